@@ -5,8 +5,10 @@
 #include "classification/osystemlater.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <QDialog>
 #include <QImage>
@@ -197,9 +199,10 @@ bool previewFailed() { return g_previewFailed; }
 void setPreviewFailed(bool on) { g_previewFailed = on; }
 
 PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned char>* png) {
-    std::ifstream in(fs::resolvePath(file), std::ios::binary);
-    if (!in) return PreviewState::Failed;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> bytes = fs::readFile(file);
+    if (!bytes) return PreviewState::Failed;
+    std::vector<unsigned char> data(bytes->size());
+    if (!bytes->empty()) std::memcpy(data.data(), bytes->data(), bytes->size());
     // A drawing starts with its version mark "AC10nn".
     if (data.size() < 0x15 || data[0] != 'A' || data[1] != 'C' || data[2] != '1' || data[3] != '0')
         return PreviewState::Failed;

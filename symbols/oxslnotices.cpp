@@ -1,15 +1,15 @@
 // The group tree's change notices carried into the symbol table and the
 // library folders: deleted, renumbered or moved, and duplicated items.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
 
 #include "classification/ozmaske.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
+#include "platform/fs/fs.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
 #include "symbols/symutil.h"
@@ -32,8 +32,10 @@ bool startsWithNonEmpty(std::string_view s, std::string_view prefix) {
 bool sameContent(const stdfs::path& a, const stdfs::path& b) {
     std::error_code ec;
     if (stdfs::file_size(a, ec) != stdfs::file_size(b, ec) || ec) return false;
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    return std::equal(std::istreambuf_iterator<char>(fa), {}, std::istreambuf_iterator<char>(fb));
+    // A file that cannot be read is not known to have arrived.
+    const std::optional<std::string> x = fs::readFile(a);
+    const std::optional<std::string> y = fs::readFile(b);
+    return x && y && *x == *y;
 }
 
 // Moves what is left in the old library folder into the new one. A file the

@@ -3,10 +3,10 @@
 // left the folder byte for byte as it was (a failing comparison names the
 // file that changed, appeared or went).
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
+
+#include "testsupport/testsupport.h"
 
 namespace tamo::testsupport {
 
@@ -16,9 +16,7 @@ inline std::map<std::string, std::string> folderSnapshot(const std::filesystem::
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        files[std::filesystem::relative(it->path(), folder).generic_string()] = std::string(
-            std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        files[std::filesystem::relative(it->path(), folder).generic_string()] = readAll(it->path());
     }
     return files;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Helpers shared by the test programs: a private folder per test and a child
 // process that holds something (a lock, an open table) until told to let go.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +20,35 @@
 
 namespace tamo::testsupport {
 
-// The bytes of a file; empty when it cannot be read.
+// The bytes of a file; empty when it cannot be read (what was read before a
+// failing read otherwise). Read in large blocks straight into the string: the
+// tests are built unoptimised, where a stream iterator costs a few calls per
+// byte and a folder snapshot of a project took a tenth of a test's time.
 inline std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    struct stat st {};
+    // One byte more than the size, so the end shows without growing; a file
+    // without a size (/proc) or one that grows meanwhile doubles the room.
+    std::size_t room = 65536;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) room = std::size_t(st.st_size) + 1;
+    out.resize(room);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n > 0) {
+            have += std::size_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    ::close(fd);
+    out.resize(have);
+    return out;
 }
 
 // The lines a shell command prints (an outside reader checking our files),

@@ -1,7 +1,5 @@
 #include "app/values/appvalues.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "app/storage/tablerecovery.h"
@@ -58,8 +56,7 @@ bool noProjectOpen() { return values().projectDir == kUndefinedProject; }
 
 std::string commandLine() {
     if (values().commandLineSet) return values().commandLine;
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string raw = fs::readFile("/proc/self/cmdline").value_or(std::string());
     for (char& c : raw)
         if (c == '\0') c = ' ';
     while (!raw.empty() && raw.back() == ' ') raw.pop_back();

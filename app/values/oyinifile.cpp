@@ -68,7 +68,7 @@ std::string OYINIFILE::CHECKPROJECTINIFILE(const std::string& path, std::string_
     std::string suffix;
     if (releaseDependent) suffix = releaseSuffix(projectDatabaseVersion());
     if (!noProjectOpen()) {
-        const std::string copy = iniJoinDir(currentProjectDirectory(), std::string(subsystemName) + suffix);
+        std::string copy = iniJoinDir(currentProjectDirectory(), std::string(subsystemName) + suffix);
         if (fs::fileExists(copy)) return copy;
     }
     return path + suffix;
@@ -88,7 +88,8 @@ OYINIFILE::OYINIFILE(std::string_view fileOrPath) {
 
 Value OYINIFILE::GETDATA(std::string_view section, std::string_view key, const Value& def) {
     _XLNOSUCHENTRY = false;
-    std::string text = profile::getString(file_, section, key, NIL_TOKEN(), 512);
+    std::string text = look_.held ? look_.held->getString(section, key, NIL_TOKEN(), 512)
+                                  : profile::getString(file_, section, key, NIL_TOKEN(), 512);
     if (text == NIL_TOKEN()) {
         _XLNOSUCHENTRY = true;
         return def;
@@ -97,6 +98,7 @@ Value OYINIFILE::GETDATA(std::string_view section, std::string_view key, const V
 }
 
 bool OYINIFILE::PUTDATA(std::string_view section, std::string_view key, std::string_view value) {
+    look_.held.reset();
     return profile::writeString(file_, section, key, value);
 }
 
@@ -177,10 +179,14 @@ Value::Array OYINIFILE::GETCOLLECTION(std::string_view section, bool pairs, bool
 }
 
 bool OYINIFILE::DELETEKEY(std::string_view section, std::string_view key) {
+    look_.held.reset();
     return profile::deleteKey(file_, section, key);
 }
 
-bool OYINIFILE::DELETESECTION(std::string_view section) { return profile::deleteSection(file_, section); }
+bool OYINIFILE::DELETESECTION(std::string_view section) {
+    look_.held.reset();
+    return profile::deleteSection(file_, section);
+}
 
 std::string projectDatabaseVersion(const std::string& projectDirArg) {
     const std::string projectDir = projectDirArg.empty() ? currentProjectDirectory() : projectDirArg;

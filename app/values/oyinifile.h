@@ -1,12 +1,15 @@
 #pragma once
 // The settings-file class: every settings file of the program is read and
-// written through it. Nothing is cached; each call goes to the file.
+// written through it. Nothing is cached; each call goes to the file (a step
+// that reads many keys at once may read them from one look, see OneLook).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "common/value.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::app {
 
@@ -59,14 +62,45 @@ public:
     std::int16_t _XSIRC = 0;
     bool _XLNOSUCHENTRY = false;
 
+    // For as long as it lives, the reads through this object answer from the
+    // file as one look found it when it began: a step that reads a dozen keys
+    // of a file that is missing looks it up once, not a dozen times. A write
+    // or delete through the object ends the look (the next read goes to the
+    // file again); the next step looks afresh, so a file that appears or
+    // changes between steps is seen.
+    class OneLook {
+    public:
+        explicit OneLook(OYINIFILE& file) : file_(file) { file_.look_.held.emplace(file_.file_); }
+        ~OneLook() { file_.look_.held.reset(); }
+        OneLook(const OneLook&) = delete;
+        OneLook& operator=(const OneLook&) = delete;
+
+    private:
+        OYINIFILE& file_;
+    };
+
 protected:
     // Exactly this file: no INI directory, no project copy, no release file.
     struct ExactFile {};
     OYINIFILE(ExactFile, std::string path) : file_(std::move(path)) {}
-    void setFile(std::string path) { file_ = std::move(path); }
+    void setFile(std::string path) {
+        file_ = std::move(path);
+        look_.held.reset();
+    }
 
 private:
     std::string file_;
+    // A copy of the object starts without the look (it ends with its OneLook).
+    struct Look {
+        std::optional<profile::Snapshot> held;
+        Look() = default;
+        Look(const Look&) {}
+        Look& operator=(const Look&) {
+            held.reset();
+            return *this;
+        }
+    };
+    Look look_;
 };
 
 // The database version of a project ("4.3" when its MVLT.INI has none,

@@ -64,27 +64,34 @@ std::string OYSETUP::directorySection() const { return license_ + "_DIRECTORY_" 
 
 OYSETUP& OYSETUP::SETUP() {
     mainIni_ = std::make_unique<OYINIFILE>(mainIniName_);
-    OYINIFILE startup(startupFile());
     const std::string dirSection = directorySection();
-    bin_ = startup.GETSTRINGVALUE(dirSection, "BIN");
-    data_ = startup.GETSTRINGVALUE(dirSection, "DATA");
-    profile_ = startup.GETSTRINGVALUE(dirSection, "PROFILE");
-    if (profile_.empty()) profile_ = setupSub(data_, "METADATA");
-    userPrefs_ = startup.GETSTRINGVALUE(dirSection, "HOMEPREFS");
+    {
+        // Each file's keys from one look at it (a missing file is looked up once).
+        OYINIFILE startup(startupFile());
+        const OYINIFILE::OneLook look(startup);
+        bin_ = startup.GETSTRINGVALUE(dirSection, "BIN");
+        data_ = startup.GETSTRINGVALUE(dirSection, "DATA");
+        profile_ = startup.GETSTRINGVALUE(dirSection, "PROFILE");
+        if (profile_.empty()) profile_ = setupSub(data_, "METADATA");
+        userPrefs_ = startup.GETSTRINGVALUE(dirSection, "HOMEPREFS");
+    }
     if (userPrefs_.empty()) userPrefs_ = iniDirectory();
     setUserPrefDirectory(userPrefs_);
 
     OYINIFILE& ini = *mainIni_;
-    projects_ = ini.GETSTRINGVALUE(dirSection, "PROJECTS");
-    acadVer_ = static_cast<std::int16_t>(ini.GETINTVALUE("CAD", "Version"));
-    lt_ = ini.GETBOOLVALUE("CAD", "LT");
-    acadCommand_ = ini.GETSTRINGVALUE("CAD", "CADEXE");
-    ini.GETSTRINGVALUE("CAD", "CADBATCHEXE");
-    decimals_ = static_cast<std::int16_t>(ini.GETINTVALUE("Rounding", "Decimals", 2));
-    startupDelay_ = static_cast<std::int16_t>(ini.GETINTVALUE("MVLT Settings", "StartUpDelay"));
-    errHandlerOff_ = ini.GETBOOLVALUE("DEBUG", "ErrHandlerOff");
-    debugMsg_ = ini.GETBOOLVALUE("DEBUG", "DebugMsg");
-    _XLXLVISIBLE = ini.GETBOOLVALUE("Excel", "Visible", true);
+    {
+        const OYINIFILE::OneLook look(ini);
+        projects_ = ini.GETSTRINGVALUE(dirSection, "PROJECTS");
+        acadVer_ = static_cast<std::int16_t>(ini.GETINTVALUE("CAD", "Version"));
+        lt_ = ini.GETBOOLVALUE("CAD", "LT");
+        acadCommand_ = ini.GETSTRINGVALUE("CAD", "CADEXE");
+        ini.GETSTRINGVALUE("CAD", "CADBATCHEXE");
+        decimals_ = static_cast<std::int16_t>(ini.GETINTVALUE("Rounding", "Decimals", 2));
+        startupDelay_ = static_cast<std::int16_t>(ini.GETINTVALUE("MVLT Settings", "StartUpDelay"));
+        errHandlerOff_ = ini.GETBOOLVALUE("DEBUG", "ErrHandlerOff");
+        debugMsg_ = ini.GETBOOLVALUE("DEBUG", "DebugMsg");
+        _XLXLVISIBLE = ini.GETBOOLVALUE("Excel", "Visible", true);
+    }
     // Written back so that the setting shows in the file; best effort.
     (void)ini.SETBOOLVALUE("Excel", "Visible", _XLXLVISIBLE);
     return *this;

@@ -21,6 +21,7 @@
 #include "cables/oxkabelstamm.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace cables_test;
 
@@ -88,10 +89,7 @@ protected:
                     {OXI::KPROPOB3OZ, room},
                     {OXI::KPROPCONVAL, load}});
     }
-    std::string fileText() const {
-        std::ifstream in(dir_ / "EXPORT.TQX", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string fileText() const { return tamo::testsupport::readAll(dir_ / "EXPORT.TQX"); }
     // The key lines of the circuit blocks, "key=value" joined by ";".
     std::string circuitKeys(const std::vector<std::string>& keys) const {
         std::string out, text = fileText(), block;

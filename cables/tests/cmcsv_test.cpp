@@ -53,7 +53,7 @@ const std::string kCmCsvFile =
     " DB NO,DIST BOARD\r\n"
     "2,UV 2\r\n";
 
-OYCSVRECPTR cmCsvRec(std::vector<std::pair<std::string, std::string>> values, const std::string& kind = {}) {
+OYCSVRECPTR cmCsvRec(const std::vector<std::pair<std::string, std::string>>& values, const std::string& kind = {}) {
     auto r = std::make_shared<OYCSVREC>();
     r->_XCRECID = kind;
     for (const auto& [t, v] : values) r->SETVALUE(t, v);
@@ -299,8 +299,7 @@ TEST_F(CmCsvEngine, ExportGivesTheGoldenBytes) {
     auto& board = *e->_XACADBOARDS[0];
     std::swap(board._XACIRCUITRECS[0], board._XACIRCUITRECS[2]);
     ASSERT_TRUE(e->EXPORTCSV(board, path("CADEXPORT.CSV")));
-    std::ifstream in(dir_ / "CADEXPORT.CSV", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+    EXPECT_EQ(tamo::testsupport::readAll(dir_ / "CADEXPORT.CSV"),
               "DIST BOARD,\r\n"
               "UV 1,\r\n"
               "\r\n"
@@ -611,9 +610,8 @@ TEST_F(CmCsvDialogTest, ExportWritesTheCurrentCadBoardAndReportsAFailure) {
     EXPECT_TRUE(stored.empty());
     ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(tamo::gui::test::shownBoxes()[0].text, "Export-Datei " + path("out.csv") + " erzeugt.");
-    std::ifstream in(dir_ / "out.csv", std::ios::binary);
     EXPECT_EQ(
-        std::string(std::istreambuf_iterator<char>(in), {}),
+        tamo::testsupport::readAll(dir_ / "out.csv"),
         "DIST BOARD,\r\nUV 2,\r\n\r\nWAY NO,PHASE,LENGTH TO FIRST FITTING,LENGTH,LOAD,\r\n1,B,3.00,3.00,1.00,\r\n");
     sfs::create_directories(dir_ / "taken.csv");
     tamo::gui::test::queueFileAnswer({path("taken.csv")});

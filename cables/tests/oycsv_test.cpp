@@ -8,6 +8,7 @@
 
 #include "cables/exchange/oycsv.h"
 #include "data/stationid.h"
+#include "testsupport/testsupport.h"
 
 using namespace cables_test;
 using tamo::cables::OYCSV;
@@ -107,8 +108,7 @@ TEST_F(OyCsvReader, LineFeedFileReadsLikeItsCrLfCopyAndTheCopyLiesInTheExchangeF
     for (char ch : lf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     const auto fromLf = read(lf);
     EXPECT_EQ(tamo::cables::OYCSV::copyPath(), (sfs::path(tamo::data::OXGETTEMP()) / "CSVIN.DAT").string());
-    std::ifstream copy(tamo::cables::OYCSV::copyPath(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), crlf);
+    EXPECT_EQ(tamo::testsupport::readAll(tamo::cables::OYCSV::copyPath()), crlf);
     const auto fromCrLf = read(crlf);
     ASSERT_EQ(fromLf.size(), 3u);
     ASSERT_EQ(fromCrLf.size(), fromLf.size());

@@ -11,6 +11,7 @@
 
 #include "app/tests/workbook_readback.h"
 #include "cables/exchange/pxiout.h"
+#include "testsupport/testsupport.h"
 
 using namespace cables_test;
 
@@ -35,8 +36,7 @@ protected:
     // Boards and busbars come along; line 010103 is not marked.
     static std::vector<std::string> allMarked() { return {"01", "0101", "010101", "010102", "020101"}; }
     std::string fileText() const {
-        std::ifstream in(dir_ / "MVLT.PXI", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text = tamo::testsupport::readAll(dir_ / "MVLT.PXI");
         std::string out;
         for (char ch : text)
             if (ch != '\r') out += ch;

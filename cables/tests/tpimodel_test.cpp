@@ -10,6 +10,7 @@
 #include "app/values/oysetup.h"
 #include "cables/exchange/tpi.h"
 #include "cables/tests/cablefixture.h"
+#include "testsupport/testsupport.h"
 
 namespace cables_test {
 
@@ -150,8 +151,7 @@ TEST_F(TpiModelTest, WriteThenReadGivesTheSameModel) {
     }
     // The answer carries no consumer-class duplicate, and the shared object
     // of the second circuit is written once.
-    std::ifstream in(dir_ / "TAMOPOWER.TPI", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tamo::testsupport::readAll(dir_ / "TAMOPOWER.TPI");
     EXPECT_EQ(text.find("VGType"), std::string::npos);
     EXPECT_EQ(text.find("Object_OG_01B_Load"), text.rfind("Object_OG_01B_Load"));
 }

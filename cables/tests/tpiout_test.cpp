@@ -18,6 +18,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
+#include "testsupport/testsupport.h"
 
 using namespace cables_test;
 using tamo::objects::OXI;
@@ -169,8 +170,7 @@ protected:
         cable("OG 01", "0201", "0001", "0001", "F0", "F1", end({}), end({}), 1);
     }
     std::string requestText() const {
-        std::ifstream in(dir_ / "TAMOCAD.TPI", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text = tamo::testsupport::readAll(dir_ / "TAMOCAD.TPI");
         std::string out;
         for (char ch : text)
             if (ch != '\r') out += ch;

@@ -22,6 +22,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -328,11 +329,9 @@ TEST_F(PickTest, ExportProposesTheFileByTypeAndWritesTheSubTree) {
         EXPECT_EQ(req.filters[0].second, building ? "*.BM" : "*.KEYS");
         EXPECT_TRUE(req.overwritePrompt);
         EXPECT_FALSE(ex.changed());
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        std::ifstream goldenIn(std::string(TAMO_SOURCE_DIR) + "/classification/tests/fixtures/export0101.KEYS",
-                               std::ios::binary);
-        const std::string golden((std::istreambuf_iterator<char>(goldenIn)), {});
+        const std::string text = tamo::testsupport::readAll(file);
+        const std::string golden = tamo::testsupport::readAll(std::string(TAMO_SOURCE_DIR) +
+                                                              "/classification/tests/fixtures/export0101.KEYS");
         EXPECT_EQ(text, golden);
     }
     // Cancelled: nothing written.

@@ -36,10 +36,7 @@ class ZebConfigStore : public ::testing::Test {
 protected:
     void SetUp() override { reg::setStorePath(dir_ / "registry.txt"); }
     void TearDown() override { reg::setStorePath({}); }
-    std::string read(const fsys::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string read(const fsys::path& p) { return tamo::testsupport::readAll(p); }
     tamo::testsupport::TempFolder folder_{"zebcfg"};
     const fsys::path dir_ = folder_.path();
 };

@@ -18,10 +18,7 @@ protected:
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
-    std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string read(const std::string& p) { return tamo::testsupport::readAll(p); }
     tamo::testsupport::TempFolder folder_{"filebin"};
     const fsys::path dir_ = folder_.path();
 };

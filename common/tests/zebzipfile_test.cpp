@@ -133,10 +133,7 @@ protected:
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
-    static std::string read(const fsys::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string read(const fsys::path& p) { return tamo::testsupport::readAll(p); }
     static std::vector<std::string> names(ZEBZIPFILE& z) {
         std::vector<std::string> out;
         for (const auto& v : z.CONTENTS().CONTENTS()) out.push_back(v.objectAs<ZEBZIPDIRENTRY>()->FILENAME());

@@ -5,6 +5,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
 #include "data/tests/tabletest.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using namespace tamo;
 class RowsRebuild : public tabletest::TempDirTest {
 protected:
     std::string makeTable() {
-        const std::string t = path("NAMES.DBF");
+        std::string t = path("NAMES.DBF");
         dbf::Table table;
         EXPECT_TRUE(table.create(t, {{"NAME", 'C', 10, 0}, {"NR", 'N', 3, 0}}, dbf::Share::Exclusive));
         for (const char* n : {"alt1", "alt2"}) {
@@ -23,10 +24,7 @@ protected:
         }
         return t;
     }
-    static std::string bytes(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string bytes(const std::string& p) { return tamo::testsupport::readAll(p); }
     static std::vector<std::string> names(const std::string& p) {
         dbf::Table t;
         EXPECT_TRUE(t.open(p));

@@ -24,6 +24,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::drawings {
 namespace {
@@ -88,10 +89,7 @@ protected:
         gt::queueAnswer(ignoreAnswer);
         d.PBBROWSE();
     }
-    std::string tableBytes() const {
-        std::ifstream in(project() + "/OXOBS.DBF", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string tableBytes() const { return tamo::testsupport::readAll(project() + "/OXOBS.DBF"); }
 
     std::unique_ptr<app::OYSETUP> setup_;
     std::string oldIni_, oldPrefs_, brx_;

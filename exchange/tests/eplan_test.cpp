@@ -107,10 +107,7 @@ protected:
         for (const auto& [code, value] : atts) r += "#" + std::to_string(code) + "\r\n" + value + "\r\n";
         return r + "**END\r\n";
     }
-    std::string out() const {
-        std::ifstream in(dir_ / "tamoCAD.EXF", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string out() const { return tamo::testsupport::readAll(dir_ / "tamoCAD.EXF"); }
     std::string file() const { return (dir_ / "tamoCAD.EXF").string(); }
     // The output lines that hold one of these markers, joined by "|".
     std::string linesWith(const std::vector<std::string>& markers) const {
@@ -166,6 +163,7 @@ TEST_F(EplanExportTest, PagePositionChoosesTheMacros) {
                             "000 project|901 3|850 0,0 SSM|850 0,0 NM|000 project|901 4|850 0,0 SSL|850 0,0 NL"}}) {
         SCOPED_TRACE(k.drawings);
         std::vector<std::shared_ptr<drawings::OXDWG>> list;
+        list.reserve(static_cast<std::size_t>(k.drawings));
         for (int i = 0; i < k.drawings; ++i) list.push_back(drawing("D" + std::to_string(i), ""));
         ASSERT_TRUE(gen(list));
         EXPECT_EQ(linesWith({"project", "901", "SS", "N"}), k.macros);

@@ -13,6 +13,7 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/tests/docman_fixture.h"
+#include "testsupport/testsupport.h"
 
 namespace exchange_test {
 
@@ -73,10 +74,7 @@ protected:
         return o;
     }
 
-    static std::string readText(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string readText(const std::string& file) { return tamo::testsupport::readAll(file); }
     static void writeText(const std::string& file, const std::string& text) {
         xfs::create_directories(xfs::path(file).parent_path());
         std::ofstream(file, std::ios::binary) << text;

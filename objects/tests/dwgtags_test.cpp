@@ -14,6 +14,7 @@
 #include "platform/gui/controls.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxslsymlib.h"
+#include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -21,10 +22,7 @@ namespace gt = tamo::gui::test;
 
 namespace {
 
-std::string dwgTagReadText(const sfs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string dwgTagReadText(const sfs::path& file) { return tamo::testsupport::readAll(file); }
 
 std::string dwgTagPad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
 

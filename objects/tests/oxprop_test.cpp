@@ -29,6 +29,7 @@
 #include "platform/gui/resource.h"
 #include "platform/profile/profile.h"
 #include "testsupport/programcad.h"
+#include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -491,10 +492,8 @@ TEST_F(PropFrames, RouteNameOnEveryRoute) {
     ASSERT_TRUE(call(724));
     EXPECT_EQ(sim_->readAnswer().status, "JOB");
     EXPECT_EQ(stored(OXI::KPROPTRNAME), (OxpropList{"R1=", "R2="}));
-    std::ifstream golden(sfs::path(TAMO_FIXTURES_DIR) / "OXICAD_ROUTENAME.IPC", std::ios::binary);
-    std::ifstream written(dir_ / "OXICAD.IPC", std::ios::binary);
-    const std::string want((std::istreambuf_iterator<char>(golden)), {});
-    const std::string got((std::istreambuf_iterator<char>(written)), {});
+    const std::string want = tamo::testsupport::readAll(sfs::path(TAMO_FIXTURES_DIR) / "OXICAD_ROUTENAME.IPC");
+    const std::string got = tamo::testsupport::readAll(dir_ / "OXICAD.IPC");
     EXPECT_FALSE(want.empty());
     EXPECT_EQ(got, want);
 }
@@ -1110,7 +1109,7 @@ TEST_F(SubsystemPages, BusDeviceListThatCannotBeOpened) {
     std::ofstream(edl, std::ios::binary) << "1.1.1\tGer\xe4t\t7\tSchalten\t" << longText << "\r\n";
     gt::queueFileAnswer({edl.string()});
     tab->press("PBIMPORT");
-    auto tree = d.OEIBSPECS();
+    const auto& tree = d.OEIBSPECS();
     ASSERT_EQ(tree->IHOWMANY(), 4);
     EXPECT_EQ(tree->GETOBBYINDEX(1)->_XCOZ, "0007");
     EXPECT_EQ(tree->GETOBBYINDEX(2)->_XCDESCR, "Gerät");

@@ -42,7 +42,9 @@ std::size_t openChunk(std::string& out, const char* type) {
 // The PNG of an 8-bit RGB (RGB32) or RGBA (ARGB32) image. Qt's writer has
 // libpng try every row filter on every row and zlib compress at its default
 // level; on window pictures (large flat areas) unfiltered rows at level 3
-// come out a few percent larger in a quarter of the time.
+// come out a few percent larger in a quarter of the time. These pictures are
+// for tests and reviewers only: level 1 took 0.06 CPU-s where level 3 took
+// 0.15 on 34 dialogs of a program run (22 MB of pixels), 7 % larger files.
 bool encodePng(const QImage& image, std::string& png) {
     const bool alpha = image.format() == QImage::Format_ARGB32;
     const int w = image.width(), h = image.height();
@@ -64,7 +66,7 @@ bool encodePng(const QImage& image, std::string& png) {
     }
 
     z_stream z{};
-    if (deflateInit(&z, 3) != Z_OK) return false;
+    if (deflateInit(&z, 1) != Z_OK) return false;
     chunk = openChunk(png, "IDAT");
     std::vector<unsigned char> row(1 + channels * static_cast<std::size_t>(w));  // filter byte 0: none
     unsigned char out[1 << 16];

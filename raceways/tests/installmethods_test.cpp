@@ -31,8 +31,8 @@ struct RawHeader {
 };
 RawHeader rawHeader(const std::string& file) {
     RawHeader h;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = tamo::testsupport::readAll(file);
+    const std::vector<unsigned char> b(bytes.begin(), bytes.end());
     if (b.size() < 32) return h;
     h.language = b[29];
     for (std::size_t at = 32; at + 32 <= b.size() && b[at] != 0x0D; at += 32) {

@@ -17,6 +17,7 @@
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
+#include "testsupport/testsupport.h"
 
 using namespace cables_test;
 
@@ -35,8 +36,7 @@ std::string cdtTrim(std::string s) {
 
 // Straight from the bytes: header, field descriptors, fixed-width records.
 std::vector<ExportRow> readExport(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string b = tamo::testsupport::readAll(file);
     if (b.size() < 32) return {};
     auto u16 = [&](std::size_t at) {
         return std::size_t(std::uint8_t(b[at])) | std::size_t(std::uint8_t(b[at + 1])) << 8;

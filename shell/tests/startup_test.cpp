@@ -170,7 +170,7 @@ protected:
         f << "[" << edition << "_DIRECTORY_NET]\r\nBIN=" << (root / "bin").string()
           << "\r\nDATA=" << (root / "data").string() << "\r\n";
     }
-    ProgramRun& newRun(automation::Bus b) {
+    ProgramRun& newRun(const automation::Bus& b) {
         ProgramRun::Options o;
         o.ownBus = true;
         o.bus = b;
@@ -432,8 +432,7 @@ TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
     // The defaults of the project were saved.
     bool saved = false;
     for (const auto& e : stdfs::directory_iterator(project)) {
-        std::ifstream in(e.path());
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text = tamo::testsupport::readAll(e.path());
         saved = saved || text.find("STARTTEST_DEFAULT") != std::string::npos;
     }
     EXPECT_TRUE(saved);

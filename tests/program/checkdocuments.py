@@ -9,9 +9,11 @@
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 EDITION, OUT, MANIFEST = sys.argv[1], sys.argv[2], sys.argv[3]
 ENGLISH = EDITION in ('US', 'UK')
@@ -670,24 +672,68 @@ def pdf_pages(text):
     return pages
 
 
+def ppm_to_png(ppm, png):
+    """The picture of a binary PPM (P6, 8 bits) as a PNG: rows unfiltered, zlib
+    at level 1. pdftoppm's own PNG writer (libpng's every filter, zlib's
+    default level) was most of its time; these pages are looked at, not
+    measured. False when the file is no such PPM."""
+    with open(ppm, 'rb') as f:
+        data = f.read()
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while at < len(data) and data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b'#':
+            at = data.find(b'\n', at)
+            if at < 0:
+                return False
+            continue
+        start = at
+        while at < len(data) and not data[at:at + 1].isspace():
+            at += 1
+        if start == at:
+            return False
+        fields.append(data[start:at])
+    at += 1  # the one blank before the pixels
+    if fields[0] != b'P6' or not all(x.isdigit() for x in fields[1:]) or fields[3] != b'255':
+        return False
+    w, h = int(fields[1]), int(fields[2])
+    stride = 3 * w
+    if w <= 0 or h <= 0 or len(data) - at < stride * h:
+        return False
+    rows = b''.join(b'\0' + data[at + y * stride:at + (y + 1) * stride] for y in range(h))
+
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+
+    with open(png, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) +
+                chunk(b'IDAT', zlib.compress(rows, 1)) + chunk(b'IEND', b''))
+    return True
+
+
 def render_pages(path, pdf, png):
     """Every page of the PDF in one pdftoppm run: the first as <png>.png,
     the further ones as <png>-<n>.png, n padded as pdftoppm pads it. False,
     with the problem told, when the first page is not there."""
     pages = tempfile.mkdtemp(dir=OUT)
     try:
-        p = subprocess.run(['pdftoppm', '-png', '-r', '60', pdf, os.path.join(pages, 'p')], stdout=subprocess.PIPE,
+        p = subprocess.run(['pdftoppm', '-r', '60', pdf, os.path.join(pages, 'p')], stdout=subprocess.PIPE,
                            stderr=subprocess.STDOUT)
         numbers = {}
         for f in os.listdir(pages):
-            m = re.fullmatch(r'p-(\d+)\.png', f)
+            m = re.fullmatch(r'p-(\d+)\.ppm', f)
             if m:
                 numbers[int(m.group(1))] = f
         if p.returncode != 0 or 1 not in numbers:
             problem(path, 'pdftoppm cannot render its first page: %s' % p.stdout.decode('utf-8', 'replace'))
             return False
         for n, f in numbers.items():
-            os.replace(os.path.join(pages, f), png + ('.png' if n == 1 else f[1:]))
+            target = png + ('.png' if n == 1 else f[1:-4] + '.png')
+            if not ppm_to_png(os.path.join(pages, f), target):
+                problem(path, 'pdftoppm wrote page %d in a form not understood' % n)
+                return False
         return True
     finally:
         shutil.rmtree(pages, ignore_errors=True)

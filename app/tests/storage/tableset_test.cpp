@@ -27,10 +27,7 @@ using tamo::app::TableSetChange;
 
 void put(const stdfs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-std::string get(const stdfs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string get(const stdfs::path& p) { return tamo::testsupport::readAll(p); }
 
 void prepare(const stdfs::path& dir) {
     put(dir / "3__A.DBF", std::string(4000, 'a'));
@@ -78,7 +75,7 @@ TEST(TableSet, KilledAtAnyMomentLeavesTheTablesWhollyOldOrWhollyNew) {
 
 TEST(TableSet, AChangeThatFailsPutsEveryFileBackAndRemovesWhatItAdded) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     prepare(dir);
     {
         TableSetChange set;
@@ -98,7 +95,7 @@ TEST(TableSet, AChangeThatFailsPutsEveryFileBackAndRemovesWhatItAdded) {
 
 TEST(TableSet, ACommittedChangeKeepsItsFilesAndLeavesNoCopies) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     prepare(dir);
     TableSetChange set;
     ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}, {"3__"}));
@@ -110,7 +107,7 @@ TEST(TableSet, ACommittedChangeKeepsItsFilesAndLeavesNoCopies) {
 
 TEST(TableSet, ARunningChangeIsLeftAloneAndASecondOneIsRefused) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     prepare(dir);
     TableSetChange set;
     ASSERT_TRUE(set.begin(dir.string(), {}, {"3__"}));
@@ -126,7 +123,7 @@ TEST(TableSet, ARunningChangeIsLeftAloneAndASecondOneIsRefused) {
 
 TEST(TableSet, OpeningATableOfTheFolderFinishesACutOffChange) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     prepare(dir);
     put(dir / tamo::app::tableSetCopyName("3__A.DBF"), "old");
     put(dir / "3__B.DBF", "added");
@@ -139,7 +136,7 @@ TEST(TableSet, OpeningATableOfTheFolderFinishesACutOffChange) {
 
 TEST(TableSet, AMarkerCutWhileItWasWrittenChangesNothingAndGoes) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     prepare(dir);
     put(dir / tamo::app::tableSetCopyName("3__A.DBF"), "old");
     put(tamo::app::tableSetMarker(dir.string()), "P 3__\nK 3__A");
@@ -150,7 +147,7 @@ TEST(TableSet, AMarkerCutWhileItWasWrittenChangesNothingAndGoes) {
 
 TEST(TableSet, TemporaryFilesOfAnAtomicWriteGoOnlyWhenTheirProcessIsGone) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     int status = 0;
@@ -194,7 +191,7 @@ std::uint32_t found(tamo::dbf::Table& t, const std::string& name) {
 // handle another workstation keeps open finds every key as before.
 TEST(TableSet, ASharedTableGoesBackIntoTheFileEveryOpenHandleReads) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     prepare(dir);
     sharedTable(dir);
     const std::string before = get(dir / "SHARED.DBF");
@@ -231,7 +228,7 @@ TEST(TableSet, ASharedTableGoesBackIntoTheFileEveryOpenHandleReads) {
 // back only what still holds the change's bytes.
 TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     sharedTable(dir);
     tamo::dbf::Table theirs;
     ASSERT_TRUE(openShared(theirs, dir));
@@ -288,7 +285,7 @@ TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
 // after the lock ends finishes it.
 TEST(TableSet, ARecoveryWaitsForTheRecordLocksOfOtherWorkstations) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     sharedTable(dir);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -319,7 +316,7 @@ TEST(TableSet, ARecoveryWaitsForTheRecordLocksOfOtherWorkstations) {
 // Cut off after it learnt more of its files, a change takes those back too.
 TEST(TableSet, FilesAddedToARunningChangeGoBackWithTheRest) {
     tamo::testsupport::TempFolder work;
-    const stdfs::path dir = work.path();
+    const stdfs::path& dir = work.path();
     prepare(dir);
     {
         TableSetChange set;

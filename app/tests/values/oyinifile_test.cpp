@@ -1,5 +1,7 @@
 #include "app/values/oyinifile.h"
 
+#include <functional>
+
 #include "app/tests/settings_testenv.h"
 #include "app/values/appvalues.h"
 #include "platform/gui/messagebox.h"
@@ -95,6 +97,46 @@ TEST_F(IniFile, WritesAndWriteBack) {
     EXPECT_EQ(f.GETSTRINGVALUE("A", "K", "gone"), "gone");
     EXPECT_TRUE(f.DELETESECTION("A"));
     EXPECT_EQ(f.GETSTRINGVALUE("A", "N", "gone"), "gone");
+}
+
+TEST_F(IniFile, OneLookAnswersFromTheFileAsItWasAndEndsWithAWrite) {
+    OYINIFILE f("LOOK.INI");
+    {
+        // Missing when the look begins: it stays missing for the look's reads.
+        const OYINIFILE::OneLook look(f);
+        writeAll(ini / "LOOK.INI", "[S]\r\nK=1\r\n");
+        EXPECT_EQ(f.GETINTVALUE("S", "K", 7), 7);
+        EXPECT_TRUE(f._XLNOSUCHENTRY);
+    }
+    // The next step looks afresh and sees the file that appeared.
+    EXPECT_EQ(f.GETINTVALUE("S", "K", 7), 1);
+    {
+        const OYINIFILE::OneLook look(f);
+        EXPECT_EQ(f.GETSTRINGVALUE("S", "K"), "1");
+        writeAll(ini / "LOOK.INI", "[S]\r\nK=22\r\n");
+        EXPECT_EQ(f.GETSTRINGVALUE("S", "K"), "1");
+        // A copy made during the look reads the file itself.
+        OYINIFILE copy = f;
+        EXPECT_EQ(copy.GETSTRINGVALUE("S", "K"), "22");
+        // A write through the object ends the look: its own value reads back.
+        EXPECT_TRUE(f.PUTDATA("S", "J", "3"));
+        EXPECT_EQ(f.GETSTRINGVALUE("S", "J"), "3");
+        EXPECT_EQ(f.GETSTRINGVALUE("S", "K"), "22");
+    }
+    struct Case {
+        const char* name;
+        std::function<bool(OYINIFILE&)> change;
+    } cases[] = {
+        {"delete key", [](OYINIFILE& g) { return g.DELETEKEY("S", "K"); }},
+        {"delete section", [](OYINIFILE& g) { return g.DELETESECTION("S"); }},
+    };
+    for (const auto& c : cases) {
+        writeAll(ini / "LOOK.INI", "[S]\r\nK=4\r\n");
+        const OYINIFILE::OneLook look(f);
+        EXPECT_EQ(f.GETSTRINGVALUE("S", "K"), "4") << c.name;
+        EXPECT_TRUE(c.change(f)) << c.name;
+        EXPECT_EQ(f.GETSTRINGVALUE("S", "K", "gone"), "gone") << c.name;
+    }
 }
 
 TEST_F(IniFile, FailedWritesAnswerFalse) {

@@ -242,10 +242,7 @@ protected:
     static void write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string read(const std::string& path) { return tamo::testsupport::readAll(path); }
     std::string settingsPath() const { return (dir_ / "TEST.INI").string(); }
     std::shared_ptr<OXCFGMANINIFILE> settings(const std::string& text, const std::optional<std::string>& mtd) const {
         write(settingsPath(), text);

@@ -479,8 +479,7 @@ TEST_F(DwgManWinTest, NewDrawingsComeFromTheirPrototypes) {
 
     std::ofstream(master / "OXDWGMAN.INI") << "[PROTO_IN]\r\nHowMany=2\r\nItem1=EG\r\nItem2=OG\r\n";
     auto content = [&](const char* f) {
-        std::ifstream in(project / f, std::ios::binary);
-        const std::string all(std::istreambuf_iterator<char>(in), {});
+        const std::string all = tamo::testsupport::readAll(project / f);
         return all.size() > 0x20 ? all.substr(0x20) : all;
     };
     std::vector<std::string> offered, preselected, properties;
@@ -580,8 +579,7 @@ TEST_F(DwgManWinTest, CopyFromAnotherProjectTakesFilesSheetsAndDescription) {
     EXPECT_EQ(rowValue("IN", 5, "VON"), "  3");
     EXPECT_EQ(rowValue("IN", 5, "DWGNR"), "");
     for (const char* x : {".DWG", ".TDB", ".DBT"}) {
-        std::ifstream f(project / (std::string("IN-0005") + x), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), content(x)) << x;
+        EXPECT_EQ(tamo::testsupport::readAll(project / (std::string("IN-0005") + x)), content(x)) << x;
     }
     EXPECT_FALSE(wfs::exists(project / "IN-0005.EX1"));
     auto& lv = d.currentPage()->get<gui::ListView>("LVDWG");

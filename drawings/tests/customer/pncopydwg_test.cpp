@@ -25,6 +25,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -85,10 +86,7 @@ protected:
         nav->ODCTVDIR.selectItem(item);
         nav->TREEVIEWSELECTIONCHANGED(item);
     }
-    static std::string bytes(const cfs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string bytes(const cfs::path& p) { return tamo::testsupport::readAll(p); }
 
     std::unique_ptr<PNCOPYDWGDIALOG> nav;
 };

@@ -48,10 +48,7 @@ protected:
     void format(const std::string& name, const std::string& content) const {
         std::ofstream(pfs::path(data) / name, std::ios::binary) << content;
     }
-    std::string script() const {
-        std::ifstream in(project / "PLOTJOB.SCR", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string script() const { return tamo::testsupport::readAll(project / "PLOTJOB.SCR"); }
     static std::vector<std::string> exchange() {
         std::string status;
         std::vector<std::string> parameters;

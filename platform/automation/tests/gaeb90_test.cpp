@@ -52,10 +52,7 @@ protected:
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
-    std::string bytesOf(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string bytesOf(const std::string& path) { return tamo::testsupport::readAll(path); }
     std::vector<Gaeb90EntrySeen> entries() {
         std::vector<Gaeb90EntrySeen> out;
         const DispatchPtr list = component->member("gGetError");

@@ -1,5 +1,6 @@
 #include "platform/gui/render.h"
 #include "gui_test_util.h"
+#include "testsupport/testsupport.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -38,10 +39,7 @@ QImage pictureSample(int w, int h, QImage::Format format) {
     return img.convertToFormat(format);
 }
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string fileBytes(const std::string& path) { return tamo::testsupport::readAll(path); }
 
 struct PictureFolder {
     stdfs::path dir = stdfs::path(::testing::TempDir()) / ("render-" + std::to_string(::getpid()));

@@ -347,8 +347,7 @@ TEST_F(KdxImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
     kdxFile("Struktur=11PPPP\r\n", "EUR", {"OZ=01\r\nDescr=Rohbau\r\n"},
             {kdxPos("01.0010", "000", "Menge=1\r\n"), kdxPos("01.0020", "000", "Menge=2\r\n"),
              kdxPos("01.0030", "000", "Menge=3\r\n")});
-    std::ifstream read(file, std::ios::binary);
-    const std::string whole((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    const std::string whole = tamo::testsupport::readAll(file);
     const auto replaced = [&whole](const std::string& from, const std::string& to) {
         std::string text = whole;
         text.replace(text.find(from), from.size(), to);

@@ -225,10 +225,7 @@ TEST(MorvenRecords, MasksMapOntoTheStandardMasks) {
     }
 }
 
-std::string morvenReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string morvenReadAll(const std::string& file) { return tamo::testsupport::readAll(file); }
 
 std::string morvenWithoutClock(std::string text) {
     const auto at = text.find("Zeit:    ");

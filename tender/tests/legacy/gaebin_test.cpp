@@ -71,10 +71,7 @@ GaebBillLine gaebPrice(const std::string& kind, const std::string& unitPrice10, 
     return GaebBillLine(kind).at(13, unitPrice10).at(25, total12);
 }
 
-std::string fileBytes(const stdfs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string fileBytes(const stdfs::path& path) { return tamo::testsupport::readAll(path); }
 
 class LegacyGaebBillImport : public tender_test::TenderEnv {
 protected:

@@ -41,10 +41,7 @@ struct Row {
     bool deleted;
 };
 
-std::string bytesOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string bytesOf(const std::string& file) { return tamo::testsupport::readAll(file); }
 
 class Positions : public tender_test::TenderEnv {
 protected:

@@ -21,6 +21,7 @@
 #include "tender/lvlink.h"
 #include "tender/model/lvtitel.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -47,10 +48,7 @@ struct GroupRow {
     double ep = 1;
 };
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string fileBytes(const std::string& path) { return tamo::testsupport::readAll(path); }
 
 class Groups : public tender_test::RevisionEnv {
 protected:

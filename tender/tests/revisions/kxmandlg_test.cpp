@@ -170,10 +170,7 @@ protected:
             if (dlg->control(n)->isEnabled()) out += std::string(out.empty() ? "" : " ") + (n + 2);
         return out;
     }
-    static std::string fileText(const stdfs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
+    static std::string fileText(const stdfs::path& p) { return tamo::testsupport::readAll(p); }
     std::string lastBox() const { return gt::shownBoxes().empty() ? "" : gt::shownBoxes().back().text; }
 
     std::unique_ptr<KXMANDIALOG> dlg;
@@ -787,7 +784,7 @@ protected:
         return out;
     }
     // Answers the chooser: shows `dir`, selects items of a page.
-    void answerChooser(const stdfs::path& dir, std::vector<int> items, int page = 1) {
+    void answerChooser(const stdfs::path& dir, const std::vector<int>& items, int page = 1) {
         gt::onDialog("PNCOPYREVDIALOG", [this, dir, items, page](gui::Dialog& d) {
             auto& nav = dynamic_cast<revisions::PNCOPYREVDIALOG&>(d);
             chooserMasks.push_back(nav.child()->ozMask());

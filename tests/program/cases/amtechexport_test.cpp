@@ -23,6 +23,7 @@
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -186,7 +187,7 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
     EXPECT_EQ(boxes, std::vector<std::string>{"Transfer completed."}) << dump(p);
     std::ifstream in(target, std::ios::binary);
     ASSERT_TRUE(in.good()) << dump(p);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tamo::testsupport::readAll(target);
     // Boards in the order of first use: the ground floor's board, the
     // sub-board its feeder line feeds, then the upper floor's board; the
     // circuits carry the line's number as their ID. Ratings: 460 W of the

@@ -12,6 +12,7 @@
 #include "platform/profile/profile.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -29,8 +30,7 @@ std::vector<std::string> controlsShown(const Program& p, const std::string& name
 // distribution point in the demo project.
 void addPowerCabling(const Program& p, const std::string& demo) {
     const std::string ini = p.layout().data() + "/METADATA/OXCM.INI";
-    std::ifstream in(ini, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = tamo::testsupport::readAll(ini);
     const auto at = text.find("HowMany=2");
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, 9, "HowMany=3");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbf.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness::cablecase {
 
@@ -56,8 +57,7 @@ inline void ccDropCableIndexes(const std::string& demo) {
 // The rows of a dBASE table read straight from its bytes, not through the
 // program's table layer: each live record as field name -> trimmed text.
 inline std::vector<std::map<std::string, std::string>> ccRawRows(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string b = tamo::testsupport::readAll(file);
     std::vector<std::map<std::string, std::string>> out;
     if (b.size() < 32) return out;
     auto u16 = [&b](std::size_t at) {

@@ -20,6 +20,7 @@
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -74,8 +75,7 @@ std::string segStoredTr(const std::string& demo) {
         if (line == row.end() || tr == row.end()) return "<no fields>";
         if (line->second != "0101") continue;
         if (tr->second.empty()) return "";
-        std::ifstream in(demo + "/CMDATA.DBT", std::ios::binary);
-        const std::string m((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string m = tamo::testsupport::readAll(demo + "/CMDATA.DBT");
         const std::size_t p = std::stoul(tr->second) * 512;
         if (p >= m.size()) return "<block past the end>";
         return m.substr(p, m.find('\x1A', p) - p);

@@ -15,6 +15,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -97,11 +98,7 @@ TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
-    std::string calls;
-    {
-        std::ifstream in(plugins / "fakedbd.calls");
-        calls.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string calls = tamo::testsupport::readAll(plugins / "fakedbd.calls");
     EXPECT_NE(calls.find("EnableEx 0"), std::string::npos) << calls;
     EXPECT_NE(calls.find("Logout"), std::string::npos) << calls;
     const auto rows = tableRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "EINHEIT", "KURZTEXT", "KNRKT"});

@@ -7,14 +7,12 @@
 #include <iterator>
 
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
-std::string drawingExportRead(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string drawingExportRead(const std::string& file) { return tamo::testsupport::readAll(file); }
 
 // Two layers picked one after the other, one given a new name, a file
 // chosen, OK: the answer and the job file for the CAD side.

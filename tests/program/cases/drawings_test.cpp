@@ -10,6 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -28,8 +29,7 @@ TEST(ProgramDrawings, DrawingNameFileOfTheDemoProject) {
     const std::string file = p.layout().projects() + "/Demo/PLAN_LIS.CAD";
     std::filesystem::remove(file);
     ASSERT_TRUE(p.service(731)) << dump(p);
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tamo::testsupport::readAll(file);
     EXPECT_EQ(text.rfind("[ID]\r\n", 0), 0u) << text << dump(p);
     for (const char* name : {"IN-0001", "IN-0002", "SO-0001"})
         EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
@@ -89,8 +89,7 @@ TEST(ProgramDrawings, SetIndexServiceOpensTheNamedDrawingAndWritesItsTitleBlockD
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL");
     EXPECT_EQ(classes(p).back(), "DWGXMANSETINDEXDIALOG") << dump(p);
     p.keepPictures();
-    std::ifstream in(zv, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tamo::testsupport::readAll(zv);
     EXPECT_NE(text.find("Obergeschoss Installation"), std::string::npos) << text;
     EXPECT_EQ(text.find("Erdgeschoss Installation"), std::string::npos) << text;
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -117,8 +116,7 @@ TEST(ProgramDrawings, TitleBlockServiceWritesTheBlockFileAndRefusesABadBlockName
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL");
     EXPECT_EQ(classes(p).back(), "DWGXMANCADCONFDIALOG") << dump(p);
     p.keepPictures();
-    std::ifstream in(demoDir + "/TB.CLD", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tamo::testsupport::readAll(demoDir + "/TB.CLD");
     EXPECT_NE(text.find("Name=TB"), std::string::npos) << text;
     EXPECT_NE(text.find("HowMany=0"), std::string::npos) << text;
     EXPECT_EQ(text.find("Active=1"), std::string::npos) << text;

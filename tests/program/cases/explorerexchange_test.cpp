@@ -9,6 +9,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -57,8 +58,7 @@ TEST(ProgramExplorerExchange, ExportDeleteAndImportBringTheSubTreeBack) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
     ASSERT_TRUE(std::filesystem::exists(file)) << dump(p);
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = tamo::testsupport::readAll(file);
     EXPECT_NE(text.find("OZ1="), std::string::npos) << text;
     const auto trees = p.shown("control");
     ASSERT_EQ(trees.size(), 2u) << dump(p);

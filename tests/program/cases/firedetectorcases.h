@@ -9,13 +9,11 @@
 #include "objects/oxregiondata.h"
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness::fdcase {
 
-inline std::string fdcRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+inline std::string fdcRead(const std::string& path) { return tamo::testsupport::readAll(path); }
 
 inline std::string fdcOutline(double w, double h) {
     objects::OXREGIONDATA r;

@@ -14,6 +14,7 @@
 #include "objects/oxi.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -85,8 +86,7 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     // The linked height is the project's default for the next time.
-    std::ifstream in(demo + "/OXDEFAULTS.INI", std::ios::binary);
-    const std::string defaults((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string defaults = tamo::testsupport::readAll(demo + "/OXDEFAULTS.INI");
     const auto at = defaults.find("HANGERCSS_HEIGHT");
     ASSERT_NE(at, std::string::npos) << defaults;
     EXPECT_NE(defaults.substr(at, 60).find("=004\r\n"), std::string::npos) << defaults.substr(at, 60);

@@ -15,16 +15,14 @@
 #include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 namespace j8stdfs = std::filesystem;
 
-std::string j8Bytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string j8Bytes(const std::string& file) { return tamo::testsupport::readAll(file); }
 
 std::string j8RoomBookScript(const std::string& demo, const std::string& report) {
     return std::string(kChooseDemo) + "file " + demo +

@@ -44,8 +44,7 @@ TEST(LuxomaRoundTrip, ConverterIsInstalledInTheServerBinaries) {
     const std::string command = "LUXOMAVLT_BOX_LOG='" + log + "' '" + converter + "' -x 2>/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in(log, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+    EXPECT_EQ(tamo::testsupport::readAll(log),
               "Error -2147221404: VLT export file not found.\r\n\r\nmCommon.Main() Line 40\n");
 }
 

@@ -19,6 +19,7 @@
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -118,8 +119,7 @@ TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
     EXPECT_EQ(profile::getString(request, "Circuit_1", "OZ", ""), "0100101") << dump(p);
     EXPECT_EQ(profile::getString(request, "Circuit_1", "Cable_2_To", ""), "IN-0001_C1") << dump(p);
     EXPECT_EQ(profile::getString(request, "Circuit_1", "Object_IN-0001_A1_UVName", ""), "UV 1") << dump(p);
-    std::ifstream in(request, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tamo::testsupport::readAll(request);
     EXPECT_EQ(profile::getString(request, "Circuit_1", "Object_IN-0001_B1_Load", ""), "1.50") << text;
     bool done = false;
     for (const auto& b : p.shown("box"))
