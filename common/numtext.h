@@ -2,6 +2,7 @@
 // Numbers to and from text. The decimal and thousands separators are one
 // program-wide setting, read at every call; they start as "." and none and
 // never come from the machine's locale.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ std::string str(double value, int width = 10, int decimals = 0);
 // Reads a number: leading blanks skipped, optional sign, digits and at most
 // one "." up to the first other character; a text without a leading number gives 0.
 double val(std::string_view text);
+// The whole text as a number (optional sign, digits with at most one "."),
+// nothing before or after it; no value for any other text.
+std::optional<double> exactNumber(std::string_view text);
 
 // The program-wide number of decimals for number-to-text conversions that
 // name none; 2 at start, dialogs may change it while they are open.

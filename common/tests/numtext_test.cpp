@@ -173,3 +173,25 @@ TEST(NumText, ValReadsAsTheDigitsReadAsText) {
             << '"' << t << '"';
     }
 }
+
+TEST(NumText, ExactNumberTakesOnlyAWholeNumberWhateverTheLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.85", true, 0.85}, {"-12", true, -12}, {"+3.", true, 3},  {".5", true, 0.5}, {"0,85", false, 0},
+        {"", false, 0},       {"-", false, 0},    {".", false, 0},   {" 1", false, 0},  {"1 ", false, 0},
+        {"1.2.3", false, 0},  {"1e3", false, 0},  {"abc", false, 0}, {"1x", false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto n = num::exactNumber(c.text);
+        EXPECT_EQ(n.has_value(), c.number) << c.text;
+        if (n && c.number) EXPECT_DOUBLE_EQ(*n, c.value) << c.text;
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}

@@ -23,6 +23,7 @@
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/oxreports.h"
@@ -288,8 +289,8 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
         s._XCDWG = f[2];
         s._XSIINSMODE = static_cast<std::int16_t>(std::atoi(f[3].c_str()));
         double* sizes[] = {&s._XFSX, &s._XFSY, &s._XFLX, &s._XFLY, &s._XFVX, &s._XFVY};
-        for (int i = 0; i < 6; ++i) *sizes[i] = std::atof(f[4 + i].c_str());
-        s._XFCONVAL = std::atof(f[10].c_str());
+        for (int i = 0; i < 6; ++i) *sizes[i] = tamo::num::val(f[4 + i].c_str());
+        s._XFCONVAL = tamo::num::val(f[10].c_str());
         s._XSIVGTYPE = static_cast<std::int16_t>(std::atoi(f[11].c_str()));
         s._XCVIS = f[12];
         s._XITAGSTYLE = std::atoi(f[13].c_str());
@@ -332,10 +333,10 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     const std::string dbf = (dst / "OXREPS.DBF").string();
     if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
     for (const Row& r : rows) {
-        if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[0])) ||
-            !t.putNumber("RGROUP", std::stod(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
+        if (!t.appendBlank() || !t.putNumber("RID", tamo::num::val(r.fields[0])) ||
+            !t.putNumber("RGROUP", tamo::num::val(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
             !t.putString("FNAME", r.fields[3]) || !t.putString("GTYPES", r.fields[4]) ||
-            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) ||
+            !t.putNumber("STARTROW", tamo::num::val(r.fields[5])) || !t.putString("COLS", r.fields[6]) ||
             !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) || !t.commit())
             return fail(t, dbf);
     }
@@ -370,11 +371,12 @@ bool buildTenderReportTables(const stdfs::path& src, const stdfs::path& dst, con
         std::size_t count = 0;
         for (const Row& r : rows) {
             if (r.fields[0] != name) continue;
-            if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[1])) ||
-                !t.putNumber("RGROUP", std::stod(r.fields[2])) || !t.putString("RDESCR", r.fields[3]) ||
+            if (!t.appendBlank() || !t.putNumber("RID", tamo::num::val(r.fields[1])) ||
+                !t.putNumber("RGROUP", tamo::num::val(r.fields[2])) || !t.putString("RDESCR", r.fields[3]) ||
                 !t.putString("FNAME", r.fields[4]) || !t.putString("GTYPES", r.fields[5]) ||
-                !t.putNumber("STARTROW", std::stod(r.fields[6])) || !t.putString("COLS", r.fields[7]) ||
-                !t.putNumber("PAGESKIP", std::stod(r.fields[8])) || !t.putString("SCOLS", r.fields[9]) || !t.commit())
+                !t.putNumber("STARTROW", tamo::num::val(r.fields[6])) || !t.putString("COLS", r.fields[7]) ||
+                !t.putNumber("PAGESKIP", tamo::num::val(r.fields[8])) || !t.putString("SCOLS", r.fields[9]) ||
+                !t.commit())
                 return fail(t, dbf);
             ++count;
         }
@@ -425,16 +427,14 @@ bool buildRacewayDevices(const stdfs::path& src, const stdfs::path& dst) {
 // millimetres, is converted once it is built. Angles, slopes, types and
 // models are no lengths and stay as written.
 std::string inchText(double mm) {
-    char buf[64];
     const double r = std::round(mm / 25.4 * 100.0) / 100.0;
-    std::snprintf(buf, sizeof buf, "%.2f", r == 0.0 ? 0.0 : r);
-    return buf;
+    return tamo::num::str(r == 0.0 ? 0.0 : r, 0, 2);
 }
 
 std::string inchPoint(const std::string& point) {
     std::string out;
     for (const std::string& v : tamo::common::GETSTRWORDSDELIMITERALLOWEMPTY(point, ','))
-        out += (out.empty() ? "" : ",") + inchText(std::atof(v.c_str()));
+        out += (out.empty() ? "" : ",") + inchText(tamo::num::val(v.c_str()));
     return out;
 }
 
@@ -449,7 +449,7 @@ std::string inchProps(int group, const std::string& memo) {
         std::string out;
         for (std::size_t k = 0; k < parts.size(); ++k) {
             const bool length = k >= first && k < first + 3;
-            out += (k == 0 ? "" : ",") + (length ? inchText(std::atof(parts[k].c_str())) : parts[k]);
+            out += (k == 0 ? "" : ",") + (length ? inchText(tamo::num::val(parts[k].c_str())) : parts[k]);
         }
         props += out + "\r\n";
     }
@@ -464,8 +464,8 @@ std::string inchLines(const std::string& memo) {
         if (tamo::common::trimSpaces(lines[i]) != "[BEGIN]") continue;
         lines[i + 1] = inchPoint(lines[i + 1]);
         lines[i + 2] = inchPoint(lines[i + 2]);
-        lines[i + 5] = inchText(std::atof(lines[i + 5].c_str()));
-        lines[i + 6] = inchText(std::atof(lines[i + 6].c_str()));
+        lines[i + 5] = inchText(tamo::num::val(lines[i + 5].c_str()));
+        lines[i + 6] = inchText(tamo::num::val(lines[i + 6].c_str()));
         i += 7;
     }
     return tamo::common::ARRAY2MEMO(lines);
@@ -502,7 +502,7 @@ bool racewayDevicesToInches(const stdfs::path& dst) {
         const std::size_t eq = line.find('=');
         const std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
         if (key.size() > 2 && key[0] == 'V' && (key.ends_with("_W") || key.ends_with("_H")))
-            line = key + "=" + inchText(std::atof(line.c_str() + eq + 1));
+            line = key + "=" + inchText(tamo::num::val(line.c_str() + eq + 1));
         out += line + "\r\n";
     }
     if (!tamo::fs::writeFileAtomic(ini, out, false)) {
@@ -529,7 +529,7 @@ bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
     for (const Row& r : rows) {
         if (!t.appendBlank()) return fail(t, dbf);
         for (std::size_t i = 0; i < s.size(); ++i) {
-            const bool ok = numeric[i] ? t.putNumber(s[i].name, std::stod(r.fields[i]))
+            const bool ok = numeric[i] ? t.putNumber(s[i].name, tamo::num::val(r.fields[i]))
                                        : t.putString(s[i].name, r.fields[i]);
             if (!ok) {
                 std::fprintf(stderr, "mkmasterdata: cable.tsv:%d: %s does not fit\n", r.line, s[i].name.c_str());
@@ -669,12 +669,11 @@ bool buildStoredMasks(const stdfs::path& src, const stdfs::path& dst) {
 // field, or no number for a numeric field, is refused, not cut.
 bool putChecked(Table& t, const FieldDef& f, const std::string& value) {
     if (f.type != 'N') return utf8Length(value) <= static_cast<std::size_t>(f.length) && t.putString(f.name, value);
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0') return false;
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%.*f", static_cast<int>(f.decimals), number);
-    return std::string(shown).size() <= static_cast<std::size_t>(f.length) && t.putNumber(f.name, number);
+    // Read and shown with a decimal point whatever the machine's locale:
+    // strtod and printf would take a German desktop's comma.
+    const std::optional<double> number = tamo::num::exactNumber(value);
+    return number && tamo::num::str(*number, 0, f.decimals).size() <= static_cast<std::size_t>(f.length) &&
+           t.putNumber(f.name, *number);
 }
 
 // The standard text books: stlb/lbNNN.tsv becomes the book LBNNN.DBF (in
@@ -986,10 +985,11 @@ bool buildAttributeDefinitions(const stdfs::path& src, const stdfs::path& dst) {
             std::fprintf(stderr, "mkmasterdata: oxatts.tsv:%d: text too long\n", r.line);
             return false;
         }
-        bool ok = t.appendBlank() && t.putNumber("ATTCODE", std::atof(f[0].c_str())) && t.putString("ATTDESCR", f[1]);
+        bool ok = t.appendBlank() && t.putNumber("ATTCODE", tamo::num::val(f[0].c_str())) &&
+                  t.putString("ATTDESCR", f[1]);
         for (int i = 0; i < 4; ++i) ok = ok && t.putLogical(logical[i], f[2 + static_cast<std::size_t>(i)] == "1");
-        ok = ok && t.putString("MATDESCR", f[6]) && t.putNumber("MATMETHOD", std::atof(f[7].c_str())) &&
-             t.putNumber("INPMETHOD", std::atof(f[8].c_str())) && t.putLogical("INPDEF", f[9] == "1") &&
+        ok = ok && t.putString("MATDESCR", f[6]) && t.putNumber("MATMETHOD", tamo::num::val(f[7].c_str())) &&
+             t.putNumber("INPMETHOD", tamo::num::val(f[8].c_str())) && t.putLogical("INPDEF", f[9] == "1") &&
              t.putLogical("AUTOOVWR", f[10] == "1") && t.putLogical("LQINTDIM", f[11] == "1") && t.commit();
         if (!ok) return fail(t, dbf);
     }
@@ -1018,10 +1018,10 @@ bool buildSymbolMasterData(const stdfs::path& src, const stdfs::path& dst) {
         bool ok = t.appendBlank() && t.putString("LIB", f[0]) && t.putString("FNAME", f[1]);
         const char* numbers[] = {"SS", "POLE", "LEITER", "GEOMSIZE", "GEOMDISTL1"};
         for (int i = 0; i < 5; ++i)
-            ok = ok && t.putNumber(numbers[i], std::atof(f[2 + static_cast<std::size_t>(i)].c_str()));
+            ok = ok && t.putNumber(numbers[i], tamo::num::val(f[2 + static_cast<std::size_t>(i)].c_str()));
         ok = ok && t.putLogical("CYCLE", f[7] == "1");
         for (std::size_t i = 0; i < codes.size(); ++i)
-            ok = ok && t.putNumber("TEXT" + std::to_string(i + 1), std::atof(codes[i].c_str()));
+            ok = ok && t.putNumber("TEXT" + std::to_string(i + 1), tamo::num::val(codes[i].c_str()));
         if (!ok || !t.commit()) return fail(t, dbf);
     }
     if (!t.createIndex((dst / "OXVDATA.NTX").string(), "LIB + FNAME")) return fail(t, dbf);
@@ -1213,7 +1213,7 @@ namespace {
 bool putTyped(Table& t, const std::string& field, const std::string& value) {
     const int pos = t.fieldPos(field);
     if (pos <= 0) return true;
-    if (t.field(pos).type == 'N') return t.putNumber(pos, std::atof(value.c_str()));
+    if (t.field(pos).type == 'N') return t.putNumber(pos, tamo::num::val(value.c_str()));
     return t.putString(pos, value);
 }
 
@@ -1271,8 +1271,8 @@ bool buildDemoInstallationMethods(const stdfs::path& source, const stdfs::path& 
             return false;
         }
         if (!t.appendBlank() || !t.putString("VACODE", r.fields[0]) || !t.putString("VADESCR", r.fields[1]) ||
-            !t.putLogical("USEHEIGHT", r.fields[2] == "T") || !t.putNumber("HEIGHT", std::atof(r.fields[3].c_str())) ||
-            !t.commit())
+            !t.putLogical("USEHEIGHT", r.fields[2] == "T") ||
+            !t.putNumber("HEIGHT", tamo::num::val(r.fields[3].c_str())) || !t.commit())
             return fail(t, dbf);
     }
     t.close();
@@ -1532,8 +1532,8 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
             ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("POSART1", "N") &&
                  t.putString("POSART2", "N") && t.putString("PSTATUS", "A") && t.putString("UPOS", "000") &&
                  t.putMemo("KURZTEXT", f[2]) && t.putString("DSPSTRING", tender::BUILDDSPSTRING(f[2], "", 80)) &&
-                 t.putString("EINHEIT", f[3]) && t.putNumber("MENGE", std::atof(f[4].c_str())) &&
-                 t.putNumber("EP", std::atof(f[5].c_str()));
+                 t.putString("EINHEIT", f[3]) && t.putNumber("MENGE", tamo::num::val(f[4].c_str())) &&
+                 t.putNumber("EP", tamo::num::val(f[5].c_str()));
         } else if (f[0] == "TERM" && revision > 0) {
             // An ordering term of the revision, in the first ordering system.
             if (!openForAppend(t, revisionFile("KXOBS.DBF"))) return false;
@@ -1549,7 +1549,7 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
             }
             if (!openForAppend(t, revisionFile("KXMA.DBF"))) return false;
             ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("LB_UB", "     ") &&
-                 t.putString("UPOS", "000") && t.putNumber("MENGE", std::atof(f[2].c_str())) &&
+                 t.putString("UPOS", "000") && t.putNumber("MENGE", tamo::num::val(f[2].c_str())) &&
                  t.putString("OBOZ1", f[3]) && t.putNumber("INPUTMODE", 2);
         } else if (f[0] == "MATCODE" && revision > 0) {
             // The code of a text source for the position written last.
