@@ -340,7 +340,7 @@ private:
     // Ends the line begun at `from`: in the file's code page, with its line
     // end; the buffer goes to the file once it holds enough.
     void endLine(std::size_t from);
-    bool flush();
+    [[nodiscard]] bool flush();
     std::FILE* file_ = nullptr;
     std::string buffer_;  // lines not yet handed to the file
     std::string temp_;

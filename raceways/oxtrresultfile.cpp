@@ -102,7 +102,8 @@ void OXTROPFILE::endLine(std::size_t from) {
     buffer_ += "\r\n";
     // The file gets the lines in blocks, not one call a line.
     constexpr std::size_t kBlock = 256 * 1024;
-    if (buffer_.size() >= kBlock) flush();
+    // A failed write stays in failed_: CLOSEFILE answers it and keeps the old file.
+    if (buffer_.size() >= kBlock) (void)flush();
 }
 
 bool OXTROPFILE::flush() {
@@ -159,7 +160,7 @@ OXTROPFILE& OXTROPFILE::STOREENTITY(const std::string& variable) {
 
 bool OXTROPFILE::CLOSEFILE() {
     if (file_) {
-        flush();
+        (void)flush();  // failed_ holds the answer
         if (std::fflush(file_) != 0) failed_ = true;
         if (std::fclose(file_) != 0) failed_ = true;
         file_ = nullptr;

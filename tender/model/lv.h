@@ -202,6 +202,10 @@ public:
     LV& RENAMETITEL(const std::string& oldTitle, const std::string& newTitle, bool exact = false);
     LV& RENAMETITELEXACT(const std::string& oldTitle, const std::string& newTitle);
     LV& RENAMETITELSUBSTR(const std::string& oldTitle, const std::string& newTitle);
+    // RENAMETITELEXACT that tells whether the renamed positions were written.
+    [[nodiscard]] bool renameTitleExact(const std::string& oldTitle, const std::string& newTitle) {
+        return renameTitle(oldTitle, newTitle, 2);
+    }
     bool PURGETITEL(LVTITEL& titles);
     bool REORDERTITEL(const std::string& title, LVSORT& sort, bool dryRun);
     // items: the selected item numbers in list order.

@@ -86,7 +86,7 @@ public:
 
     bool DELETETITEL(const std::string& oz);
     bool RENAMETITEL(const std::string& oldOz, const std::string& newOz);
-    bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz) override;
+    [[nodiscard]] bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz) override;
     void beginTitleRenumbering() override { _XARECSDONE.clear(); }
     bool COPYDATA(app::OXDBSERVER& target, std::int32_t bidder);
 

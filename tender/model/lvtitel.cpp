@@ -374,8 +374,13 @@ bool LVTITEL::REORDER(LVSORT& sort, LV* positions, TITELRENUMBERTARGET* discount
         const std::string old = titles_[i].OZ;
         titles_[i].OZ = renumbered[i];
         changed();
-        if (positions) positions->RENAMETITELEXACT(old, renumbered[i]);
-        if (discounts) discounts->RENAMETITELEXACT(old, renumbered[i]);
+        // A rename that is not written stops the run: its answer is not success.
+        if ((positions && !positions->renameTitleExact(old, renumbered[i])) ||
+            (discounts && !discounts->RENAMETITELEXACT(old, renumbered[i]))) {
+            if (positions) positions->endRekeyRun();
+            sort._XCERRMSG = app::_T("Die Titel konnten nicht gespeichert werden.");
+            return false;
+        }
     }
     if (positions) positions->endRekeyRun();
     SORTTITEL();

@@ -10,7 +10,7 @@ class TITELRENUMBERTARGET {
 public:
     // Forgets the records renamed by an earlier run.
     virtual void beginTitleRenumbering() = 0;
-    virtual bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz) = 0;
+    [[nodiscard]] virtual bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz) = 0;
 
 protected:
     ~TITELRENUMBERTARGET() = default;

@@ -258,8 +258,8 @@ TEST_F(Discounts, TitleMaintenanceCopyAndBidderReset) {
     n->_XIBIETER = 0;
 
     // A run of exact renamings moves each record once.
-    n->RENAMETITELEXACT("02", "03");
-    n->RENAMETITELEXACT("03", "04");
+    EXPECT_TRUE(n->RENAMETITELEXACT("02", "03"));
+    EXPECT_TRUE(n->RENAMETITELEXACT("03", "04"));
     EXPECT_EQ(records(*n), (V{"01||0", "0101||0", "01010010|01010020|0", "03||0", "03||5"}));
     n->_XARECSDONE.clear();
     n->RENAMETITEL("0101", "0102");

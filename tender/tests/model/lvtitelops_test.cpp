@@ -11,6 +11,7 @@
 #include "platform/gui/resource.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/lvsort.h"
+#include "tender/model/titelrenumber.h"
 #include "tender/tests/positions_testenv.h"
 
 using namespace tamo;
@@ -268,6 +269,38 @@ TEST_F(TitleOperations, TitleRenumberingMovesPositionsDiscountsAndQuantities) {
     ozs.clear();
     for (const TITEL& x : t3.ATITEL()) ozs.push_back(x.OZ);
     EXPECT_EQ(ozs, (V{"01", "0110", "0115", "07", "0710"}));
+}
+
+namespace {
+// A discount table whose renames are not written.
+struct RefusingDiscounts : TITELRENUMBERTARGET {
+    std::vector<std::pair<std::string, std::string>> renames;
+    void beginTitleRenumbering() override {}
+    bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz) override {
+        renames.emplace_back(oldOz, newOz);
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(TitleOperations, TitleRenumberingStopsWhenADiscountRenameIsNotWritten) {
+    titles({"01", "02"});
+    positions({{"01  0010 "}, {"02  0010 "}});
+    auto lv = openLv();
+    LVTITEL t(titleTable(), mask);
+    RefusingDiscounts n;
+    LVSORT s(mask);
+    s._XLLEVEL1 = true;
+    s._XSILEVEL1START = 2;
+    s._XSILEVEL1STEP = 1;
+    EXPECT_FALSE(t.REORDER(s, lv.get(), &n));
+    EXPECT_EQ(n.renames, (std::vector<std::pair<std::string, std::string>>{{"01", "02"}}));
+    EXPECT_EQ(s._XCERRMSG, "Die Titel konnten nicht gespeichert werden.");
+    // The title table keeps its numbers: nothing was saved.
+    LVTITEL saved(titleTable(), mask);
+    V ozs;
+    for (const TITEL& x : saved.ATITEL()) ozs.push_back(x.OZ);
+    EXPECT_EQ(ozs, (V{"01", "02"}));
 }
 
 TEST_F(TitleOperations, PurgeAndQuantityTransferWithReset) {
