@@ -196,6 +196,26 @@ bool Ntx::refreshHeader() {
     return fail(kForeign);
 }
 
+// An exclusive handle keeps its header and pages in memory, so before it
+// writes it looks whether the file is still the index it opened: a program
+// that ignores our locks may have cut it or copied another over it. Only what
+// never changes while open is compared (the key's layout and expression); the
+// counter and root on disk lag behind the handle's until it writes them.
+bool Ntx::stillOurs() {
+    static const char kForeign[] = "index file changed by another program while open";
+    if (foreign_) return fail(kForeign);
+    unsigned char h[kPage];
+    const std::size_t len = 23 + expr_.size();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_size < static_cast<off_t>(kPage) || !preadAll(fd_, h, len, 0) ||
+        rd16(h + 12) != itemSize_ || rd16(h + 14) != keyLen_ || rd16(h + 16) != keyDec_ || rd16(h + 18) != maxKeys_ ||
+        rd16(h + 20) != half_ || std::memcmp(h + 22, expr_.data(), expr_.size()) != 0 || h[22 + expr_.size()] != 0) {
+        foreign_ = true;
+        return fail(kForeign);
+    }
+    return true;
+}
+
 bool Ntx::writeHeader() {
     if (readOnly_) return true;
     ++version_;
@@ -479,6 +499,7 @@ bool Ntx::beginWrite() {
 bool Ntx::begin(short lockType) {
     if (!shared_) {
         trimCache();
+        if (lockType == F_WRLCK && !stillOurs()) return false;
         return error_.empty();
     }
     if (!lockIndex(lockType)) return false;

@@ -240,6 +240,7 @@ private:
     void unlockIndex();
     // The common part of beginRead and beginWrite.
     bool begin(short lockType);
+    bool stillOurs();
 };
 
 }  // namespace tamo::dbf::detail

@@ -294,6 +294,21 @@ struct Table::Impl {
         cut = true;
         return fail(Status::Damaged, "table file changed by another program while open: " + path, Cause::Truncated);
     }
+    // Before a write: the file must still be the one the handle opened. A
+    // program that ignores our locks (cp, a backup restored, a sync tool) may
+    // have cut it or copied another over it; a handle held exclusively reads
+    // from its cache and would otherwise write into that file. Shared handles
+    // read the count anew under their locks (refreshCount) and learn it there.
+    bool fileStillOurs() {
+        if (shared) return true;
+        unsigned char b[12];
+        if (!preadAll(fd, b, sizeof b, 0)) return changedUnder();
+        const std::uint32_t onDisk = count - (pendingAppend ? 1 : 0);
+        if (rd32(b + 4) != onDisk || rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_size < recOffset(onDisk + 1)) return changedUnder();
+        return true;
+    }
     bool needWrite() {
         if (!need()) return false;
         if (readOnly) return fail(Status::ReadOnly, "table opened read-only: " + path);
@@ -434,6 +449,7 @@ struct Table::Impl {
     bool commitBegin() {
         if (readOnly) return fail(Status::ReadOnly, "table opened read-only: " + path);
         if (cut || header.failed()) return changedUnder();
+        if (!fileStillOurs()) return false;
         // Memo header, record, then the record count: a crash in between
         // loses at most this record.
         if (!writeMemoHeader()) return false;
@@ -758,8 +774,25 @@ struct Table::Impl {
         return good;
     }
 
+    // Before a text goes into the memo file: it must still be the one the
+    // handle wrote to. Its next free block only grows while we hold blocks
+    // below it (exclusive use: it is what we wrote), and it is at least as
+    // long as our last text; else another program cut it or copied over it.
+    bool memoStillOurs() {
+        unsigned char h[4];
+        bool good = preadAll(memoFd, h, 4, 0);
+        if (good && shared) good = memoReservedEnd == 0 || rd32(h) >= memoReservedEnd;
+        if (good && !shared) good = memoOnDisk == 0 || rd32(h) == memoOnDisk;
+        struct stat st {};
+        if (good && memoEnd >= 0) good = ::fstat(memoFd, &st) == 0 && st.st_size >= memoEnd;
+        if (good) return true;
+        cut = true;
+        return fail(Status::Damaged, "memo file changed by another program while open: " + memoPath, Cause::Truncated);
+    }
+
     bool writeMemo(std::string_view bytes, std::uint32_t& block) {
         if (memoFd < 0) return fail(Status::BadField, "table has no memo file");
+        if (!memoStillOurs()) return false;
         const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
         // Shared use: a run of blocks taken under one lock is ours alone, so
         // the texts that fit in it are written without locking the file.

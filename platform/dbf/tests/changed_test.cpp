@@ -79,7 +79,7 @@ struct CutRound {
     std::string answers;  // of the calls after the change
 };
 
-CutRound cutRound(const TempDir& dir, bool maps, CutTarget target, CutMode mode) {
+CutRound cutRound(const TempDir& dir, bool maps, CutTarget target, CutMode mode, Share share = Share::Shared) {
     const std::string victim = dir / (target == CutTarget::Table ? "ROWS.DBF" : "ROWKEY.NTX");
     const std::string other = dir / (target == CutTarget::Table ? "OTHER.DBF" : "OTHER.NTX");
     // In place, as a user's files are: the handle opens the same inode the
@@ -94,7 +94,7 @@ CutRound cutRound(const TempDir& dir, bool maps, CutTarget target, CutMode mode)
         ::close(back[0]);
         setHeaderMapping(maps);
         Table t;
-        const bool opened = t.open(dir / "ROWS.DBF", Share::Shared) && t.openIndex(dir / "ROWKEY.NTX") &&
+        const bool opened = t.open(dir / "ROWS.DBF", share) && t.openIndex(dir / "ROWKEY.NTX") &&
                             t.seek("R9");  // the tree and the count are known to the handle
         char c = opened ? 'r' : 'e';
         if (::write(back[1], &c, 1) != 1 || !opened) _exit(2);
@@ -190,6 +190,83 @@ TEST(ChangedUnderHandle, CutOrCopiedOverFilesGiveErrorsNeverASignal) {
             }
             EXPECT_EQ(crashes, 0);
             EXPECT_EQ(answered, 0) << "calls after the change answered as if nothing happened";
+        }
+    }
+}
+
+// A table held exclusively reads from what it cached, but every write looks
+// at the file first: one cut or copied over under the handle takes nothing.
+TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) {
+    TempDir dir;
+    makeCutTable(dir, "FRESH.DBF", kCutRows, "FRESH.NTX", "KEY", 40);
+    makeCutTable(dir, "OTHER.DBF", kCutOther, "OTHER.NTX", "NAME", 3);
+    makeCutTable(dir, "OLDER.DBF", kCutRows, "OLDER.NTX", "KEY", 12);
+    struct Case {
+        const char* name;
+        CutTarget target;
+        CutMode mode;
+        const char* left;  // what the other program left, "" for a cut to 0
+    };
+    const Case cases[] = {
+        {"table truncated to 0", CutTarget::Table, CutMode::Truncate, ""},
+        {"another table copied over", CutTarget::Table, CutMode::CopyOnce, "OTHER.DBF"},
+        {"an older copy of the table copied over", CutTarget::Table, CutMode::CopyOnce, "OLDER.DBF"},
+        {"index truncated to 0", CutTarget::Index, CutMode::Truncate, ""},
+        {"another index copied over", CutTarget::Index, CutMode::CopyOnce, "OTHER.NTX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string victim = dir / (c.target == CutTarget::Table ? "ROWS.DBF" : "ROWKEY.NTX");
+        const std::string left = *c.left ? readFile(dir / c.left) : std::string();
+        for (const auto& [from, to] : {std::pair{"FRESH.DBF", "ROWS.DBF"}, std::pair{"FRESH.NTX", "ROWKEY.NTX"}})
+            ASSERT_TRUE(copyOver(dir / from, dir / to));
+        Table t;
+        ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive) && t.openIndex(dir / "ROWKEY.NTX") && t.seek("R9"));
+        if (c.mode == CutMode::Truncate)
+            ASSERT_EQ(::truncate(victim.c_str(), 0), 0);
+        else
+            ASSERT_TRUE(copyOver(dir / c.left, victim));
+        for (const auto& [name, call] : cutCalls(c.target)) {
+            if (std::string(name) == "seek" || std::string(name) == "go to") continue;  // reads
+            EXPECT_FALSE(call(t)) << name << " answered as if nothing happened";
+        }
+        t.close();
+        EXPECT_EQ(readFile(victim), left) << "the handle wrote into the file";
+        if (c.target == CutTarget::Index) EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));
+    }
+}
+
+// The memo file the same way, held shared or exclusively: a text written
+// after the file was cut or copied over is refused, and the file stays as the
+// other program left it.
+TEST(ChangedUnderHandle, AMemoFileChangedUnderTheHandleTakesNoText) {
+    TempDir dir;
+    const Structure s = {{"KEY", 'C', 12, 0}, {"TEXT", 'M', 10, 0}};
+    for (const char* name : {"FRESH.DBF", "OTHER.DBF"}) {
+        Table t;
+        ASSERT_TRUE(t.create(dir / name, s)) << t.lastError();
+        for (int i = 1; i <= 5; ++i)
+            ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) &&
+                        t.putMemo(2, std::string(700 * i, name[0])) && t.commit());
+    }
+    for (const Share share : {Share::Exclusive, Share::Shared}) {
+        for (const bool truncate : {true, false}) {
+            SCOPED_TRACE(std::string(share == Share::Shared ? "shared" : "exclusive") +
+                         (truncate ? ", memo cut to 0" : ", another memo copied over"));
+            ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF") && copyOver(dir / "FRESH.DBT", dir / "ROWS.DBT"));
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", share));
+            // A text written first: the handle knows the file's end and, shared, holds a run of blocks.
+            ASSERT_TRUE(t.goTo(1) && t.rlock() && t.putMemo(2, "first") && t.commit());
+            if (truncate)
+                ASSERT_EQ(::truncate((dir / "ROWS.DBT").c_str(), 0), 0);
+            else
+                ASSERT_TRUE(copyOver(dir / "OTHER.DBT", dir / "ROWS.DBT"));
+            const std::string left = readFile(dir / "ROWS.DBT");
+            EXPECT_FALSE(t.goTo(2) && t.rlock() && t.putMemo(2, "second") && t.commit());
+            EXPECT_FALSE(t.appendBlank() && t.putMemo(2, "third") && t.commit());
+            t.close();
+            EXPECT_EQ(readFile(dir / "ROWS.DBT"), left) << "the handle wrote into the memo file";
         }
     }
 }
