@@ -792,6 +792,9 @@ struct Table::Impl {
 
     bool writeMemo(std::string_view bytes, std::uint32_t& block) {
         if (memoFd < 0) return fail(Status::BadField, "table has no memo file");
+        // The text belongs to a record of the table: neither file may have changed.
+        if (cut || header.failed()) return changedUnder();
+        if (shared ? !refreshCount() : !fileStillOurs()) return false;
         if (!memoStillOurs()) return false;
         const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
         // Shared use: a run of blocks taken under one lock is ours alone, so

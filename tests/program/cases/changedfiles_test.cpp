@@ -1,0 +1,143 @@
+// Files another program changes under the running program: a backup restored,
+// a copy or a sync tool cuts the drawing's object table, its memo file or its
+// index, or copies another file over it, while tamocad serves and holds them
+// open. The next save of service 708 (the symbol text) is refused with the
+// failed-save box, the CAD side gets CANCEL, and the files stay exactly as the
+// other program left them; the program goes on serving. On the folder the
+// harness picks (a memory file system where there is one) and on the disk.
+#include <fcntl.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What `cp from to` does: the same inode cut, then written again.
+bool copyOver(const std::string& from, const std::string& to) {
+    const std::string bytes = readBytes(from);
+    const int fd = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+const std::vector<cadsim::ObjectProperties> kLights = {
+    {{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {4, "001001"}},
+    {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {4, "001001"}},
+};
+
+struct Change {
+    const char* name;
+    const char* file;   // of the drawing in-0001
+    const char* other;  // copied over it, or nullptr: cut to 0 bytes
+    // The save writes this file. A text changes no key of the index: the
+    // record may then be saved, the index is left as it is.
+    bool written = true;
+};
+
+class ChangedFiles : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothing) {
+    const bool onDisk = GetParam();
+    const Change changes[] = {
+        {"object table cut to 0", ".TDB", nullptr},
+        {"the other drawing's table copied over", ".TDB", ".TDB"},
+        {"memo file cut to 0", ".DBT", nullptr},
+        {"the other drawing's memo copied over", ".DBT", ".DBT"},
+        {"index cut to 0", ".EX1", nullptr, false},
+    };
+    // The disk: a folder beside the build, which is no memory file system.
+    const stdfs::path disk = stdfs::current_path() / ("changedfiles-disk-" + std::to_string(::getpid()));
+    for (const Change& c : changes) {
+        SCOPED_TRACE(std::string(c.name) + (onDisk ? ", on the disk" : ", harness folder"));
+        auto p = onDisk ? std::make_unique<Program>("changedfiles", "DE", disk.string())
+                        : std::make_unique<Program>("changedfiles");
+        ASSERT_TRUE(p->laidOut()) << p->problem();
+        const std::string demo = p->layout().projects() + "/Demo";
+        if (onDisk) {
+            struct statfs fs {};
+            ASSERT_EQ(::statfs(demo.c_str(), &fs), 0);
+            ASSERT_NE(fs.f_type, 0x01021994) << "the disk case runs on tmpfs";
+        }
+        p->allowFile("OXIDB.IPC");
+        p->allowFile("OXICAD.IPC");
+        // The first save holds the drawing's files open; the second meets them changed.
+        p->setScript(std::string(kChooseDemo) +
+                     "dialog OXPROPDIALOG\n"
+                     "  set SLETEXT Flur\n"
+                     "  press PBOK\n"
+                     "box 7 Wiederholen\n"
+                     "box 1 gespeichert\n"
+                     "box 1 Datenbank\n"
+                     "dialog OXPROPDIALOG\n"
+                     "  set SLETEXT Halle\n"
+                     "  press PBOK\n"
+                     "  escape\n");
+        ASSERT_TRUE(p->start()) << p->problem();
+        auto& cad = p->cad();
+        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(*p);
+        const auto text708 = [&] {
+            return cad.writeRequest("CALL_INITIAL", {"027"}, cadsim::ProjectSync{demo, "in-0001", "IN"}) &&
+                   cadsim::CadSim::writeObjects("OXIDB.IPC", kLights) && p->service(708);
+        };
+        ASSERT_TRUE(text708()) << dump(*p);
+        ASSERT_EQ(cad.readAnswer().status, "JOB") << dump(*p);
+
+        const std::string victim = demo + "/in-0001" + c.file;
+        if (c.other) {
+            ASSERT_TRUE(copyOver(demo + "/in-0002" + c.other, victim));
+        } else {
+            ASSERT_EQ(::truncate(victim.c_str(), 0), 0);
+        }
+        std::vector<std::string> files;
+        for (const char* ext : {".TDB", ".DBT", ".EX1"}) files.push_back(demo + "/in-0001" + ext);
+        std::vector<std::string> left;
+        for (const auto& f : files) left.push_back(readBytes(f));
+
+        const std::size_t boxesBefore = p->shown("box").size();
+        ASSERT_TRUE(text708()) << dump(*p);
+        if (!c.written) {
+            EXPECT_EQ(readBytes(victim), "") << "the index was written after the other program cut it";
+            (void)cad.readAnswer();
+            EXPECT_TRUE(p->end()) << p->problem() << dump(*p);
+            continue;
+        }
+        EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(*p);
+        // A box says the save failed and names the drawing's files.
+        const auto boxes = p->shown("box");
+        bool named = false;
+        for (std::size_t i = boxesBefore; i < boxes.size(); ++i)
+            if (boxes[i].size() > 2 && unescape(boxes[i][2]).find(demo + "/in-0001") != std::string::npos) named = true;
+        EXPECT_TRUE(named) << "no box names the changed drawing" << dump(*p);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(readBytes(files[i]), left[i]) << files[i] << " was written after the other program changed it";
+        // The program still serves.
+        auto serving = cad.client().property("cApplicationName");
+        EXPECT_TRUE(serving.wait(10000) && !serving.isError()) << dump(*p);
+        EXPECT_TRUE(p->end()) << p->problem() << dump(*p);
+    }
+    std::error_code ec;
+    stdfs::remove_all(disk, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ChangedFiles, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Disk" : "HarnessFolder"; });
+
+}  // namespace
+}  // namespace tamo::harness
