@@ -567,6 +567,47 @@ void recoverTableSets(const std::string& folder, bool sweep) {
     }
 }
 
+namespace {
+
+// Whether a change that runs holds the marker (here or on another
+// workstation), asked without taking it: a read-only folder lets nobody
+// take it, yet tells whether anybody holds it.
+bool markerHeld(const std::string& marker) {
+    const int fd = ::open(marker.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0;
+    ::close(fd);
+    return !asked || fl.l_type != F_UNLCK;
+}
+
+bool namedIn(const Listing& l, const std::string& file) {
+    const std::string upper = common::upperAscii(file);
+    const auto in = [&](const std::vector<std::string>& names) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return common::upperAscii(n) == upper; });
+    };
+    if (in(l.kept) || in(l.missing) || in(l.inPlace) || matchesPrefix(file, l.prefixes)) return true;
+    return std::any_of(l.shared.begin(), l.shared.end(), [&](const SharedTable& t) {
+        return common::upperAscii(t.table) == upper || common::upperAscii(t.memo) == upper || in(t.indexes);
+    });
+}
+
+}  // namespace
+
+TableSetLeft tableSetLeftUndone(const std::string& folderIn, const std::string& file) {
+    const std::string folder = folderIn.empty() ? std::string(".") : folderIn;
+    const std::string marker = tableSetMarker(folder);
+    if (!isRegularFile(marker) || markerHeld(marker)) return TableSetLeft::None;
+    Listing l;
+    const std::optional<std::string> text = fs::readFile(marker);
+    // A marker that cannot be read names nothing: the recovery removes it.
+    if (!text || !parseMarker(*text, l) || !namedIn(l, fs::fileNameOf(file))) return TableSetLeft::None;
+    return ::access(folder.c_str(), W_OK) == 0 ? TableSetLeft::LockedElsewhere : TableSetLeft::FolderReadOnly;
+}
+
 TableSetChange::~TableSetChange() {
     if (active_) rollback();
     detach();

@@ -102,6 +102,14 @@ void attachTableSetJournal(dbf::Table& table);
 // folder has no marker and `sweep` is false.
 void recoverTableSets(const std::string& folder, bool sweep = true);
 
+// After a recovery: whether a change cut off in `folder` is still not undone
+// and names `file` (its name in the folder), so that the file holds the dead
+// change's bytes. Why it could not be undone: a shared table of it is locked
+// on another workstation longer than the recovery waits, or the folder takes
+// no writes (a read-only mount).
+enum class TableSetLeft { None, LockedElsewhere, FolderReadOnly };
+TableSetLeft tableSetLeftUndone(const std::string& folder, const std::string& file);
+
 // The marker's, the journal's and a kept copy's names (for tests).
 std::string tableSetMarker(const std::string& folder);
 std::string tableSetJournal(const std::string& folder);

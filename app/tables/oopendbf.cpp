@@ -323,6 +323,23 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
     for (;;) {
         // Resolved once per try: each resolution may have to look through the folder.
         const std::string path = fs::resolvePath(table).string();
+        // A change cut off in the folder that the recovery could not undo yet
+        // left its bytes in the table: nobody reads them. The user waits for
+        // the other workstation, or gives up.
+        if (const TableSetLeft left = tableSetLeftUndone(fs::folderOf(path), path); left != TableSetLeft::None) {
+            const bool readOnly = left == TableSetLeft::FolderReadOnly;
+            failed(readOnly ? dbf::Cause::FolderReadOnly : dbf::Cause::TableLocked, table,
+                   "a cut-off change in its folder is not undone yet");
+            const std::string cause = user().translateIn(
+                readOnly ? "Eine abgebrochene Änderung dieser Tabellen kann nicht zurückgenommen werden: das "
+                           "Verzeichnis ist schreibgeschützt."
+                         : "Eine abgebrochene Änderung dieser Tabellen ist noch nicht zurückgenommen: eine von ihnen "
+                           "ist an einem anderen Arbeitsplatz gesperrt.");
+            if (silent || !askRetry(retryText("Kann Datenbank", table, "nicht öffnen, Wiederholen ?", cause)))
+                return false;
+            recoverTable(table);
+            continue;
+        }
         if (!isFile(path)) {
             const dbf::Cause cause = missingCause(table);
             failed(cause, table, cause == dbf::Cause::Missing ? "file not found" : "folder not writable");
@@ -545,7 +562,7 @@ void TELLREADONLY(const std::string& file) {
     std::string folder = fs::folderOf(fs::resolvePath(file).string());
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (!told.insert(folder).second) return;
-    const std::string project = currentProjectDirectory();
+    const std::string& project = currentProjectDirectory();
     const bool isProject = !project.empty() && fs::resolvePath(project).string() == folder;
     const std::string text =
         (isProject ? user().translateIn("Das Projekt ist schreibgeschützt und kann nur angesehen werden:")

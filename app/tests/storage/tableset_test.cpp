@@ -3,6 +3,8 @@
 #include "app/storage/tableset.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/storage/tablerecovery.h"
+#include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -370,3 +373,125 @@ TEST(TableRecovery, AFolderComingIntoUseIsSweptOfBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change cut off in a child process after it wrote "bea" over "bob"
+// (record 2) of the shared table, and "dot" over "dan" (record 4) when
+// `both`: its marker stays, no process holds it.
+void cutOffChange(const stdfs::path& dir, bool both) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(30);  // a child that hangs ends
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
+        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
+        if (both) ok = ok && mine.goTo(4) && mine.putString("NAME", "dot") && mine.commit();
+        ::_exit(ok ? 0 : 1);  // no commit, no rollback: as if killed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the cut-off change did not run";
+    ASSERT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+}
+
+// What a reader of the table gets through the program's opener: "" when it
+// does not open, else the names of records 2 and 4.
+std::string readThroughOpener(const stdfs::path& dir) {
+    tamo::app::OXDBSERVERPTR db;
+    if (!tamo::app::OOPEN_DBF((dir / "SHARED.DBF").string(), "", true, db, true)) return "";
+    std::string seen;
+    for (std::uint32_t r : {2u, 4u}) seen += (db->goTo(r) ? db->getString("NAME", true) : "?") + " ";
+    return seen;
+}
+
+}  // namespace
+
+// Another workstation holds a record lock longer than the recovery waits:
+// the cut-off change cannot be undone, so the table does not open at all
+// (its dead bytes are read by nobody) until the lock ends; the next opening
+// then undoes it.
+TEST(TableSet, WhileACutOffChangeCannotBeUndoneNoReaderSeesItsBytes) {
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        tamo::testsupport::TempFolder work;
+        const stdfs::path& dir = work.path();
+        sharedTable(dir);
+        cutOffChange(dir, round % 2 == 1);
+        int go[2], back[2];
+        ASSERT_TRUE(::pipe(go) == 0 && ::pipe(back) == 0);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            ::alarm(30);
+            ::close(go[1]);
+            ::close(back[0]);
+            // The other workstation locks a record the change did not write, or one it did.
+            tamo::dbf::Table theirs;
+            const bool locked = openShared(theirs, dir) && theirs.goTo(round % 3 == 0 ? 4 : 5) && theirs.rlock();
+            char c = locked ? 'l' : 'e';
+            (void)!::write(back[1], &c, 1);
+            (void)!::read(go[0], &c, 1);
+            theirs.unlock();
+            ::_exit(locked ? 0 : 1);
+        }
+        ::close(go[0]);
+        ::close(back[1]);
+        char c = 0;
+        ASSERT_TRUE(::read(back[0], &c, 1) == 1 && c == 'l') << "the other workstation took no lock";
+        EXPECT_EQ(readThroughOpener(dir), "");
+        EXPECT_EQ(tamo::app::lastOpenFailure().cause, tamo::dbf::Cause::TableLocked);
+        EXPECT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+        (void)!::write(go[1], "x", 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ::close(go[1]);
+        ::close(back[0]);
+        // The lock ended: the next opening undoes the change and reads the table as it was.
+        EXPECT_EQ(readThroughOpener(dir), "bob dan ");
+        EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    }
+}
+
+// A folder on a read-only mount (a reader in a mount namespace of its own):
+// the change cannot be undone there, and the table is not read; where the
+// folder is writable again the next opening undoes it.
+TEST(TableSet, OnAReadOnlyMountACutOffChangeIsNotRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a read-only bind mount needs root";
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        tamo::testsupport::TempFolder work;
+        const stdfs::path& dir = work.path();
+        sharedTable(dir);
+        cutOffChange(dir, round % 2 == 1);
+        int back[2];
+        ASSERT_EQ(::pipe(back), 0);
+        const pid_t reader = ::fork();
+        if (reader == 0) {
+            ::alarm(30);
+            ::close(back[0]);
+            std::string seen = "mount";
+            if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+                seen = readThroughOpener(dir);
+                if (seen.empty() && tamo::app::lastOpenFailure().cause != tamo::dbf::Cause::FolderReadOnly)
+                    seen = "another cause";
+            }
+            (void)!::write(back[1], seen.data(), seen.size());
+            ::_exit(0);
+        }
+        ::close(back[1]);
+        std::string seen;
+        char buf[64];
+        for (ssize_t n; (n = ::read(back[0], buf, sizeof buf)) > 0;) seen.append(buf, static_cast<std::size_t>(n));
+        ::close(back[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+        if (seen == "mount") GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(seen, "") << "a reader on the read-only mount read the table";
+        EXPECT_EQ(readThroughOpener(dir), "bob dan ");
+        EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    }
+}

@@ -56,10 +56,8 @@ class ChangedFiles : public ::testing::TestWithParam<bool> {};
 TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothing) {
     const bool onDisk = GetParam();
     const Change changes[] = {
-        {"object table cut to 0", ".TDB", nullptr},
-        {"the other drawing's table copied over", ".TDB", ".TDB"},
-        {"memo file cut to 0", ".DBT", nullptr},
-        {"the other drawing's memo copied over", ".DBT", ".DBT"},
+        {"object table cut to 0", ".TDB", nullptr}, {"the other drawing's table copied over", ".TDB", ".TDB"},
+        {"memo file cut to 0", ".DBT", nullptr},    {"the other drawing's memo copied over", ".DBT", ".DBT"},
         {"index cut to 0", ".EX1", nullptr, false},
     };
     // The disk: a folder beside the build, which is no memory file system.
@@ -108,6 +106,7 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
         std::vector<std::string> files;
         for (const char* ext : {".TDB", ".DBT", ".EX1"}) files.push_back(demo + "/in-0001" + ext);
         std::vector<std::string> left;
+        left.reserve(files.size());
         for (const auto& f : files) left.push_back(readBytes(f));
 
         const std::size_t boxesBefore = p->shown("box").size();
