@@ -449,7 +449,7 @@ TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
     const std::string twice = body + KXGAEBSA22(c, gaebOz("01010010", mask), 3, 6) + "\r\n" + whole.substr(body.size());
     cases.insert(cases.end(),
                  {
-                     {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+                     {"cut at a line end", body, "Die Datei ist unvollständig: sie endet nicht mit dem Satz 33 oder 99."},
                      {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
                      {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
                      {"overlong line", body + std::string(5000, '2') + "\r\n" + whole.substr(body.size()), "report"},

@@ -97,6 +97,48 @@ TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// A DA 81 file as another writer makes it (titles ended by 31, the bill by
+// the end 33 of its lot, no record 99) is taken whole.
+TEST(ProgramGaebImport, Service801ReadsAFileOfAnotherWriterWithoutRecord99) {
+    Program p("gaebimportlot", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string source = p.layout().projects() + "/kiga.D81";
+    const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/gaeb90/independent_81.D81");
+    ASSERT_TRUE(fixture);
+    ASSERT_TRUE(fs::writeFileAtomic(source, *fixture, false));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXGAEBINDIALOG\n"
+                "  set SLEFILE " +
+                source +
+                "\n"
+                "  press PBOK\n"
+                "dialog CURINDIALOG\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(801)) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    for (const auto& b : p.shown("box"))
+        EXPECT_FALSE(b.size() > 2 && b.at(2).find("nicht eingelesen") != std::string::npos) << dump(p);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/1__KXLVTITEL.DBF", dbf::Share::Shared));
+        std::vector<std::string> titles;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted()) titles.push_back(t.getString("OZ", true));
+        EXPECT_EQ(titles, (std::vector<std::string>{"01", "02", "0101", "0201"}));
+        ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Shared));
+        std::vector<std::string> positions;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted()) positions.push_back(t.getString("OZ", true) + "|" + std::to_string(t.getNumber("MENGE")));
+        EXPECT_EQ(positions,
+                  (std::vector<std::string>{"01010010|120.000000", "01010020|2.500000", "02010010|8.000000"}));
+    }
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 // The extended file of the demo's mask: the marker record, a main position
 // and its sub-position 001 (records 71), the costs of the first (record 72).
 std::string gaebImportExtendedFile() {
