@@ -43,8 +43,8 @@ std::optional<IMPORTFAULT> GAEBCHECKRECORDS(std::string_view bytes) {
     // of the file says where it was cut.
     if (lastRecord == "99" || lastRecord == "33") return std::nullopt;
     if (!openTitles.empty())
-        return IMPORTFAULT{openTitles.back(), "Die Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet.",
-                           {}};
+        return IMPORTFAULT{
+            openTitles.back(), "Die Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet.", {}};
     return IMPORTFAULT{0, "Die Datei ist unvollständig: sie endet nicht mit dem Satz 33 oder 99.", {}};
 }
 

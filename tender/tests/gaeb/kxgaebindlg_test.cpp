@@ -993,10 +993,10 @@ TEST_F(GaebImportEnv, AFileEndedByItsLotWithoutRecord99IsTakenWhole) {
     gt::queueAnswer(gui::IDYES);
     d->PBOK();
     EXPECT_TRUE(d->isEnded());
-    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
-                                                   "02010010|     |000|N"}));
-    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Elektroinstallation|", "0101|Leitungen|",
-                                                     "02|Beleuchtung|", "0201|Leuchten|"}));
+    EXPECT_EQ(rowKeys(),
+              (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N", "02010010|     |000|N"}));
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Elektroinstallation|", "0101|Leitungen|", "02|Beleuchtung|",
+                                                     "0201|Leuchten|"}));
     std::vector<std::string> texts;
     for (const GaebInRow& r : rows()) texts.push_back(r.kurztext);
     EXPECT_EQ(texts, (std::vector<std::string>{"Mantelleitung NYM-J 3x1,5\r\n", "Abzweigdose AP\r\n",
@@ -1051,7 +1051,8 @@ TEST_F(GaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
     while (fourMb.size() < (4u << 20)) fourMb += whole;
     cases.insert(cases.end(),
                  {
-                     {"cut at a line end", body, "Zeile 5:\r\nDie Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet."},
+                     {"cut at a line end", body,
+                      "Zeile 5:\r\nDie Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet."},
                      {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
                      {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
                      {"overlong line", body + std::string(5000, '2') + "\r\n" + gaebInFileOf({gaebInRecord("99", {})}),

@@ -266,8 +266,9 @@ TEST_F(LbeInDialog, ASecondImportLeavesOneHeadingLineInTheRemarksItDoesNotRewrit
 // catalogue's folder and the project folder stay byte for byte as they were.
 TEST_F(LbeInDialog, ADamagedFileIsRefusedWholeAndTheCatalogueStaysAsItWas) {
     std::string whole;
-    for (const std::string& l : {lbeInLine("01", "F", "Elektroinstallation"),
-                                 lbeInLine("0101001", "N", "Mantelleitung", "m"), lbeInLine("0101001", "O", "in Rohr.")})
+    for (const std::string& l :
+         {lbeInLine("01", "F", "Elektroinstallation"), lbeInLine("0101001", "N", "Mantelleitung", "m"),
+          lbeInLine("0101001", "O", "in Rohr.")})
         whole += l + "\r\n";
     const struct {
         std::string name, bytes, reason;

@@ -104,7 +104,8 @@ TEST(ProgramGaebImport, Service801ReadsAFileOfAnotherWriterWithoutRecord99) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string source = p.layout().projects() + "/kiga.D81";
-    const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/gaeb90/independent_81.D81");
+    const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) +
+                                      "/tender/tests/fixtures/gaeb90/independent_81.D81");
     ASSERT_TRUE(fixture);
     ASSERT_TRUE(fs::writeFileAtomic(source, *fixture, false));
     p.setScript(std::string(kChooseDemo) +
