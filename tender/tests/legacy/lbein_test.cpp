@@ -93,7 +93,7 @@ protected:
     std::string file(const std::string& name) const { return (stdfs::path(prof) / name).string(); }
     // Writes the lines in the DOS character set, CR LF after each.
     std::string lbeFile(const std::string& name, const std::vector<std::string>& lines) const {
-        const std::string path = in(name);
+        std::string path = in(name);
         std::ofstream out(path, std::ios::binary);
         for (const auto& l : lines) out << cp::fromUtf8(l, cp::CodePage::CP850) << "\r\n";
         return path;
@@ -124,7 +124,7 @@ protected:
     std::string prof;
 };
 
-std::string lbeInNoCr(std::string s) {
+std::string lbeInNoCr(const std::string& s) {
     std::string out;
     for (char c : s)
         if (c != '\r') out += c;
