@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/numtext.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
@@ -86,10 +87,10 @@ TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
         std::vector<std::string> positions;
         for (t.goTop(); !t.eof(); t.skip())
             if (!t.deleted())
-                positions.push_back(t.getString("OZ", true) + "|" + std::to_string(t.getNumber("MENGE")) + "|" +
+                positions.push_back(t.getString("OZ", true) + "|" + num::shortestText(t.getNumber("MENGE")) + "|" +
                                     t.getString("EINHEIT", true) + "|" + t.getMemo("KURZTEXT"));
         // "OEM-Ascii (DOS)" stayed pressed: 0x81 was read as "ü".
-        EXPECT_EQ(positions, std::vector<std::string>{"09010010|5.000000|St|Einbauleuchte für Decke\r\n"});
+        EXPECT_EQ(positions, std::vector<std::string>{"09010010|5|St|Einbauleuchte für Decke\r\n"});
     }
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.DAT"));
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.LOG"));
@@ -133,9 +134,9 @@ TEST(ProgramGaebImport, Service801ReadsAFileOfAnotherWriterWithoutRecord99) {
         ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Shared));
         std::vector<std::string> positions;
         for (t.goTop(); !t.eof(); t.skip())
-            if (!t.deleted()) positions.push_back(t.getString("OZ", true) + "|" + std::to_string(t.getNumber("MENGE")));
-        EXPECT_EQ(positions,
-                  (std::vector<std::string>{"01010010|120.000000", "01010020|2.500000", "02010010|8.000000"}));
+            if (!t.deleted())
+                positions.push_back(t.getString("OZ", true) + "|" + num::shortestText(t.getNumber("MENGE")));
+        EXPECT_EQ(positions, (std::vector<std::string>{"01010010|120", "01010020|2.5", "02010010|8"}));
     }
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
@@ -187,9 +188,9 @@ TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
         for (t.goTop(); !t.eof(); t.skip())
             if (!t.deleted())
                 positions.push_back(t.getString("OZ", true) + "|" + t.getString("UPOS", true) + "|" +
-                                    std::to_string(t.getNumber("MENGE")) + "|" + std::to_string(t.getNumber("KOSTEN")));
-        EXPECT_EQ(positions,
-                  (std::vector<std::string>{"09010010|000|5.000000|12.500000", "09010010|001|2.000000|0.000000"}));
+                                    num::shortestText(t.getNumber("MENGE")) + "|" +
+                                    num::shortestText(t.getNumber("KOSTEN")));
+        EXPECT_EQ(positions, (std::vector<std::string>{"09010010|000|5|12.5", "09010010|001|2|0"}));
     }
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.DAT"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
