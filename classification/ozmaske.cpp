@@ -236,19 +236,32 @@ std::string OZMASKE::OZEXTERN2INTERN(std::string_view dotted, bool keepZeroLevel
     } else if (count != partCount_) {
         return {};
     }
+    // A part wider than its place in the mask would be cut into another
+    // number: refused (empty) like a wrong count of parts.
+    const auto tooWide = [](std::string_view text, long long value, int width) {
+        std::size_t at = std::min(text.find_first_not_of('0'), text.size()), digits = 0;
+        while (at + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[at + digits]))) ++digits;
+        return static_cast<int>(std::max(digits, std::to_string(value).size())) > width;
+    };
     std::string result;
     std::size_t p = 0;
     for (int level = 1; level <= levelCount_; ++level, ++p) {
         const long long v = partValue(parts[p]);
         const int w = levelWidth(level);
+        if (tooWide(parts[p], v, w)) return {};
         if (v != 0 || keepZeroLevels)
             result += zeroPadded(v, w);
         else
             result.append(static_cast<std::size_t>(w), ' ');
     }
-    result += zeroPadded(partValue(parts[p]), analysed_.position);
+    const long long position = partValue(parts[p]);
+    if (tooWide(parts[p], position, analysed_.position)) return {};
+    result += zeroPadded(position, analysed_.position);
     ++p;
-    if (HASINDEX() && count == partCount_) result += parts[p].substr(0, static_cast<std::size_t>(analysed_.index));
+    if (HASINDEX() && count == partCount_) {
+        if (static_cast<int>(parts[p].size()) > analysed_.index) return {};
+        result += parts[p];
+    }
     return fitted(result, kOzLength);
 }
 

@@ -106,9 +106,29 @@ TEST_F(OzMaskTest, APartBeyondEighteenDigitsIsRefused) {
         // Conversions with the refused mask stay within range.
         EXPECT_EQ(m.OZINTERN2EXTERN(std::string(30, '9')), "0") << c.mask;
     }
-    // A typed part longer than any field converts without leaving the range.
+    // A typed part longer than any field is refused, not cut.
     OZMASKE m("1122PPPPI");
-    EXPECT_FALSE(m.OZEXTERN2INTERN("1.2." + std::string(25, '9')).empty());
+    EXPECT_TRUE(m.OZEXTERN2INTERN("1.2." + std::string(25, '9')).empty());
+}
+
+// Each part of a dotted OZ must fit its place in the mask: a digit too many
+// would otherwise become another position (3.1.12345 as 3.1.1234 index 5).
+TEST_F(OzMaskTest, APartWiderThanItsPlaceIsRefused) {
+    OZMASKE m("1122PPPPI");
+    const struct {
+        std::string dotted, internal;  // empty: refused
+    } cases[] = {
+        {"3.1.1234", pad20("03011234")},
+        {"3.1.1234.5", pad20("030112345")},
+        {"03.01.0012", pad20("03010012")},
+        {"3.1.12345", ""},
+        {"3.1.12345.6", ""},
+        {"3.1." + std::string(5000, '1'), ""},
+        {"123.1.12", ""},
+        {"3.100.12", ""},
+        {"3.1.12.AB", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(m.OZEXTERN2INTERN(c.dotted), c.internal) << c.dotted.substr(0, 20);
 }
 
 TEST_F(OzMaskTest, DottedAndInternalForms) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "platform/dbf/textpage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importnothing.h"
 #include "tender/filters/importpipeline.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/orxlog.h"
@@ -64,9 +64,7 @@ std::string lvaltDigits(long long value, char c) {
 }  // namespace
 
 bool ORXGTELVALTSPLITPOS(double number, std::string& position, std::string& index) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%19.5f", number);
-    const std::string s(text);
+    const std::string s = num::str(number, 19, 5);
     const std::size_t point = s.find('.');
     position = common::trimSpaces(s.substr(0, point));
     index = point == std::string::npos ? std::string() : common::trimSpaces(s.substr(point + 1));
@@ -297,6 +295,13 @@ struct OldBoqImport {
     // The positions first: when they cannot be written nothing has changed.
     IMPORTOUTCOME apply() {
         if (const IMPORTOUTCOME o = readRows(); o != IMPORTOUTCOME::Done) return o;
+        // A table none of whose rows makes a position would only empty the
+        // bill: said, and the revision stays as it was.
+        if (rows.empty()) {
+            IMPORTTOOKNOTHING(owner, file,
+                              "Keine Zeile der Tabelle ergibt eine Position; das Protokoll nennt die Gründe.");
+            return IMPORTOUTCOME::Refused;
+        }
         prompt.DISPLAY("Öffne LV-Datenbank ...");
         errno = 0;
         auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), "", *mask, *pa, false);

@@ -423,7 +423,8 @@ namespace {
 
 // The take-off records of one revision that repeat the one before them in
 // sheet order (same sheet, line, index, OZ, sub-position and quantity)
-// removed. False when its table or sheet order cannot be had.
+// removed. False when its table or sheet order cannot be had, or (after
+// saying so) when the records could not be written.
 bool tukaRemoveRepeats(app::WindowHandle owner, const std::string& dir, int revision) {
     MASSEN massen(tukaFile(dir, KXDBNAME(revision, "KXMA.DBF")), dir, revision);
     if (massen._XSIRC != 0 || !massen.ODB()) return false;
@@ -450,7 +451,7 @@ bool tukaRemoveRepeats(app::WindowHandle owner, const std::string& dir, int revi
         (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
                         gui::MB_ICONERROR | gui::MB_TASKMODAL);
     }
-    return true;
+    return ok;
 }
 
 }  // namespace
@@ -481,10 +482,10 @@ bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {
 
 void installOrxTakeOffFilters() {
     installFilterRoutine(1, [](FILTERCALL& call) { return IMPORTORXGTETUKA(call.dialog, call.file); });
-    installFilterRoutine(4, [](FILTERCALL& call) -> std::int16_t {
-        (void)IMPORTORXGTEFIXMASSEN(call.dialog);
-        return 0;
-    });
+    // A clean-up that stopped (a table not to be had, a failed write) ends
+    // the filter early.
+    installFilterRoutine(4,
+                         [](FILTERCALL& call) -> std::int16_t { return IMPORTORXGTEFIXMASSEN(call.dialog) ? 1 : 0; });
 }
 
 }  // namespace tamo::tender::filters

@@ -33,7 +33,7 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file);
 // Deletes, in every take-off revision, the quantity records that repeat the
 // one before them in sheet order (sheet, line, index, OZ, sub-position and
 // quantity equal). TRUE only when the revision list or a quantity table
-// cannot be opened.
+// cannot be opened or its records could not be written (said so).
 bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner);
 
 // Installs filters 1 and 4 in the launcher.

@@ -1,8 +1,8 @@
 #pragma once
 // The whole GAEB 90 exchange file checked before a reader takes anything
-// from it: text lines, every record of a known type, text blocks closed, and
-// the end record 99 present with nothing after it but a closed text block
-// (a file cut short lacks it).
+// from it: text lines, every record of a known type, text blocks closed,
+// nothing after an end record 99 but text blocks, and the bill ended by 99 or
+// by the end 33 of its last lot (a file cut at a line end lacks both).
 #include <optional>
 #include <string_view>
 

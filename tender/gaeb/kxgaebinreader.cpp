@@ -165,8 +165,7 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
     ERRMSG("Lese Austauschdatei ...");
     const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_);
     if (!bytes) return false;
-    // A file cut short (at a line end too) lacks its end record: refused
-    // whole before the revision is touched.
+    // A file cut short is refused whole before the revision is touched.
     if (!checkWorkingCopy(*bytes)) return false;
     return readRevision(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), false);
 }
@@ -827,7 +826,7 @@ std::optional<filters::IMPORTFAULT> KXGAEBINDIALOG::readCosts(std::vector<GaebIn
                   gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return filters::IMPORTFAULT{};
     }
-    // A file cut short (at a line end too) lacks its end record.
+    // A file cut short is refused before a cost is taken.
     if (auto fault = GAEBCHECKRECORDS(*bytes)) return fault;
     costs = gaebInCosts(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), *mask_);
     return gaebInCostMisfit(

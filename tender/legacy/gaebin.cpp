@@ -533,7 +533,7 @@ private:
 };
 
 // The lines of an exchange file read and checked whole before the project
-// is touched: readable, its end record, no line wider than a record, the
+// is touched: readable, not cut short, no line wider than a record, the
 // format of the phase through a work table outside the project (which goes
 // with the import). nullopt after the refusal was said.
 std::optional<std::vector<std::string>> readCheckedExchangeFile(app::WindowHandle owner, const std::string& file,
@@ -551,8 +551,8 @@ std::optional<std::vector<std::string>> readCheckedExchangeFile(app::WindowHandl
         filters::exchangeFileCannotOpen(owner, file);
         return std::nullopt;
     }
-    // The end record tells a file cut short, NUL bytes and unknown kinds a
-    // file of another kind.
+    // The records tell a file cut short, NUL bytes and unknown kinds a file
+    // of another kind.
     if (const auto fault = GAEBCHECKRECORDS(*bytes)) {
         filters::IMPORTREFUSED(owner, file, *fault);
         return std::nullopt;

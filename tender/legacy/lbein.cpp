@@ -15,7 +15,10 @@
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "tender/filters/importcheck.h"
+#include "tender/filters/kxlbe.h"
 #include "tender/formats/lberec.h"
 #include "tender/legacy/importpreview.h"
 #include "tender/legacy/oxmatgredit.h"
@@ -298,8 +301,16 @@ bool LBEINDIALOG::LBE96() {
     if (!CHECKINPUT(2)) return false;
     const app::WindowHandle owner = app::handleOf(window());
     // A file that cannot be read leaves the catalogue as it is, its layout too.
-    if (!lbeReadable(common::trimSpaces(get<gui::Edit>("THESINGLELINEEDIT1").text()))) {
+    const std::string file = common::trimSpaces(get<gui::Edit>("THESINGLELINEEDIT1").text());
+    const std::optional<std::string> bytes = lbeReadable(file) ? fs::readFile(file) : std::nullopt;
+    if (!bytes) {
         ERRMSG(kCannotOpen);
+        return false;
+    }
+    // The whole file is checked before the catalogue is touched: a cut or
+    // damaged one would leave its first part behind.
+    if (const auto fault = filters::LBECHECKFILE(*bytes, false)) {
+        filters::IMPORTREFUSED(owner, file, *fault);
         return false;
     }
     const std::string matFile = MATERIALCATALOGUEFILE("OXMAT.DBF");

@@ -309,6 +309,48 @@ TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
 
 namespace {
 
+// A table none of whose rows makes a position (its numbers all -1, or no
+// row at all) is refused with that said: the bill, its titles and the
+// settings stay as they were.
+TEST_F(OldBoqProject, ATableThatGivesNoPositionIsRefused) {
+    {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = "1122PPPPI";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    positions({{"05  0010"}});
+    const testsupport::TempFolder elsewhere("oldboq");
+    const std::string nothing = "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" +
+                                (elsewhere.path() / "LVALT.DBF").string() +
+                                ":\r\nKeine Zeile der Tabelle ergibt eine Position; das Protokoll nennt die Gründe.";
+    const struct {
+        const char* name;
+        std::vector<OldBoqRow> rows;
+        std::string box;
+        bool asked = false;  // the overwrite question comes before the refusal
+    } cases[] = {
+        {"numbers all -1",
+         {{"-1.-1", "-1", -1, -1, "St", -1, "Zeile 1", "**", -1}, {"-1.-1", "-1", -1, -1, "St", -1, "Zeile 2"}},
+         "Ungültige OZ-Maske: 12."},
+        {"sections all -1", {{"-1.-1", "10", -1, -1, "St", -1, "Zeile 1", "**", -1}}, nothing, true},
+        {"no rows", {}, "Ungültige OZ-Maske: ."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (elsewhere.path() / "LVALT.DBF").string();
+        std::filesystem::rename(table(c.rows), file);
+        const auto before = testsupport::folderSnapshot(project);
+        lagt::reset();
+        if (c.asked) lagt::queueAnswer(gui::IDYES);
+        lagt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(IMPORTORXGTELVALT(0, file), 1);
+        ASSERT_FALSE(lagt::shownBoxes().empty());
+        EXPECT_EQ(lagt::shownBoxes().back().text, c.box);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        EXPECT_EQ(positionsNow().size(), 1u);
+    }
+}
+
 // A table read twice over holds every position twice: refused as the GAEB
 // import refuses a number given twice, the project folder as it was.
 TEST_F(OldBoqProject, ATableTwiceOverIsRefused) {

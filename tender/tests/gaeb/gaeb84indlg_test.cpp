@@ -447,19 +447,20 @@ TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
     while (fourMb.size() < (4u << 20)) fourMb += whole;
     long c = 20;
     const std::string twice = body + KXGAEBSA22(c, gaebOz("01010010", mask), 3, 6) + "\r\n" + whole.substr(body.size());
-    cases.insert(cases.end(),
-                 {
-                     {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
-                     {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
-                     {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
-                     {"overlong line", body + std::string(5000, '2') + "\r\n" + whole.substr(body.size()), "report"},
-                     {"a position priced twice", twice,
-                      "Zeile 9:\r\nPositionsnummer doppelt vergeben: " + mask.OZINTERN2EXTERN("01010010")},
-                     {"a huge unit price", priced(99999999.99, 20),
-                      "Zeile 3:\r\nWert zu groß für das Feld EP_2: 99999999.99", true},
-                     {"a total of 2000000000", priced(10, 2000000000),
-                      "Zeile 3:\r\nWert zu groß für das Feld GB_2: 2000000000.00", true},
-                 });
+    cases.insert(
+        cases.end(),
+        {
+            {"cut at a line end", body, "Die Datei ist unvollständig: sie endet nicht mit dem Satz 33 oder 99."},
+            {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+            {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+            {"overlong line", body + std::string(5000, '2') + "\r\n" + whole.substr(body.size()), "report"},
+            {"a position priced twice", twice,
+             "Zeile 9:\r\nPositionsnummer doppelt vergeben: " + mask.OZINTERN2EXTERN("01010010")},
+            {"a huge unit price", priced(99999999.99, 20), "Zeile 3:\r\nWert zu groß für das Feld EP_2: 99999999.99",
+             true},
+            {"a total of 2000000000", priced(10, 2000000000),
+             "Zeile 3:\r\nWert zu groß für das Feld GB_2: 2000000000.00", true},
+        });
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         gt::reset();

@@ -745,7 +745,7 @@ TEST_F(GaebImportEnv, CostImportRefusesHostileFilesWhole) {
         bool tablesOpened = true;  // by the caller; else the layout is read from the table on disk
     } cases[] = {
         {"cut inside a record", whole.substr(0, 4 * 82 + 30), ""},
-        {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+        {"cut at a line end", body, "Die Datei ist unvollständig: sie endet nicht mit dem Satz 33 oder 99."},
         {"a value too wide", gaebInFileOf(wide) + gaebInFileOf({gaebInRecord("99", {})}),
          "Wert zu groß für das Feld KOSTEN: 99999999.99"},
         {"a value too wide, the tables not opened", gaebInFileOf(wide) + gaebInFileOf({gaebInRecord("99", {})}),
@@ -967,7 +967,8 @@ TEST_F(GaebImportEnv, AFileCutAtALineEndIsRefusedWhole) {
     EXPECT_FALSE(d->isEnded());
     ASSERT_FALSE(boxTexts().empty());
     EXPECT_EQ(boxTexts()[0], "Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + in("lv.D81") +
-                                 ":\r\nDie Datei ist unvollständig: der Schlusssatz 99 fehlt.");
+                                 ", Zeile 5:\r\nDie Datei ist unvollständig: "
+                                 "dieser Titel ist nicht mit Satz 31 beendet.");
     EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
     EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
     gt::reset();
@@ -979,6 +980,51 @@ TEST_F(GaebImportEnv, AFileCutAtALineEndIsRefusedWhole) {
     EXPECT_EQ(rowKeys(),
               (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N", "01010030|     |000|N"}));
     EXPECT_EQ(quantityKeys(), std::vector<std::string>{});
+}
+
+// A file as another writer makes it: every title ended by its 31, the bill
+// by the end 33 of its lot, no record 99. It is whole and taken whole; cut
+// at a line end anywhere before its last record it is refused.
+TEST_F(GaebImportEnv, AFileEndedByItsLotWithoutRecord99IsTakenWhole) {
+    const auto file = fs::readFile(std::string(TAMO_FIXTURES_DIR) + "/gaeb90/independent_81.D81");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->find("\n99"), std::string::npos);
+    auto d = openWith(*file, true, false);
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(rowKeys(),
+              (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N", "02010010|     |000|N"}));
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Elektroinstallation|", "0101|Leitungen|", "02|Beleuchtung|",
+                                                     "0201|Leuchten|"}));
+    std::vector<std::string> texts;
+    for (const GaebInRow& r : rows()) texts.push_back(r.kurztext);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Mantelleitung NYM-J 3x1,5\r\n", "Abzweigdose AP\r\n",
+                                               "Deckenleuchte LED\r\n"}));
+    // Each cut at a line end: inside a title, in a position block, after the
+    // last title but before the end of the lot.
+    const struct {
+        long lines;
+        std::string reason;
+    } cuts[] = {
+        {10, "Zeile 7:\r\nDie Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet."},
+        {14, "Zeile 5:\r\nDie Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet."},
+        {20, "Zeile 18:\r\nDie Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet."},
+        {23, ":\r\nDie Datei ist unvollständig: sie endet nicht mit dem Satz 33 oder 99."},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.lines);
+        gt::reset();
+        answerCurrency();
+        d = openWith(file->substr(0, static_cast<std::size_t>(c.lines) * 82), true, false);
+        const auto before = testsupport::folderSnapshot(project);
+        gt::queueAnswer(gui::IDOK);
+        d->PBOK();
+        EXPECT_FALSE(d->isEnded());
+        ASSERT_FALSE(boxTexts().empty());
+        EXPECT_NE(boxTexts()[0].find(c.reason), std::string::npos) << boxTexts()[0];
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    }
 }
 
 // Hostile files through OK: each refused whole with its message, the dialog
@@ -1005,7 +1051,8 @@ TEST_F(GaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
     while (fourMb.size() < (4u << 20)) fourMb += whole;
     cases.insert(cases.end(),
                  {
-                     {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+                     {"cut at a line end", body,
+                      "Zeile 5:\r\nDie Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet."},
                      {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
                      {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
                      {"overlong line", body + std::string(5000, '2') + "\r\n" + gaebInFileOf({gaebInRecord("99", {})}),
@@ -1243,7 +1290,7 @@ TEST_F(KxxGaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
         std::string name, bytes, reason;
     };
     std::vector<Case> cases;
-    const std::string cut = "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.";
+    const std::string cut = "Zeile 6:\r\nDie Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet.";
     const std::string reasons[] = {"report", "report", cut, "report", "report", "report", "report"};
     std::size_t n = 0;
     for (const auto& v : testsupport::hostileVariants(whole, 8 * 82 + 30))

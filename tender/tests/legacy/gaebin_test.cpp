@@ -456,7 +456,7 @@ TEST_F(LegacyGaebBillImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWa
     // Cut at a line end after the first position: only the end record tells.
     cases.push_back({"cut at a line end",
                      whole.substr(0, whole.find(gaebPosition("020020 "))),
-                     "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.",
+                     "Zeile 2:\r\nDie Datei ist unvollständig: dieser Titel ist nicht mit Satz 31 beendet.",
                      {}});
     cases.push_back(
         {"overlong line",
@@ -601,7 +601,7 @@ TEST_F(LegacyGaebOfferImport, HostileOffersLeaveTheFolderAsItWasAndAKillTakesAll
                                                     : "unvollständig"});
     }
     cases.insert(cases.end(), {{"cut at a line end", join({opening, price1, shares, price2}),
-                                "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+                                "Die Datei ist unvollständig: sie endet nicht mit dem Satz 33 oder 99."},
                                {"overlong line", join({opening, price1 + std::string(5000, '1'), end}),
                                 "Zeile 2:\r\nDie Zeile ist länger als 80 Zeichen."},
                                {"the file twice", whole + whole, "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},

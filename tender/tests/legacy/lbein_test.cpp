@@ -20,9 +20,11 @@
 #include "app/values/oysetup.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
 #include "tender/tests/zveh_testenv.h"
+#include "testsupport/foldersnapshot.h"
 
 using namespace tamo;
 using namespace tamo::tender::legacy;
@@ -91,7 +93,7 @@ protected:
     std::string file(const std::string& name) const { return (stdfs::path(prof) / name).string(); }
     // Writes the lines in the DOS character set, CR LF after each.
     std::string lbeFile(const std::string& name, const std::vector<std::string>& lines) const {
-        const std::string path = in(name);
+        std::string path = in(name);
         std::ofstream out(path, std::ios::binary);
         for (const auto& l : lines) out << cp::fromUtf8(l, cp::CodePage::CP850) << "\r\n";
         return path;
@@ -122,7 +124,7 @@ protected:
     std::string prof;
 };
 
-std::string lbeInNoCr(std::string s) {
+std::string lbeInNoCr(const std::string& s) {
     std::string out;
     for (char c : s)
         if (c != '\r') out += c;
@@ -258,6 +260,41 @@ TEST_F(LbeInDialog, ASecondImportLeavesOneHeadingLineInTheRemarksItDoesNotRewrit
     m = materials();
     EXPECT_EQ(m["01_____"].at("LANGTEXT"), " Elektro neu\\r\\n Elektroinstallation\\r\\nVorbemerkung");
     EXPECT_EQ(groups(), (std::vector<std::string>{"allg|01||Elektro neu", "allg|02||Beleuchtung"}));
+}
+
+// A damaged file is refused whole before the catalogue is touched: the
+// catalogue's folder and the project folder stay byte for byte as they were.
+TEST_F(LbeInDialog, ADamagedFileIsRefusedWholeAndTheCatalogueStaysAsItWas) {
+    std::string whole;
+    for (const std::string& l :
+         {lbeInLine("01", "F", "Elektroinstallation"), lbeInLine("0101001", "N", "Mantelleitung", "m"),
+          lbeInLine("0101001", "O", "in Rohr.")})
+        whole += l + "\r\n";
+    const struct {
+        std::string name, bytes, reason;
+    } cases[] = {
+        {"cut inside its last record", whole.substr(0, whole.size() - 30), "Zeile 3:\r\nDie Datei ist unvollständig"},
+        {"empty", "", "Die Datei ist leer."},
+        {"a record without kind", whole + "  0101\r\n", "Zeile 4:\r\nDer Satz hat keine gültige Satzart"},
+        {"NUL bytes", whole + std::string(4, '\0') + "\r\n", "NUL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = in("kaputt.onr");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto catalogue = testsupport::folderSnapshot(prof);
+        const auto folder = testsupport::folderSnapshot(project);
+        gt::reset();
+        gt::queueAnswer(gui::IDOK);
+        LBEINDIALOG d(nullptr);
+        import(d, path);
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        const std::string& text = gt::shownBoxes().back().text;
+        EXPECT_EQ(text.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + path, 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(testsupport::folderChanges(catalogue, testsupport::folderSnapshot(prof)), "");
+        EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
+    }
 }
 
 }  // namespace

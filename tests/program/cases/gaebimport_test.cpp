@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/numtext.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
@@ -86,14 +87,57 @@ TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
         std::vector<std::string> positions;
         for (t.goTop(); !t.eof(); t.skip())
             if (!t.deleted())
-                positions.push_back(t.getString("OZ", true) + "|" + std::to_string(t.getNumber("MENGE")) + "|" +
+                positions.push_back(t.getString("OZ", true) + "|" + num::shortestText(t.getNumber("MENGE")) + "|" +
                                     t.getString("EINHEIT", true) + "|" + t.getMemo("KURZTEXT"));
         // "OEM-Ascii (DOS)" stayed pressed: 0x81 was read as "ü".
-        EXPECT_EQ(positions, std::vector<std::string>{"09010010|5.000000|St|Einbauleuchte für Decke\r\n"});
+        EXPECT_EQ(positions, std::vector<std::string>{"09010010|5|St|Einbauleuchte für Decke\r\n"});
     }
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.DAT"));
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.LOG"));
     p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// A DA 81 file as another writer makes it (titles ended by 31, the bill by
+// the end 33 of its lot, no record 99) is taken whole.
+TEST(ProgramGaebImport, Service801ReadsAFileOfAnotherWriterWithoutRecord99) {
+    Program p("gaebimportlot", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string source = p.layout().projects() + "/kiga.D81";
+    const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) +
+                                      "/tender/tests/fixtures/gaeb90/independent_81.D81");
+    ASSERT_TRUE(fixture);
+    ASSERT_TRUE(fs::writeFileAtomic(source, *fixture, false));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXGAEBINDIALOG\n"
+                "  set SLEFILE " +
+                source +
+                "\n"
+                "  press PBOK\n"
+                "dialog CURINDIALOG\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(801)) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    for (const auto& b : p.shown("box"))
+        EXPECT_FALSE(b.size() > 2 && b.at(2).find("nicht eingelesen") != std::string::npos) << dump(p);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/1__KXLVTITEL.DBF", dbf::Share::Shared));
+        std::vector<std::string> titles;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted()) titles.push_back(t.getString("OZ", true));
+        EXPECT_EQ(titles, (std::vector<std::string>{"01", "02", "0101", "0201"}));
+        ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Shared));
+        std::vector<std::string> positions;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted())
+                positions.push_back(t.getString("OZ", true) + "|" + num::shortestText(t.getNumber("MENGE")));
+        EXPECT_EQ(positions, (std::vector<std::string>{"01010010|120", "01010020|2.5", "02010010|8"}));
+    }
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
@@ -144,9 +188,9 @@ TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
         for (t.goTop(); !t.eof(); t.skip())
             if (!t.deleted())
                 positions.push_back(t.getString("OZ", true) + "|" + t.getString("UPOS", true) + "|" +
-                                    std::to_string(t.getNumber("MENGE")) + "|" + std::to_string(t.getNumber("KOSTEN")));
-        EXPECT_EQ(positions,
-                  (std::vector<std::string>{"09010010|000|5.000000|12.500000", "09010010|001|2.000000|0.000000"}));
+                                    num::shortestText(t.getNumber("MENGE")) + "|" +
+                                    num::shortestText(t.getNumber("KOSTEN")));
+        EXPECT_EQ(positions, (std::vector<std::string>{"09010010|000|5|12.5", "09010010|001|2|0"}));
     }
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.DAT"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
