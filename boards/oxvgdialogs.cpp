@@ -13,15 +13,14 @@
 #include "objects/uda.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include <fmt/format.h>
 
 namespace tamo::boards {
 
 namespace {
 
 std::string vgdFactorText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return common::trimSpaces(buf);
+    return common::trimSpaces(fmt::format("{:.3f}", v));
 }
 
 }  // namespace

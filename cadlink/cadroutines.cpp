@@ -17,6 +17,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "common/numtext.h"
 
 namespace tamo::cadlink {
 
@@ -29,7 +30,7 @@ int CadTakeOver::revision() {
     const std::string v = profile::getString(app::currentProjectDirectory() + "/MVLT.INI", "LVLINK", "DBCAD_LV",
                                              "TAMO_NIL");
     if (v == "TAMO_NIL") return 0;
-    return static_cast<int>(std::atof(v.c_str()));
+    return static_cast<int>(num::leadingNumber(v));
 }
 
 namespace {

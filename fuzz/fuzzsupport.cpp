@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 
 namespace tamo::fuzz {
@@ -87,6 +88,7 @@ void needGuiApplication() {
     static char* argv[] = {name, nullptr};
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     (void)app;
+    gui::keepNumbersNeutral();  // as the program pins them
 }
 
 }  // namespace tamo::fuzz

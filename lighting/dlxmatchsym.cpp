@@ -25,6 +25,7 @@
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
 #include "symbols/symutil.h"
+#include <fmt/format.h>
 
 namespace tamo::lighting {
 
@@ -33,9 +34,7 @@ namespace {
 using common::trimSpaces;
 
 std::string visNumber(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
+    return fmt::format("{:.3f}", v);
 }
 
 std::string padCut(const std::string& text, std::size_t width) {

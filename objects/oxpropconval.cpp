@@ -16,6 +16,7 @@
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxpropvaluepages.h"
+#include <fmt/format.h>
 
 namespace tamo::objects {
 
@@ -27,9 +28,7 @@ constexpr int kConValCharWidth = 9;
 // Three decimals in a field of ten. A number of 1,000,000 or more does not
 // fit the field and is shown in full with its three decimals, never cut.
 std::string conValNumber(double value) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%10.3f", value);
-    return common::trimSpaces(buffer);
+    return common::trimSpaces(fmt::format("{:10.3f}", value));
 }
 
 void conValRow(gui::ListView& lv, const std::string& setting, const std::string& definition, const std::string& value) {

@@ -29,6 +29,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
+#include <fmt/format.h>
 
 namespace tamo::objects {
 
@@ -55,9 +56,7 @@ OXIPROPPTR materialPropOf(const gui::ListViewItem& item, const char* column) {
 }  // namespace
 
 std::string materialQuantityText(double quantity) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%5.1f", quantity);
-    return common::trimSpaces(buf);
+    return common::trimSpaces(fmt::format("{:5.1f}", quantity));
 }
 
 // ---- quantity dialog

@@ -11,6 +11,7 @@
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/proplinks.h"
+#include <fmt/format.h>
 
 namespace tamo::objects {
 
@@ -46,9 +47,7 @@ std::string valuePageNumberText(const std::string& typed) {
     const auto sep = text.find(num::decimalSeparator());
     if (sep != std::string::npos)
         for (std::size_t i = sep + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++decimals;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return common::trimSpaces(buffer);
+    return common::trimSpaces(fmt::format("{:.{}f}", value, decimals));
 }
 
 // ---- prefix and suffix --------------------------------------------------------------------------

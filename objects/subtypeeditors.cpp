@@ -20,6 +20,7 @@
 #include "objects/subtypecheck.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
+#include <fmt/format.h>
 
 namespace tamo::objects {
 
@@ -37,9 +38,7 @@ std::vector<int> insertionAreasOf(const std::string& type) {
 }
 
 std::string threeDecimalText(double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", v);
-    return buffer;
+    return fmt::format("{:.3f}", v);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
+#include <fmt/format.h>
+#include <algorithm>
 
 namespace tamo::raceways {
 
@@ -56,9 +58,7 @@ std::string racewayHalfWidth(double width, int decimals) {
     // Route widths (metres) with the decimals of the CAD side's fields; a value
     // too wide for its field is written whole rather than cut or starred.
     const double half = num::roundHalfAway(width / 2.0, decimals);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, half == 0.0 ? 0.0 : half);
-    return buf;
+    return fmt::format("{:.{}f}", half == 0.0 ? 0.0 : half, std::max(decimals, 0));
 }
 
 bool storeInDrawing(app::WindowHandle owner, objects::OXIDATAIPC& objects) {

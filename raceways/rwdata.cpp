@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "raceways/rwcounts.h"
+#include <fmt/format.h>
 
 namespace tamo::raceways {
 
@@ -186,12 +187,12 @@ double racewayCatalogueWidth(double routeWidth) {
 
 std::string racewaySizeText(double width) {
     if (!std::isfinite(width)) return "0";
-    char buf[400];
+    std::string text;
     for (int decimals = 0; decimals <= 17; ++decimals) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, width);
-        if (num::val(buf) == width) return buf;
+        text = fmt::format("{:.{}f}", width, decimals);
+        if (num::val(text) == width) return text;
     }
-    return buf;
+    return text;
 }
 
 // ---------------------------------------------------------------- systems

@@ -21,6 +21,7 @@
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"
+#include "common/numtext.h"
 
 namespace tamo::results {
 
@@ -30,11 +31,7 @@ namespace {
 double cdRound(double v) { return app::roundLength(v); }
 
 double cdNumber(const std::string& s) {
-    try {
-        return std::stod(common::trimSpaces(s));
-    } catch (...) {
-        return 0.0;
-    }
+    return num::leadingNumber(s);
 }
 
 long cdSystemNumber(const std::string& s) {

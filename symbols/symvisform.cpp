@@ -17,6 +17,7 @@
 #include "objects/subtypebody.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxsymvis.h"
+#include <fmt/format.h>
 
 namespace tamo::symbols {
 
@@ -34,9 +35,8 @@ const char* const kSymVisBoxLabels[2][6] = {
 
 // Three decimals in full: a size of 10 m or more is neither cut nor marked.
 std::string symVisLength(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    return app::usUnits().STR2IMP(common::trimSpaces(buffer), std::nullopt, std::nullopt, true);
+    return app::usUnits().STR2IMP(common::trimSpaces(fmt::format("{:.3f}", value)), std::nullopt, std::nullopt,
+                                  true);
 }
 
 }  // namespace

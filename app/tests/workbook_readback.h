@@ -391,7 +391,10 @@ inline std::vector<std::string> convertAllWithCalc(const std::vector<std::string
     // CSV in UTF-8, whatever the locale.
     const std::string filter = format == "csv" ? "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false"
                                                : format;
-    std::vector<std::string> args{"soffice",      "-env:UserInstallation=file://" + (folder / "profile").string(),
+    // Calc writes a CSV's numbers with the separator of its locale, which is the
+    // desktop's: the read-back takes them in the neutral form whatever that is.
+    std::vector<std::string> args{"env",          "LC_ALL=C.UTF-8", "LANG=C.UTF-8", "LANGUAGE=",
+                                  "soffice",      "-env:UserInstallation=file://" + (folder / "profile").string(),
                                   "--headless",   "--norestore",
                                   "--convert-to", filter,
                                   "--outdir",     folder.string()};

@@ -15,6 +15,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::boards;
@@ -77,7 +78,7 @@ protected:
             if (t.field(t.fieldPos(name)).type == 'M')
                 EXPECT_TRUE(t.putMemo(name, value));
             else if (t.field(t.fieldPos(name)).type == 'N')
-                EXPECT_TRUE(t.putNumber(name, std::atof(value.c_str())));
+                EXPECT_TRUE(t.putNumber(name, tamo::num::leadingNumber(value)));
             else if (t.field(t.fieldPos(name)).type == 'L')
                 EXPECT_TRUE(t.putLogical(name, value == "T"));
             else

@@ -20,6 +20,7 @@
 #include "symbols/oxslsym.h"
 #include "symbols/symlinks.h"
 #include "symbols/tests/libfixture.h"
+#include <fmt/format.h>
 
 namespace tamo::building::fdtest {
 
@@ -109,7 +110,7 @@ protected:
 
     // A request for a room of x by y metres (outline in millimetres).
     void request(const std::string& status, double x, double y, const std::string& oz = "010101") {
-        std::vector<std::string> p = {std::to_string(x), std::to_string(y), oz};
+        std::vector<std::string> p = {fmt::format("{:f}", x), fmt::format("{:f}", y), oz};
         const double w = x * 1000, h = y * 1000;
         for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
             p.push_back(common::OXGPOINT3D(px, py).ASSTRING());

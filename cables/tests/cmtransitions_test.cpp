@@ -13,6 +13,7 @@
 #include "data/tablechecks.h"
 #include "platform/gui/testdriver.h"
 #include "symbols/oxvgtypes.h"
+#include "common/numtext.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;
@@ -361,8 +362,8 @@ TEST_F(CableTransitions, TotalsOfALineLeavingTheDrawingLandInItsRecord) {
     std::erase(memo, '\r');
     const auto lines = tamo::common::GETSTRWORDSDELIMITERALLOWEMPTY(memo, '\n');
     ASSERT_GE(lines.size(), 4u) << memo;
-    EXPECT_EQ(std::stod(lines[0]), 12.5);
-    EXPECT_EQ(std::stod(lines[1]), 40);
+    EXPECT_EQ(tamo::num::leadingNumber(lines[0]), 12.5);
+    EXPECT_EQ(tamo::num::leadingNumber(lines[1]), 40);
     EXPECT_EQ(std::stoi(lines[2]), 1);
     EXPECT_EQ(lines[3], std::to_string(cable->_XOSYMBOLFROM->_XIADR));
 }

@@ -14,6 +14,7 @@
 #include "drawings/zv.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "common/numtext.h"
 
 namespace tamo::drawings {
 
@@ -53,7 +54,7 @@ bool registerHolds(ZV& reg, const std::string& number) { return reg.SEEKDWGNR(nu
 bool seekDrawingRow(app::OXDBSERVER& list, const std::string& id) {
     if (id.size() < 4) return false;
     const std::string art = id.substr(0, 2);
-    const double nr = std::atof(id.c_str() + 3);
+    const double nr = num::leadingNumber(std::string_view(id).substr(3));
     for (list.goTop(); !list.eof(); list.skip(1))
         if (trimSpaces(list.getString("ART")) == art && list.getNumber("NR") == nr) return true;
     return false;

@@ -35,6 +35,7 @@
 #include "platform/gui/testdriver.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/tests/oxm_fixture.h"
+#include <fmt/format.h>
 
 using namespace tamo;
 namespace azuv = tamo::editions::zuv;
@@ -43,8 +44,7 @@ namespace {
 
 // One line of the text file: the fields up to BLOCK in their columns.
 std::string aflLine(const std::string& pit, double x, double y, const std::string& block = "AFL1") {
-    char coords[64];
-    std::snprintf(coords, sizeof coords, "%20.2f%20.2f", x, y);
+    const std::string coords = fmt::format("{:20.2f}{:20.2f}", x, y);
     std::string line = pit;
     line.resize(10, ' ');
     line += coords;

@@ -14,6 +14,7 @@
 #include "exchange/tpx.h"
 #include "platform/dbf/dbf.h"
 #include "testsupport/testsupport.h"
+#include "common/numtext.h"
 
 namespace tpx_test {
 
@@ -144,7 +145,7 @@ TEST_P(TpxRecordKeyTest, KeyOfTheRecord) {
     ASSERT_TRUE(t.appendBlank());
     for (const auto& [field, value] : c.values) {
         if (t.field(t.fieldPos(field)).type == 'N') {
-            ASSERT_TRUE(t.putNumber(field, std::stod(value)));
+            ASSERT_TRUE(t.putNumber(field, tamo::num::leadingNumber(value)));
         } else {
             ASSERT_TRUE(t.putString(field, value));
         }

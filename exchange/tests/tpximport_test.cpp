@@ -33,6 +33,7 @@
 #include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
+#include "common/numtext.h"
 
 namespace tpximport_test {
 
@@ -109,7 +110,7 @@ void tpxTable(const xfs::path& file, const dbf::Structure& s, const TpxRows& row
         ASSERT_TRUE(t.appendBlank());
         for (std::size_t i = 0; i < row.size() && i < s.size(); ++i) {
             if (s[i].type == 'N')
-                ASSERT_TRUE(t.putNumber(s[i].name, std::stod(row[i])));
+                ASSERT_TRUE(t.putNumber(s[i].name, tamo::num::leadingNumber(row[i])));
             else if (s[i].type == 'M')
                 ASSERT_TRUE(t.putMemo(s[i].name, row[i]));
             else

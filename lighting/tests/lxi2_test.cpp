@@ -17,6 +17,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/registry/registry.h"
 #include "testsupport/testsupport.h"
+#include <fmt/format.h>
 
 namespace exchange_test {
 
@@ -101,14 +102,14 @@ TEST_F(Lxi2Test, HeadingsComeBackUnchanged) {
         const bool back = std::cos(phi * M_PI / 180) < 0;
         const double y = back ? 180 : 0, z = back ? 180 - phi : phi, x = back ? 180 : 0;
         const std::string k = "LUM" + std::to_string(++n);
-        lums += k + "ID=T1\r\n" + k + "Rotations=3\r\n" + k + "Rot1Axis=1\r\n" + k + "Rot1Angle=" + std::to_string(y) +
-                "\r\n" + k + "Rot2Axis=2\r\n" + k + "Rot2Angle=" + std::to_string(z) + "\r\n" + k + "Rot3Axis=0\r\n" +
-                k + "Rot3Angle=" + std::to_string(x) + "\r\n";
+        lums += k + "ID=T1\r\n" + k + "Rotations=3\r\n" + k + "Rot1Axis=1\r\n" + k + "Rot1Angle=" + fmt::format("{:f}", y) +
+                "\r\n" + k + "Rot2Axis=2\r\n" + k + "Rot2Angle=" + fmt::format("{:f}", z) + "\r\n" + k + "Rot3Axis=0\r\n" +
+                k + "Rot3Angle=" + fmt::format("{:f}", x) + "\r\n";
     }
     for (double h : headings) {
         const std::string k = "LUM" + std::to_string(++n);
         lums += k + "ID=T1\r\n" + k + "Rotations=1\r\n" + k + "Rot1Axis=2\r\n" + k +
-                "Rot1Angle=" + std::to_string(h - 90) + "\r\n";
+                "Rot1Angle=" + fmt::format("{:f}", h - 90) + "\r\n";
     }
     ASSERT_TRUE(lxi.READFILE(answerFile(lums, n)));
     ASSERT_EQ(lxi._XALUM.size(), 12u);

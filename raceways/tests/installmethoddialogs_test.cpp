@@ -10,6 +10,7 @@
 #include "raceways/installmethoddialogs.h"
 #include "raceways/installmethods.h"
 #include "raceways/tests/vafixture.h"
+#include "common/numtext.h"
 
 namespace tamo::raceways {
 namespace {
@@ -270,7 +271,7 @@ TEST_F(MethodDialogs, GenerationModeOpensOnTheEditionsDefaultOrTheStoredMode) {
         EXPECT_EQ(d.statusToSend(), "JOB");
         EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{c.answer}));
         // OK without a change writes the mode back.
-        EXPECT_EQ(defaults_.values["CSS2DGEN_MODE"].numberOr(), std::stod(c.answer)) << c.answer;
+        EXPECT_EQ(defaults_.values["CSS2DGEN_MODE"].numberOr(), tamo::num::leadingNumber(c.answer)) << c.answer;
     }
 }
 

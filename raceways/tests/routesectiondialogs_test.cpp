@@ -31,6 +31,7 @@
 #include "raceways/tests/rwfixture.h"
 #include "raceways/trcreate.h"
 #include "raceways/tredit.h"
+#include "common/numtext.h"
 
 namespace tamo::raceways {
 namespace {
@@ -184,7 +185,7 @@ protected:
     // Coordinates as numbers: the rebuilt points are not always round.
     static std::vector<double> numbers(const Texts& texts) {
         std::vector<double> out;
-        for (const auto& t : texts) out.push_back(std::stod(t));
+        for (const auto& t : texts) out.push_back(tamo::num::leadingNumber(t));
         return out;
     }
     static void expectNear(const Texts& got, const std::vector<double>& want) {

@@ -12,6 +12,7 @@
 #include "platform/dbf/dbf.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
+#include <fmt/format.h>
 
 namespace va_test {
 
@@ -89,9 +90,7 @@ protected:
         return out;
     }
     static std::string heightText(double h) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", h);
-        return buf;
+        return fmt::format("{:.2f}", h);
     }
     static std::string png(tamo::gui::Dialog& d, const std::string& name) {
         std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";

@@ -31,6 +31,8 @@
 #include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
 #include "shell/startup.h"
+#include <fmt/format.h>
+#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -148,9 +150,9 @@ public:
         rows[cur][f] = v;
         return true;
     }
-    double GETNUM(const std::string& f) override { return std::atof(rows[cur][f].c_str()); }
+    double GETNUM(const std::string& f) override { return tamo::num::leadingNumber(rows[cur][f]); }
     bool PUTNUM(const std::string& f, double v) override {
-        rows[cur][f] = std::to_string(v);
+        rows[cur][f] = fmt::format("{:f}", v);
         return true;
     }
     std::vector<std::map<std::string, std::string>> rows;

@@ -18,6 +18,7 @@
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
 #include "testsupport/testsupport.h"
+#include "common/numtext.h"
 
 using namespace cables_test;
 
@@ -60,7 +61,7 @@ std::vector<ExportRow> readExport(const std::string& file) {
             return cdtTrim(b.substr(at + o, l));
         };
         out.push_back({f("DIST"), f("LINENR"), f("KNR"), f("KNRDSP"), f("KABEL_ART"), f("KABEL_DIM"), f("VA"),
-                       std::stod(f("MENGE"))});
+                       tamo::num::leadingNumber(f("MENGE"))});
     }
     return out;
 }

@@ -26,6 +26,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
+#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -214,8 +215,8 @@ TEST_F(MatLinkDialogs, EditDialogChecksQuotientBeforeQuantity) {
         e.PBOK();
         if (c.error.empty()) {
             EXPECT_EQ(e.endCode(), 0);
-            EXPECT_EQ(e._XFMFACT, std::stod(c.fact));
-            EXPECT_EQ(e._XFMMENGE, std::stod(c.menge));
+            EXPECT_EQ(e._XFMFACT, tamo::num::leadingNumber(c.fact));
+            EXPECT_EQ(e._XFMMENGE, tamo::num::leadingNumber(c.menge));
         } else {
             EXPECT_FALSE(e.isEnded());
             EXPECT_EQ(e.control("ERRMSG")->caption(), c.error);

@@ -13,6 +13,7 @@
 #include "platform/profile/profile.h"
 #include "results/tests/matlink_fixture.h"
 #include "testsupport/testsupport.h"
+#include <fmt/format.h>
 
 using namespace tamo;
 using namespace tamo::results;
@@ -66,7 +67,7 @@ protected:
         return out;
     }
     static std::string num(double v) {
-        std::string s = std::to_string(v);
+        std::string s = fmt::format("{:f}", v);
         s.erase(s.find_last_not_of('0') + 1);
         if (s.back() == '.') s.pop_back();
         return s;

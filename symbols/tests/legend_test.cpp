@@ -30,6 +30,7 @@
 #include "symbols/tests/placefixture.h"
 #include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
+#include <fmt/format.h>
 
 namespace tamo::symbols::testing {
 namespace {
@@ -420,7 +421,7 @@ protected:
     }
     static std::string record(const std::string& name, const std::vector<double>& n) {
         std::string out = name + "\r\n";
-        for (double v : n) out += std::to_string(v) + "\r\n";
+        for (double v : n) out += fmt::format("{:f}", v) + "\r\n";
         return out;
     }
     void toolbox(const std::vector<std::pair<std::string, std::string>>& descriptions) {

@@ -19,6 +19,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/filters/admintools.h"
 #include "tender/filters/kxfilters.h"
+#include <fmt/format.h>
 
 namespace tamo::tender::filters {
 
@@ -189,9 +190,7 @@ std::int16_t CHECKPERFORMANCE() {
         if (std::fread(buffer, 1, 50, f) != 50) break;
     if (f) std::fclose(f);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", elapsed.count());
-    rpTrace(text);
+    rpTrace(fmt::format("{:.3f}", elapsed.count()));
     return 0;
 }
 

@@ -31,6 +31,7 @@
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/textsources/dbd.h"
+#include "common/numtext.h"
 
 namespace tamo::tender::filters {
 
@@ -361,8 +362,8 @@ ZvRow zvPosition(const std::string& oz, const std::string& matcode) {
 // at the rate as the two shares.
 std::vector<ZvRow> zvCatalogueRows(app::OXDBSERVER& catalogue, double rate) {
     const auto number = [](const std::string& feld, std::size_t whole, std::size_t wholeLength) {
-        return std::atof(zvCols(feld, whole, wholeLength).c_str()) +
-               std::atof(zvCols(feld, whole + wholeLength, 2).c_str()) / 100.0;
+        return num::leadingNumber(zvCols(feld, whole, wholeLength)) +
+               num::leadingNumber(zvCols(feld, whole + wholeLength, 2)) / 100.0;
     };
     std::vector<ZvRow> rows;
     catalogue.goTop();

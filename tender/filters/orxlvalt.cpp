@@ -34,6 +34,7 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/ozmaskdlg.h"
+#include <fmt/format.h>
 
 namespace tamo::tender::filters {
 
@@ -64,9 +65,7 @@ std::string lvaltDigits(long long value, char c) {
 }  // namespace
 
 bool ORXGTELVALTSPLITPOS(double number, std::string& position, std::string& index) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%19.5f", number);
-    const std::string s(text);
+    const std::string s = fmt::format("{:19.5f}", number);
     const std::size_t point = s.find('.');
     position = common::trimSpaces(s.substr(0, point));
     index = point == std::string::npos ? std::string() : common::trimSpaces(s.substr(point + 1));

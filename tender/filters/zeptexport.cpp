@@ -18,6 +18,7 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/revisiontables.h"
+#include <fmt/format.h>
 
 namespace tamo::tender::filters {
 
@@ -90,13 +91,7 @@ void ZEPTWRITETEMPLATE(std::string& out, const common::StringArray& lines) {
 }
 
 std::string ZEPTFORMATMENGE(double quantity) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%10.3f", quantity);
-    std::string text(buf);
-    // The C locale is not assumed: whatever separator came out becomes a point.
-    for (char& c : text)
-        if (c == ',') c = '.';
-    return text;
+    return fmt::format("{:10.3f}", quantity);
 }
 
 std::string ZEPTSTRINGINTERN2EXTERN(std::string_view text) {

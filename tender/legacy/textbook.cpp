@@ -18,6 +18,7 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/textsources/stlb.h"
+#include "common/numtext.h"
 
 namespace tamo::tender {
 
@@ -203,7 +204,7 @@ bool GETBEUTHFORMAT() {
         (void)SETBEUTHFORMAT(true);
         return true;
     }
-    return std::atof(value.c_str()) == 1;
+    return num::leadingNumber(value) == 1;
 }
 
 bool CHECKLBNR(const std::string& number) {

@@ -26,6 +26,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/revisions/kxmangroups.h"
+#include <fmt/format.h>
 
 namespace tamo::tender::revisions {
 
@@ -84,9 +85,7 @@ Date dateOf(const KXREVENTRY& e, int element) {
 }
 
 std::string numberText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
+    return fmt::format("{:.0f}", v);
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

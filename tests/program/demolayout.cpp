@@ -37,6 +37,7 @@
 #include "platform/profile/profile.h"
 #include "testsupport/drawingfile.h"
 #include "tools/mkmasterdata/builder.h"
+#include <fmt/format.h>
 
 namespace tamo::demo {
 
@@ -402,7 +403,7 @@ std::string point(const Units& u, double x, double y) { return point(u.at(x), u.
 
 // A length in metres as the cable table's memo lines hold it.
 std::string metres(double v) {
-    std::string t = std::to_string(v);
+    std::string t = fmt::format("{:f}", v);
     t.erase(t.find_last_not_of('0') + 1);
     if (!t.empty() && t.back() == '.') t.pop_back();
     return t;
@@ -412,9 +413,7 @@ std::string metres(double v) {
 // decimals, or decimal feet.
 std::string heightText(const Units& u, double m) {
     if (u.feet) return metres(u.length(m));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", m);
-    return buf;
+    return fmt::format("{:.2f}", m);
 }
 
 // The document manager's view of the installation while the layout writes.

@@ -21,6 +21,7 @@
 #include "common/strings.h"
 #include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/application.h"
 #include "testsupport/scratch/memoryfs.h"
 
 extern char** environ;
@@ -184,6 +185,9 @@ Program::Program(const std::string& name, const std::string& edition, const std:
         static char arg0[] = "test_program";
         static char* argv[] = {arg0, nullptr};
         static QCoreApplication app(argc, argv);
+        // Qt took the desktop's locale; this process writes and reads the
+        // program's files too, with a decimal point as the program does.
+        gui::keepNumbersNeutral();
     }
     std::string made = (stdfs::path(scratchRoot()) / "tp-XXXXXX").string();
     if (keep_) {

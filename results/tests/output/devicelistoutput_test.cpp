@@ -36,6 +36,7 @@
 #include "results/resultlinks.h"
 #include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
+#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -231,7 +232,7 @@ protected:
     }
     static double number(const GlOutSheet& s, const std::string& ref) {
         const auto it = s.find(ref);
-        return it == s.end() ? std::nan("") : std::stod(it->second.value);
+        return it == s.end() ? std::nan("") : tamo::num::leadingNumber(it->second.value);
     }
     static std::string text(const GlOutSheet& s, const std::string& ref) {
         const auto it = s.find(ref);

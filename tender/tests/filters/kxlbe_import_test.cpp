@@ -25,6 +25,7 @@
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
+#include <fmt/format.h>
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -124,9 +125,7 @@ protected:
         return out;
     }
     static std::string num(double v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", v);
-        return buf;
+        return fmt::format("{:.2f}", v);
     }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> out;

@@ -26,6 +26,7 @@
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
+#include <fmt/format.h>
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -126,9 +127,7 @@ protected:
                 if (def.type == 'M') {
                     line += t.getMemo(f);
                 } else if (def.type == 'N') {
-                    char buf[32];
-                    std::snprintf(buf, sizeof buf, "%.2f", t.getNumber(f));
-                    line += buf;
+                    line += fmt::format("{:.2f}", t.getNumber(f));
                 } else {
                     line += t.getString(f, true);
                 }

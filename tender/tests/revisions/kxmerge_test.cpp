@@ -26,6 +26,7 @@
 #include "tender/model/massen.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
+#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -93,7 +94,7 @@ protected:
             EXPECT_TRUE(tab.putString("OZ", r[0]));
             EXPECT_TRUE(tab.putString("LB_UB", r[1]));
             EXPECT_TRUE(tab.putString("UPOS", r[2]));
-            EXPECT_TRUE(tab.putNumber("MENGE", std::stod(r[3])));
+            EXPECT_TRUE(tab.putNumber("MENGE", tamo::num::leadingNumber(r[3])));
         }
     }
     std::vector<std::string> storedPositions(int rev) {

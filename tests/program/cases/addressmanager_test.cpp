@@ -20,6 +20,7 @@
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "common/numtext.h"
 
 namespace tamo::harness {
 namespace {
@@ -182,7 +183,7 @@ TEST(ProgramAddressManager, AssignTransferAndCloseThenAFilterOfTheFilterSet) {
     }
     EXPECT_EQ(howMany, "1") << keys;
     EXPECT_EQ(first, "01") << keys;
-    EXPECT_EQ(stored.count("OXCM_FILTER_SET") ? std::atof(stored.at("OXCM_FILTER_SET").c_str()) : 0.0, 1.0);
+    EXPECT_EQ(stored.count("OXCM_FILTER_SET") ? tamo::num::leadingNumber(stored.at("OXCM_FILTER_SET")) : 0.0, 1.0);
 
     // The transfer stored the addresses in the drawing database.
     auto symbols = adrmStoredSymbols(p.layout());

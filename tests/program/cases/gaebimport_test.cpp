@@ -15,6 +15,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
+#include <fmt/format.h>
 
 namespace tamo::harness {
 namespace {
@@ -86,7 +87,7 @@ TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
         std::vector<std::string> positions;
         for (t.goTop(); !t.eof(); t.skip())
             if (!t.deleted())
-                positions.push_back(t.getString("OZ", true) + "|" + std::to_string(t.getNumber("MENGE")) + "|" +
+                positions.push_back(t.getString("OZ", true) + "|" + fmt::format("{:f}", t.getNumber("MENGE")) + "|" +
                                     t.getString("EINHEIT", true) + "|" + t.getMemo("KURZTEXT"));
         // "OEM-Ascii (DOS)" stayed pressed: 0x81 was read as "ü".
         EXPECT_EQ(positions, std::vector<std::string>{"09010010|5.000000|St|Einbauleuchte für Decke\r\n"});
@@ -144,7 +145,7 @@ TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
         for (t.goTop(); !t.eof(); t.skip())
             if (!t.deleted())
                 positions.push_back(t.getString("OZ", true) + "|" + t.getString("UPOS", true) + "|" +
-                                    std::to_string(t.getNumber("MENGE")) + "|" + std::to_string(t.getNumber("KOSTEN")));
+                                    fmt::format("{:f}", t.getNumber("MENGE")) + "|" + fmt::format("{:f}", t.getNumber("KOSTEN")));
         EXPECT_EQ(positions,
                   (std::vector<std::string>{"09010010|000|5.000000|12.500000", "09010010|001|2.000000|0.000000"}));
     }
