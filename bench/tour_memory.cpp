@@ -22,13 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/core.h>
 #include "common/geometry.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/testdriver.h"
 #include "tests/program/demotour.h"
-#include <fmt/core.h>
 
 using namespace tamo;
 

@@ -6,6 +6,7 @@
 #include "app/ui/laterdialog.h"
 #include "app/values/inputcheck.h"
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "common/numtext.h"
@@ -13,15 +14,12 @@
 #include "objects/uda.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include <fmt/format.h>
 
 namespace tamo::boards {
 
 namespace {
 
-std::string vgdFactorText(double v) {
-    return common::trimSpaces(fmt::format("{:.3f}", v));
-}
+std::string vgdFactorText(double v) { return common::trimSpaces(fmt::format("{:.3f}", v)); }
 
 }  // namespace
 

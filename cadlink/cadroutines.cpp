@@ -9,6 +9,7 @@
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/reorg.h"
 #include "data/stationid.h"
@@ -17,7 +18,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
-#include "common/numtext.h"
 
 namespace tamo::cadlink {
 

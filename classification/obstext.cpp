@@ -11,10 +11,10 @@
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
 #include "classification/textutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
-#include "common/numtext.h"
 
 namespace tamo::classification {
 

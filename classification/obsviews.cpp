@@ -11,9 +11,9 @@
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
 #include "classification/textutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
-#include "common/numtext.h"
 
 namespace tamo::classification {
 

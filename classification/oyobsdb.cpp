@@ -8,10 +8,10 @@
 #include <QWidget>
 
 #include "classification/textutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "common/numtext.h"
 
 namespace tamo::classification {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
 #include "common/numtext.h"
 #include "platform/codepage/codepage.h"
-#include <fmt/format.h>
 
 namespace tamo::common {
 

@@ -44,7 +44,7 @@ const std::filesystem::path& scratch() {
 std::filesystem::path keep() { return folder("keep"); }
 
 std::filesystem::path folder(std::string_view name) {
-    const std::filesystem::path dir = scratch() / std::filesystem::path(std::string(name));
+    std::filesystem::path dir = scratch() / std::filesystem::path(std::string(name));
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;

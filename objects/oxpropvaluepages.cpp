@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <cstdio>
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
@@ -11,7 +12,6 @@
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/proplinks.h"
-#include <fmt/format.h>
 
 namespace tamo::objects {
 

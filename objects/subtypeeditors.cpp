@@ -7,6 +7,7 @@
 
 #include "app/ui/laterdialog.h"
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/usunits.h"
@@ -20,7 +21,6 @@
 #include "objects/subtypecheck.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
-#include <fmt/format.h>
 
 namespace tamo::objects {
 
@@ -37,9 +37,7 @@ std::vector<int> insertionAreasOf(const std::string& type) {
     return {};
 }
 
-std::string threeDecimalText(double v) {
-    return fmt::format("{:.3f}", v);
-}
+std::string threeDecimalText(double v) { return fmt::format("{:.3f}", v); }
 
 }  // namespace
 

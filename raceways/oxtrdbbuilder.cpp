@@ -12,10 +12,10 @@
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "common/fileutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "raceways/rwdata.h"
-#include "common/numtext.h"
 
 namespace tamo::raceways {
 

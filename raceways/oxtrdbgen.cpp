@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
 #include "app/values/appvalues.h"
@@ -18,7 +19,6 @@
 #include "data/dbstruct.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include <fmt/format.h>
 
 namespace tamo::raceways {
 

@@ -8,6 +8,7 @@
 #include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyobs.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
@@ -21,7 +22,6 @@
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/oxsymvis.h"
-#include "common/numtext.h"
 
 namespace tamo::raceways {
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <fmt/format.h>
+#include <algorithm>
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
@@ -15,8 +17,6 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
-#include <fmt/format.h>
-#include <algorithm>
 
 namespace tamo::raceways {
 

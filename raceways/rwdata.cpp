@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
@@ -12,7 +13,6 @@
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "raceways/rwcounts.h"
-#include <fmt/format.h>
 
 namespace tamo::raceways {
 
@@ -121,7 +121,7 @@ std::string racewayMasterFile(const std::string& masterDataFolder) {
 }
 
 std::string racewayCatalogueFile(const std::string& masterDataFolder) {
-    const std::string master = racewayMasterFile(masterDataFolder);
+    std::string master = racewayMasterFile(masterDataFolder);
     if (master.empty()) return {};
     app::OYINIFILE ini(master);
     if (!ini.GETBOOLVALUE("Settings", "LocalCache")) return master;

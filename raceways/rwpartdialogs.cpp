@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <fmt/format.h>
 #include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
@@ -17,7 +18,6 @@
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwprompt.h"
-#include <fmt/format.h>
 
 namespace tamo::raceways {
 

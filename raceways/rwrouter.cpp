@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <fmt/format.h>
+#include <algorithm>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
@@ -22,8 +24,6 @@
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwpartdialogs.h"
-#include <fmt/format.h>
-#include <algorithm>
 
 namespace tamo::raceways {
 

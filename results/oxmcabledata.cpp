@@ -14,6 +14,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "drawings/oxdwgs.h"
 #include "objects/docmanlinks.h"
@@ -21,7 +22,6 @@
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"
-#include "common/numtext.h"
 
 namespace tamo::results {
 
@@ -30,9 +30,7 @@ namespace {
 // Each part of a cable as the cable run list and the cable manager round it.
 double cdRound(double v) { return app::roundLength(v); }
 
-double cdNumber(const std::string& s) {
-    return num::leadingNumber(s);
-}
+double cdNumber(const std::string& s) { return num::leadingNumber(s); }
 
 long cdSystemNumber(const std::string& s) {
     try {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fmt/format.h>
+#include <algorithm>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
@@ -10,6 +12,7 @@
 #include "app/values/usunits.h"
 #include "common/fileutil.h"
 #include "common/geometry.h"
+#include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -19,9 +22,6 @@
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
-#include "common/numtext.h"
-#include <fmt/format.h>
-#include <algorithm>
 
 namespace tamo::symbols {
 

@@ -11,13 +11,13 @@
 #include "app/values/inputcheck.h"
 #include "app/values/usunits.h"
 
+#include <fmt/format.h>
 #include <QDialog>
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "objects/subtypebody.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxsymvis.h"
-#include <fmt/format.h>
 
 namespace tamo::symbols {
 
@@ -35,8 +35,7 @@ const char* const kSymVisBoxLabels[2][6] = {
 
 // Three decimals in full: a size of 10 m or more is neither cut nor marked.
 std::string symVisLength(double value) {
-    return app::usUnits().STR2IMP(common::trimSpaces(fmt::format("{:.3f}", value)), std::nullopt, std::nullopt,
-                                  true);
+    return app::usUnits().STR2IMP(common::trimSpaces(fmt::format("{:.3f}", value)), std::nullopt, std::nullopt, true);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "common/findfile.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/value.h"
-#include "common/numtext.h"
 
 namespace tamo::tender {
 

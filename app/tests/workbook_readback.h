@@ -37,6 +37,7 @@ inline Result runTool(const std::vector<std::string>& args, bool withErrors = tr
         ::close(fds[0]);
         ::close(fds[1]);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execvp(argv[0], argv.data());
@@ -393,11 +394,11 @@ inline std::vector<std::string> convertAllWithCalc(const std::vector<std::string
                                                : format;
     // Calc writes a CSV's numbers with the separator of its locale, which is the
     // desktop's: the read-back takes them in the neutral form whatever that is.
-    std::vector<std::string> args{"env",          "LC_ALL=C.UTF-8", "LANG=C.UTF-8", "LANGUAGE=",
-                                  "soffice",      "-env:UserInstallation=file://" + (folder / "profile").string(),
-                                  "--headless",   "--norestore",
-                                  "--convert-to", filter,
-                                  "--outdir",     folder.string()};
+    std::vector<std::string> args{
+        "env",        "LC_ALL=C.UTF-8", "LANG=C.UTF-8",
+        "LANGUAGE=",  "soffice",        "-env:UserInstallation=file://" + (folder / "profile").string(),
+        "--headless", "--norestore",    "--convert-to",
+        filter,       "--outdir",       folder.string()};
     for (const auto& w : workbooks)
         std::filesystem::remove(folder / (std::filesystem::path(w).stem().string() + "." + format));
     args.insert(args.end(), workbooks.begin(), workbooks.end());

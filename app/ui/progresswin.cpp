@@ -11,9 +11,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <fmt/format.h>
 #include <cmath>
 #include <cstdio>
-#include <fmt/format.h>
 
 namespace tamo::app {
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include <fmt/format.h>
 #include "app/values/settingslinks.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
-#include <fmt/format.h>
 
 namespace tamo::app {
 

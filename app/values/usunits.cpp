@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/format.h>
 #include "app/values/appvalues.h"
 #include "app/values/numbercheck.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include <fmt/format.h>
 
 namespace tamo::app {
 

@@ -7,6 +7,7 @@
 #include "app/values/oysetup.h"
 #include "boards/uvman.h"
 #include "boards/uvpagesetup.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
@@ -15,7 +16,6 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::boards;

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include <fmt/format.h>
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "testsupport/growthinputs.h"
-#include <fmt/format.h>
 
 namespace tamo::building {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "app/ui/laterdialog.h"
 
+#include <fmt/format.h>
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "building/buildingstructure.h"
@@ -20,7 +21,6 @@
 #include "symbols/oxslsym.h"
 #include "symbols/symlinks.h"
 #include "symbols/tests/libfixture.h"
-#include <fmt/format.h>
 
 namespace tamo::building::fdtest {
 

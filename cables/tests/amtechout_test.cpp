@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/ui/fileopen.h"
 #include "cables/exchange/amtechout.h"
 #include "cables/oxkabelstamm.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
-#include <fmt/format.h>
 
 using namespace cables_test;
 

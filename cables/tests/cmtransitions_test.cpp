@@ -8,12 +8,12 @@
 
 #include "cables/dialogs/picklinkdialog.h"
 #include "cables/oxcmcable.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "platform/gui/testdriver.h"
 #include "symbols/oxvgtypes.h"
-#include "common/numtext.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;

@@ -8,13 +8,13 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/pv.h"
 #include "drawings/registers/oxzl.h"
 #include "drawings/zv.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
-#include "common/numtext.h"
 
 namespace tamo::drawings {
 
@@ -159,6 +159,8 @@ void NOTIFYCAD(DrawingManagerState& man) {
 }
 
 bool OXUPDATEPLANLISOLD() {
+    // A copy: the current project may change while the list is written.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string project = app::currentProjectDirectory();
     DrawingGroups groups;
     if (!GETDWGS(project, project, groups, true)) return false;

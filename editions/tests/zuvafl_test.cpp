@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <fmt/format.h>
 #include "app/tests/workbook_readback.h"
 #include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
@@ -35,7 +36,6 @@
 #include "platform/gui/testdriver.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/tests/oxm_fixture.h"
-#include <fmt/format.h>
 
 using namespace tamo;
 namespace azuv = tamo::editions::zuv;

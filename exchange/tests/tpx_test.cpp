@@ -11,10 +11,10 @@
 
 #include "app/values/appvalues.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "exchange/tpx.h"
 #include "platform/dbf/dbf.h"
 #include "testsupport/testsupport.h"
-#include "common/numtext.h"
 
 namespace tpx_test {
 
@@ -39,7 +39,7 @@ protected:
         app::setCurrentProjectDirectory(oldProject_);
     }
     std::string writeOptions(const std::string& text) const {
-        const std::string ini = (dir_ / "TPX.INI").string();
+        std::string ini = (dir_ / "TPX.INI").string();
         std::ofstream(ini, std::ios::binary) << text;
         return ini;
     }

@@ -22,6 +22,7 @@
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "exchange/tpx.h"
 #include "exchange/tpxtask.h"
 #include "objects/oxidocmanager.h"
@@ -33,7 +34,6 @@
 #include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
-#include "common/numtext.h"
 
 namespace tpximport_test {
 
@@ -209,7 +209,7 @@ protected:
     // Packs the staged tables into the four nested archives and a package.
     xfs::path pack(const std::string& name, const std::string& flags = "V=1\r\nEIB=1\r\nCABLE=1\r\nILIB=1\r\n",
                    const std::string& library = "002",
-                   std::vector<std::pair<std::string, std::string>> extraBoardEntries = {}) {
+                   const std::vector<std::pair<std::string, std::string>>& extraBoardEntries = {}) {
         writeAll(stage / "TPXDATA.INF", info(flags, library));
         writeAll(stage / "TPXDATA.TXT", "Kommentar\r\nZeile 2");
         std::vector<std::pair<std::string, xfs::path>> v = {{"OXATTS.DBF", stage / "OXATTS.DBF"},
@@ -225,7 +225,7 @@ protected:
         tpxZip(stage / "ILIB.DTA", ilib);
         tpxZip(stage / "EIB.DTA", {{"OXETS2.DBF", stage / "OXETS2.DBF"}, {"OXETS2.DBT", stage / "OXETS2.DBT"}});
         tpxZip(stage / "CABLE.DTA", {{"CABLE.DBF", stage / "CABLE.DBF"}});
-        const xfs::path package = root / name;
+        xfs::path package = root / name;
         tpxZip(package, {{"PROJECT.DWG", stage / "PROJECT.DWG"},
                          {"NOTES.TXT", stage / "NOTES.TXT"},
                          {"TPXDATA.INF", stage / "TPXDATA.INF"},

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <string>
-#include <charconv>
 
 namespace tamo::gui {
 

@@ -5,12 +5,12 @@
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
 #include "raceways/installmethoddialogs.h"
 #include "raceways/installmethods.h"
 #include "raceways/tests/vafixture.h"
-#include "common/numtext.h"
 
 namespace tamo::raceways {
 namespace {

@@ -6,6 +6,7 @@
 #include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 
+#include <fmt/format.h>
 #include "cables/valinks.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
@@ -15,7 +16,6 @@
 #include "raceways/installmethods.h"
 #include "raceways/tests/vafixture.h"
 #include "testsupport/testsupport.h"
-#include <fmt/format.h>
 
 namespace tamo::raceways {
 namespace {

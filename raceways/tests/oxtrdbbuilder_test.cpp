@@ -470,9 +470,9 @@ TEST_F(Builder, VerticalSteps) {
 
 }  // namespace
 
+#include <fmt/format.h>
 #include "platform/codepage/codepage.h"
 #include "raceways/oxtrdbdatagen.h"
-#include <fmt/format.h>
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/strings.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 
 namespace result_compare {
 

@@ -17,6 +17,7 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
+#include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "common/tests/iconfixtures.h"
@@ -31,7 +32,6 @@
 #include "raceways/tests/rwfixture.h"
 #include "raceways/trcreate.h"
 #include "raceways/tredit.h"
-#include "common/numtext.h"
 
 namespace tamo::raceways {
 namespace {

@@ -7,12 +7,12 @@
 #include "platform/profile/profile.h"
 #include "raceways/rwprompt.h"
 
+#include <fmt/format.h>
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "raceways/tests/rwfixture.h"
-#include <fmt/format.h>
 
 namespace tamo::raceways {
 namespace {

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
-#include <fmt/format.h>
 
 namespace va_test {
 
@@ -89,9 +89,7 @@ protected:
         }
         return out;
     }
-    static std::string heightText(double h) {
-        return fmt::format("{:.2f}", h);
-    }
+    static std::string heightText(double h) { return fmt::format("{:.2f}", h); }
     static std::string png(tamo::gui::Dialog& d, const std::string& name) {
         std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
         stdfs::create_directories(stdfs::path(file).parent_path());

@@ -8,13 +8,13 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/resultlinks.h"
-#include "common/numtext.h"
 
 namespace tamo::results {
 

@@ -9,6 +9,7 @@
 
 #include "app/ui/laterdialog.h"
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
@@ -16,6 +17,7 @@
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/numtext.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
@@ -31,8 +33,6 @@
 #include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
 #include "shell/startup.h"
-#include <fmt/format.h>
-#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::results;

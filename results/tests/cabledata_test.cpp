@@ -10,6 +10,7 @@
 #include "app/values/appvalues.h"
 #include "cables/oxcmlinks.h"
 #include "cables/oxcmvis.h"
+#include "common/numtext.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
@@ -18,7 +19,6 @@
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
 #include "testsupport/testsupport.h"
-#include "common/numtext.h"
 
 using namespace cables_test;
 

@@ -15,6 +15,7 @@
 #include "app/values/oysetup.h"
 #include "cables/valinks.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"
 #include "platform/gui/controls.h"
@@ -26,7 +27,6 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
-#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::results;

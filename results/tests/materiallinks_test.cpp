@@ -8,12 +8,12 @@
 #include <iterator>
 #include <map>
 
+#include <fmt/format.h>
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "results/tests/matlink_fixture.h"
 #include "testsupport/testsupport.h"
-#include <fmt/format.h>
 
 using namespace tamo;
 using namespace tamo::results;

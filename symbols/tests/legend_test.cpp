@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "app/ui/oxlv.h"
@@ -30,7 +31,6 @@
 #include "symbols/tests/placefixture.h"
 #include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
-#include <fmt/format.h>
 
 namespace tamo::symbols::testing {
 namespace {
@@ -415,7 +415,7 @@ TEST_F(LegendAnswer, WithoutASymbolLibraryNoDialogAndTheCadWindowBack) {
 class LegendCells : public LegendFixture {
 protected:
     std::string cellList(const std::string& text) {
-        const std::string file = project() + "/cells.txt";
+        std::string file = project() + "/cells.txt";
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }

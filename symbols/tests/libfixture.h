@@ -8,11 +8,11 @@
 
 #include "app/tables/oopendbf.h"
 #include "classification/oyob.h"
+#include "common/numtext.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "symbols/oxsl.h"
 #include "symbols/tests/symfixture.h"
-#include "common/numtext.h"
 
 namespace tamo::symbols::testing {
 

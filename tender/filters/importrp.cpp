@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -19,7 +20,6 @@
 #include "platform/gui/messagebox.h"
 #include "tender/filters/admintools.h"
 #include "tender/filters/kxfilters.h"
-#include <fmt/format.h>
 
 namespace tamo::tender::filters {
 

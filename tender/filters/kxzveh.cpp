@@ -16,6 +16,7 @@
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
@@ -31,7 +32,6 @@
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/textsources/dbd.h"
-#include "common/numtext.h"
 
 namespace tamo::tender::filters {
 

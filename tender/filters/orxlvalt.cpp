@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
@@ -34,7 +35,6 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/ozmaskdlg.h"
-#include <fmt/format.h>
 
 namespace tamo::tender::filters {
 

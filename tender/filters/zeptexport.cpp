@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
@@ -18,7 +19,6 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/revisiontables.h"
-#include <fmt/format.h>
 
 namespace tamo::tender::filters {
 
@@ -90,9 +90,7 @@ void ZEPTWRITETEMPLATE(std::string& out, const common::StringArray& lines) {
     for (const std::string& line : lines) out += common::rtrimSpaces(line) + "\r\n";
 }
 
-std::string ZEPTFORMATMENGE(double quantity) {
-    return fmt::format("{:10.3f}", quantity);
-}
+std::string ZEPTFORMATMENGE(double quantity) { return fmt::format("{:10.3f}", quantity); }
 
 std::string ZEPTSTRINGINTERN2EXTERN(std::string_view text) {
     std::string out;

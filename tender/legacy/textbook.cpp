@@ -11,6 +11,7 @@
 #include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
+#include "common/numtext.h"
 #include "common/value.h"
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
@@ -18,7 +19,6 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/textsources/stlb.h"
-#include "common/numtext.h"
 
 namespace tamo::tender {
 

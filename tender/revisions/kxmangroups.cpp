@@ -7,10 +7,10 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/dialog.h"
-#include "common/numtext.h"
 
 namespace tamo::tender::revisions {
 

@@ -9,10 +9,10 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/findfile.h"
+#include "common/numtext.h"
 #include "common/value.h"
 #include "data/dbstruct.h"
 #include "tender/textsourcelinks.h"
-#include "common/numtext.h"
 
 namespace tamo::tender {
 

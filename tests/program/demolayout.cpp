@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fmt/format.h>
 #include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/geometry.h"
@@ -37,7 +38,6 @@
 #include "platform/profile/profile.h"
 #include "testsupport/drawingfile.h"
 #include "tools/mkmasterdata/builder.h"
-#include <fmt/format.h>
 
 namespace tamo::demo {
 
@@ -471,6 +471,8 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
     const Units u = unitsOf(edition);
     LayoutLinks links(l.data() + "/METADATA", l.program());
     objects::OXIDOCMANAGER manager;
+    // A copy, to go back to.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string before = app::currentProjectDirectory();
     app::setCurrentProjectDirectory(dir);
     objects::setDocManLinks(&links);

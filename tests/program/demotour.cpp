@@ -13,10 +13,10 @@
 #include <sstream>
 #include <utility>
 
+#include <fmt/format.h>
 #include "common/strings.h"
 #include "tender/legacy/gaeb90in.h"
 #include "tools/cadsim/cadsim.h"
-#include <fmt/format.h>
 
 namespace tamo::tour {
 
@@ -988,7 +988,7 @@ private:
     }
 
     cadsim::Exchange expectAnswer(const std::string& status) {
-        const auto a = p_.cad().readAnswer();
+        auto a = p_.cad().readAnswer();
         if (!p_.cad().answered() || a.status != status)
             problem("the answer is \"" + (p_.cad().answered() ? a.status : std::string("none")) + "\", not \"" +
                     status + "\"");

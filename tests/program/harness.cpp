@@ -60,7 +60,7 @@ std::string envOr(const char* name, const char* fallback) {
 // another folder, TMPDIR is the fallback).
 std::string scratchRoot() {
     static const std::string root = [] {
-        const std::string own = envOr("TAMO_PROGRAM_TMPDIR", "");
+        std::string own = envOr("TAMO_PROGRAM_TMPDIR", "");
         if (!own.empty()) return own;
         if (testsupport::roomyMemoryFolder("/dev/shm")) return std::string("/dev/shm");
         return envOr("TMPDIR", "/tmp");
@@ -284,6 +284,7 @@ bool Program::start(bool withScript) {
     };
     if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = layout_.programFile();

@@ -21,6 +21,7 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "classification/oyobs.h"
+#include "common/numtext.h"
 #include "editions/ruduraz/rudurazrules.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
@@ -36,7 +37,6 @@
 #include "results/resultlinks.h"
 #include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
-#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::results;

@@ -12,6 +12,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
 #include "common/error.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/gui/application.h"
@@ -28,7 +29,6 @@
 #include "tender/reports/kxreportdialog.h"
 #include "tender/tests/kxreptable_testutil.h"
 #include "tender/tests/positions_testenv.h"
-#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::tender;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -25,7 +26,6 @@
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
-#include <fmt/format.h>
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -124,9 +124,7 @@ protected:
         }
         return out;
     }
-    static std::string num(double v) {
-        return fmt::format("{:.2f}", v);
-    }
+    static std::string num(double v) { return fmt::format("{:.2f}", v); }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> out;
         for (const auto& b : gt::shownBoxes()) out.push_back(b.text);

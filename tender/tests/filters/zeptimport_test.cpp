@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/ui/laterdialog.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
@@ -26,7 +27,6 @@
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
-#include <fmt/format.h>
 
 using namespace tamo;
 namespace gt = tamo::gui::test;

@@ -19,6 +19,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/dbf/dbf.h"
@@ -38,7 +39,6 @@
 #include "tender/revisionlinks.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
-#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::tender;

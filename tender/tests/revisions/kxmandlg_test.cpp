@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
@@ -41,7 +42,6 @@
 #include "testsupport/killtest.h"
 #include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
-#include <fmt/format.h>
 
 using namespace tamo;
 using namespace tamo::tender;

@@ -17,6 +17,7 @@
 #include "classification/oyobsdb.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -26,7 +27,6 @@
 #include "tender/model/massen.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
-#include "common/numtext.h"
 
 using namespace tamo;
 using namespace tamo::tender;

@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "common/numtext.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
-#include "common/numtext.h"
 
 namespace tamo::harness {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
 #include "testsupport/foldersnapshot.h"
-#include <fmt/format.h>
 
 namespace tamo::harness {
 namespace {

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
-#include <fmt/format.h>
 
 namespace tamo::harness {
 namespace {
@@ -145,7 +145,8 @@ TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
         for (t.goTop(); !t.eof(); t.skip())
             if (!t.deleted())
                 positions.push_back(t.getString("OZ", true) + "|" + t.getString("UPOS", true) + "|" +
-                                    fmt::format("{:f}", t.getNumber("MENGE")) + "|" + fmt::format("{:f}", t.getNumber("KOSTEN")));
+                                    fmt::format("{:f}", t.getNumber("MENGE")) + "|" +
+                                    fmt::format("{:f}", t.getNumber("KOSTEN")));
         EXPECT_EQ(positions,
                   (std::vector<std::string>{"09010010|000|5.000000|12.500000", "09010010|001|2.000000|0.000000"}));
     }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
-#include <fmt/format.h>
 
 namespace tamo::harness {
 namespace {

@@ -12,12 +12,12 @@
 #include <iterator>
 #include <thread>
 
+#include "common/numtext.h"
 #include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
-#include "common/numtext.h"
 
 namespace tamo::harness {
 namespace {

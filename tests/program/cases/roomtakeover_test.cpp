@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/values/appvalues.h"
+#include "common/numtext.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -16,7 +17,6 @@
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
-#include "common/numtext.h"
 
 namespace tamo::harness {
 namespace {
@@ -121,7 +121,9 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
         << dat;
     const std::size_t density = dat.find("010201_Load=");
     ASSERT_NE(density, std::string::npos) << dat;
-    EXPECT_NEAR(tamo::num::leadingNumber(dat.substr(density + 12)), us ? 116 / (48 / (0.3048 * 0.3048)) : 116 / 48.0, 1e-6) << dat;
+    EXPECT_NEAR(tamo::num::leadingNumber(dat.substr(density + 12)), us ? 116 / (48 / (0.3048 * 0.3048)) : 116 / 48.0,
+                1e-6)
+        << dat;
     const std::size_t area = dat.find("010201_Area=");
     ASSERT_NE(area, std::string::npos) << dat;
     EXPECT_NEAR(tamo::num::leadingNumber(dat.substr(area + 12)), us ? 48 / (0.3048 * 0.3048) : 48.0, 1e-6) << dat;

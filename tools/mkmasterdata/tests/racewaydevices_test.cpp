@@ -12,11 +12,11 @@
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwdata.h"
 
+#include <fmt/format.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include "common/numtext.h"
-#include <fmt/format.h>
 
 using namespace lang_test;
 using namespace tamo::raceways;
@@ -129,9 +129,7 @@ TEST_P(EditionRacewayDevices, TheDemoRoutesTakeTheSameStraightsInEveryEdition) {
     stdfs::create_directories(project);
     stdfs::create_directories(exchange);
     const double k = us ? 1 / 0.3048 : 1.0;
-    const auto at = [&](double x, double y) {
-        return fmt::format("{:.4f},{:.4f},0", x * k, y * k);
-    };
+    const auto at = [&](double x, double y) { return fmt::format("{:.4f},{:.4f},0", x * k, y * k); };
     const std::string off = us ? "OFFSET1=5.905\r\nOFFSET2=5.905\r\n" : "OFFSET1=150\r\nOFFSET2=150\r\n";
     const std::string a = at(0.5, 5.5), b = at(8, 5.5), c = at(19, 5.5);
     std::ofstream(exchange / "CSSGEN.CAD", std::ios::binary)
