@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include "common/numtext.h"
 
 namespace tamo::bench {
 
@@ -76,7 +77,7 @@ inline double peakMemoryMb() {
     if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtod(line + 6, nullptr);
+            if (std::strncmp(line, "VmHWM:", 6) == 0) kb = tamo::num::leadingNumber(line + 6);
         std::fclose(f);
     }
     return kb / 1024.0;

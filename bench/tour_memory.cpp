@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/core.h>
 #include "common/geometry.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
@@ -184,9 +185,9 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < peaks.size(); ++i)
         if (peaks[i].second > peaks[top].second) top = i;
     std::printf("lights added: %d, edition %s, tour %s\n", lights, edition.c_str(), r.ok() ? "ok" : "with problems");
-    for (const auto& [step, kb] : peaks) std::printf("%8.1f MB  %s\n", kb / 1024.0, step.c_str());
+    for (const auto& [step, kb] : peaks) fmt::print("{:8.1f} MB  {}\n", kb / 1024.0, step);
     if (!peaks.empty())
-        std::printf("peak resident %.1f MB (high-water mark), highest sample %.1f MB in: %s\n", hwm / 1024.0,
-                    peaks[top].second / 1024.0, peaks[top].first.c_str());
+        fmt::print("peak resident {:.1f} MB (high-water mark), highest sample {:.1f} MB in: {}\n", hwm / 1024.0,
+                   peaks[top].second / 1024.0, peaks[top].first);
     return r.ok() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "app/ui/laterdialog.h"
 #include "app/values/inputcheck.h"
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "common/numtext.h"
@@ -18,11 +19,7 @@ namespace tamo::boards {
 
 namespace {
 
-std::string vgdFactorText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return common::trimSpaces(buf);
-}
+std::string vgdFactorText(double v) { return common::trimSpaces(fmt::format("{:.3f}", v)); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "platform/codepage/codepage.h"
 
 #include <cmath>
+#include "common/numtext.h"
 
 namespace tamo::cables {
 
@@ -172,10 +173,10 @@ bool OXSWAPSYM() {
     RoutineCables cables;
     for (int i = 0; i + 1 < in.IHOWMANY(); i += 2) {
         const auto& oldObj = in._XAOBJECTS[static_cast<std::size_t>(i)];
-        const auto& newObj = in._XAOBJECTS[static_cast<std::size_t>(i + 1)];
+        const auto& newObj = in._XAOBJECTS[static_cast<std::size_t>(i) + 1];
         // The application's data of the old symbol goes over to its replacement.
         for (const auto& p : oldObj->_XAPROPS) {
-            const int id = static_cast<int>(std::lround(std::atof(p->_XCTAG.c_str())));
+            const int id = static_cast<int>(std::lround(num::leadingNumber(p->_XCTAG)));
             if (id <= 0 || OXIOBJECT::ISBASEPROP(id) || id == OXI::KPROPSYMOZ || id == OXI::KPROPCADORIGINALHANDLE)
                 continue;
             newObj->SETPROPVALUE(p->_XCTAG, p->_XCVALUE);

@@ -9,6 +9,7 @@
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/reorg.h"
 #include "data/stationid.h"
@@ -29,7 +30,7 @@ int CadTakeOver::revision() {
     const std::string v = profile::getString(app::currentProjectDirectory() + "/MVLT.INI", "LVLINK", "DBCAD_LV",
                                              "TAMO_NIL");
     if (v == "TAMO_NIL") return 0;
-    return static_cast<int>(std::atof(v.c_str()));
+    return static_cast<int>(num::leadingNumber(v));
 }
 
 namespace {

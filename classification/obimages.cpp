@@ -14,6 +14,7 @@
 #include "platform/gui/controls.h"
 
 #include <QPixmap>
+#include "common/numtext.h"
 
 namespace tamo::classification {
 
@@ -31,7 +32,7 @@ std::string dataText(const OYOB& item) { return item._XUDATA.isText() ? item._XU
 double leadingNumber(const std::string& s) {
     const char* p = s.c_str();
     while (*p == ' ') ++p;
-    return std::strtod(p, nullptr);
+    return num::leadingNumber(p);
 }
 
 template <class R>

@@ -11,6 +11,7 @@
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
 #include "classification/textutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
@@ -52,9 +53,7 @@ std::string tagOf(const OYOB& item) {
     const std::string data = item._XUDATA.isText() ? item._XUDATA.text() : std::string();
     const char* p = data.c_str();
     while (*p == ' ') ++p;
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    return app::OYINIFILE::numberText(end == p ? 0.0 : v);
+    return app::OYINIFILE::numberText(num::leadingNumber(p));
 }
 
 // Width of the OZ field of an item table.

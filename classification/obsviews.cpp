@@ -11,6 +11,7 @@
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
 #include "classification/textutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 
@@ -289,7 +290,7 @@ gui::ListViewItem BUILDLVITEM(OYOBS& tree, const gui::ListViewItem* row, const O
     SETIMAGEINDEX(tree, r, *item, false);
     if (rowStates) {
         const std::string data = item->_XUDATA.isText() ? item->_XUDATA.text() : std::string();
-        const double v = std::atof(common::trimSpaces(data).c_str());
+        const double v = num::leadingNumber(common::trimSpaces(data));
         if (v == 1) {
             r.stateImage = 2;
         } else if (v == 10) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "classification/textutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -212,7 +213,7 @@ std::string OYOBSDB::GETDISPLAYSTRING(std::string_view itemOz, bool noPlaceholde
     if (!item) return "<" + mask->TITELOZINTERN2EXTERN(oz) + ">";
     std::string text = item->_XCDESCR;
     const std::string printDescr = common::trimSpaces(_XOOSYSTEM->GETAPPDATA("KX_PRINTOBDESCR"));
-    if (std::atof(printDescr.c_str()) != 1) {
+    if (num::leadingNumber(printDescr) != 1) {
         for (std::string up = mask->DECREASETITELLEVEL(oz); !up.empty(); up = mask->DECREASETITELLEVEL(up)) {
             const auto* level = _XOOSYSTEM->GETLEVEL(mask->THISTITELSTUFIG(up));
             if (!level || level->GETCLASSID() == 0) continue;

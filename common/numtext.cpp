@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -157,6 +159,19 @@ std::optional<double> exactNumber(std::string_view text) {
     }
     if (!digit) return std::nullopt;
     return val(text);
+}
+
+double leadingNumber(std::string_view text, std::size_t* used) {
+    // strtod_l with a C locale of its own: the exact reading strtod gives in
+    // the neutral locale, overflow and exponents included, and no process
+    // setting can change it.
+    static const locale_t neutral = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string copy(text);  // strtod needs its terminating zero
+    char* end = nullptr;
+    const double v = strtod_l(copy.c_str(), &end, neutral);
+    const auto read = static_cast<std::size_t>(end - copy.c_str());
+    if (used) *used = read;
+    return read == 0 ? 0.0 : v;
 }
 
 namespace {

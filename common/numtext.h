@@ -38,6 +38,12 @@ double val(std::string_view text);
 // nothing before or after it; no value for any other text.
 std::optional<double> exactNumber(std::string_view text);
 
+// The number at the start of a text as the C library reads it in its neutral
+// form, whatever the locale: leading white space, optional sign, digits with
+// "." and an optional exponent (or inf/nan); 0 for a text without one.
+// `used` (when given) gets the characters read, 0 when there was no number.
+double leadingNumber(std::string_view text, std::size_t* used = nullptr);
+
 // The program-wide number of decimals for number-to-text conversions that
 // name none; 2 at start, dialogs may change it while they are open.
 int defaultDecimals();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
 #include "common/numtext.h"
 #include "platform/codepage/codepage.h"
 
@@ -24,9 +25,7 @@ std::string zebValueText(const Value& value) {
     case Value::Type::Date: return value.date().dtos();
     case Value::Type::Logical: return value.logical() ? ".T." : ".F.";
     case Value::Type::Number: {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", value.number());
-        return buf;
+        return fmt::format("{:.15g}", value.number());
     }
     default: return {};
     }

@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 
 namespace tamo::fuzz {
@@ -43,7 +44,7 @@ const std::filesystem::path& scratch() {
 std::filesystem::path keep() { return folder("keep"); }
 
 std::filesystem::path folder(std::string_view name) {
-    const std::filesystem::path dir = scratch() / std::filesystem::path(std::string(name));
+    std::filesystem::path dir = scratch() / std::filesystem::path(std::string(name));
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
@@ -87,6 +88,7 @@ void needGuiApplication() {
     static char* argv[] = {name, nullptr};
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     (void)app;
+    gui::keepNumbersNeutral();  // as the program pins them
 }
 
 }  // namespace tamo::fuzz

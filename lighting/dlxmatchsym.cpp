@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
@@ -32,11 +33,7 @@ namespace {
 
 using common::trimSpaces;
 
-std::string visNumber(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
-}
+std::string visNumber(double v) { return fmt::format("{:.3f}", v); }
 
 std::string padCut(const std::string& text, std::size_t width) {
     std::string out = cp::utf8Left(text, width);

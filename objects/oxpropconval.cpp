@@ -8,6 +8,7 @@
 #include "app/ui/laterdialog.h"
 #include "app/values/inputcheck.h"
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -26,11 +27,7 @@ constexpr int kConValCharWidth = 9;
 
 // Three decimals in a field of ten. A number of 1,000,000 or more does not
 // fit the field and is shown in full with its three decimals, never cut.
-std::string conValNumber(double value) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%10.3f", value);
-    return common::trimSpaces(buffer);
-}
+std::string conValNumber(double value) { return common::trimSpaces(fmt::format("{:10.3f}", value)); }
 
 void conValRow(gui::ListView& lv, const std::string& setting, const std::string& definition, const std::string& value) {
     gui::ListViewItem row;

@@ -14,6 +14,7 @@
 #include "app/values/inputcheck.h"
 #include "tender/lvlink.h"
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
@@ -54,11 +55,7 @@ OXIPROPPTR materialPropOf(const gui::ListViewItem& item, const char* column) {
 
 }  // namespace
 
-std::string materialQuantityText(double quantity) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%5.1f", quantity);
-    return common::trimSpaces(buf);
-}
+std::string materialQuantityText(double quantity) { return common::trimSpaces(fmt::format("{:5.1f}", quantity)); }
 
 // ---- quantity dialog
 
@@ -124,6 +121,8 @@ bool OXPROPTABMSPECDIALOG::OPENLV() {
     if (baseRev_ <= 0) return false;
     tables_.reset();
     mask_.reset();
+    // A copy: opening the tables may change the current project.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string dir = app::currentProjectDirectory();
     pa_ = tender::KXGETPA(window(), fs::join(dir, tender::GETKXSET()).string(), false, false);
     if (!pa_) {
@@ -367,7 +366,7 @@ void OXPROPTABMSPECDIALOG::PBCOPYPROJECT() {
     if (dm && dm->_XODOC) opt.fileName = fs::Path(dm->_XODOC->_XCDBNAME).filename().string();
     const std::vector<std::string> chosen = gui::openFileDialog(window(), opt);
     if (chosen.empty() || chosen.front().empty()) return;
-    const std::string file = chosen.front();
+    const std::string& file = chosen.front();
     auto refuse = [&] {
         app::MBOX(app::handleOf(window()), "Gewählte Datei ist keine tamoCAD-Zeichnungsdatenbank.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);

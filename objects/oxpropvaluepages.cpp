@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <cstdio>
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
@@ -46,9 +47,7 @@ std::string valuePageNumberText(const std::string& typed) {
     const auto sep = text.find(num::decimalSeparator());
     if (sep != std::string::npos)
         for (std::size_t i = sep + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++decimals;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return common::trimSpaces(buffer);
+    return common::trimSpaces(fmt::format("{:.{}f}", value, decimals));
 }
 
 // ---- prefix and suffix --------------------------------------------------------------------------

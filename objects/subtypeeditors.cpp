@@ -7,6 +7,7 @@
 
 #include "app/ui/laterdialog.h"
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/usunits.h"
@@ -36,11 +37,7 @@ std::vector<int> insertionAreasOf(const std::string& type) {
     return {};
 }
 
-std::string threeDecimalText(double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", v);
-    return buffer;
-}
+std::string threeDecimalText(double v) { return fmt::format("{:.3f}", v); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "common/fileutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "raceways/rwdata.h"
@@ -28,7 +29,7 @@ std::string builderNumber(double v) { return app::OYINIFILE::numberText(v); }
 
 double builderReal(const std::string& text) {
     if (!app::IS_THIS_STRING_A_REAL(text)) return 0.0;
-    return text.empty() ? 0.0 : std::strtod(text.c_str(), nullptr);
+    return num::leadingNumber(text);
 }
 
 // The text after the keyword up to the first "_". Without "_" the text is
@@ -39,7 +40,7 @@ double builderAngleAfter(const std::string& id, std::size_t keyword) {
     return builderReal(id.substr(keyword, p - keyword));
 }
 
-double builderNumberOf(const std::string& text) { return text.empty() ? 0.0 : std::strtod(text.c_str(), nullptr); }
+double builderNumberOf(const std::string& text) { return num::leadingNumber(text); }
 
 common::OXGPOINT3D builderPoint(const std::string& text) { return routePoint(text); }
 

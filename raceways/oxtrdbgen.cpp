@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
 #include "app/values/appvalues.h"
@@ -48,10 +49,8 @@ bool dbgenCopyReplacing(const std::string& source, const std::string& target) {
 }
 
 std::string dbgenTwoDecimals(double value) {
-    char buf[64];
     const double r = num::roundHalfAway(value, 2);
-    std::snprintf(buf, sizeof buf, "%.2f", r == 0.0 ? 0.0 : r);
-    return buf;
+    return fmt::format("{:.2f}", r == 0.0 ? 0.0 : r);
 }
 
 // Millimetres to thousandths of a foot; widths near the usual sizes snapped.

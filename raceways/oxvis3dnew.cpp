@@ -8,6 +8,7 @@
 #include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyobs.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
@@ -92,7 +93,7 @@ struct Vis3dRun {
         const std::optional<std::string> h = second.GETHEIGHT(heights.get(), false);
         if (!h) return;
         const OXHANGER& top = *second._XOHANGER;
-        const std::string z = hangerDecimalText(std::atof(h->c_str()) + top._XFOFFSETZ);
+        const std::string z = hangerDecimalText(num::leadingNumber(*h) + top._XFOFFSETZ);
         if (top._XICONNECTIONS < 1) return;
         first._XSIALIGNMENT = OXHANGERS::KROTATIONRIGHT;
         static_cast<void>(first.WRITE2IPCDATA(object, racewayCategory, kVis3dIfcType, heights.get(), list, false, z,

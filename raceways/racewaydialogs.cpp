@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <fmt/format.h>
+#include <algorithm>
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
@@ -56,9 +58,7 @@ std::string racewayHalfWidth(double width, int decimals) {
     // Route widths (metres) with the decimals of the CAD side's fields; a value
     // too wide for its field is written whole rather than cut or starred.
     const double half = num::roundHalfAway(width / 2.0, decimals);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, half == 0.0 ? 0.0 : half);
-    return buf;
+    return fmt::format("{:.{}f}", half == 0.0 ? 0.0 : half, std::max(decimals, 0));
 }
 
 bool storeInDrawing(app::WindowHandle owner, objects::OXIDATAIPC& objects) {

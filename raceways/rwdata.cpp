@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
@@ -120,7 +121,7 @@ std::string racewayMasterFile(const std::string& masterDataFolder) {
 }
 
 std::string racewayCatalogueFile(const std::string& masterDataFolder) {
-    const std::string master = racewayMasterFile(masterDataFolder);
+    std::string master = racewayMasterFile(masterDataFolder);
     if (master.empty()) return {};
     app::OYINIFILE ini(master);
     if (!ini.GETBOOLVALUE("Settings", "LocalCache")) return master;
@@ -186,12 +187,12 @@ double racewayCatalogueWidth(double routeWidth) {
 
 std::string racewaySizeText(double width) {
     if (!std::isfinite(width)) return "0";
-    char buf[400];
+    std::string text;
     for (int decimals = 0; decimals <= 17; ++decimals) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, width);
-        if (num::val(buf) == width) return buf;
+        text = fmt::format("{:.{}f}", width, decimals);
+        if (num::val(text) == width) return text;
     }
-    return buf;
+    return text;
 }
 
 // ---------------------------------------------------------------- systems

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <fmt/format.h>
 #include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
@@ -46,9 +47,7 @@ constexpr double kPartWidthTolerance = 0.000001;
 std::string racewayAngleText(double angle) {
     // Written whole: a field of ten characters would cut a long number.
     const double rounded = num::roundHalfAway(angle, 2);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", rounded == 0.0 ? 0.0 : rounded);
-    return buf;
+    return fmt::format("{:.2f}", rounded == 0.0 ? 0.0 : rounded);
 }
 
 // ---------------------------------------------------------------- routing preferences

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <fmt/format.h>
+#include <algorithm>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
@@ -47,9 +49,7 @@ common::OXGPOINT3D routerPoint(const std::string& text) {
 std::string routerWholeText(double width) {
     const double w = std::trunc(width);
     if (!std::isfinite(w) || std::fabs(w) > 1e15) return "0";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", w == 0.0 ? 0.0 : w);
-    return buf;
+    return fmt::format("{:.0f}", w == 0.0 ? 0.0 : w);
 }
 
 }  // namespace
@@ -59,9 +59,7 @@ std::string racewayDecimalText(double value) { return racewaySizeText(value == 0
 std::string racewayFixedText(double value, int decimals) {
     double r = num::roundHalfAway(value, decimals);
     if (r == 0.0) r = 0.0;  // no "-0.00"
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    return buf;
+    return fmt::format("{:.{}f}", r, std::max(decimals, 0));
 }
 
 void captionFittingSides(bool vertical, gui::Button& left, gui::Button& right, gui::Button& both) {

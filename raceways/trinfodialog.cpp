@@ -38,9 +38,7 @@ const RWDATA* gTrInfoCatalogue = nullptr;
 std::string trInfoDefaultText(const char* key, const std::string& def) {
     const Value v = racewayDefaults().GETDEFAULT(key, Value(def));
     if (!v.isNumber()) return v.textOr(def);
-    std::ostringstream os;
-    os << v.number();
-    return os.str();
+    return num::shortestText(v.number());
 }
 
 bool trInfoDefaultOn(const char* key) {

@@ -14,6 +14,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "drawings/oxdwgs.h"
 #include "objects/docmanlinks.h"
@@ -29,13 +30,7 @@ namespace {
 // Each part of a cable as the cable run list and the cable manager round it.
 double cdRound(double v) { return app::roundLength(v); }
 
-double cdNumber(const std::string& s) {
-    try {
-        return std::stod(common::trimSpaces(s));
-    } catch (...) {
-        return 0.0;
-    }
-}
+double cdNumber(const std::string& s) { return num::leadingNumber(s); }
 
 long cdSystemNumber(const std::string& s) {
     try {

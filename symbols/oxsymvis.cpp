@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fmt/format.h>
+#include <algorithm>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
@@ -10,6 +12,7 @@
 #include "app/values/usunits.h"
 #include "common/fileutil.h"
 #include "common/geometry.h"
+#include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -25,9 +28,7 @@ namespace tamo::symbols {
 namespace {
 
 std::string fixed(double value, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string s = buf;
+    std::string s = fmt::format("{:.{}f}", value, std::max(decimals, 0));
     if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
     return s;
 }
@@ -91,7 +92,7 @@ bool OXSYMVIS::READFROMDATASTRING(const std::string& text, bool libraryFlag) {
         _XCTYPE = KTYPENONE;
         return true;
     }
-    const auto num = [&](std::size_t i) { return std::atof(fields[i].c_str()); };
+    const auto num = [&](std::size_t i) { return num::leadingNumber(fields[i]); };
     if (isSolid(_XCTYPE) && fields.size() == 8) {
         _XFX = num(1);
         _XFY = num(2);
@@ -126,7 +127,7 @@ OXSYMVISCLEARANCE OXSYMVIS::READCLEARANCE(const std::string& text) {
     OXSYMVISCLEARANCE c;
     const auto f = common::GETSTRWORDSDELIMITER(text, ';');
     if (f.size() != 7) return c;
-    const auto num = [&](std::size_t i) { return std::atof(f[i].c_str()); };
+    const auto num = [&](std::size_t i) { return num::leadingNumber(f[i]); };
     c.on = num(0) != 0;
     c.dx = num(1);
     c.dy = num(2);
@@ -256,7 +257,7 @@ void appendFactor(std::vector<std::string>& list) {
 std::string wallAngle(const objects::OXIOBJECT& object) {
     const std::string wall = object.GETPROPVALUE(objects::OXI::KPROPWALLVECTOR);
     if (common::trimSpaces(wall).empty()) return "FROMSYM";
-    return fixed(std::atof(wall.c_str()) - 90.0, 2);
+    return fixed(num::leadingNumber(wall) - 90.0, 2);
 }
 
 }  // namespace

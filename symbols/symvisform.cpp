@@ -11,6 +11,7 @@
 #include "app/values/inputcheck.h"
 #include "app/values/usunits.h"
 
+#include <fmt/format.h>
 #include <QDialog>
 #include "common/oxicon.h"
 #include "common/strings.h"
@@ -34,9 +35,7 @@ const char* const kSymVisBoxLabels[2][6] = {
 
 // Three decimals in full: a size of 10 m or more is neither cut nor marked.
 std::string symVisLength(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    return app::usUnits().STR2IMP(common::trimSpaces(buffer), std::nullopt, std::nullopt, true);
+    return app::usUnits().STR2IMP(common::trimSpaces(fmt::format("{:.3f}", value)), std::nullopt, std::nullopt, true);
 }
 
 }  // namespace

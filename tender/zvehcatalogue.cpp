@@ -8,6 +8,7 @@
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "common/findfile.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/value.h"
 
@@ -23,7 +24,7 @@ double tsFeldNumber(const std::string& feld, std::size_t wholeFrom, std::size_t 
         return from - 1 < feld.size() ? common::trimSpaces(feld.substr(from - 1, len)) : std::string();
     };
     const std::string text = part(wholeFrom, wholeLen) + "." + part(centFrom, 2);
-    return std::atof(text.c_str());
+    return num::leadingNumber(text);
 }
 
 }  // namespace

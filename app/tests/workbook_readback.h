@@ -37,6 +37,7 @@ inline Result runTool(const std::vector<std::string>& args, bool withErrors = tr
         ::close(fds[0]);
         ::close(fds[1]);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execvp(argv[0], argv.data());
@@ -391,10 +392,13 @@ inline std::vector<std::string> convertAllWithCalc(const std::vector<std::string
     // CSV in UTF-8, whatever the locale.
     const std::string filter = format == "csv" ? "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false"
                                                : format;
-    std::vector<std::string> args{"soffice",      "-env:UserInstallation=file://" + (folder / "profile").string(),
-                                  "--headless",   "--norestore",
-                                  "--convert-to", filter,
-                                  "--outdir",     folder.string()};
+    // Calc writes a CSV's numbers with the separator of its locale, which is the
+    // desktop's: the read-back takes them in the neutral form whatever that is.
+    std::vector<std::string> args{
+        "env",        "LC_ALL=C.UTF-8", "LANG=C.UTF-8",
+        "LANGUAGE=",  "soffice",        "-env:UserInstallation=file://" + (folder / "profile").string(),
+        "--headless", "--norestore",    "--convert-to",
+        filter,       "--outdir",       folder.string()};
     for (const auto& w : workbooks)
         std::filesystem::remove(folder / (std::filesystem::path(w).stem().string() + "." + format));
     args.insert(args.end(), workbooks.begin(), workbooks.end());

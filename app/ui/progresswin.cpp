@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <fmt/format.h>
 #include <cmath>
 #include <cstdio>
 
@@ -112,9 +113,7 @@ std::vector<CALLPROGRESWIN::BarRect> CALLPROGRESWIN::GETRECTOBJECTS() const {
 }
 
 std::string CALLPROGRESWIN::percentText(double percent) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%3.0f %%", percent);
-    std::string s = buf;
+    const std::string s = fmt::format("{:3.0f} %", percent);
     size_t a = s.find_first_not_of(' ');
     return a == std::string::npos ? std::string() : s.substr(a);
 }

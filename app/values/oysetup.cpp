@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include <fmt/format.h>
 #include "app/values/settingslinks.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -34,10 +35,7 @@ std::string setupReportNumber(double v) { return common::trimSpaces(num::toText(
 std::string setupTimeOfDay(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     const int whole = static_cast<int>(seconds);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%05.2f", whole / 3600 % 100, whole / 60 % 60,
-                  seconds - whole + whole % 60);
-    return buf;
+    return fmt::format("{:02d}:{:02d}:{:05.2f}", whole / 3600 % 100, whole / 60 % 60, seconds - whole + whole % 60);
 }
 
 }  // namespace

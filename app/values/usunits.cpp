@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/format.h>
 #include "app/values/appvalues.h"
 #include "app/values/numbercheck.h"
 #include "common/numtext.h"
@@ -21,9 +22,7 @@ std::string unitsFixed(double value, int width, int decimals) {
     if (!std::isfinite(value)) value = 0;
     if (decimals < 0) decimals = 0;
     if (decimals > 15) decimals = 15;
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%*.*f", width < 0 ? 0 : width, decimals, value);
-    std::string s(buf);
+    std::string s = fmt::format("{:{}.{}f}", value, width < 0 ? 0 : width, decimals);
     if (s.find_first_not_of(" -0.") == std::string::npos && s.find('-') != std::string::npos) {
         // no "-0.000000"
         s.erase(s.find('-'), 1);

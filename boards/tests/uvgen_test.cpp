@@ -7,6 +7,7 @@
 #include "app/values/oysetup.h"
 #include "boards/uvman.h"
 #include "boards/uvpagesetup.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
@@ -77,7 +78,7 @@ protected:
             if (t.field(t.fieldPos(name)).type == 'M')
                 EXPECT_TRUE(t.putMemo(name, value));
             else if (t.field(t.fieldPos(name)).type == 'N')
-                EXPECT_TRUE(t.putNumber(name, std::atof(value.c_str())));
+                EXPECT_TRUE(t.putNumber(name, tamo::num::leadingNumber(value)));
             else if (t.field(t.fieldPos(name)).type == 'L')
                 EXPECT_TRUE(t.putLogical(name, value == "T"));
             else

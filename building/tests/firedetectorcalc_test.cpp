@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <fmt/format.h>
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "testsupport/growthinputs.h"
@@ -221,7 +222,7 @@ TEST(FireDetectorCalc, OneCalculationOverSeveralRoomsGivesWhatFreshOnesGive) {
     const Room rooms[] = {{12, 8, false}, {60, 40, false}, {3, 4, true}, {0, 0, false}, {60, 40, true}, {12, 8, false}};
     BMACALC reused;
     for (const auto& r : rooms) {
-        SCOPED_TRACE(std::to_string(r.x) + " x " + std::to_string(r.y));
+        SCOPED_TRACE(fmt::format("{:f}", r.x) + " x " + fmt::format("{:f}", r.y));
         BMACALC fresh = fdtRoom(r.x, r.y);
         fdtSetRoom(reused, r.x, r.y);
         const bool ok = fresh.CALC(false, r.optimised);

@@ -9,6 +9,7 @@
 
 #include "app/ui/laterdialog.h"
 
+#include <fmt/format.h>
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "building/buildingstructure.h"
@@ -109,7 +110,7 @@ protected:
 
     // A request for a room of x by y metres (outline in millimetres).
     void request(const std::string& status, double x, double y, const std::string& oz = "010101") {
-        std::vector<std::string> p = {std::to_string(x), std::to_string(y), oz};
+        std::vector<std::string> p = {fmt::format("{:f}", x), fmt::format("{:f}", y), oz};
         const double w = x * 1000, h = y * 1000;
         for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
             p.push_back(common::OXGPOINT3D(px, py).ASSTRING());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <cmath>
 
 namespace tamo::building {
@@ -79,7 +80,7 @@ TEST(NfpaCalc, SquareAndOptimisedLayouts) {
         {8, 8, 1, 1, 1, 1, 12.611957 - 2.9},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + " x " + std::to_string(c.y));
+        SCOPED_TRACE(fmt::format("{:f}", c.x) + " x " + fmt::format("{:f}", c.y));
         NFPACALC e;
         e._XFSPACING = 9.1;
         e._XFHEIGHT = 3.0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/ui/fileopen.h"
 #include "cables/exchange/amtechout.h"
 #include "cables/oxkabelstamm.h"
@@ -326,7 +327,7 @@ TEST_F(AmtechOutTest, UnusableVoltageStopsBeforeCollecting) {
         double u1, u3, cosPhi;
     };
     for (const Case& k : std::vector<Case>{{0, 400, 0.85}, {230, -400, 0.85}, {230, 400, 0}}) {
-        SCOPED_TRACE(std::to_string(k.u1) + "/" + std::to_string(k.u3) + "/" + std::to_string(k.cosPhi));
+        SCOPED_TRACE(fmt::format("{:f}", k.u1) + "/" + fmt::format("{:f}", k.u3) + "/" + fmt::format("{:f}", k.cosPhi));
         engine->lines.clear();
         oneConsumerLine("A 1R");
         voltages = {k.u1, k.u3, k.cosPhi};

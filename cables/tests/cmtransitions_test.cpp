@@ -8,6 +8,7 @@
 
 #include "cables/dialogs/picklinkdialog.h"
 #include "cables/oxcmcable.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
@@ -361,8 +362,8 @@ TEST_F(CableTransitions, TotalsOfALineLeavingTheDrawingLandInItsRecord) {
     std::erase(memo, '\r');
     const auto lines = tamo::common::GETSTRWORDSDELIMITERALLOWEMPTY(memo, '\n');
     ASSERT_GE(lines.size(), 4u) << memo;
-    EXPECT_EQ(std::stod(lines[0]), 12.5);
-    EXPECT_EQ(std::stod(lines[1]), 40);
+    EXPECT_EQ(tamo::num::leadingNumber(lines[0]), 12.5);
+    EXPECT_EQ(tamo::num::leadingNumber(lines[1]), 40);
     EXPECT_EQ(std::stoi(lines[2]), 1);
     EXPECT_EQ(lines[3], std::to_string(cable->_XOSYMBOLFROM->_XIADR));
 }

@@ -195,3 +195,42 @@ TEST(NumText, ExactNumberTakesOnlyAWholeNumberWhateverTheLocale) {
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
+
+TEST(NumText, LeadingNumberReadsAsTheNeutralLocaleWhateverTheDesktop) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    struct Case {
+        const char* text;
+        double value;
+        std::size_t used;
+    };
+    const Case cases[] = {
+        {"12.5", 12.5, 4},
+        {"  -0.25;x", -0.25, 7},
+        {"\t+3", 3, 3},
+        {"1e3", 1000, 3},
+        {"2.5E-2 m", 0.025, 6},
+        {"12,5", 12, 2},
+        {".5", 0.5, 2},
+        {"7.", 7, 2},
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"-", 0, 0},
+        {" .", 0, 0},
+        {"1.2.3", 1.2, 3},
+        {"1e", 1, 1},
+        {"0x10", 16, 4},
+    };
+    for (const auto& c : cases) {
+        std::size_t used = 99;
+        EXPECT_DOUBLE_EQ(num::leadingNumber(c.text, &used), c.value) << c.text;
+        EXPECT_EQ(used, c.used) << c.text;
+    }
+    EXPECT_TRUE(std::isinf(num::leadingNumber("1e999")));
+    EXPECT_TRUE(std::isnan(num::leadingNumber("nan")));
+    // Only the viewed characters count, not what follows them in memory.
+    const std::string_view cut = std::string_view("3.75").substr(0, 3);
+    EXPECT_DOUBLE_EQ(num::leadingNumber(cut), 3.7);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}

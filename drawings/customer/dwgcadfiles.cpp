@@ -8,6 +8,7 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/pv.h"
 #include "drawings/registers/oxzl.h"
@@ -53,7 +54,7 @@ bool registerHolds(ZV& reg, const std::string& number) { return reg.SEEKDWGNR(nu
 bool seekDrawingRow(app::OXDBSERVER& list, const std::string& id) {
     if (id.size() < 4) return false;
     const std::string art = id.substr(0, 2);
-    const double nr = std::atof(id.c_str() + 3);
+    const double nr = num::leadingNumber(std::string_view(id).substr(3));
     for (list.goTop(); !list.eof(); list.skip(1))
         if (trimSpaces(list.getString("ART")) == art && list.getNumber("NR") == nr) return true;
     return false;
@@ -158,6 +159,8 @@ void NOTIFYCAD(DrawingManagerState& man) {
 }
 
 bool OXUPDATEPLANLISOLD() {
+    // A copy: the current project may change while the list is written.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string project = app::currentProjectDirectory();
     DrawingGroups groups;
     if (!GETDWGS(project, project, groups, true)) return false;

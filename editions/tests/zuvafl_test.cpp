@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <fmt/format.h>
 #include "app/tests/workbook_readback.h"
 #include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
@@ -43,8 +44,7 @@ namespace {
 
 // One line of the text file: the fields up to BLOCK in their columns.
 std::string aflLine(const std::string& pit, double x, double y, const std::string& block = "AFL1") {
-    char coords[64];
-    std::snprintf(coords, sizeof coords, "%20.2f%20.2f", x, y);
+    const std::string coords = fmt::format("{:20.2f}{:20.2f}", x, y);
     std::string line = pit;
     line.resize(10, ' ');
     line += coords;

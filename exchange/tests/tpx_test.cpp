@@ -11,6 +11,7 @@
 
 #include "app/values/appvalues.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "exchange/tpx.h"
 #include "platform/dbf/dbf.h"
 #include "testsupport/testsupport.h"
@@ -38,7 +39,7 @@ protected:
         app::setCurrentProjectDirectory(oldProject_);
     }
     std::string writeOptions(const std::string& text) const {
-        const std::string ini = (dir_ / "TPX.INI").string();
+        std::string ini = (dir_ / "TPX.INI").string();
         std::ofstream(ini, std::ios::binary) << text;
         return ini;
     }
@@ -144,7 +145,7 @@ TEST_P(TpxRecordKeyTest, KeyOfTheRecord) {
     ASSERT_TRUE(t.appendBlank());
     for (const auto& [field, value] : c.values) {
         if (t.field(t.fieldPos(field)).type == 'N') {
-            ASSERT_TRUE(t.putNumber(field, std::stod(value)));
+            ASSERT_TRUE(t.putNumber(field, tamo::num::leadingNumber(value)));
         } else {
             ASSERT_TRUE(t.putString(field, value));
         }

@@ -22,6 +22,7 @@
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "exchange/tpx.h"
 #include "exchange/tpxtask.h"
 #include "objects/oxidocmanager.h"
@@ -109,7 +110,7 @@ void tpxTable(const xfs::path& file, const dbf::Structure& s, const TpxRows& row
         ASSERT_TRUE(t.appendBlank());
         for (std::size_t i = 0; i < row.size() && i < s.size(); ++i) {
             if (s[i].type == 'N')
-                ASSERT_TRUE(t.putNumber(s[i].name, std::stod(row[i])));
+                ASSERT_TRUE(t.putNumber(s[i].name, tamo::num::leadingNumber(row[i])));
             else if (s[i].type == 'M')
                 ASSERT_TRUE(t.putMemo(s[i].name, row[i]));
             else
@@ -208,7 +209,7 @@ protected:
     // Packs the staged tables into the four nested archives and a package.
     xfs::path pack(const std::string& name, const std::string& flags = "V=1\r\nEIB=1\r\nCABLE=1\r\nILIB=1\r\n",
                    const std::string& library = "002",
-                   std::vector<std::pair<std::string, std::string>> extraBoardEntries = {}) {
+                   const std::vector<std::pair<std::string, std::string>>& extraBoardEntries = {}) {
         writeAll(stage / "TPXDATA.INF", info(flags, library));
         writeAll(stage / "TPXDATA.TXT", "Kommentar\r\nZeile 2");
         std::vector<std::pair<std::string, xfs::path>> v = {{"OXATTS.DBF", stage / "OXATTS.DBF"},
@@ -224,7 +225,7 @@ protected:
         tpxZip(stage / "ILIB.DTA", ilib);
         tpxZip(stage / "EIB.DTA", {{"OXETS2.DBF", stage / "OXETS2.DBF"}, {"OXETS2.DBT", stage / "OXETS2.DBT"}});
         tpxZip(stage / "CABLE.DTA", {{"CABLE.DBF", stage / "CABLE.DBF"}});
-        const xfs::path package = root / name;
+        xfs::path package = root / name;
         tpxZip(package, {{"PROJECT.DWG", stage / "PROJECT.DWG"},
                          {"NOTES.TXT", stage / "NOTES.TXT"},
                          {"TPXDATA.INF", stage / "TPXDATA.INF"},

@@ -8,6 +8,7 @@
 #include <regex>
 #include <thread>
 
+#include <fmt/format.h>
 #include "app/values/oyinifile.h"
 #include "lighting/lxi.h"
 #include "lighting/lxi2.h"
@@ -36,7 +37,7 @@ protected:
     std::string ies(const std::string& name) const { return master() + "/IES/" + name; }
     // An answer of one room and one type "T1" with the given luminaire lines.
     std::string answerFile(const std::string& lums, int count) {
-        const std::string file = path("CAD-IMPORT.LXI");
+        std::string file = path("CAD-IMPORT.LXI");
         writeText(file,
                   "[General]\r\nVersion=0.90\r\nRooms=1\r\n[ROOM]\r\nNAME=R\r\nLumTypes=1\r\nLumType1ID=T1\r\n"
                   "LumType1GeomType=0\r\nLumType1Dimension1=0.6\r\nLumType1Dimension2=1.2\r\nLums=" +
@@ -101,14 +102,15 @@ TEST_F(Lxi2Test, HeadingsComeBackUnchanged) {
         const bool back = std::cos(phi * M_PI / 180) < 0;
         const double y = back ? 180 : 0, z = back ? 180 - phi : phi, x = back ? 180 : 0;
         const std::string k = "LUM" + std::to_string(++n);
-        lums += k + "ID=T1\r\n" + k + "Rotations=3\r\n" + k + "Rot1Axis=1\r\n" + k + "Rot1Angle=" + std::to_string(y) +
-                "\r\n" + k + "Rot2Axis=2\r\n" + k + "Rot2Angle=" + std::to_string(z) + "\r\n" + k + "Rot3Axis=0\r\n" +
-                k + "Rot3Angle=" + std::to_string(x) + "\r\n";
+        lums += k + "ID=T1\r\n" + k + "Rotations=3\r\n" + k + "Rot1Axis=1\r\n" + k +
+                "Rot1Angle=" + fmt::format("{:f}", y) + "\r\n" + k + "Rot2Axis=2\r\n" + k +
+                "Rot2Angle=" + fmt::format("{:f}", z) + "\r\n" + k + "Rot3Axis=0\r\n" + k +
+                "Rot3Angle=" + fmt::format("{:f}", x) + "\r\n";
     }
     for (double h : headings) {
         const std::string k = "LUM" + std::to_string(++n);
         lums += k + "ID=T1\r\n" + k + "Rotations=1\r\n" + k + "Rot1Axis=2\r\n" + k +
-                "Rot1Angle=" + std::to_string(h - 90) + "\r\n";
+                "Rot1Angle=" + fmt::format("{:f}", h - 90) + "\r\n";
     }
     ASSERT_TRUE(lxi.READFILE(answerFile(lums, n)));
     ASSERT_EQ(lxi._XALUM.size(), 12u);

@@ -1,4 +1,5 @@
 #include "platform/dbf/dump.h"
+#include "platform/dbf/expr.h"
 
 #include <sys/stat.h>
 
@@ -45,7 +46,7 @@ std::string keyText(Table& t, int order) {
 std::string seekResult(Table& t, int order, const DumpSeek& s) {
     bool good;
     if (t.indexKeyType(order) == 'N')
-        good = t.seek(std::strtod(s.key.c_str(), nullptr), s.soft) || t.status() == Status::Ok;
+        good = t.seek(detail::parseDecimal(s.key), s.soft) || t.status() == Status::Ok;
     else
         good = t.seek(s.key, s.soft) || t.status() == Status::Ok;
     if (!good) return "error=" + quoteText(t.lastError());

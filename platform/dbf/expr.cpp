@@ -61,8 +61,9 @@ void formatNumber(double value, int width, int decimals, std::string& out) {
             if (i == decimals && decimals > 0) buf[n++] = '.';
         }
     } else if (std::isfinite(value)) {
-        n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-        if (n < 0 || n >= static_cast<int>(sizeof buf)) n = width + 1;
+        // A point whatever the locale; a text longer than the buffer does not fit.
+        const auto made = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        n = made.ec == std::errc() ? static_cast<int>(made.ptr - buf) : width + 1;
     } else {
         n = width + 1;
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -67,7 +68,10 @@ std::string valueText(const std::any& v) {
     if (auto p = std::any_cast<long>(&v)) return std::to_string(*p);
     if (auto p = std::any_cast<long long>(&v)) return std::to_string(*p);
     if (auto p = std::any_cast<double>(&v)) {
-        std::string s = std::to_string(*p);
+        // std::to_string's six decimals, with a point whatever the locale.
+        char buf[400];
+        const auto made = std::to_chars(buf, buf + sizeof buf, *p, std::chars_format::fixed, 6);
+        std::string s(buf, made.ec == std::errc() ? made.ptr : buf);
         s.erase(s.find_last_not_of('0') + 1);
         if (!s.empty() && s.back() == '.') s.pop_back();
         return s;

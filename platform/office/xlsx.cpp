@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 namespace tamo::office {
@@ -30,6 +32,27 @@ namespace sfs = std::filesystem;
 
 // A workbook larger than this unpacked is refused rather than read into memory.
 constexpr std::uint64_t kMaxUnpacked = 256ull << 20;
+
+// The number at the start of a text as strtod reads it in the neutral locale
+// (leading blanks, a sign, digits with "." and an exponent), whatever the
+// process locale says; the characters read, 0 when there is no number.
+std::size_t neutralNumber(std::string_view s, double& v) {
+    std::size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    const bool plus = i < s.size() && s[i] == '+';  // from_chars takes a minus only
+    if (plus) ++i;
+    if (plus && i < s.size() && s[i] == '-') return 0;
+    const auto r = std::from_chars(s.data() + i, s.data() + s.size(), v);
+    if (r.ec == std::errc::invalid_argument) return 0;
+    if (r.ec == std::errc::result_out_of_range) {
+        // As strtod: too large is infinite, too small is zero.
+        const std::string_view text = s.substr(i, static_cast<std::size_t>(r.ptr - (s.data() + i)));
+        const auto e = text.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
+        v = std::copysign(tiny ? 0.0 : HUGE_VAL, !text.empty() && text[0] == '-' ? -1.0 : 1.0);
+    }
+    return static_cast<std::size_t>(r.ptr - s.data());
+}
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -736,9 +759,8 @@ private:
                 }
             }
             const std::string number(s_.substr(i_, k - i_));
-            char* end = nullptr;
-            const double v = std::strtod(number.c_str(), &end);
-            if (end != number.c_str() + number.size()) return Calc::unknown();
+            double v = 0;
+            if (neutralNumber(number, v) != number.size()) return Calc::unknown();
             i_ = k;
             return Calc::of(v);
         }
@@ -1330,9 +1352,7 @@ struct Workbook::Impl {
             out.kind = CellValue::Kind::Text;
             out.text = raw;
         } else {
-            char* end = nullptr;
-            out.number = std::strtod(raw.c_str(), &end);
-            if (end == raw.c_str()) return out;
+            if (neutralNumber(raw, out.number) == 0) return out;
             out.kind = dateStyled(c) ? CellValue::Kind::Date : CellValue::Kind::Number;
         }
         return out;
@@ -1695,17 +1715,14 @@ namespace {
 std::size_t shownNumberWidth(const std::string& stored, const std::string& code) {
     if (code.find_first_of("yYdDhHsS") != std::string::npos && code.find_first_of("0#") == std::string::npos)
         return code.size();
-    char* end = nullptr;
-    const double v = std::strtod(stored.c_str(), &end);
-    if (end == stored.c_str() || code.empty() || code == "General" || code == "@") return stored.size();
+    double v = 0;
+    if (neutralNumber(stored, v) == 0 || code.empty() || code == "General" || code == "@") return stored.size();
     const auto point = code.find('.');
     int decimals = 0;
     if (point != std::string::npos)
         for (std::size_t i = point + 1; i < code.size() && (code[i] == '0' || code[i] == '#'); ++i) ++decimals;
     const bool grouping = code.find(',') != std::string::npos && code.find(',') < std::min(point, code.size());
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
-    const std::string digits = buf;
+    const std::string digits = fmt::format("{:.{}f}", std::fabs(v), decimals);
     const std::size_t whole = std::min(digits.find('.'), digits.size());
     std::size_t width = digits.size() + (v < 0 ? 1 : 0) + (grouping && whole > 3 ? (whole - 1) / 3 : 0);
     // Quoted literals and the percent sign.
@@ -2283,7 +2300,7 @@ bool Workbook::setColumnWidth(const std::string& column, double width) {
     if (!current_ || !col || width <= 0 || width > 255) return false;
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node c = singleColumn(ws, d->sheetData(ws, false), col);
-    setAttribute(c, "width", std::to_string(width).c_str());
+    setAttribute(c, "width", fmt::format("{:f}", width).c_str());
     setAttribute(c, "customWidth", "1");
     c.remove_attribute("bestFit");
     d->touch(current_);

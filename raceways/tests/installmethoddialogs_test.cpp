@@ -5,6 +5,7 @@
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
 #include "raceways/installmethoddialogs.h"
@@ -270,7 +271,7 @@ TEST_F(MethodDialogs, GenerationModeOpensOnTheEditionsDefaultOrTheStoredMode) {
         EXPECT_EQ(d.statusToSend(), "JOB");
         EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{c.answer}));
         // OK without a change writes the mode back.
-        EXPECT_EQ(defaults_.values["CSS2DGEN_MODE"].numberOr(), std::stod(c.answer)) << c.answer;
+        EXPECT_EQ(defaults_.values["CSS2DGEN_MODE"].numberOr(), tamo::num::leadingNumber(c.answer)) << c.answer;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 
+#include <fmt/format.h>
 #include "cables/valinks.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
@@ -132,7 +133,7 @@ TEST_F(InstallMethods, LookupsAndFillers) {
     for (const Pick& p : {Pick{Value(), 3}, Pick{Value("XX "), 3}, Pick{Value("C  "), 2}, Pick{Value("C"), 3},
                           Pick{Value(0.0), 1}, Pick{Value(-1.0), 1}, Pick{Value(2.0), 2}, Pick{Value(4.0), 0}}) {
         vas.VAS2LV(lv, p.selection);
-        EXPECT_EQ(lv.currentItemNo(), p.current) << p.selection.textOr(std::to_string(p.selection.numberOr()));
+        EXPECT_EQ(lv.currentItemNo(), p.current) << p.selection.textOr(fmt::format("{:f}", p.selection.numberOr()));
     }
     ASSERT_EQ(lv.itemCount(), 3);
     EXPECT_EQ(lv.text(1, "VACODE"), "AB");

@@ -470,6 +470,7 @@ TEST_F(Builder, VerticalSteps) {
 
 }  // namespace
 
+#include <fmt/format.h>
 #include "platform/codepage/codepage.h"
 #include "raceways/oxtrdbdatagen.h"
 
@@ -595,7 +596,7 @@ TEST_F(Builder, ConnectorDescriptorsByKind) {
         {"WHATEVER", 0, 0, 0, {}, 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.orientation) + " " + std::to_string(c.vertical));
+        SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.orientation) + " " + fmt::format("{:f}", c.vertical));
         RWFITTING f = fitting(c.tag, c.orientation, c.angle, 300, c.vertical);
         f._XFSLOPE = 7;
         builder._XOFITTING = &f;
@@ -624,7 +625,7 @@ TEST_F(Builder, SlopeAngleAndEntryShift) {
                                                      {RWFITTING::KUP, 90, 30, -30},
                                                      {RWFITTING::KDOWN, 180, 30, 30},
                                                      {RWFITTING::KUP, -90, -30, 30}}) {
-        SCOPED_TRACE(std::to_string(c.orientation) + " " + std::to_string(c.vertical));
+        SCOPED_TRACE(std::to_string(c.orientation) + " " + fmt::format("{:f}", c.vertical));
         RWFITTING f = fitting("BEND30_L", c.orientation, 0, 300, c.vertical);
         OXTRDEVICE d;
         d._XFSLOPE = c.deviceSlope;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/numtext.h"
 #include "common/strings.h"
 
 namespace result_compare {
@@ -33,9 +34,9 @@ inline std::vector<std::string> resultLines(const std::string& text) {
 
 inline bool resultIsNumber(const std::string& s, double& v) {
     if (s.empty()) return false;
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return end && *end == 0;
+    std::size_t used = 0;
+    v = tamo::num::leadingNumber(s, &used);
+    return used == s.size();
 }
 
 // Equal line by line; values made of numbers may differ in their last digits.

@@ -17,6 +17,7 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
+#include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "common/tests/iconfixtures.h"
@@ -184,7 +185,7 @@ protected:
     // Coordinates as numbers: the rebuilt points are not always round.
     static std::vector<double> numbers(const Texts& texts) {
         std::vector<double> out;
-        for (const auto& t : texts) out.push_back(std::stod(t));
+        for (const auto& t : texts) out.push_back(tamo::num::leadingNumber(t));
         return out;
     }
     static void expectNear(const Texts& got, const std::vector<double>& want) {

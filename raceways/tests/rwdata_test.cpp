@@ -7,6 +7,7 @@
 #include "platform/profile/profile.h"
 #include "raceways/rwprompt.h"
 
+#include <fmt/format.h>
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
@@ -224,7 +225,7 @@ TEST_F(Catalogue, RouteWidthsInMetresMeetTheCataloguesMillimetres) {
         double catalogue, route;
     };
     for (const Case& c : {Case{false, 300, 0.3}, Case{false, 0, 0}, Case{true, 300, 300}, Case{true, 0.3, 0.3}}) {
-        SCOPED_TRACE(std::to_string(c.us) + " " + std::to_string(c.catalogue));
+        SCOPED_TRACE(std::to_string(c.us) + " " + fmt::format("{:f}", c.catalogue));
         setup._XLUS = c.us;
         EXPECT_DOUBLE_EQ(racewayRouteWidth(c.catalogue), c.route);
         EXPECT_EQ(racewayCatalogueWidth(c.route), c.catalogue);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/value.h"
@@ -88,11 +89,7 @@ protected:
         }
         return out;
     }
-    static std::string heightText(double h) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", h);
-        return buf;
-    }
+    static std::string heightText(double h) { return fmt::format("{:.2f}", h); }
     static std::string png(tamo::gui::Dialog& d, const std::string& name) {
         std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
         stdfs::create_directories(stdfs::path(file).parent_path());

@@ -51,7 +51,7 @@ app::OXXLCELL customerStatus(const std::string& text) {
     const std::string trimmed = common::trimSpaces(text);
     const bool digits = !trimmed.empty() && trimmed.size() <= 9 &&
                         trimmed.find_first_not_of("0123456789") == std::string::npos;
-    return digits ? app::OXXLCELL(std::stod(trimmed), "0") : customerText(trimmed);
+    return digits ? app::OXXLCELL(num::val(trimmed), "0") : customerText(trimmed);
 }
 
 std::vector<gui::ListViewItem> ownerItems(const OXREPORTSOWNER& owner) {

@@ -8,6 +8,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
@@ -157,7 +158,7 @@ bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat,
             const auto added = common::MEMO2ARRAYCRLF(db->getMemo("ADDKAB"));
             const auto counts = common::MEMO2ARRAYCRLF(db->getMemo("ADDKAB_ANZ"));
             for (std::size_t i = 0; i < added.size(); ++i) {
-                const double count = i < counts.size() ? std::atof(counts[i].c_str()) : 0.0;
+                const double count = i < counts.size() ? num::leadingNumber(counts[i]) : 0.0;
                 addTypeLength(totals, common::rtrimSpaces(added[i]), length * count);
             }
         }

@@ -9,6 +9,7 @@
 
 #include "app/ui/laterdialog.h"
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
@@ -16,6 +17,7 @@
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/numtext.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
@@ -148,9 +150,9 @@ public:
         rows[cur][f] = v;
         return true;
     }
-    double GETNUM(const std::string& f) override { return std::atof(rows[cur][f].c_str()); }
+    double GETNUM(const std::string& f) override { return tamo::num::leadingNumber(rows[cur][f]); }
     bool PUTNUM(const std::string& f, double v) override {
-        rows[cur][f] = std::to_string(v);
+        rows[cur][f] = fmt::format("{:f}", v);
         return true;
     }
     std::vector<std::map<std::string, std::string>> rows;

@@ -10,6 +10,7 @@
 #include "app/values/appvalues.h"
 #include "cables/oxcmlinks.h"
 #include "cables/oxcmvis.h"
+#include "common/numtext.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
@@ -60,7 +61,7 @@ std::vector<ExportRow> readExport(const std::string& file) {
             return cdtTrim(b.substr(at + o, l));
         };
         out.push_back({f("DIST"), f("LINENR"), f("KNR"), f("KNRDSP"), f("KABEL_ART"), f("KABEL_DIM"), f("VA"),
-                       std::stod(f("MENGE"))});
+                       tamo::num::leadingNumber(f("MENGE"))});
     }
     return out;
 }

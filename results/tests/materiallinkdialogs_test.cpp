@@ -15,6 +15,7 @@
 #include "app/values/oysetup.h"
 #include "cables/valinks.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"
 #include "platform/gui/controls.h"
@@ -214,8 +215,8 @@ TEST_F(MatLinkDialogs, EditDialogChecksQuotientBeforeQuantity) {
         e.PBOK();
         if (c.error.empty()) {
             EXPECT_EQ(e.endCode(), 0);
-            EXPECT_EQ(e._XFMFACT, std::stod(c.fact));
-            EXPECT_EQ(e._XFMMENGE, std::stod(c.menge));
+            EXPECT_EQ(e._XFMFACT, tamo::num::leadingNumber(c.fact));
+            EXPECT_EQ(e._XFMMENGE, tamo::num::leadingNumber(c.menge));
         } else {
             EXPECT_FALSE(e.isEnded());
             EXPECT_EQ(e.control("ERRMSG")->caption(), c.error);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 
+#include <fmt/format.h>
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
@@ -66,7 +67,7 @@ protected:
         return out;
     }
     static std::string num(double v) {
-        std::string s = std::to_string(v);
+        std::string s = fmt::format("{:f}", v);
         s.erase(s.find_last_not_of('0') + 1);
         if (s.back() == '.') s.pop_back();
         return s;

@@ -76,8 +76,10 @@ for h in lxiapi.h ox_c2.h oxuc.h; do [ -f "$P/include/tamocad/$h" ] || fail "no 
 readelf -d "$WORK/host" | grep -qF "Shared library: [libox_c2.so.4]" || fail "the host program does not need libox_c2.so.4"
 "$WORK/host" || fail "the host program"
 
-# The demo tour, laid out and driven by the installed tools on the installed program.
-"$P/libexec/tamocad/demotour" "$WORK/demo" DE > "$WORK/tour.log" 2>&1 || { tail -n 40 "$WORK/tour.log"; fail "demo tour"; }
+# The demo tour, laid out and driven by the installed tools on the installed
+# program, on a German desktop (decimal comma): its files keep their points.
+locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' || fail "no de_DE.UTF-8 locale (scripts/setup makes it)"
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$P/libexec/tamocad/demotour" "$WORK/demo" DE > "$WORK/tour.log" 2>&1 || { tail -n 40 "$WORK/tour.log"; fail "demo tour"; }
 cmp -s "$P/bin/tamocad" "$WORK/demo/program/tamocad" || fail "the demo does not run the installed program"
 grep -q "Service 790 ended it" "$WORK/tour.log" || fail "the tour did not end the program"
 # The installed demo-install lays the demo out from the installed tree (no

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "app/ui/oxlv.h"
@@ -414,13 +415,13 @@ TEST_F(LegendAnswer, WithoutASymbolLibraryNoDialogAndTheCadWindowBack) {
 class LegendCells : public LegendFixture {
 protected:
     std::string cellList(const std::string& text) {
-        const std::string file = project() + "/cells.txt";
+        std::string file = project() + "/cells.txt";
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
     static std::string record(const std::string& name, const std::vector<double>& n) {
         std::string out = name + "\r\n";
-        for (double v : n) out += std::to_string(v) + "\r\n";
+        for (double v : n) out += fmt::format("{:f}", v) + "\r\n";
         return out;
     }
     void toolbox(const std::vector<std::pair<std::string, std::string>>& descriptions) {

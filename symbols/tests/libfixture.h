@@ -8,6 +8,7 @@
 
 #include "app/tables/oopendbf.h"
 #include "classification/oyob.h"
+#include "common/numtext.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "symbols/oxsl.h"
@@ -59,7 +60,7 @@ protected:
             s._XCDWG = f[2];
             s._XSIINSMODE = static_cast<std::int16_t>(std::atoi(f[3].c_str()));
             double* sizes[] = {&s._XFSX, &s._XFSY, &s._XFLX, &s._XFLY, &s._XFVX, &s._XFVY};
-            for (int i = 0; i < 6; ++i) *sizes[i] = std::atof(f[4 + i].c_str());
+            for (int i = 0; i < 6; ++i) *sizes[i] = tamo::num::leadingNumber(f[4 + i]);
             s._XCBKFAMILY = f[10];
             s._XCBKPART = f[11];
             s._XC2DELEVATION = f[12];

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -189,9 +190,7 @@ std::int16_t CHECKPERFORMANCE() {
         if (std::fread(buffer, 1, 50, f) != 50) break;
     if (f) std::fclose(f);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", elapsed.count());
-    rpTrace(text);
+    rpTrace(fmt::format("{:.3f}", elapsed.count()));
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
@@ -361,8 +362,8 @@ ZvRow zvPosition(const std::string& oz, const std::string& matcode) {
 // at the rate as the two shares.
 std::vector<ZvRow> zvCatalogueRows(app::OXDBSERVER& catalogue, double rate) {
     const auto number = [](const std::string& feld, std::size_t whole, std::size_t wholeLength) {
-        return std::atof(zvCols(feld, whole, wholeLength).c_str()) +
-               std::atof(zvCols(feld, whole + wholeLength, 2).c_str()) / 100.0;
+        return num::leadingNumber(zvCols(feld, whole, wholeLength)) +
+               num::leadingNumber(zvCols(feld, whole + wholeLength, 2)) / 100.0;
     };
     std::vector<ZvRow> rows;
     catalogue.goTop();

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
@@ -64,7 +65,7 @@ std::string lvaltDigits(long long value, char c) {
 }  // namespace
 
 bool ORXGTELVALTSPLITPOS(double number, std::string& position, std::string& index) {
-    const std::string s = num::str(number, 19, 5);
+    const std::string s = fmt::format("{:19.5f}", number);
     const std::size_t point = s.find('.');
     position = common::trimSpaces(s.substr(0, point));
     index = point == std::string::npos ? std::string() : common::trimSpaces(s.substr(point + 1));

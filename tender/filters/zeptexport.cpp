@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
@@ -89,15 +90,7 @@ void ZEPTWRITETEMPLATE(std::string& out, const common::StringArray& lines) {
     for (const std::string& line : lines) out += common::rtrimSpaces(line) + "\r\n";
 }
 
-std::string ZEPTFORMATMENGE(double quantity) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%10.3f", quantity);
-    std::string text(buf);
-    // The C locale is not assumed: whatever separator came out becomes a point.
-    for (char& c : text)
-        if (c == ',') c = '.';
-    return text;
-}
+std::string ZEPTFORMATMENGE(double quantity) { return fmt::format("{:10.3f}", quantity); }
 
 std::string ZEPTSTRINGINTERN2EXTERN(std::string_view text) {
     std::string out;

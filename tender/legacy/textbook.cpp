@@ -11,6 +11,7 @@
 #include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
+#include "common/numtext.h"
 #include "common/value.h"
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
@@ -203,7 +204,7 @@ bool GETBEUTHFORMAT() {
         (void)SETBEUTHFORMAT(true);
         return true;
     }
-    return std::atof(value.c_str()) == 1;
+    return num::leadingNumber(value) == 1;
 }
 
 bool CHECKLBNR(const std::string& number) {

@@ -7,6 +7,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/dialog.h"
@@ -15,7 +16,7 @@ namespace tamo::tender::revisions {
 
 namespace kxman_impl {
 
-double numberIn(const std::string& text) { return std::strtod(common::trimSpaces(text).c_str(), nullptr); }
+double numberIn(const std::string& text) { return num::leadingNumber(text); }
 
 int compareValues(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 

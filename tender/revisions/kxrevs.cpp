@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -83,11 +84,7 @@ Date dateOf(const KXREVENTRY& e, int element) {
     return e[element - 1].date();
 }
 
-std::string numberText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
-}
+std::string numberText(double v) { return fmt::format("{:.0f}", v); }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 

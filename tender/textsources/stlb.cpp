@@ -9,6 +9,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/findfile.h"
+#include "common/numtext.h"
 #include "common/value.h"
 #include "data/dbstruct.h"
 #include "tender/textsourcelinks.h"
@@ -29,7 +30,7 @@ std::string lbFile(const std::string& name) { return (fs::path(lbDir()) / name).
 bool lbBlank(const std::string& s) { return common::trimSpaces(s).empty(); }
 
 // The number at the start of a text (leading blanks skipped), 0 when none.
-double lbVal(const std::string& s) { return std::atof(s.c_str()); }
+double lbVal(const std::string& s) { return num::leadingNumber(s); }
 
 std::string lbPad(std::string s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');

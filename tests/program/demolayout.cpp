@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fmt/format.h>
 #include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/geometry.h"
@@ -402,7 +403,7 @@ std::string point(const Units& u, double x, double y) { return point(u.at(x), u.
 
 // A length in metres as the cable table's memo lines hold it.
 std::string metres(double v) {
-    std::string t = std::to_string(v);
+    std::string t = fmt::format("{:f}", v);
     t.erase(t.find_last_not_of('0') + 1);
     if (!t.empty() && t.back() == '.') t.pop_back();
     return t;
@@ -412,9 +413,7 @@ std::string metres(double v) {
 // decimals, or decimal feet.
 std::string heightText(const Units& u, double m) {
     if (u.feet) return metres(u.length(m));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", m);
-    return buf;
+    return fmt::format("{:.2f}", m);
 }
 
 // The document manager's view of the installation while the layout writes.
@@ -472,6 +471,8 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
     const Units u = unitsOf(edition);
     LayoutLinks links(l.data() + "/METADATA", l.program());
     objects::OXIDOCMANAGER manager;
+    // A copy, to go back to.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string before = app::currentProjectDirectory();
     app::setCurrentProjectDirectory(dir);
     objects::setDocManLinks(&links);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include <fmt/format.h>
 #include "common/strings.h"
 #include "tender/legacy/gaeb90in.h"
 #include "tools/cadsim/cadsim.h"
@@ -164,9 +165,7 @@ constexpr Light kLights[] = {{"1A4", 9500, 1500, "010202"}, {"1A5", 15500, 1500,
 
 std::string lightPoint(const Light& l, bool us) {
     const double k = us ? 1 / 304.8 : 1.0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f,%.6f,0", l.x * k, l.y * k);
-    return buf;
+    return fmt::format("{:.6f},{:.6f},0", l.x * k, l.y * k);
 }
 // The text the user gives them and the light the user picks, in the demo's
 // data language.
@@ -183,9 +182,7 @@ std::string routeGraph(bool us) {
     };
     const auto at = [us](Point p) {
         const double k = us ? 1 / 0.3048 : 1.0;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.4f,%.4f,0", p.x * k, p.y * k);
-        return std::string(buf);
+        return fmt::format("{:.4f},{:.4f},0", p.x * k, p.y * k);
     };
     const std::string offsets = us ? "OFFSET1=5.905\r\nOFFSET2=5.905\r\n" : "OFFSET1=150\r\nOFFSET2=150\r\n";
     const std::string a = at({0.5, 5.5}), b = at({8, 5.5}), c = at({19, 5.5});
@@ -991,7 +988,7 @@ private:
     }
 
     cadsim::Exchange expectAnswer(const std::string& status) {
-        const auto a = p_.cad().readAnswer();
+        auto a = p_.cad().readAnswer();
         if (!p_.cad().answered() || a.status != status)
             problem("the answer is \"" + (p_.cad().answered() ? a.status : std::string("none")) + "\", not \"" +
                     status + "\"");

@@ -21,6 +21,7 @@
 #include "common/strings.h"
 #include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/application.h"
 #include "testsupport/scratch/memoryfs.h"
 
 extern char** environ;
@@ -59,7 +60,7 @@ std::string envOr(const char* name, const char* fallback) {
 // another folder, TMPDIR is the fallback).
 std::string scratchRoot() {
     static const std::string root = [] {
-        const std::string own = envOr("TAMO_PROGRAM_TMPDIR", "");
+        std::string own = envOr("TAMO_PROGRAM_TMPDIR", "");
         if (!own.empty()) return own;
         if (testsupport::roomyMemoryFolder("/dev/shm")) return std::string("/dev/shm");
         return envOr("TMPDIR", "/tmp");
@@ -184,6 +185,9 @@ Program::Program(const std::string& name, const std::string& edition, const std:
         static char arg0[] = "test_program";
         static char* argv[] = {arg0, nullptr};
         static QCoreApplication app(argc, argv);
+        // Qt took the desktop's locale; this process writes and reads the
+        // program's files too, with a decimal point as the program does.
+        gui::keepNumbersNeutral();
     }
     std::string made = (stdfs::path(scratchRoot()) / "tp-XXXXXX").string();
     if (keep_) {
@@ -280,6 +284,7 @@ bool Program::start(bool withScript) {
     };
     if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = layout_.programFile();

@@ -18,6 +18,8 @@
 // 3 the program wrote no answer (but for a service that left the CAD window alone).
 #include "tools/cadsim/cadsim.h"
 
+#include "platform/gui/application.h"
+
 #include "platform/fs/fs.h"
 
 #include <QCoreApplication>
@@ -161,6 +163,8 @@ int main(int argc, char** argv) {
         }
     if (args.empty()) return usage();
     QCoreApplication app(argc, argv);
+    // The exchange files keep a decimal point whatever the desktop's locale.
+    tamo::gui::keepNumbersNeutral();
     const std::string cmd = args[0];
     const bool callsService = cmd == "service" || cmd == "dispatch";
     if (!callsService && cmd != "command" && cmd != "rescue" && cmd != "notify" && cmd != "property" && cmd != "window")

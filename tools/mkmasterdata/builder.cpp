@@ -822,8 +822,8 @@ bool buildZvehCatalogue(const stdfs::path& src, const stdfs::path& dst) {
                 std::string feld = r.fields[1] + r.fields[2], kurz;
                 if (r.fields[1] == "P") {
                     char line[64];
-                    const double minutes = std::strtod(r.fields[3].c_str(), nullptr);
-                    const double price = std::strtod(r.fields[4].c_str(), nullptr);
+                    const double minutes = tamo::num::leadingNumber(r.fields[3]);
+                    const double price = tamo::num::leadingNumber(r.fields[4]);
                     const long m = std::lround(minutes * 100), p = std::lround(price * 100);
                     std::snprintf(line, sizeof line, "P%-8s %05ld%02ld%06ld%02ld", code.c_str(), m / 100, m % 100,
                                   p / 100, p % 100);

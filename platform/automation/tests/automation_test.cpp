@@ -3,6 +3,7 @@
 #include "platform/automation/privatebus.h"
 #include "platform/automation/server.h"
 #include "platform/automation/window.h"
+#include "platform/gui/application.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,12 @@ QCoreApplication* app() {
     static int argc = 1;
     static char name[] = "test_platform_automation";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication* a = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                              : new QCoreApplication(argc, argv);
+    static QCoreApplication* a = [] {
+        if (QCoreApplication::instance()) return QCoreApplication::instance();
+        auto* made = new QCoreApplication(argc, argv);
+        tamo::gui::keepNumbersNeutral();  // as the program pins them
+        return made;
+    }();
     return a;
 }
 

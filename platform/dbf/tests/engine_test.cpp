@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/dbf/expr.h"
 #include "platform/dbf/ntx.h"
 #include "platform/dbf/tests/test_util.h"
 
@@ -825,12 +826,19 @@ while (my ($key, $rec) = $idx->fetch) { print "$rec|$key\n"; }
         if (order == 2) {
             // The reader prints numbers its own way: compare them as numbers.
             std::istringstream a(want), b(out);
+            // The number after the "|", blanks before it skipped.
+            const auto keyNumber = [](const std::string& line) {
+                std::string_view v(line);
+                v.remove_prefix(std::min(v.size(), v.find('|') + 1));
+                while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+                return detail::parseDecimal(v);
+            };
             std::string la, lb;
             int lines = 0;
             while (std::getline(a, la) && std::getline(b, lb)) {
                 ++lines;
                 ASSERT_EQ(la.substr(0, la.find('|')), lb.substr(0, lb.find('|'))) << "line " << lines;
-                ASSERT_NEAR(std::stod(la.substr(la.find('|') + 1)), std::stod(lb.substr(lb.find('|') + 1)), 0.005);
+                ASSERT_NEAR(keyNumber(la), keyNumber(lb), 0.005);
             }
             EXPECT_EQ(lines, 4000);
             EXPECT_FALSE(std::getline(b, lb)) << "more keys than records";

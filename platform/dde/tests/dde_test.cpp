@@ -1,6 +1,7 @@
 #include "platform/dde/dde.h"
 
 #include "platform/automation/privatebus.h"
+#include "platform/gui/application.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ protected:
             static char arg0[] = "test_platform_dde";
             static char* argv[] = {arg0, nullptr};
             app_ = new QCoreApplication(argc, argv);
+            tamo::gui::keepNumbersNeutral();  // as the program pins them
         }
     }
     static void TearDownTestSuite() {

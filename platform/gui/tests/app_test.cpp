@@ -93,6 +93,7 @@ TEST_F(GuiTest, BoxGrowsToItsLongestLineUpToTheScreenAndWrapsLongerOnes) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
     const auto number = [](const std::filesystem::path& f) { return std::stoi(f.stem().string().substr(5)); };
     std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return number(a) < number(b); });
+    boxes.reserve(files.size());
     for (const auto& f : files) boxes.emplace_back(QString::fromStdString(f.string()));
     ASSERT_EQ(boxes.size(), 3u);
     const QImage& small = boxes[0];
@@ -422,12 +423,12 @@ TEST(NumberLocale, NumbersStayNeutralUnderADecimalCommaDesktop) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", 12.5);
-    ASSERT_STREQ(text, "12,50");  // the desktop's form, as Qt would leave it
+    std::snprintf(text, sizeof text, "%.2f", 12.5);  // locale on purpose
+    ASSERT_STREQ(text, "12,50");                     // the desktop's form, as Qt would leave it
     tamo::gui::keepNumbersNeutral();
-    std::snprintf(text, sizeof text, "%.2f", 12.5);
+    std::snprintf(text, sizeof text, "%.2f", 12.5);  // locale on purpose
     EXPECT_STREQ(text, "12.50");
-    EXPECT_DOUBLE_EQ(std::strtod("12.50", nullptr), 12.5);
+    EXPECT_DOUBLE_EQ(std::strtod("12.50", nullptr), 12.5);  // locale on purpose
     // Only numbers: the character set stays the desktop's.
     EXPECT_NE(std::string(std::setlocale(LC_CTYPE, nullptr)).find("de_DE"), std::string::npos);
     std::setlocale(LC_ALL, before.c_str());

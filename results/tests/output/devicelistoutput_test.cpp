@@ -21,6 +21,7 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "classification/oyobs.h"
+#include "common/numtext.h"
 #include "editions/ruduraz/rudurazrules.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
@@ -231,7 +232,7 @@ protected:
     }
     static double number(const GlOutSheet& s, const std::string& ref) {
         const auto it = s.find(ref);
-        return it == s.end() ? std::nan("") : std::stod(it->second.value);
+        return it == s.end() ? std::nan("") : tamo::num::leadingNumber(it->second.value);
     }
     static std::string text(const GlOutSheet& s, const std::string& ref) {
         const auto it = s.find(ref);

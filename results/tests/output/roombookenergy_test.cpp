@@ -264,7 +264,7 @@ protected:
     // A number cell's value; NaN when the cell is empty.
     static double number(const std::map<std::string, RbEnergyCell>& c, const std::string& ref) {
         const std::string v = value(c, ref);
-        return v.empty() ? std::nan("") : std::stod(v);
+        return v.empty() ? std::nan("") : tamo::num::leadingNumber(v);
     }
 
     // Every section of a settings file with its keys in file order, as

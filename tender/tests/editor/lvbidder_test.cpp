@@ -12,6 +12,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
 #include "common/error.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/gui/application.h"
@@ -360,7 +361,7 @@ TEST_F(BidderEditor, TitleSumsAndTheirMark) {
         t.SLERETURNKEYPRESSED(t.control("SLETITEL"));
         EXPECT_EQ(box(t, "SLEMSG"), c.message) << c.stated;
         EXPECT_EQ(image(*d, "02"), c.image) << c.stated;
-        EXPECT_DOUBLE_EQ(d->OLV().GETBIETERTITELSUMME("02"), common::OYROUND(std::stod(c.stated), 2));
+        EXPECT_DOUBLE_EQ(d->OLV().GETBIETERTITELSUMME("02"), common::OYROUND(tamo::num::leadingNumber(c.stated), 2));
     }
     EXPECT_EQ(stored(*d, 4, "EP_1").numberOr(-1), 2.5);
 }

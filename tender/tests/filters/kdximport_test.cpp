@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -125,9 +126,7 @@ protected:
                 if (def.type == 'M') {
                     line += t.getMemo(f);
                 } else if (def.type == 'N') {
-                    char buf[32];
-                    std::snprintf(buf, sizeof buf, "%.2f", t.getNumber(f));
-                    line += buf;
+                    line += fmt::format("{:.2f}", t.getNumber(f));
                 } else {
                     line += t.getString(f, true);
                 }
@@ -278,9 +277,7 @@ TEST_F(KdxImport, PricesAndCostsInTheBaseCurrency) {
         kdxFile("Struktur=1122PPPPI\r\n", c.file, {}, {kdxPos("01.02.0010", "000", "EP1=10\r\nKosten=100\r\n")});
         ASSERT_EQ(zf::IMPORTKDX(0, file, false), 0) << c.base << c.file;
         EXPECT_EQ(kdxRecords(posTable(), {"EP1", "EP", "KOSTEN"}), std::vector<std::string>{[&c] {
-                      char buf[64];
-                      std::snprintf(buf, sizeof buf, "%.2f|%.2f|%.2f", c.ep1, c.ep1, c.kosten);
-                      return std::string(buf);
+                      return fmt::format("{:.2f}|{:.2f}|{:.2f}", c.ep1, c.ep1, c.kosten);
                   }()})
             << c.base << " " << c.file;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -123,11 +124,7 @@ protected:
         }
         return out;
     }
-    static std::string num(double v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", v);
-        return buf;
-    }
+    static std::string num(double v) { return fmt::format("{:.2f}", v); }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> out;
         for (const auto& b : gt::shownBoxes()) out.push_back(b.text);

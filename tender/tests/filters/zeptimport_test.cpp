@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/ui/laterdialog.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
@@ -126,9 +127,7 @@ protected:
                 if (def.type == 'M') {
                     line += t.getMemo(f);
                 } else if (def.type == 'N') {
-                    char buf[32];
-                    std::snprintf(buf, sizeof buf, "%.2f", t.getNumber(f));
-                    line += buf;
+                    line += fmt::format("{:.2f}", t.getNumber(f));
                 } else {
                     line += t.getString(f, true);
                 }

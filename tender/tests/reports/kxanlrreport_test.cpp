@@ -19,6 +19,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/dbf/dbf.h"
@@ -1043,7 +1044,7 @@ TEST_F(AnlrFlat, TakeOffListingRowsTotalsMetalAndVat) {
     EXPECT_EQ(s1.column("L").size(), 6u);
     EXPECT_EQ(s1.at("L11"), "24.02");
     EXPECT_EQ(s1.at("L12"), "4.5638");
-    EXPECT_NEAR(std::stod(s1.at("L13")), 28.5838, 1e-9);
+    EXPECT_NEAR(tamo::num::leadingNumber(s1.at("L13")), 28.5838, 1e-9);
     EXPECT_EQ(s1.column("B"), (Col{{6, "Text 0010"},
                                    {7, "Text 0010"},
                                    {8, "Text 0030"},

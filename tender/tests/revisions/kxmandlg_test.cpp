@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
@@ -777,8 +778,7 @@ protected:
         EXPECT_TRUE(t.open((dir / KXDBNAME(rev, name)).string(), dbf::Share::Shared));
         for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
             EXPECT_TRUE(t.goTo(r));
-            char quantity[32];
-            std::snprintf(quantity, sizeof quantity, "%.2f", t.getNumber("MENGE"));
+            const std::string quantity = fmt::format("{:.2f}", t.getNumber("MENGE"));
             if (!t.deleted()) out.push_back(t.getString("OZ", true) + " " + quantity);
         }
         return out;

@@ -17,6 +17,7 @@
 #include "classification/oyobsdb.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -93,7 +94,7 @@ protected:
             EXPECT_TRUE(tab.putString("OZ", r[0]));
             EXPECT_TRUE(tab.putString("LB_UB", r[1]));
             EXPECT_TRUE(tab.putString("UPOS", r[2]));
-            EXPECT_TRUE(tab.putNumber("MENGE", std::stod(r[3])));
+            EXPECT_TRUE(tab.putNumber("MENGE", tamo::num::leadingNumber(r[3])));
         }
     }
     std::vector<std::string> storedPositions(int rev) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/numtext.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
@@ -182,7 +183,7 @@ TEST(ProgramAddressManager, AssignTransferAndCloseThenAFilterOfTheFilterSet) {
     }
     EXPECT_EQ(howMany, "1") << keys;
     EXPECT_EQ(first, "01") << keys;
-    EXPECT_EQ(stored.count("OXCM_FILTER_SET") ? std::atof(stored.at("OXCM_FILTER_SET").c_str()) : 0.0, 1.0);
+    EXPECT_EQ(stored.count("OXCM_FILTER_SET") ? tamo::num::leadingNumber(stored.at("OXCM_FILTER_SET")) : 0.0, 1.0);
 
     // The transfer stored the addresses in the drawing database.
     auto symbols = adrmStoredSymbols(p.layout());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
@@ -217,7 +218,7 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
                               t.getString("EINHEIT", true) + " " + t.getMemo("KURZTEXT") + " | " +
                               t.getMemo("LANGTEXT");
             for (const char* f : {"MENGE", "EP1", "EP2", "MONTAGEH", "MONTAGEM", "KOSTEN"})
-                row += " " + std::to_string(t.getNumber(f));
+                row += " " + fmt::format("{:f}", t.getNumber(f));
             rows.push_back(row);
         }
         return rows;
@@ -430,7 +431,7 @@ TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand
     std::vector<std::string> keys;
     for (std::uint32_t r = 1; r <= positions.lastRec(); ++r)
         if (positions.goTo(r) && !positions.deleted())
-            keys.push_back(positions.getString("OZ", true) + " " + std::to_string(positions.getNumber("EP")));
+            keys.push_back(positions.getString("OZ", true) + " " + fmt::format("{:f}", positions.getNumber("EP")));
     EXPECT_EQ(keys, (std::vector<std::string>{"01010010 12.500000"})) << dump(p);
 }
 

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include <fmt/format.h>
 #include "drawings/oxdwg.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
@@ -80,8 +81,8 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
         for (t.goTop(); !t.eof(); t.skip(1))
             cables.push_back(t.getString("DWG", true) + " " + t.getString("LINENR", true) + "/" +
                              t.getString("KNR", true) + " " + t.getString("HFROM", true) + "-" +
-                             t.getString("HTO", true) + " " + std::to_string(t.getNumber("MENGE")).substr(0, 4) + " " +
-                             t.getString("LINKFF", true) + "/" + t.getString("LINKFT", true) + "/" +
+                             t.getString("HTO", true) + " " + fmt::format("{:f}", t.getNumber("MENGE")).substr(0, 4) +
+                             " " + t.getString("LINKFF", true) + "/" + t.getString("LINKFT", true) + "/" +
                              t.getString("LINKTF", true) + "/" + t.getString("LINKTT", true));
         // The feeder of UV-OG leaves the ground floor at the riser's raceway
         // and goes on upstairs from the same riser.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
@@ -83,7 +84,7 @@ TEST(ProgramMaterialLinks, LayingSystemButtonOpensTheLinkDialog) {
     std::vector<std::string> stored;
     for (t.goTop(); !t.eof(); t.skip())
         stored.push_back(t.getString("MDESCR", true) + "|" + t.getString("OZ", true) + "|" +
-                         std::to_string(t.getNumber("MFACT")).substr(0, 4));
+                         fmt::format("{:f}", t.getNumber("MFACT")).substr(0, 4));
     EXPECT_EQ(stored, (std::vector<std::string>{"Kabelrinne 60x200|01  0010|1.00"})) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

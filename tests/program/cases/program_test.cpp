@@ -12,6 +12,7 @@
 #include <iterator>
 #include <thread>
 
+#include "common/numtext.h"
 #include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
@@ -257,7 +258,7 @@ TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
     const int decimals = std::stoi(property("siDecimals"));
     const std::string rounded = answer(c.method("Round", {std::string("2.123456789")}));
     ASSERT_FALSE(rounded.empty());
-    EXPECT_NEAR(std::stod(rounded), 2.123456789, 0.5 * std::pow(10.0, -decimals) + 1e-12);
+    EXPECT_NEAR(tamo::num::leadingNumber(rounded), 2.123456789, 0.5 * std::pow(10.0, -decimals) + 1e-12);
     EXPECT_EQ(answer(c.method("Round", {std::string("zwei")})), "");
     EXPECT_EQ(answer(c.method("PFTestReset", {})), "true");
     // The timers work only with debug messages on (off in the demo).

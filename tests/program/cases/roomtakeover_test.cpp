@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/values/appvalues.h"
+#include "common/numtext.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -120,10 +121,12 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
         << dat;
     const std::size_t density = dat.find("010201_Load=");
     ASSERT_NE(density, std::string::npos) << dat;
-    EXPECT_NEAR(std::stod(dat.substr(density + 12)), us ? 116 / (48 / (0.3048 * 0.3048)) : 116 / 48.0, 1e-6) << dat;
+    EXPECT_NEAR(tamo::num::leadingNumber(dat.substr(density + 12)), us ? 116 / (48 / (0.3048 * 0.3048)) : 116 / 48.0,
+                1e-6)
+        << dat;
     const std::size_t area = dat.find("010201_Area=");
     ASSERT_NE(area, std::string::npos) << dat;
-    EXPECT_NEAR(std::stod(dat.substr(area + 12)), us ? 48 / (0.3048 * 0.3048) : 48.0, 1e-6) << dat;
+    EXPECT_NEAR(tamo::num::leadingNumber(dat.substr(area + 12)), us ? 48 / (0.3048 * 0.3048) : 48.0, 1e-6) << dat;
     EXPECT_NE(dat.find("010203_Load_inst=58\r\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("[Devices]\r\nHowMany=0\r\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("[Legend]\r\nActive=1\r\nHowMany=6\r\nLevel1_Color=3\r\nLevel1_Load=0.00\r\n"),

@@ -12,9 +12,11 @@
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwdata.h"
 
+#include <fmt/format.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include "common/numtext.h"
 
 using namespace lang_test;
 using namespace tamo::raceways;
@@ -93,7 +95,7 @@ TEST_F(ShippedRacewayDevices, BendTagsNameTheAngleOfTheirDevices) {
             // The connectors' angles lead each PROPS line; the last one is the turn.
             double turn = 0;
             for (const std::string& line : tamo::common::MEMO2ARRAYCRLF(t.getMemo("PROPS")))
-                if (!line.empty()) turn = std::stod(line.substr(0, line.find(',')));
+                if (!line.empty()) turn = tamo::num::leadingNumber(line.substr(0, line.find(',')));
             EXPECT_EQ(turn, angle) << t.getMemo("DRAWING");
         }
         EXPECT_GT(devices, 0) << def->_XCTAG;
@@ -127,11 +129,7 @@ TEST_P(EditionRacewayDevices, TheDemoRoutesTakeTheSameStraightsInEveryEdition) {
     stdfs::create_directories(project);
     stdfs::create_directories(exchange);
     const double k = us ? 1 / 0.3048 : 1.0;
-    const auto at = [&](double x, double y) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.4f,%.4f,0", x * k, y * k);
-        return std::string(buf);
-    };
+    const auto at = [&](double x, double y) { return fmt::format("{:.4f},{:.4f},0", x * k, y * k); };
     const std::string off = us ? "OFFSET1=5.905\r\nOFFSET2=5.905\r\n" : "OFFSET1=150\r\nOFFSET2=150\r\n";
     const std::string a = at(0.5, 5.5), b = at(8, 5.5), c = at(19, 5.5);
     std::ofstream(exchange / "CSSGEN.CAD", std::ios::binary)
