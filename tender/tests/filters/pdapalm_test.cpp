@@ -208,6 +208,7 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
         std::string body;  // lines after the header of term 0101
         PdaRows records;
         std::size_t positions;
+        std::string passed = {};  // the line the import names as passed over
     };
     const std::vector<Case> cases = {
         {"exported layout",
@@ -223,24 +224,26 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
          {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|1.500||",
           "0101|01020040|3.000|3|3"},
          3},
-        {"title missing", "Neu,3,1.3.40\r\n", kPdaStandardRecords, 2},
+        {"title missing", "Neu,3,1.3.40\r\n", kPdaStandardRecords, 2, "Zeile 3: Neu,3,1.3.40"},
         {"zero deletes", "0,1.1.10\r\n", {"0102|01020020|7.000||", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
         {"zero without record", "Neu,0,1.2.40\r\n", kPdaStandardRecords, 2},
         {"empty actual", "Dose,,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
-        {"not a number", "Dose,x,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
-        {"no OZ", "Dose,5\r\n", kPdaStandardRecords, 2},
-        {"after the end", "---\r\n5,1.1.10\r\n", kPdaStandardRecords, 2},
+        {"not a number", "Dose,x,1.50,1.2.20\r\n", kPdaStandardRecords, 2, "Zeile 3: Dose,x,1.50,1.2.20"},
+        {"no OZ", "Dose,5\r\n", kPdaStandardRecords, 2, "Zeile 3: Dose,5"},
+        {"after the end", "---\r\n5,1.1.10\r\n", kPdaStandardRecords, 2, "Zeile 4: 5,1.1.10"},
+        {"a run of commas in an added line", "Neu,3,,1.2.40\r\n", kPdaStandardRecords, 2, "Zeile 3: Neu,3,,1.2.40"},
         {"a quote ends the group",
          "\"Dose\",4,1.2.20\r\n5,1.1.10\r\n",
          {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|4.000|4|3"},
-         2},
+         2,
+         "Zeile 4: 5,1.1.10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pdagt::reset();
         // A file that changes nothing says so.
         const bool nothing = c.records == kPdaStandardRecords;
-        if (nothing) pdagt::queueAnswer(gui::IDOK);
+        if (nothing || !c.passed.empty()) pdagt::queueAnswer(gui::IDOK);
         std::error_code ec;
         for (const char* name : {"3__KXMA.DBF", "3__KXMA.DBT", "3__KXLVPOS.DBF", "3__KXLVPOS.DBT"})
             std::filesystem::remove(in(name), ec);
@@ -252,9 +255,20 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
         ASSERT_EQ(IMPORTPDAPALM(0, file), nothing ? 1 : 0);
         EXPECT_EQ(pdaRecordRows(), c.records);
         EXPECT_EQ(pdaPositionRows().size(), c.positions);
-        EXPECT_EQ(pdagt::shownBoxes().size(), nothing ? 1u : 0u);
+        ASSERT_EQ(pdagt::shownBoxes().size(), nothing || !c.passed.empty() ? 1u : 0u);
         if (nothing)
             EXPECT_EQ(pdagt::shownBoxes()[0].text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0), 0u);
+        if (!c.passed.empty()) {
+            // Named with its line, in the box and in the log beside the file.
+            EXPECT_NE(pdagt::shownBoxes()[0].text.find("übergangen:\r\n" + c.passed + "\r\n"), std::string::npos)
+                << pdagt::shownBoxes()[0].text;
+            const std::string number = c.passed.substr(6, c.passed.find(':') - 6);
+            EXPECT_NE(text(in("PALM.ERR")).find("Zeile:       " + number), std::string::npos) << text(in("PALM.ERR"));
+            EXPECT_NE(text(in("PALM.ERR")).find(c.passed.substr(c.passed.find(':') + 2)), std::string::npos);
+        } else {
+            EXPECT_FALSE(fs::fileExists(in("PALM.ERR")));
+        }
+        std::filesystem::remove(in("PALM.ERR"), ec);
     }
     EXPECT_EQ(pdaPositionRows().back(), "01020020|000|A||Dose");
 }
@@ -378,7 +392,11 @@ TEST_F(PdaPalmRevision, AFileThatTakesNothingSaysSo) {
     pdagt::queueAnswer(gui::IDOK);
     EXPECT_EQ(IMPORTPDAPALM(0, file), 1);
     ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
-    EXPECT_EQ(pdagt::shownBoxes()[0].text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file);
+    const std::string& box = pdagt::shownBoxes()[0].text;
+    EXPECT_EQ(box.rfind("Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file, 0), 0u);
+    // The stray line after the group is named, cut for the box.
+    EXPECT_NE(box.find("\r\nZeile 7: " + std::string(80, 'E') + " ...\r\n"), std::string::npos) << box;
+    EXPECT_EQ(box.find("Zeile 1:"), std::string::npos) << box;
     EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
 }
 
