@@ -53,7 +53,8 @@ bool CsvRow::empty() const {
 
 CsvFile readCsv(std::string_view bytes, const CsvOptions& options) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || looksLikeUtf16(bytes))
-        return refused(0, "Die Datei ist in UTF-16 gespeichert; bitte als UTF-8 oder im Windows-Zeichensatz speichern.");
+        return refused(0,
+                       "Die Datei ist in UTF-16 gespeichert; bitte als UTF-8 oder im Windows-Zeichensatz speichern.");
     const bool mark = bytes.starts_with(kUtf8Mark);
     if (mark) bytes.remove_prefix(kUtf8Mark.size());
     if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) return refused(0, "Die Datei ist leer.");

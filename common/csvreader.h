@@ -26,9 +26,9 @@ struct CsvOptions {
 };
 
 struct CsvRow {
-    long line = 0;   // the file's line (from 1) the row begins on
-    long lines = 1;  // the file's lines it spans (more when a quoted cell holds a line break)
-    std::string text;  // the row as it stands in the file, UTF-8, without its line end
+    long line = 0;                   // the file's line (from 1) the row begins on
+    long lines = 1;                  // the file's lines it spans (more when a quoted cell holds a line break)
+    std::string text;                // the row as it stands in the file, UTF-8, without its line end
     std::vector<std::string> cells;  // quotes removed, doubled quotes made single
     std::vector<bool> quoted;        // per cell: it stood in quotes
 
@@ -46,7 +46,7 @@ struct CsvFault {
 struct CsvFile {
     std::vector<CsvRow> rows;
     bool byteOrderMark = false;
-    bool lastLineEnded = true;  // false when the last row stops without a line end
+    bool lastLineEnded = true;      // false when the last row stops without a line end
     std::optional<CsvFault> fault;  // set: rows are empty
 };
 

@@ -13,8 +13,8 @@ using namespace tamo;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::bytes(data, size);
     for (const char sep : {',', ';'})
-        for (const auto set : {common::CsvCharset::Utf8, common::CsvCharset::Cp1252,
-                               common::CsvCharset::Utf8ElseCp1252}) {
+        for (const auto set :
+             {common::CsvCharset::Utf8, common::CsvCharset::Cp1252, common::CsvCharset::Utf8ElseCp1252}) {
             const common::CsvFile f = common::readCsv(bytes, common::CsvOptions{sep, set});
             for (const auto& row : f.rows)
                 if (row.cells.size() != row.quoted.size() || row.cells.empty()) std::abort();

@@ -49,7 +49,11 @@ TEST(CsvReader, ReadsRowsAsSpreadsheetsWriteThem) {
         {"line break in quotes", "\"Zeile 1\r\nZeile 2\",b\r\nc,d\r\n", ',', {"1:[Zeile 1\nZeile 2]|b", "3:c|d"}},
         {"empty quoted cell", "\"\",a\n", ',', {"1:[]|a"}},
         {"rows of empty cells", ";;;;\r\n\r\n ; \r\nx\r\n", ';', {"1:-", "2:-", "3:-", "4:x"}},
-        {"byte-order mark", "\xEF\xBB\xBF" "a,b\r\n", ',', {"1:a|b"}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "a,b\r\n",
+         ',',
+         {"1:a|b"}},
         {"last line unended", "a\nb", ',', {"1:a", "2:b"}},
         {"other separator is text", "a;b,c\n", ',', {"1:a;b|c"}},
         {"text after a closing quote", "\"ab\"cd,e\n", ',', {"1:[abcd]|e"}},
@@ -81,14 +85,19 @@ TEST(CsvReader, TakesTheCharacterSetTheCallerSays) {
         CsvCharset charset;
         std::string cell;  // the first cell; empty when refused
     };
-    const std::string windows = "Gr\xF6\xDF" "e";  // "Größe" in the Windows set
+    const std::string windows =
+        "Gr\xF6\xDF"
+        "e";  // "Größe" in the Windows set
     const std::vector<Case> cases = {
         {"UTF-8 taken as UTF-8", "Größe\n", CsvCharset::Utf8, "Größe"},
         {"Windows set taken as such", windows + "\n", CsvCharset::Cp1252, "Größe"},
         {"UTF-8 read as the Windows set when so asked", "\xC3\xA4\n", CsvCharset::Cp1252, "Ã¤"},
         {"either: UTF-8", "Größe\n", CsvCharset::Utf8ElseCp1252, "Größe"},
         {"either: Windows set", windows + "\n", CsvCharset::Utf8ElseCp1252, "Größe"},
-        {"mark wins over the Windows set", "\xEF\xBB\xBF" "Größe\n", CsvCharset::Cp1252, "Größe"},
+        {"mark wins over the Windows set",
+         "\xEF\xBB\xBF"
+         "Größe\n",
+         CsvCharset::Cp1252, "Größe"},
         {"Windows set refused where UTF-8 is asked", "ok\n" + windows + "\n", CsvCharset::Utf8, ""},
     };
     for (const Case& c : cases) {
@@ -113,7 +122,10 @@ TEST(CsvReader, RefusesWhatIsNoTextWithAReason) {
         long line;
         std::string reason;
     };
-    const std::string utf16 = std::string("\xFF\xFE" "a\0;\0b\0\r\0\n\0", 12);
+    const std::string utf16 = std::string(
+        "\xFF\xFE"
+        "a\0;\0b\0\r\0\n\0",
+        12);
     const std::string utf16NoMark = std::string("a\0;\0b\0;\0c\0\r\0\n\0", 14);
     const std::vector<Case> cases = {
         {"nothing", "", 0, "Die Datei ist leer."},

@@ -71,7 +71,10 @@ std::vector<StammRow> stammPlan(const std::vector<common::CsvRow>& rows) {
     int block = 0, part = 0, entry = 0;
     std::string group;
     const auto header = [&](long line) {
-        out.push_back({line, true, common::LEAD0(block, 2), {},
+        out.push_back({line,
+                       true,
+                       common::LEAD0(block, 2),
+                       {},
                        "ORX-Stammdaten Gruppe " + group + ", Teil " + std::to_string(part)});
     };
     for (std::size_t n = 1; n < rows.size(); ++n) {
@@ -135,8 +138,9 @@ public:
             ok_ = false;
             return;
         }
-        ok_ = db_.PUTDATA({{"BLOCK_SERI", Value(r.number)}, {"BEZEICHNG", Value(r.text)}, {"VON_CODE", Value(r.vonCode)}},
-                          false) &&
+        ok_ = db_.PUTDATA(
+                  {{"BLOCK_SERI", Value(r.number)}, {"BEZEICHNG", Value(r.text)}, {"VON_CODE", Value(r.vonCode)}},
+                  false) &&
               ok_;
     }
     bool ok() const { return ok_; }
@@ -183,8 +187,8 @@ std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string&
         app::CLOSEDB(db.get());
         IMPORTREFUSED(owner, file,
                       IMPORTFAULT{r.line, "Wert zu groß für das Feld",
-                                  "BEZEICHNG (" + std::to_string(width) + "): " +
-                                      cp::utf8Left(r.text, 60) + (cp::utf8Length(r.text) > 60 ? " ..." : "")});
+                                  "BEZEICHNG (" + std::to_string(width) + "): " + cp::utf8Left(r.text, 60) +
+                                      (cp::utf8Length(r.text) > 60 ? " ..." : "")});
         return 1;
     }
     if (!db->createIndex(stammProfileFile("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE")) {

@@ -1,16 +1,16 @@
 #include "tender/filters/pdapalm.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
-#include <limits>
-#include <system_error>
-#include <utility>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/storage/tableset.h"
@@ -71,7 +71,7 @@ struct PdaRevision {
     bool ok = false;
 
     explicit PdaRevision(app::WindowHandle owner) {
-        const std::string dir = app::currentProjectDirectory();
+        const std::string& dir = app::currentProjectDirectory();
         const int revision = common::currentRevisionNumber();
         pa = KXGETPA(app::ownWidgetOf(owner), (std::filesystem::path(dir) / GETKXSET()).string());
         if (!pa) return;
@@ -291,7 +291,8 @@ std::string pdaDecimalPoint(const std::string& text) {
     std::size_t at = 0;
     if (at < t.size() && t[at] == '-') ++at;
     const std::size_t comma = t.find(',');
-    if (comma == std::string::npos || comma == at || comma + 1 >= t.size() || t.find(',', comma + 1) != std::string::npos)
+    if (comma == std::string::npos || comma == at || comma + 1 >= t.size() ||
+        t.find(',', comma + 1) != std::string::npos)
         return text;
     for (std::size_t i = comma + 1; i < t.size(); ++i)
         if (t[i] < '0' || t[i] > '9') return text;
@@ -570,7 +571,7 @@ struct PdaImport {
 
 std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
     PdaImport imp{owner, file, {}, {}, {}};
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     // The settings and the current revision change as one unit.
     const IMPORTUNITFILES unit{
         dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(common::currentRevisionNumber(), "")}, {}};

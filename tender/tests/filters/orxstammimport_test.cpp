@@ -64,7 +64,7 @@ protected:
     }
     std::string articles(const std::vector<std::vector<std::string>>& rows) {
         dbf::Table t;
-        const std::string path = in("ARTIKEL.DBF");
+        std::string path = in("ARTIKEL.DBF");
         EXPECT_TRUE(t.create(path, {{"MATCODE", 'C', 20, 0},
                                     {"KURZTEXT_1", 'C', 35, 0},
                                     {"KURZTEXT_2", 'C', 35, 0},
@@ -132,7 +132,7 @@ TEST_F(OrxMasterData, ACodeTooLongForItsFieldIsLeftOut) {
     EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, structureFile({"Kopf", "I;;ABC;;Lang", "I;;AB;;Kurz"}), {}), 0);
     EXPECT_EQ(groupRows(), (SmV{"allg|01||ORX-Stammdaten Gruppe I, Teil 1", "01||0102I_AB|Kurz"}));
     ASSERT_EQ(smgt::shownBoxes().size(), 1u);
-    EXPECT_NE(smgt::shownBoxes()[0].text.find("1"), std::string::npos);
+    EXPECT_NE(smgt::shownBoxes()[0].text.find('1'), std::string::npos);
 
     smgt::reset();
     smgt::queueAnswer(gui::IDOK);
@@ -230,7 +230,8 @@ TEST_F(OrxMasterData, RefusedStructureFilesLeaveTheFolderAsItWas) {
     const std::vector<Case> cases = {
         {"empty", "", "Die Datei ist leer."},
         {"UTF-16", std::string("\xFF\xFEG\0;\0x\0\r\0\n\0", 12), "UTF-16"},
-        {"binary", std::string("PK\x03\x04\0\0\x14\0\x08\0", 10) + std::string(30, 'x'), "Zeile 1:\r\nDie Datei enthält NUL"},
+        {"binary", std::string("PK\x03\x04\0\0\x14\0\x08\0", 10) + std::string(30, 'x'),
+         "Zeile 1:\r\nDie Datei enthält NUL"},
         {"quote never closed", head + "I;;AB;;\"Dose\r\nI;;CD;;x\r\n", "Zeile 2:\r\nEin Anführungszeichen"},
         {"description too long", head + "I;;AB;;kurz\r\nI;;CD;;" + std::string(100000, 'x') + "\r\n",
          "Zeile 3:\r\nWert zu groß für das Feld BEZEICHNG (40): xxx"},
