@@ -1,5 +1,7 @@
 #include "tender/filters/orxstammimport.h"
 
+#include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,12 +11,14 @@
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
+#include "common/csvreader.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/textpage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importcheck.h"
 #include "tender/filters/orxgtestamm.h"
 #include "tender/filters/orxlog.h"
 
@@ -42,35 +46,66 @@ bool stammFits(app::OXDBSERVER& t, const char* field, const std::string& value) 
     return cp::utf8Length(value) <= static_cast<std::size_t>(stammWidth(t, field));
 }
 
-std::vector<std::string> stammSplit(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t semi = line.find(';', at);
-        fields.push_back(line.substr(at, semi == std::string::npos ? std::string::npos : semi - at));
-        if (semi == std::string::npos) break;
-        at = semi + 1;
-    }
-    return fields;
-}
-
 // Finds the row of the key or appends one; false when neither worked.
 bool stammSeekOrAppend(app::OXDBSERVER& t, const std::string& key) {
     if (t.seek(key) && t.found()) return true;
     return t.PUTDATA({}, true);
 }
 
-// The structure file as UTF-8 text: a Windows text file; one already in
-// UTF-8 is taken as it is. None when it cannot be read.
-std::optional<std::string> stammText(const std::string& file) {
-    std::optional<std::string> bytes = fs::readFile(file);
-    if (!bytes) return std::nullopt;
-    return cp::isValidUtf8(*bytes) ? *bytes : cp::toUtf8(*bytes, cp::CodePage::CP1252);
+// One row of the group table the structure file makes: a part header
+// ("allg", the block in ZU_SERIE) or a group entry (its block in BLOCK_SERI).
+struct StammRow {
+    long line = 0;  // the structure file's line it comes from
+    bool header = false;
+    std::string number;   // the block, two digits
+    std::string vonCode;  // entries only
+    std::string text;     // BEZEICHNG
+};
+
+// The rows of the structure file's group I, in file order: a part header
+// per 100 entries, its block numbered on over the file's groups, and a row
+// per entry under it. The first row is the file's header; empty rows and
+// rows whose first cell begins with "#" (also in quotes) are skipped.
+std::vector<StammRow> stammPlan(const std::vector<common::CsvRow>& rows) {
+    std::vector<StammRow> out;
+    int block = 0, part = 0, entry = 0;
+    std::string group;
+    const auto header = [&](long line) {
+        out.push_back({line,
+                       true,
+                       common::LEAD0(block, 2),
+                       {},
+                       "ORX-Stammdaten Gruppe " + group + ", Teil " + std::to_string(part)});
+    };
+    for (std::size_t n = 1; n < rows.size(); ++n) {
+        const common::CsvRow& row = rows[n];
+        if (row.empty() || row.cells[0].starts_with('#')) continue;
+        std::vector<std::string> f = row.cells;
+        f.resize(std::max<std::size_t>(f.size(), 5));
+        if (!f[0].empty() && f[0] != group) {
+            group = f[0];
+            ++block;
+            part = 1;
+            entry = 0;
+            if (group == "I") header(row.line);
+        }
+        if (group != "I") continue;
+        if (entry == 100) {
+            ++part;
+            ++block;
+            entry = 0;
+            header(row.line);
+        }
+        ++entry;
+        const std::string number = common::LEAD0(block, 2);
+        out.push_back({row.line, false, number, number + common::LEAD0(entry, 2) + group + "_" + f[2],
+                       f[4].empty() ? f[2] + "-" + f[3] : f[4]});
+    }
+    return out;
 }
 
-// The material groups of the structure file's group I: a main group
-// ("allg") per 100 entries, numbered on over the file's groups, and a
-// subgroup per entry under it. `ok` turns false at a row not written.
+// Writes the planned rows; an entry whose code does not fit its field is
+// left out and counted. `ok` turns false at a row not written.
 class StammGroupWriter {
 public:
     explicit StammGroupWriter(app::OXDBSERVER& db)
@@ -79,41 +114,33 @@ public:
           seriesWidth_(stammWidth(db, "ZU_SERIE")),
           codeWidth_(stammWidth(db, "VON_CODE")) {}
 
-    // One line of the file (group, -, code, name, text): a new group starts
-    // a block; an entry of group I beyond 100 a further part of it.
-    void line(std::vector<std::string> f) {
-        f.resize(std::max<std::size_t>(f.size(), 5));
-        if (!f[0].empty() && f[0] != group_) {
-            group_ = f[0];
-            ++block_;
-            part_ = 1;
-            entry_ = 0;
-            if (group_ == "I") header();
+    void row(const StammRow& r) {
+        if (r.header) {
+            if (!stammSeekOrAppend(db_, stammPad("allg", blockWidth_) + stammPad(r.number, seriesWidth_) +
+                                            std::string(static_cast<std::size_t>(codeWidth_), ' '))) {
+                ok_ = false;
+                return;
+            }
+            ok_ = db_.PUTDATA({{"BLOCK_SERI", Value(std::string("allg"))},
+                               {"BEZEICHNG", Value(r.text)},
+                               {"ZU_SERIE", Value(r.number)}},
+                              false) &&
+                  ok_;
+            return;
         }
-        if (group_ != "I") return;
-        if (entry_ == 100) {
-            ++part_;
-            ++block_;
-            entry_ = 0;
-            header();
-        }
-        ++entry_;
-        const std::string number = common::LEAD0(block_, 2);
-        const std::string vonCode = number + common::LEAD0(entry_, 2) + group_ + "_" + f[2];
-        if (!stammFits(db_, "VON_CODE", vonCode)) {
+        if (!stammFits(db_, "VON_CODE", r.vonCode)) {
             ++refused_;
             return;
         }
-        if (!stammSeekOrAppend(db_, stammPad(number, blockWidth_) +
+        if (!stammSeekOrAppend(db_, stammPad(r.number, blockWidth_) +
                                         std::string(static_cast<std::size_t>(seriesWidth_), ' ') +
-                                        stammPad(vonCode, codeWidth_))) {
+                                        stammPad(r.vonCode, codeWidth_))) {
             ok_ = false;
             return;
         }
-        ok_ = db_.PUTDATA({{"BLOCK_SERI", Value(number)},
-                           {"BEZEICHNG", Value(f[4].empty() ? f[2] + "-" + f[3] : f[4])},
-                           {"VON_CODE", Value(vonCode)}},
-                          false) &&
+        ok_ = db_.PUTDATA(
+                  {{"BLOCK_SERI", Value(r.number)}, {"BEZEICHNG", Value(r.text)}, {"VON_CODE", Value(r.vonCode)}},
+                  false) &&
               ok_;
     }
     bool ok() const { return ok_; }
@@ -121,49 +148,56 @@ public:
     int refused() const { return refused_; }
 
 private:
-    // The main group of the current block and part.
-    void header() {
-        const std::string number = common::LEAD0(block_, 2);
-        if (!stammSeekOrAppend(db_, stammPad("allg", blockWidth_) + stammPad(number, seriesWidth_) +
-                                        std::string(static_cast<std::size_t>(codeWidth_), ' '))) {
-            ok_ = false;
-            return;
-        }
-        ok_ = db_.PUTDATA({{"BLOCK_SERI", Value(std::string("allg"))},
-                           {"BEZEICHNG", Value("ORX-Stammdaten Gruppe " + group_ + ", Teil " + std::to_string(part_))},
-                           {"ZU_SERIE", Value(number)}},
-                          false) &&
-              ok_;
-    }
-
     app::OXDBSERVER& db_;
     const int blockWidth_, seriesWidth_, codeWidth_;
-    int block_ = 0, part_ = 0, entry_ = 0, refused_ = 0;
-    std::string group_;
+    int refused_ = 0;
     bool ok_ = true;
 };
 
 }  // namespace
 
 std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string& file, const OrxProgress& progress) {
+    // The whole file is read and checked before the group table is touched.
+    std::optional<std::string> bytes;
+    try {
+        bytes = fs::readFile(fs::resolvePath(std::string_view(file)));
+    } catch (const std::exception&) {
+        bytes.reset();
+    }
+    if (!bytes) {
+        (void)app::MBOX(owner, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
+                        gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return 1;
+    }
+    // The customer's file is in the Windows set; one already in UTF-8 (or
+    // marked so) is taken as it is.
+    const common::CsvFile csv = common::readCsv(*bytes, {';', common::CsvCharset::Utf8ElseCp1252});
+    if (csv.fault) {
+        IMPORTREFUSED(owner, file, IMPORTFAULT{csv.fault->line, csv.fault->reason, {}});
+        return 1;
+    }
+    const std::vector<StammRow> plan = stammPlan(csv.rows);
+
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(stammProfileFile("OXMATGR.DBF"), "", false, db) || !db) return 1;
+    // A description longer than its field is refused, never cut.
+    for (const StammRow& r : plan) {
+        if (stammFits(*db, "BEZEICHNG", r.text)) continue;
+        const int width = stammWidth(*db, "BEZEICHNG");
+        app::CLOSEDB(db.get());
+        IMPORTREFUSED(owner, file,
+                      IMPORTFAULT{r.line, "Wert zu groß für das Feld",
+                                  "BEZEICHNG (" + std::to_string(width) + "): " + cp::utf8Left(r.text, 60) +
+                                      (cp::utf8Length(r.text) > 60 ? " ..." : "")});
+        return 1;
+    }
     if (!db->createIndex(stammProfileFile("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE")) {
         app::CLOSEDB(db.get());
         return 1;
     }
     if (progress) progress("Lese Stammdatenstruktur ...");
-    const std::optional<std::string> text = stammText(file);
-    if (!text) {
-        app::CLOSEDB(db.get());
-        (void)app::MBOX(owner, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
-                        gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return 1;
-    }
     StammGroupWriter groups(*db);
-    const std::vector<std::string> lines = cp::splitLines(*text);
-    for (std::size_t n = 1; n < lines.size(); ++n)
-        if (!common::trimSpaces(lines[n]).empty() && lines[n].front() != '#') groups.line(stammSplit(lines[n]));
+    for (const StammRow& r : plan) groups.row(r);
     const bool ok = db->commit() && groups.ok();
     app::CLOSEDB(db.get());
     if (!ok) {

@@ -17,8 +17,11 @@ namespace tamo::tender::filters {
 using OrxProgress = std::function<void(const std::string&)>;
 
 // 0 after a run; 1 when the group table cannot be opened or the structure
-// file cannot be read (said in a box). An entry whose code does not fit the
-// table's field is left out, never cut, and the run says so at its end.
+// file cannot be read or is refused (said in a box, the table untouched):
+// no text, a quote never closed, a description longer than its field. The
+// file is read as a spreadsheet saves it (semicolons, cells in quotes). An
+// entry whose code does not fit the table's field is left out, never cut,
+// and the run says so at its end.
 std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string& file, const OrxProgress& progress);
 
 // 2 after a run (the log beside the article table names the articles left

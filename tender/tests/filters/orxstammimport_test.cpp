@@ -19,6 +19,7 @@
 #include "platform/gui/testdriver.h"
 #include "tender/tests/positions_testenv.h"
 #include "tender/tests/zveh_testenv.h"
+#include "testsupport/foldersnapshot.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -63,7 +64,7 @@ protected:
     }
     std::string articles(const std::vector<std::vector<std::string>>& rows) {
         dbf::Table t;
-        const std::string path = in("ARTIKEL.DBF");
+        std::string path = in("ARTIKEL.DBF");
         EXPECT_TRUE(t.create(path, {{"MATCODE", 'C', 20, 0},
                                     {"KURZTEXT_1", 'C', 35, 0},
                                     {"KURZTEXT_2", 'C', 35, 0},
@@ -131,7 +132,7 @@ TEST_F(OrxMasterData, ACodeTooLongForItsFieldIsLeftOut) {
     EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, structureFile({"Kopf", "I;;ABC;;Lang", "I;;AB;;Kurz"}), {}), 0);
     EXPECT_EQ(groupRows(), (SmV{"allg|01||ORX-Stammdaten Gruppe I, Teil 1", "01||0102I_AB|Kurz"}));
     ASSERT_EQ(smgt::shownBoxes().size(), 1u);
-    EXPECT_NE(smgt::shownBoxes()[0].text.find("1"), std::string::npos);
+    EXPECT_NE(smgt::shownBoxes()[0].text.find('1'), std::string::npos);
 
     smgt::reset();
     smgt::queueAnswer(gui::IDOK);
@@ -185,6 +186,77 @@ TEST_F(OrxMasterData, AWindowsTableWithoutMarkKeepsItsUmlauts) {
     EXPECT_EQ(materials(), (SmV{"0105I_A1|Schütz Größe|Fußboden ÄÖÜ|Schütz Größe\r\nFußboden\r\nÄÖÜ"}));
     const std::string log = cp::toUtf8(fs::readFile(in("ARTIKEL.ERR")).value_or(""), cp::CodePage::CP1252);
     EXPECT_NE(log.find("Zeichensatz: ANSI (Windows-1252)"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+std::string orxFixture(const std::string& name) {
+    const auto bytes = fs::readFile(std::string(tamo::testpaths::fixturesDir) + "/csv/" + name);
+    return bytes ? *bytes : std::string();
+}
+
+// The same structure saved by each writer (semicolons; quoted cells, a
+// doubled quote, an umlaut, an empty row and a comment row, quoted or not):
+// every value lands as the file holds it.
+TEST_F(OrxMasterData, StructureFilesAsSpreadsheetsAndScriptsSaveThem) {
+    const SmV expected{"allg|01||ORX-Stammdaten Gruppe I, Teil 1", "01||0101I_AB|Dose; Unterputz",
+                       "01||0102I_CD|Größe \"klein\"", "allg|03||ORX-Stammdaten Gruppe I, Teil 1",
+                       "03||0301I_GH|Schalter"};
+    for (const char* name : {"orx_calc_de.csv", "orx_calc_en_quoteall.csv", "orx_calc_de_cp1252.csv",
+                             "orx_gnumeric.csv", "orx_python_utf8bom.csv", "orx_python_cp1252.csv"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = orxFixture(name);
+        ASSERT_FALSE(bytes.empty());
+        zveh_test::writeGroupTable(prof("OXMATGR.DBF"), {});
+        testsupport::writeAll(in("STRUKTUR.CSV"), bytes);
+        smgt::reset();
+        EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, in("STRUKTUR.CSV"), {}), 0);
+        EXPECT_EQ(groupRows(), expected);
+        EXPECT_TRUE(smgt::shownBoxes().empty());
+    }
+}
+
+// A file that is no structure file, or holds a value the table cannot take
+// whole, is refused with its line before the table or its index changes.
+TEST_F(OrxMasterData, RefusedStructureFilesLeaveTheFolderAsItWas) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::string head = "Gruppe;x;Code;Name;Text\r\n";
+    const std::vector<Case> cases = {
+        {"empty", "", "Die Datei ist leer."},
+        {"UTF-16", std::string("\xFF\xFEG\0;\0x\0\r\0\n\0", 12), "UTF-16"},
+        {"binary", std::string("PK\x03\x04\0\0\x14\0\x08\0", 10) + std::string(30, 'x'),
+         "Zeile 1:\r\nDie Datei enthält NUL"},
+        {"quote never closed", head + "I;;AB;;\"Dose\r\nI;;CD;;x\r\n", "Zeile 2:\r\nEin Anführungszeichen"},
+        {"description too long", head + "I;;AB;;kurz\r\nI;;CD;;" + std::string(100000, 'x') + "\r\n",
+         "Zeile 3:\r\nWert zu groß für das Feld BEZEICHNG (40): xxx"},
+        {"41 characters", head + "I;;AB;;" + std::string(41, 'y') + "\r\n", "Zeile 2:\r\nWert zu groß"},
+    };
+    zveh_test::writeGroupTable(prof("OXMATGR.DBF"), {{"allg", "Eigene Gruppe", "09", "", ""}});
+    const std::filesystem::path folder = setup->CPROF();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeAll(in("STRUKTUR.CSV"), c.bytes);
+        const auto before = testsupport::folderSnapshot(folder);
+        smgt::reset();
+        smgt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, in("STRUKTUR.CSV"), {}), 1);
+        ASSERT_EQ(smgt::shownBoxes().size(), 1u);
+        const std::string& text = smgt::shownBoxes()[0].text;
+        EXPECT_EQ(text.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.", 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(folder)), "");
+    }
+    // A description of exactly 40 characters is taken whole.
+    testsupport::writeAll(in("STRUKTUR.CSV"), head + "I;;AB;;" + std::string(40, 'z') + "\r\n");
+    smgt::reset();
+    EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, in("STRUKTUR.CSV"), {}), 0);
+    EXPECT_EQ(groupRows().back(), "01||0101I_AB|" + std::string(40, 'z'));
 }
 
 }  // namespace

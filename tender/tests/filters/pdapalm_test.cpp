@@ -208,6 +208,7 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
         std::string body;  // lines after the header of term 0101
         PdaRows records;
         std::size_t positions;
+        std::string passed = {};  // the line the import names as passed over
     };
     const std::vector<Case> cases = {
         {"exported layout",
@@ -223,24 +224,26 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
          {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|1.500||",
           "0101|01020040|3.000|3|3"},
          3},
-        {"title missing", "Neu,3,1.3.40\r\n", kPdaStandardRecords, 2},
+        {"title missing", "Neu,3,1.3.40\r\n", kPdaStandardRecords, 2, "Zeile 3: Neu,3,1.3.40"},
         {"zero deletes", "0,1.1.10\r\n", {"0102|01020020|7.000||", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
         {"zero without record", "Neu,0,1.2.40\r\n", kPdaStandardRecords, 2},
         {"empty actual", "Dose,,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
-        {"not a number", "Dose,x,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
-        {"no OZ", "Dose,5\r\n", kPdaStandardRecords, 2},
-        {"after the end", "---\r\n5,1.1.10\r\n", kPdaStandardRecords, 2},
+        {"not a number", "Dose,x,1.50,1.2.20\r\n", kPdaStandardRecords, 2, "Zeile 3: Dose,x,1.50,1.2.20"},
+        {"no OZ", "Dose,5\r\n", kPdaStandardRecords, 2, "Zeile 3: Dose,5"},
+        {"after the end", "---\r\n5,1.1.10\r\n", kPdaStandardRecords, 2, "Zeile 4: 5,1.1.10"},
+        {"a run of commas in an added line", "Neu,3,,1.2.40\r\n", kPdaStandardRecords, 2, "Zeile 3: Neu,3,,1.2.40"},
         {"a quote ends the group",
          "\"Dose\",4,1.2.20\r\n5,1.1.10\r\n",
          {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|4.000|4|3"},
-         2},
+         2,
+         "Zeile 4: 5,1.1.10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pdagt::reset();
         // A file that changes nothing says so.
         const bool nothing = c.records == kPdaStandardRecords;
-        if (nothing) pdagt::queueAnswer(gui::IDOK);
+        if (nothing || !c.passed.empty()) pdagt::queueAnswer(gui::IDOK);
         std::error_code ec;
         for (const char* name : {"3__KXMA.DBF", "3__KXMA.DBT", "3__KXLVPOS.DBF", "3__KXLVPOS.DBT"})
             std::filesystem::remove(in(name), ec);
@@ -252,9 +255,20 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
         ASSERT_EQ(IMPORTPDAPALM(0, file), nothing ? 1 : 0);
         EXPECT_EQ(pdaRecordRows(), c.records);
         EXPECT_EQ(pdaPositionRows().size(), c.positions);
-        EXPECT_EQ(pdagt::shownBoxes().size(), nothing ? 1u : 0u);
+        ASSERT_EQ(pdagt::shownBoxes().size(), nothing || !c.passed.empty() ? 1u : 0u);
         if (nothing)
             EXPECT_EQ(pdagt::shownBoxes()[0].text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0), 0u);
+        if (!c.passed.empty()) {
+            // Named with its line, in the box and in the log beside the file.
+            EXPECT_NE(pdagt::shownBoxes()[0].text.find("übergangen:\r\n" + c.passed + "\r\n"), std::string::npos)
+                << pdagt::shownBoxes()[0].text;
+            const std::string number = c.passed.substr(6, c.passed.find(':') - 6);
+            EXPECT_NE(text(in("PALM.ERR")).find("Zeile:       " + number), std::string::npos) << text(in("PALM.ERR"));
+            EXPECT_NE(text(in("PALM.ERR")).find(c.passed.substr(c.passed.find(':') + 2)), std::string::npos);
+        } else {
+            EXPECT_FALSE(fs::fileExists(in("PALM.ERR")));
+        }
+        std::filesystem::remove(in("PALM.ERR"), ec);
     }
     EXPECT_EQ(pdaPositionRows().back(), "01020020|000|A||Dose");
 }
@@ -378,7 +392,80 @@ TEST_F(PdaPalmRevision, AFileThatTakesNothingSaysSo) {
     pdagt::queueAnswer(gui::IDOK);
     EXPECT_EQ(IMPORTPDAPALM(0, file), 1);
     ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
-    EXPECT_EQ(pdagt::shownBoxes()[0].text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file);
+    const std::string& box = pdagt::shownBoxes()[0].text;
+    EXPECT_EQ(box.rfind("Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file, 0), 0u);
+    // The stray line after the group is named, cut for the box.
+    EXPECT_NE(box.find("\r\nZeile 7: " + std::string(80, 'E') + " ...\r\n"), std::string::npos) << box;
+    EXPECT_EQ(box.find("Zeile 1:"), std::string::npos) << box;
+    EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
+}
+
+// The exported file edited in a spreadsheet or by a script and saved again
+// (rows padded to five cells, quoted texts and numbers, a decimal comma, a
+// text with a comma, an empty row, an added line): every quantity lands as
+// the file holds it; the line without an OZ is named with its number.
+TEST_F(PdaPalmRevision, FilesSavedBySpreadsheetsAndScripts) {
+    struct Case {
+        const char* fixture;
+        PdaRows records;
+        std::string passed;
+    };
+    const PdaRows edited{"0102|01020020|9.000|9|3", "0101|01010010|2.500|2.5|3", "|01010010|3.000||",
+                         "0101|01020020|1234.500|1234.5|3", "0101|01020040|3.000|3|3"};
+    const std::vector<Case> cases = {
+        {"pda_calc_de.csv", edited, "Zeile 6: \"Notiz ohne OZ\",\"4\",,,"},
+        {"pda_calc_en.csv", edited, "Zeile 6: \"Notiz ohne OZ\",\"4\",,,"},
+        {"pda_calc_de_detected.csv", edited, "Zeile 6: \"Notiz ohne OZ\",4,,,"},
+        {"pda_calc_en_detected.csv", edited, "Zeile 6: \"Notiz ohne OZ\",4,,,"},
+        {"pda_gnumeric_de.csv", edited, "Zeile 6: \"Notiz ohne OZ\",4,,,"},
+        {"pda_python_utf8bom.csv", edited, "Zeile 6: Notiz ohne OZ,4"},
+        {"pda_python_cp1252.csv", edited, "Zeile 6: Notiz ohne OZ,4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::error_code ec;
+        for (const char* name : {"3__KXMA.DBF", "3__KXMA.DBT", "3__KXLVPOS.DBF", "3__KXLVPOS.DBT"})
+            std::filesystem::remove(in(name), ec);
+        for (const auto& entry : std::filesystem::directory_iterator(project))
+            if (entry.path().extension() == ".NTX") std::filesystem::remove(entry.path(), ec);
+        pdaStandard();
+        const auto bytes = fs::readFile(std::string(tamo::testpaths::fixturesDir) + "/csv/" + c.fixture);
+        ASSERT_TRUE(bytes);
+        testsupport::writeAll(in("PALM.CSV"), *bytes);
+        pdagt::reset();
+        pdagt::queueAnswer(gui::IDOK);
+        ASSERT_EQ(IMPORTPDAPALM(0, in("PALM.CSV")), 0);
+        EXPECT_EQ(pdaRecordRows(), c.records);
+        EXPECT_EQ(pdaPositionRows().back(), "01020040|000|O|Dose, groß neu|Dose, groß neu");
+        ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
+        const std::string& box = pdagt::shownBoxes()[0].text;
+        EXPECT_EQ(box.rfind("Die Datei wurde eingelesen.\r\n" + in("PALM.CSV"), 0), 0u) << box;
+        EXPECT_NE(box.find("übergangen:\r\n" + c.passed + "\r\nProtokoll: " + in("PALM.ERR")), std::string::npos)
+            << box;
+    }
+}
+
+// Lines a spreadsheet wrote that are still not readable are named; a file
+// of them takes nothing and says so.
+TEST_F(PdaPalmRevision, SpreadsheetLinesThatCannotBeReadAreNamed) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    testsupport::writeAll(file,
+                          "KURZTEXT,IST,SOLL,OZ,1.1,\r\n"
+                          "\"Dose\",\"2,5,1\",1.50,1.2.20,\r\n"
+                          "\"zwei\r\nZeilen\",3,1.2.40,,\r\n"
+                          "Dose,,1.50,1.2.20,\r\n"
+                          ",,,,,\r\n");
+    pdagt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTPDAPALM(0, file), 1);
+    ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
+    const std::string& box = pdagt::shownBoxes()[0].text;
+    EXPECT_EQ(box.rfind("Die Datei wurde gelesen, es wurde keine Position übernommen.", 0), 0u) << box;
+    EXPECT_NE(box.find("\r\nZeile 2: \"Dose\",\"2,5,1\",1.50,1.2.20,\r\nZeile 3: \"zwei\r\nZeilen\",3,1.2.40,,\r\n"),
+              std::string::npos)
+        << box;
+    // The exported line left unfilled is no line passed over.
+    EXPECT_EQ(box.find("Zeile 5"), std::string::npos) << box;
     EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
 }
 

@@ -495,5 +495,88 @@ TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWa
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// A structure file saved by Gnumeric (semicolons, a quoted text with the
+// separator, an empty row, a quoted comment row) runs through filter 7 with
+// every value as the file holds it; a file saved as UTF-16 is refused and
+// the master-data folder stays as it was.
+TEST(ProgramCompanyFilters, StructureFileFromASpreadsheetAndOneRefused) {
+    Program p("companyfilters-orx-spreadsheet");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string saved = p.layout().projects() + "/STRUKTUR.CSV";
+    const std::string utf16 = p.layout().projects() + "/UTF16.CSV";
+    const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/csv/orx_gnumeric.csv");
+    ASSERT_TRUE(fixture);
+    ASSERT_TRUE(fs::writeFileAtomic(saved, *fixture));
+    ASSERT_TRUE(fs::writeFileAtomic(utf16, std::string("\xFF\xFEK\0;\0x\0\r\0\n\0", 12)));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ORX-Stammdatenstruktur einlesen\"\n"
+                "  set SLEFILE \"" +
+                utf16 +
+                "\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"ORX-Stammdatenstruktur einlesen\"\n"
+                "  set SLEFILE \"" +
+                saved +
+                "\"\n"
+                "  press PBOK\n"
+                "box 1 UTF-16\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::string metadata = p.layout().data() + "/METADATA";
+    const auto before = testsupport::folderSnapshot(metadata);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(metadata)), "") << dump(p);
+    ASSERT_EQ(p.shown("box").size(), 1u) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(p.shown("box").size(), 1u) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    std::vector<std::string> rows;
+    dbf::Table t;
+    ASSERT_TRUE(t.open(metadata + "/OXMATGR.DBF"));
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+        if (t.goTo(r) && !t.deleted() && t.getString("VON_CODE", true).find("I_") != std::string::npos)
+            rows.push_back(t.getString("VON_CODE", true) + "|" + t.getString("BEZEICHNG", true));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"0101I_AB|Dose; Unterputz", "0102I_CD|Größe \"klein\"", "0301I_GH|Schalter"}));
+}
+
+// The handheld file edited in LibreOffice Calc (German) runs through filter
+// 21 on the demo: whatever it cannot take is named with its line, in the box
+// and in the log beside the file.
+TEST(ProgramCompanyFilters, HandheldFileFromASpreadsheetNamesWhatItPassesOver) {
+    Program p("companyfilters-handheld-spreadsheet");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string in = p.layout().projects() + "/PALM.CSV";
+    const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/csv/pda_calc_de.csv");
+    ASSERT_TRUE(fixture);
+    ASSERT_TRUE(fs::writeFileAtomic(in, *fixture, false));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
+                "  set SLEFILE \"" +
+                in +
+                "\"\n"
+                "  press PBOK\n"
+                "box 1 übergangen\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const auto boxes = p.shown("box");
+    ASSERT_EQ(boxes.size(), 1u) << dump(p);
+    std::string text;
+    for (const auto& field : boxes[0]) text += field + "|";
+    // The demo's ordering system has no term 1.1: its groups open nothing, and
+    // the import takes nothing and says which lines it could not place.
+    EXPECT_NE(text.find("es wurde keine Position übernommen."), std::string::npos) << text;
+    EXPECT_NE(text.find("Zeile 2: \"KURZTEXT\",\"IST\",\"SOLL\",\"OZ\",\"1.1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Zeile 6: \"Notiz ohne OZ\",\"4\",,,"), std::string::npos) << text;
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_TRUE(fs::fileExists(p.layout().projects() + "/PALM.ERR"));
+}
+
 }  // namespace
 }  // namespace tamo::harness
