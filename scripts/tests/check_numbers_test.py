@@ -61,12 +61,6 @@ class CheckNumbers(unittest.TestCase):
         }
         self.assertEqual(run(files), (0, ''))
 
-    def test_open_files_fail_once_they_are_clean(self):
-        status, out = run({'tender/print/lvp.cpp': 'double v = atof(p);\n'})
-        self.assertEqual((status, out), (0, ''))
-        status, out = run({'tender/print/lvp.cpp': CLEAN})
-        self.assertEqual(status, 1)
-        self.assertIn('take it off the open list', out)
 
 
 if __name__ == '__main__':

@@ -1,8 +1,9 @@
 #include "tender/excelimport/kxxlkabafm.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "common/strings.h"
 
@@ -16,13 +17,11 @@ constexpr std::size_t kKabAfmMaxLines = 6;
 }  // namespace
 
 std::string OXKXFORMATMENGE(double quantity) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%10.3f", quantity);
-    const std::string s = buffer;
+    // With a point whatever the desktop's locale, rounded as printf rounds.
+    const std::string s = fmt::format("{:10.3f}", quantity);
     if (s.size() > 10) {
         // Too wide for the grouped form: two decimals, every digit kept.
-        std::snprintf(buffer, sizeof buffer, "%.2f", quantity);
-        return buffer;
+        return fmt::format("{:.2f}", quantity);
     }
     std::string t;
     if (s.substr(0, 3).find_first_not_of(' ') != std::string::npos) t = s.substr(0, 3) + " ";

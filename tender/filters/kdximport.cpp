@@ -330,7 +330,8 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
     steps.build = [&imp] { return imp.build(); };
     steps.ask = [&imp] { return imp.ask(); };
     steps.apply = [&imp] { return imp.apply(); };
-    const IMPORTUNITFILES unit{app::currentProjectDirectory(), imp.rev.unitFiles(), imp.rev.unitPrefixes(), {}};
+    const IMPORTUNITFILES unit{app::currentProjectDirectory(), imp.rev.unitFiles(), imp.rev.unitPrefixes(),
+                               imp.rev.unitShared()};
     const IMPORTOUTCOME outcome = RUNIMPORT(owner, file, unit, imp.rev.change, steps);
     if (outcome == IMPORTOUTCOME::Done && !imp.unmatched.empty()) {
         OZNOGOODDIALOG dlg(app::ownWidgetOf(owner), imp.unmatched);

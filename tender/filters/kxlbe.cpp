@@ -432,7 +432,7 @@ std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     // the last import's one.
     std::vector<std::string> files = imp.rev.unitFiles();
     files.push_back("LBEIMP.TMP");
-    const IMPORTUNITFILES unit{app::currentProjectDirectory(), files, imp.rev.unitPrefixes(), {}};
+    const IMPORTUNITFILES unit{app::currentProjectDirectory(), files, imp.rev.unitPrefixes(), imp.rev.unitShared()};
     const IMPORTOUTCOME outcome = RUNIMPORT(imp.owner, call.file, unit, imp.rev.change, steps);
     return outcome == IMPORTOUTCOME::Done ? 0 : -1;
 }

@@ -338,7 +338,13 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
     app::TableSetChange change;
     IMPORTSTEPS steps = closingSteps(imp);
     steps.notSavedText = "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.";
-    const IMPORTUNITFILES unit{imp.dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(imp.revision, "")}};
+    // Settings of an older structure are rebuilt whole when loaded: kept by a copy then.
+    const bool current = settingsTableIsCurrent(lvaltFile(imp.dir, GETKXSET()));
+    const IMPORTUNITFILES unit{imp.dir,
+                               current ? std::vector<std::string>{}
+                                       : std::vector<std::string>{GETKXSET(), app::memoNameFor(GETKXSET())},
+                               {KXDBNAME(imp.revision, "")},
+                               current ? std::vector<std::string>{GETKXSET()} : std::vector<std::string>{}};
     return importResult21(RUNIMPORT(owner, file, unit, change, steps));
 }
 

@@ -115,14 +115,20 @@ bool RevisionRewrite::open(bool withQuantities) {
 
 std::vector<std::string> RevisionRewrite::unitFiles() const {
     const std::string settings = GETKXSET();
+    if (settingsTableIsCurrent(app::projectFile(settings))) return {};
     return {settings, app::memoNameFor(settings)};
+}
+
+std::vector<std::string> RevisionRewrite::unitShared() const {
+    if (!settingsTableIsCurrent(app::projectFile(GETKXSET()))) return {};
+    return {GETKXSET()};
 }
 
 std::vector<std::string> RevisionRewrite::unitPrefixes() const { return {KXDBNAME(revision, "")}; }
 
 bool RevisionRewrite::startChange() {
     if (change.active()) return true;
-    return change.begin(app::currentProjectDirectory(), unitFiles(), unitPrefixes());
+    return change.begin(app::currentProjectDirectory(), unitFiles(), unitPrefixes(), {}, unitShared());
 }
 
 namespace {
@@ -154,6 +160,7 @@ bool RevisionRewrite::commitChange(app::WindowHandle owner) {
 bool RevisionRewrite::write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
                             const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows) {
     std::vector<RevisionRow> titleRows;
+    titleRows.reserve(titleList.size());
     for (const TITEL& t : titleList)
         titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});
     // Every value is checked against its field before the first table is

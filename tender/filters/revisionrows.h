@@ -71,6 +71,10 @@ struct RevisionRewrite {
     // with `hold`, write() leaves the unit open for the steps after it.
     std::vector<std::string> unitFiles() const;
     std::vector<std::string> unitPrefixes() const;
+    // The project settings, which every workstation keeps open and writes:
+    // journaled record by record, so that undoing the unit keeps what
+    // another workstation wrote meanwhile.
+    std::vector<std::string> unitShared() const;
     void holdUnit() { holdChange_ = true; }
     // The unit is done; FALSE (with a message) when it could not be, and
     // the revision and the settings are as they were before then.

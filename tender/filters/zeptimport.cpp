@@ -373,7 +373,7 @@ struct ZeptImport {
 };
 
 IMPORTUNITFILES zeptUnit(const RevisionRewrite& rev) {
-    return {app::currentProjectDirectory(), rev.unitFiles(), rev.unitPrefixes()};
+    return {app::currentProjectDirectory(), rev.unitFiles(), rev.unitPrefixes(), rev.unitShared()};
 }
 
 // The steps both ZEPT imports share: the file read and checked whole, then

@@ -90,6 +90,19 @@ double KXGETUSTDEFAULT() {
     return ukEdition() ? 17.5 : 16.0;
 }
 
+bool settingsTableIsCurrent(const std::string& file) {
+    if (!common::FINDFILE(file)) return true;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(file, "", true, db, true)) return true;  // nothing the loading could rebuild either
+    dbf::Structure wanted = newerFields();
+    wanted.push_back({"AFMKUM", 'L', 1, 0});
+    bool changed = false;
+    (void)data::upgradedStructure(db->structure(), wanted, changed);
+    const bool empty = db->lastRec() == 0;
+    app::CLOSEDB(db.get());
+    return !changed && !empty;
+}
+
 KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
     // A missing table has nothing to upgrade: the open below asks once
     // whether to retry, not each structure check as well.

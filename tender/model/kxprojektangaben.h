@@ -50,6 +50,12 @@ public:
 
 // "KXSET.DBF", or "PROJECT.DBF" in the UK edition of the settings object.
 std::string GETKXSET();
+// Whether the settings table in `file` already has its record and every
+// field loading it would add. An older one is rebuilt whole on loading, an
+// empty one gets its record: a unit that loads it keeps it by a copy. A
+// current one it journals record by record, so that what another
+// workstation writes meanwhile stays after an undo.
+bool settingsTableIsCurrent(const std::string& file);
 // "KX.INI" [Vater Staat] "USt", else 16 (17.5 in the UK edition).
 double KXGETUSTDEFAULT();
 // The settings of `file` with a defined OZ mask (or any mask when

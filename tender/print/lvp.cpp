@@ -7,6 +7,7 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/findfile.h"
+#include "common/numtext.h"
 #include "common/value.h"
 #include "platform/fs/fs.h"
 #include "tender/model/lv.h"
@@ -20,7 +21,7 @@ namespace {
 bool lvpStoredFlag(const Value& v, bool def) {
     if (v.isNumber()) return v.numberOr() != 0;
     if (v.isLogical()) return v.logicalOr(def);
-    if (v.isText()) return v.textOr().empty() ? def : std::strtod(v.textOr().c_str(), nullptr) != 0;
+    if (v.isText()) return v.textOr().empty() ? def : num::leadingNumber(v.textOr()) != 0;
     return def;
 }
 

@@ -21,6 +21,7 @@
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
+#include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -367,6 +368,47 @@ TEST_F(OldBoqProject, ATableTwiceOverIsRefused) {
     EXPECT_EQ(lagt::shownBoxes()[0].text, "Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file +
                                               ":\r\nPositionsnummer doppelt vergeben:  1. 1.  10");
     EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+}
+
+// Another workstation keeps the project settings open and writes them right
+// after the import was killed: the undo keeps its write. The settings hold
+// their record at the current structure, as a project in use has them, so
+// they are journaled rather than put back from a copy.
+TEST_F(OldBoqProject, KilledWhileAnotherWorkstationWritesTheSettingsKeepsItsWrite) {
+    (void)table({{"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}, {"1.1", "20", 0, 4711, "m", 5, "Zeile 2"}});
+    {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    ASSERT_TRUE(settingsTableIsCurrent(in(GETKXSET())));
+    testsupport::SharedKillTest t;
+    t.prepare = [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); };
+    t.change = [](const std::filesystem::path& dir, const std::function<void()>& ready) {
+        lagt::setFailureHandler([](const std::string&) {});
+        lagt::queueAnswer(gui::IDYES);
+        ready();
+        return IMPORTORXGTELVALT(0, (dir / "LVALT.DBF").string()) == 2;
+    };
+    t.workstation = [](const std::filesystem::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
+        auto w = std::make_unique<testsupport::OneRecordWorkstation>((dir / GETKXSET()).string(), "PBEZ");
+        if (!w->ok()) return nullptr;
+        return w;
+    };
+    t.open = [](const std::filesystem::path& dir) {
+        app::OXDBSERVERPTR db;
+        return app::OOPEN_DBF((dir / GETKXSET()).string(), "", true, db, true);
+    };
+    t.check = [](const std::filesystem::path& dir, int round, bool) {
+        std::string wrong;
+        dbf::Table settings;
+        if (!settings.open((dir / GETKXSET()).string(), dbf::Share::Shared) || !settings.goTo(1) ||
+            settings.getString("PBEZ", true) != testsupport::OneRecordWorkstation::text(round))
+            wrong += "the other workstation's settings were lost; ";
+        return wrong + testsupport::leftoverFiles(dir);
+    };
+    testsupport::TempFolder work;
+    const auto counts = testsupport::sharedKillLoop(work.path(), t, 30);
+    EXPECT_EQ(counts.cut, 30);
 }
 
 // Killed at any moment, the import leaves settings, titles and positions

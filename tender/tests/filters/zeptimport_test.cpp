@@ -26,6 +26,7 @@
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
+#include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -252,6 +253,50 @@ TEST_F(ZeptImport, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
             return zf::IMPORTVTZEPT(0, (dir / "offer.zep").string(), true) == 0;
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Another workstation keeps the project settings open and writes them right
+// after the import was killed: the undo keeps its write (the settings are
+// journaled, not put back from a copy).
+TEST_F(ZeptImport, KilledWhileAnotherWorkstationWritesTheSettingsKeepsItsWrite) {
+    {
+        tender::KXPROJEKTANGABEN p(in(tender::GETKXSET()));
+        p._XCOZMASKE = "11PPPP";
+        ASSERT_TRUE(p.SAVE2DB(in(tender::GETKXSET())));
+    }
+    ASSERT_TRUE(tender::settingsTableIsCurrent(in(tender::GETKXSET())));
+    titles({"01", "02"});
+    positions({{"010010"}, {"010020"}, {"020010"}});
+    zeptImpFile(zeptImpTitle("03", "Drei", {{"10", "0", "0", "5", "Kabel"}, {"20", "0", "0", "2", "Dose"}}));
+    testsupport::SharedKillTest t;
+    t.prepare = [this](const std::filesystem::path& dir) {
+        std::filesystem::copy(project, dir, std::filesystem::copy_options::recursive);
+    };
+    t.change = [](const std::filesystem::path& dir, const std::function<void()>& ready) {
+        gt::queueAnswer(gui::IDYES);
+        ready();
+        return zf::IMPORTVTZEPT(0, (dir / "offer.zep").string(), true) == 0;
+    };
+    t.workstation = [](const std::filesystem::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
+        auto w = std::make_unique<testsupport::OneRecordWorkstation>((dir / tender::GETKXSET()).string(), "PBEZ");
+        if (!w->ok()) return nullptr;
+        return w;
+    };
+    t.open = [](const std::filesystem::path& dir) {
+        app::OXDBSERVERPTR db;
+        return app::OOPEN_DBF((dir / tender::GETKXSET()).string(), "", true, db, true);
+    };
+    t.check = [](const std::filesystem::path& dir, int round, bool) {
+        std::string wrong;
+        dbf::Table settings;
+        if (!settings.open((dir / tender::GETKXSET()).string(), dbf::Share::Shared) || !settings.goTo(1) ||
+            settings.getString("PBEZ", true) != testsupport::OneRecordWorkstation::text(round))
+            wrong += "the other workstation's settings were lost; ";
+        return wrong + testsupport::leftoverFiles(dir);
+    };
+    testsupport::TempFolder work;
+    const auto counts = testsupport::sharedKillLoop(work.path(), t, 30);
+    EXPECT_EQ(counts.cut, 30);
 }
 
 // A file that ends inside a block keeps what was read.
