@@ -25,6 +25,7 @@
 
 #include "app/storage/tableset.h"
 #include "app/values/appvalues.h"
+#include "testsupport/forklimit.h"
 
 namespace tamo::testsupport {
 
@@ -132,7 +133,7 @@ inline KillCounts killLoop(const std::filesystem::path& work,
         return dir;
     };
     const auto spawn = [&](const stdfs::path& dir) {
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             tamo::app::setCurrentProjectDirectory(dir.string());
             bool ok = false;
@@ -158,7 +159,8 @@ inline KillCounts killLoop(const std::filesystem::path& work,
     int status = 0;
     ::waitpid(whole, &status, 0);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the change did not succeed when left alone";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the change did not succeed when left alone: " << childEnd(status);
     const auto newState = snapshot(after);
     EXPECT_NE(snapshotDiff(oldState, newState), "") << "the change changed nothing";
     EXPECT_EQ(leftoverFiles(after, kept), "");
@@ -198,7 +200,7 @@ inline KillCounts killLoop(const std::filesystem::path& work,
 inline void killAtRandomMoments(const std::function<void()>& change, const std::function<void(int)>& check,
                                 int rounds = 30, unsigned seed = 223) {
     const auto spawn = [&] {
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             try {
                 change();

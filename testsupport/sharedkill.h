@@ -29,6 +29,7 @@
 #include "app/storage/tableset.h"
 #include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
+#include "testsupport/forklimit.h"
 
 namespace tamo::testsupport {
 
@@ -199,7 +200,7 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
     const auto spawnA = [&](const stdfs::path& dir, int& readyFd) {
         int p[2];
         if (::pipe(p) != 0) return pid_t(-1);
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             ::close(p[0]);
             tamo::app::setCurrentProjectDirectory(dir.string());
@@ -260,7 +261,8 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
             EXPECT_TRUE(awaitByte(readyFd, 'd'));
             ::close(readyFd);
             const int status = waitFor(pid);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unit did not succeed when left alone";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "the unit did not succeed when left alone: " << childEnd(status);
         }
         const auto median = [](std::vector<long> v) {
             std::sort(v.begin(), v.end());
@@ -288,7 +290,7 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
             ADD_FAILURE() << "pipe";
             return counts;
         }
-        const pid_t b = ::fork();
+        const pid_t b = tamo::testsupport::forkWithTimeLimit();
         if (b == 0) {
             ::close(toB[1]);
             ::close(fromB[0]);
@@ -342,7 +344,7 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         span = cut ? std::min(measured, span + std::max<long>(1, span / 20)) : std::max<long>(1, span * 3 / 4);
 
         EXPECT_EQ(ask("write"), "") << "round " << round << " (B's writes)";
-        const pid_t c = ::fork();
+        const pid_t c = tamo::testsupport::forkWithTimeLimit();
         if (c == 0) {
             tamo::app::setCurrentProjectDirectory(dir.string());
             bool ok = false;
@@ -353,7 +355,8 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
             ::_exit(ok ? 0 : 1);
         }
         const int cStatus = waitFor(c);
-        EXPECT_TRUE(WIFEXITED(cStatus) && WEXITSTATUS(cStatus) == 0) << "round " << round << ": the opener failed";
+        EXPECT_TRUE(WIFEXITED(cStatus) && WEXITSTATUS(cStatus) == 0)
+            << "round " << round << ": the opener failed: " << childEnd(cStatus);
         EXPECT_FALSE(std::filesystem::exists(tamo::app::tableSetMarker(dir.string()))) << "round " << round;
         EXPECT_EQ(t.check(dir, round, cut), "")
             << "round " << round << (cut ? " (cut)" : "") << ", " << delay << " us of " << span;

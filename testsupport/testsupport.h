@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "testsupport/forklimit.h"
 
 namespace tamo::testsupport {
 
@@ -121,7 +122,7 @@ public:
     // `hold` answers a character the parent reads back from started().
     explicit HoldingChild(const std::function<char()>& hold) {
         if (::pipe(toChild_) != 0 || ::pipe(toParent_) != 0) return;
-        pid_ = ::fork();
+        pid_ = tamo::testsupport::forkWithTimeLimit();
         if (pid_ == 0) {
             char c = hold();
             (void)!::write(toParent_[1], &c, 1);

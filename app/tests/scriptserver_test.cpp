@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/workbook_readback.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST(ScriptServer, WhatAScriptLeftOpenIsClosedBeforeItsAnswer) {
 
 TEST(ScriptServer, AForkedChildRunsAPythonOfItsOwn) {
     (void)readback::python("pass", {});  // the server is up
-    const pid_t child = ::fork();
+    const pid_t child = tamo::testsupport::forkWithTimeLimit();
     if (child == 0) {
         const auto r = readback::python("import os, sys\nsys.exit(7 if os.getppid() == int(sys.argv[1]) else 1)",
                                         {std::to_string(::getpid())});

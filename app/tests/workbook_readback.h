@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "testsupport/forklimit.h"
 
 namespace readback {
 
@@ -30,7 +31,7 @@ inline Result runTool(const std::vector<std::string>& args, bool withErrors = tr
     Result r;
     int fds[2];
     if (args.empty() || ::pipe(fds) != 0) return r;
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         ::dup2(fds[1], 1);
         if (withErrors) ::dup2(fds[1], 2);
@@ -224,7 +225,7 @@ private:
         if (failed_) return false;
         int fds[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return failed_ = true, false;
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             ::dup2(fds[1], 0);
             ::dup2(fds[1], 1);

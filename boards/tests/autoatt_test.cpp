@@ -13,6 +13,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/forklimit.h"
 
 using namespace tamo;
 using namespace tamo::boards;
@@ -166,7 +167,7 @@ TEST_F(History, TwoProcessesStoringAtOnceLoseNothing) {
     constexpr int kEach = 25;
     std::vector<pid_t> children;
     for (char who : {'A', 'B'}) {
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             OXATTVALS vals(md.string(), proj);

@@ -19,6 +19,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxmdistgen.h"
+#include "testsupport/forklimit.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(DistGen, TwoProcessesStartAtOnceAndOneGetsTheMessage) {
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
-    const pid_t child = fork();
+    const pid_t child = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(child, 0);
     if (child == 0) {
         DISTGENSEMAPHORE other(proj, "WS2");

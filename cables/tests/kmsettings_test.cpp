@@ -26,6 +26,7 @@
 #include "platform/profile/profile.h"
 #include "raceways/installmethoddialogs.h"
 #include "raceways/installmethods.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 namespace cables_test {
@@ -335,7 +336,7 @@ TEST_F(KmSettings, AFailedSaveKeepsTheDialogOnTheMasterDataPage) {
     int toChild[2], toParent[2];
     ASSERT_EQ(::pipe(toChild), 0);
     ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t holder = ::fork();
+    const pid_t holder = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
         dbf::Table t;

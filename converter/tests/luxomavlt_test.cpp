@@ -22,6 +22,7 @@
 #include "converter/core/scfilemapping.h"
 #include "lxiapi/lxiapi.h"
 #include "platform/registry/registry.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 using namespace vlt;
@@ -113,7 +114,7 @@ struct ConverterProcess : ::testing::Test {
         std::error_code ec;
         stdfs::remove(dir / "box.txt", ec);
         const stdfs::path err = dir / "stderr.txt";
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(fd, 2);

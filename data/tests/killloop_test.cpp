@@ -18,6 +18,7 @@
 #include "app/tables/oopendbf.h"
 #include "data/tests/tabletest.h"
 #include "platform/gui/messagebox.h"
+#include "testsupport/forklimit.h"
 
 using namespace tamo;
 using namespace tamo::app;
@@ -132,7 +133,7 @@ TEST_F(KillLoop, EveryCommittedRecordSurvivesAndIndexesAgreeWithARebuild) {
         ASSERT_EQ(::pipe(pipefd), 0);
         const unsigned seed = static_cast<unsigned>(rng());
         const int delayMs = 5 + static_cast<int>(rng() % 80);
-        pid_t pid = ::fork();
+        pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(pipefd[0]);

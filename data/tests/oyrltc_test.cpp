@@ -17,6 +17,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -258,7 +259,7 @@ TEST_F(Rltc, RestartedStationFreesItsCrashedLocksOthersStay) {
     auto b = heldByB("IN-0009");
     ASSERT_EQ(b->answer(), 'y');
     // A locks two drawings and dies without releasing them.
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         OYRLTC crashed(master.string());
         auto d1 = drawing(crashed, "IN-0001");
@@ -370,7 +371,7 @@ TEST_F(Rltc, TwoStationsRacingForOneDrawingNeverBothHoldIt) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     };
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         becomeB();
         drv::setFailureHandler([](const std::string&) { ::_exit(3); });

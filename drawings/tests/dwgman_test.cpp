@@ -11,6 +11,7 @@
 #include "drawings/tests/dwg_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "testsupport/forklimit.h"
 
 using namespace tamo;
 using namespace tamo::drawings;
@@ -70,7 +71,7 @@ TEST_F(DwgTest, NumbersStayUniqueAcrossProcesses) {
     { DWGMAN open(&tree()); }  // builds the index once
     std::vector<pid_t> children;
     for (int i = 0; i < 2; ++i) {
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::setenv("TAMO_DWG_APPEND_PROJECT", proj().c_str(), 1);

@@ -20,6 +20,7 @@
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
 #include "shell/startup.h"
+#include "testsupport/forklimit.h"
 
 using namespace tamo;
 using namespace tamo::raceways;
@@ -368,7 +369,7 @@ TEST_F(RouteGraph, AGraphCutByAnotherProcessEndsTheImportWithAMessage) {
     ASSERT_TRUE(engine.IMPORTCADDATA());
     ASSERT_EQ(engine.IEDGES(), 15);
     const std::string file = (temp_ / "CSSGEN.CAD").string();
-    const pid_t child = ::fork();
+    const pid_t child = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(child, 0);
     if (child == 0) ::_exit(::truncate(file.c_str(), 614) == 0 ? 0 : 1);  // just before [EDGE_8]
     int status = 0;

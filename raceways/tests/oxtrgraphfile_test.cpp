@@ -17,6 +17,7 @@
 #include "platform/profile/profile.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxtrgraphfile.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -149,7 +150,7 @@ TEST(RouteGraphFile, KeepsTheVersionItReadWhileAnotherProcessRewritesCutsOrDelet
     enum class Change { Rewrite, Cut, Delete };
     for (const Change change : {Change::Rewrite, Change::Cut, Change::Delete}) {
         testsupport::writeAll(file, graphText);
-        const pid_t child = ::fork();
+        const pid_t child = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (change == Change::Delete) ::_exit(::unlink(file.c_str()) == 0 ? 0 : 1);

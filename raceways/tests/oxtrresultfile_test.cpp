@@ -11,6 +11,7 @@
 #include "app/values/settingslinks.h"
 #include "raceways/tests/resultcompare.h"
 #include "raceways/tests/searchfixture.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/growthroutes.h"
 
 using namespace tamo;
@@ -105,7 +106,7 @@ TEST_F(ResultFile, TheNextRunSeesTheDeviceTableAsAnotherProcessLeftIt) {
     const auto straights = cells("STR300");
     ASSERT_GT(straights, 0);
     for (const std::string drawing : {"STR301", "STR302"}) {
-        const pid_t child = ::fork();
+        const pid_t child = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(child, 0);
         if (child == 0) {
             dbf::Table t;

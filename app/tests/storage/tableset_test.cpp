@@ -3,8 +3,6 @@
 #include "app/storage/tableset.h"
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +18,9 @@
 #include "app/tables/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/killtest.h"
+#include "testsupport/mounts.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -151,7 +151,7 @@ TEST(TableSet, AMarkerCutWhileItWasWrittenChangesNothingAndGoes) {
 TEST(TableSet, TemporaryFilesOfAnAtomicWriteGoOnlyWhenTheirProcessIsGone) {
     tamo::testsupport::TempFolder work;
     const stdfs::path& dir = work.path();
-    const pid_t gone = ::fork();
+    const pid_t gone = tamo::testsupport::forkWithTimeLimit();
     if (gone == 0) ::_exit(0);
     int status = 0;
     ::waitpid(gone, &status, 0);
@@ -236,7 +236,7 @@ TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
     tamo::dbf::Table theirs;
     ASSERT_TRUE(openShared(theirs, dir));
     EXPECT_EQ(found(theirs, "eve"), 5u);
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         tamo::dbf::Table mine;
         TableSetChange set;
@@ -290,7 +290,7 @@ TEST(TableSet, ARecoveryWaitsForTheRecordLocksOfOtherWorkstations) {
     tamo::testsupport::TempFolder work;
     const stdfs::path& dir = work.path();
     sharedTable(dir);
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         tamo::dbf::Table mine;
         TableSetChange set;
@@ -380,7 +380,7 @@ namespace {
 // (record 2) of the shared table, and "dot" over "dan" (record 4) when
 // `both`: its marker stays, no process holds it.
 void cutOffChange(const stdfs::path& dir, bool both) {
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         ::alarm(30);  // a child that hangs ends
         tamo::dbf::Table mine;
@@ -421,7 +421,7 @@ TEST(TableSet, WhileACutOffChangeCannotBeUndoneNoReaderSeesItsBytes) {
         cutOffChange(dir, round % 2 == 1);
         int go[2], back[2];
         ASSERT_TRUE(::pipe(go) == 0 && ::pipe(back) == 0);
-        const pid_t other = ::fork();
+        const pid_t other = tamo::testsupport::forkWithTimeLimit();
         if (other == 0) {
             ::alarm(30);
             ::close(go[1]);
@@ -467,14 +467,12 @@ TEST(TableSet, OnAReadOnlyMountACutOffChangeIsNotRead) {
         cutOffChange(dir, round % 2 == 1);
         int back[2];
         ASSERT_EQ(::pipe(back), 0);
-        const pid_t reader = ::fork();
+        const pid_t reader = tamo::testsupport::forkWithTimeLimit();
         if (reader == 0) {
             ::alarm(30);
             ::close(back[0]);
             std::string seen = "mount";
-            if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+            if (tamo::testsupport::privateMounts() && tamo::testsupport::mountReadOnly(dir.string())) {
                 seen = readThroughOpener(dir);
                 if (seen.empty() && tamo::app::lastOpenFailure().cause != tamo::dbf::Cause::FolderReadOnly)
                     seen = "another cause";

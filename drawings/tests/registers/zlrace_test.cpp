@@ -21,6 +21,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(ZlRace, WorkstationsOpeningWhileTheIndexesAreMissingAllGetTheirNumbers) {
         ASSERT_EQ(::pipe(pipes), 0);
         std::vector<pid_t> children;
         for (int i = 0; i < kStations; ++i) {
-            const pid_t pid = ::fork();
+            const pid_t pid = tamo::testsupport::forkWithTimeLimit();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 ::close(pipes[1]);

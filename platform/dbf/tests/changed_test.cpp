@@ -14,6 +14,7 @@
 
 #include "platform/dbf/io.h"
 #include "platform/dbf/tests/test_util.h"
+#include "testsupport/forklimit.h"
 
 namespace tamo::dbf::testing {
 namespace {
@@ -88,7 +89,7 @@ CutRound cutRound(const TempDir& dir, bool maps, CutTarget target, CutMode mode,
         if (!copyOver(dir / from, dir / to)) return {true, "cannot copy the table in place"};
     int go[2], back[2];
     if (::pipe(go) != 0 || ::pipe(back) != 0) return {true, ""};
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         ::close(go[1]);
         ::close(back[0]);
@@ -298,7 +299,7 @@ TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
         // (PACK) but no index past its header page.
         {
             const rlim_t most = pack ? std::filesystem::file_size(dir / "ROWS.DBF") + 1024 : 1024;
-            const pid_t pid = ::fork();
+            const pid_t pid = tamo::testsupport::forkWithTimeLimit();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 ::signal(SIGXFSZ, SIG_IGN);
@@ -323,7 +324,7 @@ TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
         int cleared = 0;
         std::srand(233);
         for (int kill = 0; kill < 30; ++kill) {
-            const pid_t pid = ::fork();
+            const pid_t pid = tamo::testsupport::forkWithTimeLimit();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 Table t;
@@ -384,7 +385,7 @@ TEST(KilledRebuild, APackStoppedBeforeTheRebuildLeavesNoIndexTrusted) {
     }
     // The first index's rebuild passes the size limit: the second is never reached.
     const rlim_t most = std::filesystem::file_size(dir / "ROWS.DBF") + 1024;
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -424,7 +425,7 @@ TEST(FileSizeLimit, AFailedAppendLeavesTableAndIndexAsTheyWere) {
         TempDir dir;
         makeCutTable(dir, "ROWS.DBF", kCutRows, "ROWS.NTX", "KEY", 40);
         const auto table = readFile(dir / "ROWS.DBF"), index = readFile(dir / "ROWS.NTX");
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::signal(SIGXFSZ, SIG_IGN);

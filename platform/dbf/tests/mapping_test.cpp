@@ -14,6 +14,7 @@
 
 #include "platform/dbf/io.h"
 #include "platform/dbf/tests/test_util.h"
+#include "testsupport/forklimit.h"
 
 namespace tamo::dbf::testing {
 namespace {
@@ -183,7 +184,7 @@ TEST(HeaderMapping, ProcessesOnEitherPathSeeEachOthersAppends) {
         int toChild[2], toParent[2];
         ASSERT_EQ(::pipe(toChild), 0);
         ASSERT_EQ(::pipe(toParent), 0);
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             Table t;
@@ -228,7 +229,7 @@ TEST(HeaderMapping, RebuildStoppedHalfWayKeepsTheHeaderPage) {
     Table watcher;
     ASSERT_TRUE(openRows(watcher, dir, true)) << watcher.lastError();
     ASSERT_TRUE(watcher.seek("R250"));
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::signal(SIGXFSZ, SIG_IGN);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/dbf/tests/test_util.h"
+#include "testsupport/forklimit.h"
 
 namespace tamo::dbf::testing {
 namespace {
@@ -62,7 +63,7 @@ int waitChild(pid_t pid) {
 template <class Work>
 std::pair<pid_t, char> startStation(const TempDir& dir, Work work) {
     Pipe started;
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         Table t;
         const bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
@@ -135,7 +136,7 @@ TEST(OpenModes, OpensDuringAppendsNeverSeeATruncatedTable) {
         ASSERT_TRUE(t.create(dir / "LOG.DBF", {{"N", 'N', 8, 0}}, Share::Shared));
     }
     Pipe started;
-    pid_t pid = ::fork();
+    pid_t pid = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         Table t;
@@ -172,7 +173,7 @@ TEST(OpenModes, OpensDuringKeyChangesNeverFindAnIndexStale) {
     TempDir dir;
     makeItems(dir, 3);
     Pipe started;
-    pid_t pid = ::fork();
+    pid_t pid = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         Table t;
@@ -215,7 +216,7 @@ TEST(Locks, RecordLocksBetweenProcesses) {
     TempDir dir;
     makeItems(dir, 5);
     Pipe toChild, toParent;
-    pid_t pid = ::fork();
+    pid_t pid = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         Table t;
@@ -308,7 +309,7 @@ TEST(Locks, ConcurrentAppendsKeepTableAndIndexesWhole) {
     Pipe go;
     pid_t kids[2];
     for (int k = 0; k < 2; ++k) {
-        kids[k] = ::fork();
+        kids[k] = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(kids[k], 0);
         if (kids[k] == 0) {
             Table t;
@@ -564,7 +565,7 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
         TempDir dir;
         makeItems(dir, 10);
         Pipe started;
-        pid_t pid = ::fork();
+        pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             Table t;
@@ -722,7 +723,7 @@ TEST(Robustness, KeyRewritesOfTwoProcessesAtOnceAllReachBothIndexes) {
         return good;
     };
     Pipe go;
-    pid_t pid = ::fork();
+    pid_t pid = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         const bool started = go.receive() == 'g';
@@ -757,7 +758,7 @@ TEST(Robustness, KeyRewritesOfTwoProcessesAtOnceAllReachBothIndexes) {
 TEST(Robustness, UnfinishedIndexIsNotTrusted) {
     TempDir dir;
     makeItems(dir, 10);
-    pid_t pid = ::fork();
+    pid_t pid = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         Table t;

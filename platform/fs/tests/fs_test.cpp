@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 namespace stdfs = std::filesystem;
@@ -227,7 +228,7 @@ TEST_F(FsTest, FileInUseIsSeenByOtherProcessesAndHandles) {
         ASSERT_TRUE(hold.held());
         EXPECT_TRUE(fs::isFileInUse(f));
         // Another process sees it too.
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) ::_exit(fs::isFileInUse(f) ? 0 : 1);
         int status = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/office/xlsx.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo::office;
@@ -240,7 +241,7 @@ TEST(OfficeWorkbookFile, FailedWriteLeavesThePreviousFile) {
     }
     const std::string before = readAll(target);
     // A file size limit stands for the full disk; the child reports what save answered.
-    const pid_t child = ::fork();
+    const pid_t child = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -292,7 +293,7 @@ TEST(OfficeWorkbookFile, KilledWriteLeavesAWholeFile) {
     for (int round = 0; round < 3; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
+        const pid_t child = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ready[0]);

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 #include <fcntl.h>
@@ -159,7 +160,7 @@ TEST(FileSizeLimit, AWritePastTheLimitFailsAsAWrite) {
             ASSERT_TRUE(t.create(table, {{"KEY", 'C', 40, 0}})) << t.lastError();
             ASSERT_TRUE(t.appendBlank() && t.putString(1, "OLD") && t.commit());
         }
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             if (ignore) tamo::process::ignoreFileSizeSignal();

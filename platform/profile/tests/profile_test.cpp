@@ -21,6 +21,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 namespace stdfs = std::filesystem;
@@ -296,7 +297,7 @@ TEST_F(ProfileTest, SnapshotKeepsTheVersionItReadWhileAnotherProcessRewritesTheF
     EXPECT_FALSE(held.hasKey("General", "Late"));
 
     for (const bool removed : {false, true}) {
-        const pid_t child = ::fork();
+        const pid_t child = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (removed) ::_exit(::unlink(f.c_str()) == 0 ? 0 : 1);
@@ -319,7 +320,7 @@ TEST_F(ProfileTest, TwoProcessesLoseNoKeys) {
     constexpr int kWrites = 500;
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
-        children[c] = ::fork();
+        children[c] = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
             bool ok = true;
@@ -533,7 +534,7 @@ TEST_F(ProfileTest, AFileChangedCutOrReplacedUnderReadersGivesOneVersion) {
     for (const auto& name : names) toB.push_back({name.first, name.second, valueOf('b', name)});
     ASSERT_TRUE(fs::writeFileAtomic(f.string(), a, false));
 
-    const pid_t writer = ::fork();
+    const pid_t writer = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         for (;;) {

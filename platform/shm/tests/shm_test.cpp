@@ -1,4 +1,5 @@
 #include "platform/shm/shm.h"
+#include "testsupport/forklimit.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(Shm, CreateOpenJoinAndLiveness) {
 
 TEST(Shm, ABlockLeftBehindIsStaleAndStartedOver) {
     const std::string name = uniqueName() + "s";
-    const pid_t child = ::fork();
+    const pid_t child = tamo::testsupport::forkWithTimeLimit();
     if (child == 0) {
         tamo::shm::Block b;
         _exit(b.create(name, 64, true) == 0 ? 0 : 1);  // ends without closing

@@ -26,6 +26,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/mounts.h"
 #include "testsupport/testsupport.h"
 
@@ -175,7 +176,7 @@ protected:
     // `yes` answers the overwrite question; every other box takes its
     // default answer.
     bool inChild(const std::function<bool()>& mountIt, const std::string& out, bool yes) {
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             if (!testsupport::privateMounts() || !mountIt()) ::_exit(3);
             gt::setFailureHandler([](const std::string&) {});
@@ -271,7 +272,7 @@ TEST_F(ZeptImportMounts, AFullDiskGivesTheSystemsReason) {
 TEST(ImportWorkFolders, TheNextImportRemovesOnlyTheFoldersOfProcessesThatHaveGone) {
     namespace stdfs = std::filesystem;
     testsupport::TempFolder temp{"workfolders"};
-    const pid_t gone = ::fork();
+    const pid_t gone = tamo::testsupport::forkWithTimeLimit();
     if (gone == 0) ::_exit(0);
     ASSERT_GT(gone, 0);
     int status = 0;

@@ -20,6 +20,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/forklimit.h"
 
 using namespace tamo;
 using tamo::tender::filters::KDXIMPORT;
@@ -137,7 +138,7 @@ TEST_F(KdxReaders, AFileReplacedDuringTheReadingGivesOneVersionOrAnError) {
     };
     const std::string whole = version(1, kPositions), cut = version(2, kPositions - 1);
     const std::string path = kdxFile(whole);
-    const pid_t writer = ::fork();
+    const pid_t writer = tamo::testsupport::forkWithTimeLimit();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         for (int round = 0;; ++round) {

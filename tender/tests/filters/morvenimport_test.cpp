@@ -31,6 +31,7 @@
 #include "tender/model/lv.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
 #include "testsupport/sharedkill.h"
@@ -487,7 +488,7 @@ TEST_F(MorvenImportRevision, ARecoveryKeepsTheSettingsAnotherWorkstationWroteAft
     const auto oldState = revisionState(project);
     const std::filesystem::path whole = work.path() / "imported";
     std::filesystem::copy(project, whole);
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         app::setCurrentProjectDirectory(whole.string());
         ::_exit(import(whole) ? 0 : 1);

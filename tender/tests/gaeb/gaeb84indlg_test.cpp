@@ -33,6 +33,7 @@
 #include "tender/ozmaskdlg.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
 #include "testsupport/mounts.h"
@@ -578,7 +579,7 @@ protected:
     // mount up.
     bool inChild(const std::function<bool()>& mountIt, const std::string& out) {
         const std::string content = offer();
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             if (!testsupport::privateMounts() || !mountIt()) ::_exit(3);
             gt::setFailureHandler([](const std::string&) {});

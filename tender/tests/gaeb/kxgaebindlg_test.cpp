@@ -44,6 +44,7 @@
 #include "tender/ozmaskdlg.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
 #include "testsupport/mounts.h"
@@ -814,7 +815,7 @@ TEST_F(GaebImportEnv, CostImportOnAReadOnlyProjectSaysSo) {
     testsupport::TempFolder work{"costmount"};
     const std::string out = (work.path() / "boxes.txt").string();
     const std::string dir = project.string();
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         if (!testsupport::privateMounts() || !testsupport::mountReadOnly(dir)) ::_exit(3);
         gt::setFailureHandler([](const std::string&) {});
@@ -1157,7 +1158,7 @@ TEST_F(GaebImportEnv, ARecoveryKeepsTheSettingsAnotherWorkstationWroteAfterTheKi
     const auto oldState = revisionState(project);
     const stdfs::path whole = work.path() / "imported";
     stdfs::copy(project, whole);
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         app::setCurrentProjectDirectory(whole.string());
         ::_exit(import(whole) ? 0 : 1);
@@ -1584,7 +1585,7 @@ namespace {
 class KxxGaebImportMounts : public KxxGaebImportEnv {
 protected:
     bool inChild(const std::function<bool()>& mountIt, const std::string& out) {
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             if (!testsupport::privateMounts() || !mountIt()) ::_exit(3);
             gt::setFailureHandler([](const std::string&) {});

@@ -30,6 +30,7 @@
 #include "tender/legacy/lvtables.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
 #include "testsupport/mounts.h"
@@ -653,7 +654,7 @@ protected:
     // The child's box texts, then after a line "==" the files of the project
     // it changed, in `out`; false when the child could not set the mount up.
     bool inChild(const std::function<bool()>& mountIt, const std::string& offerFile, const std::string& out) {
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             if (!testsupport::privateMounts() || !mountIt()) ::_exit(3);
             gt::setFailureHandler([](const std::string&) {});

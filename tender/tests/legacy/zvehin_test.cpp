@@ -25,6 +25,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -170,7 +171,7 @@ TEST_F(ZvehImportEnv, ACatalogueThatCannotBeWrittenIsNamed) {
     for (const auto& e : stdfs::recursive_directory_iterator(master))
         if (e.is_regular_file()) size += (e.file_size() + 4095) / 4096 * 4096;
     const std::string options = "size=" + std::to_string((size + 64 * 1024) / 1024) + "k";
-    const pid_t pid = ::fork();
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
