@@ -126,7 +126,7 @@ inline KillCounts killLoop(const std::filesystem::path& work,
     namespace stdfs = std::filesystem;
     KillCounts counts;
     const auto fresh = [&](const std::string& name) {
-        const stdfs::path dir = work / name;
+        stdfs::path dir = work / name;
         stdfs::remove_all(dir);
         stdfs::create_directories(dir);
         prepare(dir);

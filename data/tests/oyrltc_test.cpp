@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <QDialog>
+#include "common/zebconfigfile.h"
 #include "data/oyrltcdlg.h"
 #include "data/tests/projects_testenv.h"
 
@@ -443,7 +444,8 @@ TEST_F(Rltc, DrawingBuilderTestsFileAndUse) {
                                         "Zeichnungs-Manager");
     EXPECT_FALSE(free->_XLDENIED);
     EXPECT_EQ(free->_XCRESDESCR, "Zeichnungs-Manager | IN-0002");
-    EXPECT_EQ(free->_XCPATH, fs::foldCase(dir.string()) == dir.string() ? free->_XCPATH : free->_XCPATH);
+    // The lock names the drawing's folder as every workstation writes it: upper case.
+    EXPECT_EQ(free->_XCPATH, common::zebUpper(dir.string()));
     // The drawing's document gives the same resource.
     auto doc = a.BUILDRESFROMDOCOBJECT((dir / "IN-0002").string(), "UG", {});
     EXPECT_EQ(doc->_XCRESID, free->_XCRESID);

@@ -403,7 +403,8 @@ TEST_F(DwgTest, CopyOntoItselfChoosesCopyNames) {
 }
 
 TEST(DrawingListEngine, WithoutItsTableItChangesNothing) {
-    const auto old = app::currentProjectDirectory();
+    // A copy: the reference would follow the project set next.
+    const auto old = app::currentProjectDirectory();  // NOLINT(performance-unnecessary-copy-initialization)
     app::setCurrentProjectDirectory("/nonexistent-dwg-project");
     gui::ensureApplication();
     gui::test::reset();

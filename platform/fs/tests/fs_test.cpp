@@ -24,7 +24,7 @@ namespace {
 class FsTest : public ::testing::Test {
 protected:
     stdfs::path put(const std::string& name, const std::string& bytes) {
-        const stdfs::path p = dir / name;
+        stdfs::path p = dir / name;
         stdfs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
@@ -243,7 +243,7 @@ TEST_F(FsTest, FileInUseIsSeenByOtherProcessesAndHandles) {
     EXPECT_TRUE(exclusive.held());
     EXPECT_FALSE(fs::FileInUse(f).held());
     fs::FileInUse moved = std::move(exclusive);
-    EXPECT_FALSE(exclusive.held());
+    EXPECT_FALSE(exclusive.held());  // NOLINT(bugprone-use-after-move): a moved-from hold holds nothing
     EXPECT_TRUE(fs::isFileInUse(f));
     moved.release();
     EXPECT_FALSE(fs::isFileInUse(f));

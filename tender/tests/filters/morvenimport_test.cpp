@@ -124,7 +124,7 @@ protected:
         std::string bytes;
         for (const std::string& l : lines) bytes += l + "\r\n";
         bytes += mviFileLine("99", {}) + "\r\n";
-        const std::string name = in("CALC.DAT");
+        std::string name = in("CALC.DAT");
         testsupport::writeAll(name, bytes);
         return name;
     }
