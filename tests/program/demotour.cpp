@@ -992,7 +992,7 @@ private:
     }
 
     cadsim::Exchange expectAnswer(const std::string& status) {
-        const auto a = p_.cad().readAnswer();
+        auto a = p_.cad().readAnswer();
         if (!p_.cad().answered() || a.status != status)
             problem("the answer is \"" + (p_.cad().answered() ? a.status : std::string("none")) + "\", not \"" +
                     status + "\"");

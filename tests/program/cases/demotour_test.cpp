@@ -135,7 +135,7 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
     const auto holds = tourHolds(edition);
     for (const auto& o : r.outputs()) {
         const std::string name = stdfs::path(o.path).filename().string();
-        const std::string key = name;
+        const std::string& key = name;
         ASSERT_TRUE(holds.count(key)) << "an output the case does not know: " << o.path;
         seen.insert(key);
         std::string text;
