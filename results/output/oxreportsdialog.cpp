@@ -14,6 +14,7 @@
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
+#include "app/values/usunits.h"
 #include "building/oxea.h"
 #include "building/oxeadialogs.h"
 #include "classification/oyobs.h"
@@ -61,8 +62,14 @@ std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, cons
         (void)xl->DESTROY();
         return nullptr;
     }
-    xl->LENGTHUNITHEADINGS(std::max(1L, report._XISTARTROW - 1));
+    // A template's headings stand above its first data row, and in the
+    // rows above row 5 where a list writes its printed sheet further down.
+    xl->LENGTHUNITHEADINGS(std::max(4L, report._XISTARTROW - 1));
     return xl;
+}
+
+double storedLengthInMetres(double stored) {
+    return app::USUNITS::mode() == app::USUNITS::Mode::Plain ? stored : app::USUNITS().FEET2METERS(stored);
 }
 
 namespace {

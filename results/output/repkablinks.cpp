@@ -14,6 +14,7 @@
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/reportwriters.h"
 #include "results/resultlinks.h"
 
 namespace tamo::results {
@@ -63,7 +64,7 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
         const bool lengths = db->fieldPos("LAENGE") >= 0;
         while (!db->eof() && keyOf() == key) {
             count += db->getNumber("ANZAHL");
-            metres += db->getNumber("ANZAHL") * (lengths ? db->getNumber("LAENGE") : 1.0);
+            metres += db->getNumber("ANZAHL") * (lengths ? storedLengthInMetres(db->getNumber("LAENGE")) : 1.0);
             level = db->getString("VONLEVEL");
             shaft = db->getString("VONSCH");
             raceway = db->getString("VONTR");

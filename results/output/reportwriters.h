@@ -177,6 +177,10 @@ bool writeJ8AfcList(const data::OXREPORT& report, ReportContext& context);
 // position skip after each cable.
 bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat, const std::string& projectName,
                        long& lastRow);
+// A length as the project stores it (decimal feet in the US editions) in
+// metres, the unit of the cable master data's per-length weights and fire
+// loads: every figure made of a length and such data goes through here.
+double storedLengthInMetres(double stored);
 // The riser routes list over "OXL.DBF" (opened exclusively for its index).
 bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectName, long& lastRow);
 // The cable drums of the cable run list; id 51 lists each drum's cables.

@@ -337,3 +337,199 @@ class Across:
 
 def check(documents, edition, problem):
     Across(edition, problem).check(documents)
+    check_heading_units(documents, edition, problem)
+
+
+# ---- an English edition's documents against the German edition's
+# The same demo gives the same figures in every edition: lengths converted
+# between feet and metres, weights and fire loads equal, currents at each
+# edition's supply, the same drawings and building items on every take-off
+# row. Each pair names the German output and the English one.
+EDITION_PAIRS = (
+    ('Steigetrassen', 'Riser routes'),
+    ('Phasenbelegung [A]', 'Phase loading [A]'),
+    ('Aufmaßblätter', 'Take-off sheets'),
+    ('Aufmaßblätter mit Preisen', 'Take-off sheets with prices'),
+    ('Aufmaß nach OZ', 'Take-off by item number'),
+    ('Aufmaß nach Bestellbegriff', 'Take-off by ordering term'),
+)
+# Single-phase voltage, three-phase voltage and cos phi of each edition's demo.
+SUPPLY = {'DE': (230.0, 400.0, 0.85), 'UK': (230.0, 400.0, 0.85), 'US': (120.0, 208.0, 0.85)}
+TEXT_COLUMNS = {'Zeichnung': 'Drawing', 'Bauwerk/Raum': 'Building/room'}
+FOOT = 0.3048
+
+
+def _unit(heading):
+    m = re.search(r'\[([^\]]*)\]\s*$', heading or '')
+    return m.group(1) if m else ''
+
+
+def _sheet_table(ws):
+    """The heading row and the cells below it: (headings {column: text},
+    rows [(row, {column: value})])."""
+    head = None
+    for row in ws.iter_rows(max_row=8):
+        texts = {c.column: c.value.strip() for c in row if isinstance(c.value, str) and c.value.strip()}
+        if len(texts) >= 3:
+            head = (row[0].row, texts)
+            break
+    if not head:
+        return {}, []
+    rows = []
+    for row in ws.iter_rows(min_row=head[0] + 1):
+        cells = {c.column: c.value for c in row if c.value is not None and not (isinstance(c.value, str) and c.value.startswith('='))}
+        if cells:
+            rows.append((row[0].row, cells))
+    return head[1], rows
+
+
+def _phase_blocks(headings, rows):
+    """Phase loading: per row the factor that turns its currents into watts
+    ('1' single-phase, '3' three-phase), from the line's sum row: one phase
+    loaded, or all three alike."""
+    phases = [c for c, t in headings.items() if t in ('L1', 'L2', 'L3')]
+    kinds, block = {}, []
+    for r, cells in rows:
+        block.append(r)
+        loads = [cells.get(c) for c in phases]
+        if phases and all(isinstance(v, (int, float)) for v in loads):
+            nonzero = [v for v in loads if abs(v) > 1e-9]
+            kind = '1' if len(nonzero) == 1 else ('3' if len(nonzero) == 3 else '')
+            for b in block:
+                kinds[b] = kind
+            block = []
+    return kinds
+
+
+class AcrossEditions:
+    def __init__(self, edition, problem):
+        self.edition = edition
+        self.problem = problem
+
+    def watts(self, edition, current, kind):
+        u1, u3, cos = SUPPLY[edition]
+        return current * u1 if kind == '1' else current * 3 ** 0.5 * u3 * cos
+
+    def compare(self, german, other):
+        import openpyxl
+        gdocs = dict(german)
+        odocs = dict(other)
+        for gname, oname in EDITION_PAIRS:
+            gpath, opath = gdocs.get(gname), odocs.get(oname)
+            if not gpath:
+                continue
+            if not opath:
+                self.problem(oname, 'the %s edition writes no %r, the German edition %s' %
+                             (self.edition, oname, os.path.basename(gpath)))
+                continue
+            try:
+                gws = openpyxl.load_workbook(gpath).worksheets[0]
+                ows = openpyxl.load_workbook(opath).worksheets[0]
+            except Exception as e:  # noqa: BLE001 - a document that does not read is a finding
+                self.problem(opath, 'does not read back beside the German edition: %s' % e)
+                continue
+            self.sheet(gpath, gws, opath, ows)
+
+    def sheet(self, gpath, gws, opath, ows):
+        gh, grows = _sheet_table(gws)
+        oh, orows = _sheet_table(ows)
+        name = os.path.basename(opath)
+        if len(grows) != len(orows):
+            self.problem(opath, 'has %d rows, the German edition\'s %s %d' % (len(orows), os.path.basename(gpath), len(grows)))
+        gkinds, okinds = _phase_blocks(gh, grows), _phase_blocks(oh, orows)
+        for (gr, gcells), (orow, ocells) in zip(grows, orows):
+            for col, gv in sorted(gcells.items()):
+                heading = gh.get(col, '')
+                ov = ocells.get(col)
+                where = '%s!%s%d' % (name, _column_letter(col), orow)
+                if heading in TEXT_COLUMNS:
+                    if _text(ov) != _text(gv):
+                        self.problem(opath, '%s (%s) holds %r, the German edition %r' %
+                                     (where, TEXT_COLUMNS[heading], _text(ov), _text(gv)))
+                    continue
+                if not isinstance(gv, (int, float)) or isinstance(gv, bool):
+                    continue
+                if not isinstance(ov, (int, float)) or isinstance(ov, bool):
+                    self.problem(opath, '%s holds %r, the German edition %s' % (where, ov, gv))
+                    continue
+                if heading in ('L1', 'L2', 'L3'):
+                    continue  # how a line spreads over the phases is the edition's; its current is checked
+                unit = _unit(oh.get(col, ''))
+                if unit == 'A':
+                    gk, ok = gkinds.get(gr, ''), okinds.get(orow, '')
+                    if not gk or not ok:
+                        continue
+                    want, got = self.watts('DE', gv, gk), self.watts(self.edition, ov, ok)
+                    if abs(want - got) > max(0.5, 0.002 * abs(want)):
+                        self.problem(opath, '%s gives %s A, %.1f W at %g V / %g V, the German edition %s A, %.1f W' %
+                                     ((where, ov, got) + SUPPLY[self.edition][:2] + (gv, want)))
+                    continue
+                got = ov * FOOT if unit in ('ft', 'ft:in') else ov
+                # A length in feet rounds otherwise than one in metres; the
+                # demo's drawings in feet hold their points to 1/100 ft.
+                tolerance = max(0.02, 0.002 * abs(gv)) if unit in ('ft', 'ft:in', 'm') else 0.0051
+                if abs(got - gv) > tolerance:
+                    shown = '%s %s' % (ov, unit) if unit else '%s' % ov
+                    self.problem(opath, '%s gives %s under %r, the German edition %s under %r' %
+                                 (where, shown, oh.get(col, ''), gv, heading))
+
+
+def _column_letter(col):
+    out = ''
+    while col:
+        col, rest = divmod(col - 1, 26)
+        out = chr(65 + rest) + out
+    return out
+
+
+# A heading's unit that belongs to another edition: metres in the US edition,
+# feet in the others.
+FOREIGN_UNITS = {'US': re.compile(r'\[(?:[^\]]*/)?m[²2]?\]'), 'DE': re.compile(r'\[(?:[^\]]*/)?ft(?::in)?[²2]?\]'),
+                 'UK': re.compile(r'\[(?:[^\]]*/)?ft(?::in)?[²2]?\]')}
+
+
+def check_heading_units(documents, edition, problem):
+    import openpyxl
+    foreign = FOREIGN_UNITS.get(edition)
+    for output, path in documents:
+        if not path.lower().endswith('.xlsx') or not os.path.exists(path):
+            continue
+        try:
+            wb = openpyxl.load_workbook(path)
+        except Exception:  # noqa: BLE001 - the single read-back names it
+            continue
+        for ws in wb.worksheets:
+            for row in ws.iter_rows(max_row=8):
+                for c in row:
+                    if isinstance(c.value, str) and foreign.search(c.value):
+                        problem(path, '%s!%s heads %r: not the unit of the %s edition' %
+                                (os.path.basename(path), c.coordinate, c.value.strip(), edition))
+
+
+def _manifest(path):
+    out = []
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            output, _, doc = line.rstrip('\n').partition('\t')
+            if doc:
+                out.append((output, doc))
+    return out
+
+
+def compare_editions(german, other, edition, problem):
+    """german, other: (output, path) pairs of each tour's documents."""
+    AcrossEditions(edition, problem).compare(german, other)
+
+
+if __name__ == '__main__':
+    # checkacross.py <edition> <German manifest> <manifest>: prints each
+    # difference as "problem TAB file TAB text".
+    import sys
+
+    def _print(path, text):
+        print('problem\t%s\t%s' % (os.path.basename(path), text))
+
+    if len(sys.argv) != 4:
+        print('usage: checkacross.py <edition> <German manifest> <manifest>', file=sys.stderr)
+        sys.exit(2)
+    compare_editions(_manifest(sys.argv[2]), _manifest(sys.argv[3]), sys.argv[1], _print)

@@ -307,9 +307,9 @@ def check_bom_symbols(path, wb, t):
 # the four ceiling lights of the ground floor's lighting line.
 LOADS = [58, 20, 232]
 # Those 232 W on the single-phase line (its name ends in L1) at 230 V, the
-# voltage the tour answers, as a current [A]; the US edition takes no phase
-# from a name: a three-phase load at 400 V and cos phi 0.85.
-LIGHTS_CURRENT = 0.394 if FEET else 1.009
+# demo's supply the tour accepts, as a current [A]; the US edition takes no
+# phase from a name: a three-phase load at the US demo's 208 V and cos phi 0.85.
+LIGHTS_CURRENT = 0.758 if FEET else 1.009
 # The hall's lighting density: 116 W on 48 m² (516.67 ft² in the US demo).
 HALL_DENSITY = 0.225 if FEET else 2.417
 

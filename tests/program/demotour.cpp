@@ -85,12 +85,13 @@ std::string reportPick(const std::string& pick) {
 }
 
 // The dialogs some reports ask before they write: the voltages of the phase
-// loading, the energy analysis' print options.
+// loading (the demo's own supply, as a user takes it), the energy analysis'
+// print options.
 constexpr const char* kReportQuestions =
     "dialog VOLTAGEDIALOG\n"
-    "  set SLE1PVOLTAGE 230\n"
-    "  set SLE3PVOLTAGE 400\n"
-    "  set SLE3PCOSPHI 0.85\n"
+    "  show SLE1PVOLTAGE\n"
+    "  show SLE3PVOLTAGE\n"
+    "  show SLE3PCOSPHI\n"
     "  press PBOK\n"
     "dialog OXEAPRINTDIALOG\n"
     "  press PBOK\n";
@@ -1153,5 +1154,37 @@ private:
 }  // namespace
 
 Result run(harness::Program& p, std::ostream& out, ReadBack readBack) { return Tour(p, out, readBack).run(); }
+
+}  // namespace tamo::tour
+
+namespace tamo::tour {
+
+std::vector<std::string> compareEditions(const std::string& germanRoot, const std::string& root,
+                                         const std::string& edition) {
+    const std::string dir = root + "/documents", german = germanRoot + "/documents/manifest.txt";
+    if (!stdfs::exists(german) || !stdfs::exists(dir + "/manifest.txt"))
+        return {"no documents to compare: " + german + " and " + dir + "/manifest.txt"};
+    const std::string script = dir + "/checkacross.py";
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckAcrossScript;
+    const std::string command =
+        "/usr/bin/python3 '" + script + "' '" + edition + "' '" + german + "' '" + dir + "/manifest.txt' 2>&1";
+    FILE* f = ::popen(command.c_str(), "r");
+    std::string out;
+    if (f) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    }
+    const int status = f ? ::pclose(f) : -1;
+    std::vector<std::string> problems;
+    if (status != 0) problems.push_back("the comparison did not run (status " + std::to_string(status) + "): " + out);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab1 = line.find('\t');
+        const auto tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 != std::string::npos && line.compare(0, tab1, "problem") == 0)
+            problems.push_back(line.substr(tab1 + 1, tab2 - tab1 - 1) + ": " + line.substr(tab2 + 1));
+    }
+    return problems;
+}
 
 }  // namespace tamo::tour

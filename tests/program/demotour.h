@@ -69,6 +69,13 @@ enum class ReadBack { Documents, None };
 // not chosen yet; prints each step to `out` as it goes.
 Result run(harness::Program& p, std::ostream& out, ReadBack readBack = ReadBack::Documents);
 
+// The documents of a tour of an English edition against those of a German
+// tour (checkacross.py): the folders the tours ran in, each keeping its
+// documents' manifest. Every difference, one a line; a comparison that does
+// not run is one too.
+std::vector<std::string> compareEditions(const std::string& germanRoot, const std::string& root,
+                                         const std::string& edition);
+
 // The read-back of the documents (tests/program/checkdocuments.py) the tour runs.
 extern const char* const kCheckDocumentsScript;
 // Its checks across documents (tests/program/checkacross.py), which it

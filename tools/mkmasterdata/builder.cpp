@@ -1255,6 +1255,27 @@ bool setDemoDataLanguage(const stdfs::path& source, const stdfs::path& dir, cons
                                                   {"General", "HowMany", k}});
 }
 
+// The US demo's supply, 120 V single-phase and 208 V three-phase, as the
+// project's defaults for the outputs that turn loads into currents; values
+// the project already has stay.
+bool setDemoSupply(const stdfs::path& dir) {
+    const stdfs::path defaults = dir / "OXDEFAULTS.INI";
+    for (const auto& [tag, value] : {std::pair{"1PVoltage", "120"}, {"3PVoltage", "208"}, {"3PCosPhi", "0.85"}}) {
+        const int stored = tamo::profile::getInt(defaults, "General", "HowMany", 0);
+        bool present = false;
+        for (int j = 1; j <= stored && !present; ++j)
+            present = tamo::profile::getString(defaults, "Defaults", "DEFKEY" + std::to_string(j), "") == tag;
+        if (present) continue;
+        const std::string k = std::to_string(stored + 1);
+        if (!tamo::profile::writeStrings(defaults, {{"Defaults", "DEFKEY" + k, tag},
+                                                    {"Defaults", "DEFTYPE" + k, "STRING"},
+                                                    {"Defaults", "DEFVAL" + k, value},
+                                                    {"General", "HowMany", k}}))
+            return false;
+    }
+    return true;
+}
+
 bool buildDemoInstallationMethods(const stdfs::path& source, const stdfs::path& dir) {
     std::vector<Row> rows;
     if (!readRows(source / "demo" / "itypes.tsv", 4, rows)) return false;
@@ -1457,6 +1478,7 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     // The English demos write their outputs in English: the project's data
     // language, as the defaults store keeps it, is the one of "ENGLISH\".
     if ((edition == "US" || edition == "UK") && !setDemoDataLanguage(source, projectDir, "ENGLISH\\")) return false;
+    if (edition == "US" && !setDemoSupply(projectDir)) return false;
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
     if (!buildDemoHeights(source, projectDir)) return false;
     // The address items, and the items the configuration manager checks.
@@ -1550,7 +1572,7 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
             if (!openForAppend(t, revisionFile("KXMA.DBF"))) return false;
             ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("LB_UB", "     ") &&
                  t.putString("UPOS", "000") && t.putNumber("MENGE", tamo::num::val(f[2].c_str())) &&
-                 t.putString("OBOZ1", f[3]) && t.putNumber("INPUTMODE", 2);
+                 t.putString("OBOZ1", f[3]) && t.putString("CADDWG", f[4]) && t.putNumber("INPUTMODE", 2);
         } else if (f[0] == "MATCODE" && revision > 0) {
             // The code of a text source for the position written last.
             if (!openForAppend(t, revisionFile("KXLVPOS.DBF"))) return false;

@@ -135,7 +135,7 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
     const auto holds = tourHolds(edition);
     for (const auto& o : r.outputs()) {
         const std::string name = stdfs::path(o.path).filename().string();
-        const std::string key = name;
+        const std::string& key = name;
         ASSERT_TRUE(holds.count(key)) << "an output the case does not know: " << o.path;
         seen.insert(key);
         std::string text;
@@ -153,6 +153,19 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
             EXPECT_NE(text.find(want), std::string::npos) << o.path << " lacks " << want << "\n" << text;
     }
     EXPECT_EQ(seen.size(), holds.size() - (edition == "DE" ? 0 : 1)) << printed.str();
+
+    // An English edition's documents give the German edition's figures: a
+    // German tour beside it, every document compared figure by figure.
+    if (edition == "DE") return;
+    Program german("demotour-" + edition + "-DE", "DE");
+    ASSERT_TRUE(german.laidOut()) << german.problem();
+    ASSERT_TRUE(german.start()) << german.problem();
+    std::ostringstream germanPrinted;
+    (void)tour::run(german, germanPrinted);
+    EXPECT_TRUE(german.end()) << german.problem();
+    std::string differences;
+    for (const auto& d : tour::compareEditions(german.layout().root, p.layout().root, edition)) differences += d + "\n";
+    EXPECT_EQ(differences, "");
 }
 
 // The tour's read-back itself, on small workbooks holding faults a user met:

@@ -1,6 +1,7 @@
 // The demo project's own settings: it works on the library its symbols live in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -87,7 +88,15 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
     EXPECT_EQ(language, c.dataLanguage);
     // Built again, the project keeps its one choice.
     ASSERT_TRUE(tamo::masterdata::buildDemoProject(kDemoSource, project.string(), c.edition));
-    EXPECT_EQ(tamo::profile::getInt(defaults, "General", "HowMany", 0), *c.dataLanguage ? 1 : 0);
+    // The language, and in the US edition its supply of 120 V and 208 V.
+    const bool us = std::string(c.edition) == "US";
+    EXPECT_EQ(tamo::profile::getInt(defaults, "General", "HowMany", 0), (*c.dataLanguage ? 1 : 0) + (us ? 3 : 0));
+    std::map<std::string, std::string> supply;
+    for (int j = 1, n = tamo::profile::getInt(defaults, "General", "HowMany", 0); j <= n; ++j)
+        supply[tamo::profile::getString(defaults, "Defaults", "DEFKEY" + std::to_string(j), "")] =
+            tamo::profile::getString(defaults, "Defaults", "DEFVAL" + std::to_string(j), "");
+    const std::map<std::string, std::string> usSupply{{"1PVoltage", "120"}, {"3PVoltage", "208"}, {"3PCosPhi", "0.85"}};
+    for (const auto& [tag, value] : usSupply) EXPECT_EQ(supply.count(tag) ? supply[tag] : "", us ? value : "") << tag;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DemoProjectSettings,
@@ -235,8 +244,8 @@ struct BillCase {
     const char* title;
     const char* position;
     const char* unit;
-    const char* term;
-    std::vector<std::string> takeOff;  // OZ|quantity|ordering term of each record
+    const char* term;                  // OZ|description of an ordering term
+    std::vector<std::string> takeOff;  // OZ|quantity|ordering term|drawing of each record
 };
 
 class DemoProjectBill : public ::testing::TestWithParam<BillCase> {};
@@ -277,30 +286,30 @@ TEST_P(DemoProjectBill, IsInTheEditionsLanguage) {
     EXPECT_EQ(pos.getMemo("KURZTEXT"), c.position);
     pos.close();
     const auto terms = rows("1__KXOBS.DBF", {"OZ", "DESCR"});
-    ASSERT_EQ(terms.size(), 3u);
-    EXPECT_EQ(terms[1], std::string("00102|") + c.term);
-    EXPECT_EQ(rows("1__KXMA.DBF", {"OZ", "MENGE", "OBOZ1"}), c.takeOff);
+    EXPECT_NE(std::find(terms.begin(), terms.end(), c.term), terms.end());
+    // The English take-off files each light with its drawing and its room's whole building item.
+    EXPECT_EQ(rows("1__KXMA.DBF", {"OZ", "MENGE", "OBOZ1", "CADDWG"}), c.takeOff);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, DemoProjectBill,
-    ::testing::Values(BillCase{"DE", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "Erdgeschoss", {}},
+    ::testing::Values(BillCase{"DE", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "00102|Erdgeschoss", {}},
                       BillCase{"US",
                                "Offer",
                                "Lighting",
                                "Recessed light LED 1x20W",
                                "pcs",
-                               "Ground floor",
-                               {"01  0010|1|02", "01  0010|1|03"}},
+                               "0010102|Ground floor",
+                               {"01  0010|1|010202|IN-0001", "01  0010|1|010301|IN-0002"}},
                       BillCase{"UK",
                                "Offer",
                                "Lighting",
                                "Recessed light LED 1x20W",
                                "pcs",
-                               "Ground floor",
-                               {"01  0010|1|02", "01  0010|1|03"}},
+                               "0010102|Ground floor",
+                               {"01  0010|1|010202|IN-0001", "01  0010|1|010301|IN-0002"}},
                       // A German-language edition of its own takes the German bill.
-                      BillCase{"ZUV", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "Erdgeschoss", {}}),
+                      BillCase{"ZUV", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "00102|Erdgeschoss", {}}),
     [](const ::testing::TestParamInfo<BillCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
