@@ -227,6 +227,7 @@ ListView::ListView(Dialog* owner, const ControlResource& res, QWidget* widget)
     });
     QObject::connect(tw, &QTreeWidget::itemDoubleClicked, context(), [this] { notify(Event::DoubleClicked); });
     d->checks = res.has("CHECKBOXES");
+    if (res.has("GRIDLINES")) setGridLines(true);
     // A box the user toggled: its state image follows.
     QObject::connect(tw, &QTreeWidget::itemChanged, context(), [this](QTreeWidgetItem* it, int col) {
         if (d->quiet || !d->checks || col != 0 || it->type() != QTreeWidgetItem::UserType + 1) return;

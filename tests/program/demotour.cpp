@@ -1166,8 +1166,8 @@ std::vector<std::string> compareEditions(const std::string& germanRoot, const st
         return {"no documents to compare: " + german + " and " + dir + "/manifest.txt"};
     const std::string script = dir + "/checkacross.py";
     std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckAcrossScript;
-    const std::string command =
-        "/usr/bin/python3 '" + script + "' '" + edition + "' '" + german + "' '" + dir + "/manifest.txt' 2>&1";
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + edition + "' '" + german + "' '" + dir +
+                                "/manifest.txt' 2>&1";
     FILE* f = ::popen(command.c_str(), "r");
     std::string out;
     if (f) {

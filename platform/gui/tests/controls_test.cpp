@@ -692,6 +692,35 @@ TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests) {
     EXPECT_THROW(dlg.press("PBOK"), std::runtime_error);
 }
 
+// The resource's GRIDLINES flag draws the lines between rows and columns;
+// a list without it has none.
+TEST_F(GuiTest, ListViewGridLinesFromTheResourceFlag) {
+    const auto gridPixels = [](const char* flags) {
+        DialogResource res = parseDialogResource(std::string("DIALOG GRIDLVWIN 0 0 120 60 \"Grid\"\n"
+                                                             "1 LISTVIEW LVGRID \"\" 2 2 116 56 ") +
+                                                     flags + "\n",
+                                                 "GRIDLVWIN.dlg");
+        Dialog dlg(nullptr, std::make_shared<const DialogResource>(res));
+        auto& lv = dlg.get<ListView>("LVGRID");
+        lv.addColumn({"A", "A", 40, 0});
+        lv.addColumn({"B", "B", 40, 0});
+        for (int i = 0; i < 3; ++i) {
+            ListViewItem it;
+            it.texts["A"] = "a";
+            it.texts["B"] = "b";
+            lv.addItem(it);
+        }
+        const QImage img = dlg.render();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == QColor(0xd0, 0xd0, 0xd0)) ++n;
+        return n;
+    };
+    EXPECT_GT(gridPixels("GRIDLINES"), 100);
+    EXPECT_LT(gridPixels("SINGLESEL"), 10);  // a stray pixel of the frame may share the colour
+}
+
 TEST_F(GuiTest, ListViewCheckBoxesFollowTheStateImage) {
     DialogResource res = parseDialogResource(
         "DIALOG CHECKLVWIN 0 0 120 60 \"Checks\"\n"

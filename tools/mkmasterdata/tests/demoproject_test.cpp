@@ -293,23 +293,24 @@ TEST_P(DemoProjectBill, IsInTheEditionsLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, DemoProjectBill,
-    ::testing::Values(BillCase{"DE", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "00102|Erdgeschoss", {}},
-                      BillCase{"US",
-                               "Offer",
-                               "Lighting",
-                               "Recessed light LED 1x20W",
-                               "pcs",
-                               "0010102|Ground floor",
-                               {"01  0010|1|010202|IN-0001", "01  0010|1|010301|IN-0002"}},
-                      BillCase{"UK",
-                               "Offer",
-                               "Lighting",
-                               "Recessed light LED 1x20W",
-                               "pcs",
-                               "0010102|Ground floor",
-                               {"01  0010|1|010202|IN-0001", "01  0010|1|010301|IN-0002"}},
-                      // A German-language edition of its own takes the German bill.
-                      BillCase{"ZUV", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "00102|Erdgeschoss", {}}),
+    ::testing::Values(
+        BillCase{"DE", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "00102|Erdgeschoss", {}},
+        BillCase{"US",
+                 "Offer",
+                 "Lighting",
+                 "Recessed light LED 1x20W",
+                 "pcs",
+                 "0010102|Ground floor",
+                 {"01  0010|1|010202|IN-0001", "01  0010|1|010301|IN-0002"}},
+        BillCase{"UK",
+                 "Offer",
+                 "Lighting",
+                 "Recessed light LED 1x20W",
+                 "pcs",
+                 "0010102|Ground floor",
+                 {"01  0010|1|010202|IN-0001", "01  0010|1|010301|IN-0002"}},
+        // A German-language edition of its own takes the German bill.
+        BillCase{"ZUV", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "00102|Erdgeschoss", {}}),
     [](const ::testing::TestParamInfo<BillCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
