@@ -676,7 +676,7 @@ TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests) {
     GUITESTWIN dlg;
     dlg.on("PBOK", Event::Clicked, [] { throw std::runtime_error("Fehler im Dialog"); });
     std::string seen;
-    setErrorHandler([&](std::exception_ptr e) {
+    setErrorHandler([&](const std::exception_ptr& e) {
         try {
             std::rethrow_exception(e);
         } catch (const std::exception& x) {
