@@ -467,6 +467,7 @@ std::vector<std::string> Program::keepPictures() const {
     std::error_code ec;
     stdfs::create_directories(dir, ec);
     for (const auto& e : stdfs::directory_iterator(pngDir_.empty() ? layout_.root + "/png" : pngDir_, ec)) {
+        if (e.path().extension() != ".png") continue;  // the texts beside them stay
         const stdfs::path to = dir / (name_ + "-" + e.path().filename().string());
         stdfs::copy_file(e.path(), to, stdfs::copy_options::overwrite_existing, ec);
         if (!ec) kept.push_back(to.string());
