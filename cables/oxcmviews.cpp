@@ -9,6 +9,7 @@
 
 #include "app/text/translator.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "common/resources.h"
@@ -47,11 +48,14 @@ void attachCmImages(gui::ListView& lv, int w, int h, std::initializer_list<QPixm
 }  // namespace
 
 void OXCM::SETUPCABLELV(gui::ListView& lv) const {
+    // Feet and inches ("145:11") and their heading need more room than metres;
+    // the type column gives it, so the list keeps its width.
+    const bool us = app::isUsEdition();
     addCmColumns(lv, {{"KABEL_KNR", "Kabel-Nr.", 13},
-                      {"KABEL_ART", "Kabel", 19},
+                      {"KABEL_ART", "Kabel", us ? 16 : 19},
                       {"KABEL_DIM", "Dimension", 13},
                       {"KABEL_VA", "Verlegeart", 13},
-                      {"KABEL_LAENGE", "Länge", 8, true},
+                      {"KABEL_LAENGE", "Länge", us ? 11 : 8, true},
                       {"KABEL_LT", "T", 3}});
     attachCmImages(lv, 16, 16, {cmPixmap<common::KXEMPTY>(), cmPixmap<common::KXCANCEL>()});
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -115,6 +116,27 @@ std::vector<std::pair<std::string, std::string>> LITGVALUELIST(const std::string
                 {"Hängeleuchte freistrahlend", "HF"},
                 {"Hängeleuchte mit Reflektor und Querlamellen", "HREQL"}};
     return {};
+}
+
+std::string litgShownItem(const std::string& item) {
+    // The reflectances name their three surfaces; the figures stay.
+    if (item.starts_with("Decke: ")) {
+        std::string out;
+        std::size_t from = 0;
+        while (from < item.size()) {
+            const std::size_t colon = item.find(':', from);
+            if (colon == std::string::npos) {
+                out += item.substr(from);
+                break;
+            }
+            std::size_t word = item.rfind(' ', colon);
+            word = word == std::string::npos || word < from ? from : word + 1;
+            out += item.substr(from, word - from) + app::_T(item.substr(word, colon - word)) + ":";
+            from = colon + 1;
+        }
+        return out;
+    }
+    return app::_T(item);
 }
 
 bool LITGGETBESTUECK(std::vector<std::string>& codes, std::vector<std::vector<std::string>>& equipments,

@@ -37,5 +37,8 @@ bool LITGGETBESTUECK(std::vector<std::string>& codes, std::vector<std::vector<st
 // The value list of a combo box by its name ("CB1" reflectances, "CB2" light
 // colours, "CB3" luminaire types): shown text and value.
 std::vector<std::pair<std::string, std::string>> LITGVALUELIST(const std::string& boxName);
+// An entry of those lists as the edition shows it: its term, and the
+// reflectances with their surfaces' terms.
+std::string litgShownItem(const std::string& item);
 
 }  // namespace tamo::lighting

@@ -117,12 +117,12 @@ LITGDIALOG::LITGDIALOG(QWidget* owner, bool calledByCad, const std::string& mast
         control(label)->setCaption(app::usUnits().UNITCAPTION(control(label)->caption()));
     // Translated first: the room name is no term of the table.
     TRANSLATE();
-    setCaption(caption() + "  [Raum: " + _XCROOM + "]");
+    setCaption(caption() + "  [" + app::_T("Raum: ") + _XCROOM + "]");
     setOwnCaption(true);
 
     for (const char* name : {"CB1", "CB2", "CB3"}) {
         auto& box = get<gui::ComboBox>(name);
-        for (const auto& [shown, value] : LITGVALUELIST(name)) box.addItem(shown, value);
+        for (const auto& [shown, value] : LITGVALUELIST(name)) box.addItem(litgShownItem(shown), value);
     }
     auto* defaults = litgDefaults();
     auto stored = [&](const LitgDefault& d) {

@@ -50,6 +50,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
@@ -283,6 +284,7 @@ ProgramRun::Outcome ProgramRun::start() {
 bool ProgramRun::STARTTAMOCAD() {
     dbf::setAnsi(true);
     setDateFormat(app::editionDateFormat(app_->_XLUK, app_->_XLUS));
+    gui::setDatePickerOrder(dateFormat());
     num::setSeparators('.', 0);
     setDateEpoch(1950);
     app::usUnits();

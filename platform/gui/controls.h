@@ -506,7 +506,9 @@ struct DateValue {
 // Date picker that may hold no date: the program can always set it empty;
 // with the SHOWNONE flag a check box in front lets the user empty it too
 // (unchecked: no date, the field shows nothing) or fill it again (today).
-// The caption is the date as "DD.MM.YYYY", empty for no date.
+// It shows, gives and reads its date in the program's date order and
+// separator with the full year (setDatePickerOrder); the caption is that
+// text, empty for no date.
 class DatePicker : public Control {
 public:
     DatePicker(Dialog* owner, const ControlResource& res, QWidget* widget);
@@ -515,10 +517,16 @@ public:
     void setDate(const std::optional<DateValue>& date);
     bool isEmpty() const { return !date().has_value(); }
     std::string caption() const override;
-    // "DD.MM.YYYY"; anything else empties the field.
+    // A date in the picker's form; anything else empties the field.
     void setCaption(const std::string& text) override;
     bool canBeEmptied() const;
 };
+// The date pickers' form from the program's date format ("DD.MM.YY",
+// "MM/DD/YY", "DD/MM/YY"): its order and separator, the year with four
+// digits. Pickers made afterwards use it; "DD.MM.YYYY" until set.
+void setDatePickerOrder(const std::string& programFormat);
+// The pickers' form as Qt writes it ("dd.MM.yyyy", "MM/dd/yyyy").
+std::string datePickerFormat();
 // Internal: the widget of a date picker.
 QWidget* makeDatePickerWidget(QWidget* parent, bool showNone);
 

@@ -6,9 +6,27 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include <cctype>
+#include <mutex>
+
 namespace tamo::gui {
 
 namespace {
+
+std::mutex& formatMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QString& formatText() {
+    static QString f = QStringLiteral("dd.MM.yyyy");
+    return f;
+}
+
+QString pickerFormat() {
+    const std::lock_guard lock(formatMutex());
+    return formatText();
+}
 
 // The field shows nothing at its lowest date: that date stands for "no date".
 const QDate kNoDate(1000, 1, 1);
@@ -42,7 +60,7 @@ QWidget* makeDatePickerWidget(QWidget* parent, bool showNone) {
     }
     auto* e = new QDateEdit(w);
     e->setObjectName(QStringLiteral("date"));
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e->setDisplayFormat(pickerFormat());
     e->setCalendarPopup(true);
     e->setMinimumDate(kNoDate);
     e->setSpecialValueText(QStringLiteral(" "));
@@ -79,14 +97,48 @@ void DatePicker::setDate(const std::optional<DateValue>& date) {
 std::string DatePicker::caption() const {
     const auto d = date();
     if (!d) return {};
-    return QDate(d->year, d->month, d->day).toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    return QDate(d->year, d->month, d->day).toString(editOf(widget())->displayFormat()).toStdString();
 }
 
 void DatePicker::setCaption(const std::string& text) {
-    const QDate d = QDate::fromString(QString::fromStdString(text), QStringLiteral("dd.MM.yyyy"));
+    const QDate d = QDate::fromString(QString::fromStdString(text), editOf(widget())->displayFormat());
     setDate(d.isValid() ? std::optional<DateValue>(DateValue{d.year(), d.month(), d.day()}) : std::nullopt);
 }
 
 bool DatePicker::canBeEmptied() const { return boxOf(widget()) != nullptr; }
+
+void setDatePickerOrder(const std::string& programFormat) {
+    // Day, month and year in the program's order, with its separator; a
+    // format without all three leaves the pickers as they are.
+    QString out;
+    bool day = false, month = false, year = false;
+    for (std::size_t i = 0; i < programFormat.size();) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(programFormat[i])));
+        std::size_t run = 1;
+        while (i + run < programFormat.size() &&
+               std::toupper(static_cast<unsigned char>(programFormat[i + run])) == c)
+            ++run;
+        if (c == 'D' && !day) {
+            out += QStringLiteral("dd");
+            day = true;
+        } else if (c == 'M' && !month) {
+            out += QStringLiteral("MM");
+            month = true;
+        } else if (c == 'Y' && !year) {
+            out += QStringLiteral("yyyy");
+            year = true;
+        } else if (c == '.' || c == '/' || c == '-') {
+            out += QString(run, QLatin1Char(c));
+        } else {
+            return;
+        }
+        i += run;
+    }
+    if (!day || !month || !year) return;
+    const std::lock_guard lock(formatMutex());
+    formatText() = out;
+}
+
+std::string datePickerFormat() { return pickerFormat().toStdString(); }
 
 }  // namespace tamo::gui

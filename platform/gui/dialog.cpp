@@ -451,7 +451,10 @@ void Dialog::savePicture(const std::string& page) const {
         for (char c : page) name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
     }
     const std::string path = std::string(dir) + "/" + name + ".png";
-    if (saveWidgetPng(window_->window(), path)) test::record({"png", path});
+    if (saveWidgetPng(window_->window(), path)) {
+        (void)saveWidgetTexts(window_->window(), path);  // for the reviewers only, as the picture
+        test::record({"png", path});
+    }
 }
 
 bool Dialog::isOnScreen() const { return window_ && !dying_ && (inModal_ || window_->window()->isVisible()); }

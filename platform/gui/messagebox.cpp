@@ -210,7 +210,10 @@ void saveBoxPicture(QWidget* owner, const std::string& text, const std::string& 
     buildBox(box, text, caption, flags);
     box.fit();
     const std::string path = std::string(dir) + "/MBOX-" + std::to_string(++n) + ".png";
-    if (savePng(box.grab().toImage(), path)) test::record({"png", path});
+    if (savePng(box.grab().toImage(), path)) {
+        (void)saveWidgetTexts(&box, path);  // for the reviewers only, as the picture
+        test::record({"png", path});
+    }
 }
 
 }  // namespace

@@ -5,9 +5,21 @@
 
 #include <zlib.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QColorSpace>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <cstdint>
@@ -112,6 +124,69 @@ QImage renderWidget(QWidget* w) {
 }
 
 bool saveWidgetPng(QWidget* w, const std::string& path) { return savePng(renderWidget(w), path); }
+
+namespace {
+
+void addText(std::string& out, const QString& text) {
+    // Without the mnemonics' marks: the words as the user reads them.
+    QString t = text.trimmed();
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    if (t.isEmpty()) return;
+    std::string line = t.toStdString();
+    for (char& c : line)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    out += line + "\n";
+}
+
+// Every display text of a model: its column and row headings and its items,
+// the children of tree items included.
+void addModel(std::string& out, const QAbstractItemModel* m, const QModelIndex& parent = {}) {
+    if (!m) return;
+    const int rows = m->rowCount(parent), cols = m->columnCount(parent);
+    if (!parent.isValid())
+        for (int c = 0; c < cols; ++c) addText(out, m->headerData(c, Qt::Horizontal).toString());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const QModelIndex i = m->index(r, c, parent);
+            addText(out, m->data(i).toString());
+            if (c == 0 && m->hasChildren(i)) addModel(out, m, i);
+        }
+}
+
+}  // namespace
+
+std::string widgetTexts(QWidget* w) {
+    std::string out;
+    if (!w) return out;
+    addText(out, w->windowTitle());
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w)) continue;
+        if (auto* l = qobject_cast<QLabel*>(c)) addText(out, l->text());
+        else if (auto* b = qobject_cast<QAbstractButton*>(c)) addText(out, b->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(c)) addText(out, g->title());
+        else if (auto* d = qobject_cast<QDateTimeEdit*>(c)) addText(out, d->text());
+        else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            if (!qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QDateTimeEdit*>(e->parentWidget()))
+                addText(out, e->text());
+        } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+            addText(out, cb->currentText());
+            addModel(out, cb->model());
+        } else if (auto* t = qobject_cast<QTextEdit*>(c)) addText(out, t->toPlainText());
+        else if (auto* pt = qobject_cast<QPlainTextEdit*>(c)) addText(out, pt->toPlainText());
+        else if (auto* tb = qobject_cast<QTabBar*>(c)) {
+            for (int i = 0; i < tb->count(); ++i) addText(out, tb->tabText(i));
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(c)) {
+            if (!qobject_cast<QHeaderView*>(v)) addModel(out, v->model());
+        }
+    }
+    return out;
+}
+
+bool saveWidgetTexts(QWidget* w, const std::string& pngPath) {
+    std::string path = pngPath;
+    if (path.ends_with(".png")) path.resize(path.size() - 4);
+    return fs::writeFileAtomic(path + ".txt", widgetTexts(w), false);
+}
 
 bool savePng(const QImage& image, const std::string& path) {
     if (image.isNull()) return false;

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -465,6 +467,7 @@ std::vector<std::string> Program::keepPictures() const {
     std::error_code ec;
     stdfs::create_directories(dir, ec);
     for (const auto& e : stdfs::directory_iterator(pngDir_.empty() ? layout_.root + "/png" : pngDir_, ec)) {
+        if (e.path().extension() != ".png") continue;  // the texts beside them stay
         const stdfs::path to = dir / (name_ + "-" + e.path().filename().string());
         stdfs::copy_file(e.path(), to, stdfs::copy_options::overwrite_existing, ec);
         if (!ec) kept.push_back(to.string());
@@ -486,6 +489,124 @@ std::vector<std::string> tableRecords(const std::string& table, const std::vecto
             else
                 line += trim ? common::trimSpaces(t.getString(f, true)) : t.getString(f, true);
         }
+        out.push_back(line);
+    }
+    return out;
+}
+
+namespace {
+
+// Words of letters (the German ones included), as the census compares them.
+std::vector<std::string> lettersWords(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    auto flush = [&] {
+        if (w.size() >= 4) out.push_back(w);
+        w.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (std::isalpha(c)) {
+            w += static_cast<char>(c);
+        } else if (c == 0xC3 && i + 1 < text.size()) {
+            // ä ö ü Ä Ö Ü ß in UTF-8
+            const auto n = static_cast<unsigned char>(text[i + 1]);
+            if (n == 0xA4 || n == 0xB6 || n == 0xBC || n == 0x84 || n == 0x96 || n == 0x9C || n == 0x9F) {
+                w += text.substr(i, 2);
+                ++i;
+            } else {
+                flush();
+            }
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return out;
+}
+
+std::string lowerWord(std::string w) {
+    for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return w;
+}
+
+// A key whose value a user reads as a description.
+bool describingKey(const std::string& key) {
+    const std::string k = common::upperAscii(key);
+    if (k.find("DESCR") != std::string::npos || k.find("DSPNAME") != std::string::npos) return true;
+    // The raceway system types and their sub-types: ItemN, ItemNSubtypeM.
+    if (!k.starts_with("ITEM")) return false;
+    std::string rest = k.substr(4);
+    while (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest.front()))) rest.erase(0, 1);
+    if (rest.starts_with("SUBTYPE")) rest.erase(0, 7);
+    while (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest.front()))) rest.erase(0, 1);
+    return rest.empty() && k.size() > 4;
+}
+
+std::set<std::string> buildGermanWords() {
+    const stdfs::path src = TAMO_MASTERDATA_SOURCE;
+    std::set<std::string> german, english;
+    auto table = [&](const stdfs::path& file, std::size_t de, std::size_t en) {
+        std::ifstream in(file, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> f;
+            std::stringstream ss(line);
+            for (std::string x; std::getline(ss, x, '\t');) f.push_back(x);
+            if (f.size() <= std::max(de, en)) continue;
+            for (const auto& w : lettersWords(f[de])) german.insert(w);
+            for (const auto& w : lettersWords(f[en])) english.insert(lowerWord(w));
+        }
+    };
+    table(src / "oxlang.tsv", 1, 2);
+    table(src / "ENGLISH" / "oylang.tsv", 0, 1);
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator(src, ec)) {
+        const std::string ext = common::upperAscii(e.path().extension().string());
+        if (!e.is_regular_file() || (ext != ".INI" && ext != ".MTD")) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find('=');
+            if (line.empty() || line[0] == ';' || eq == std::string::npos || !describingKey(line.substr(0, eq)))
+                continue;
+            for (const auto& w : lettersWords(line.substr(eq + 1))) german.insert(w);
+        }
+    }
+    std::set<std::string> out;
+    for (const auto& w : german)
+        if (!english.count(lowerWord(w))) out.insert(w);
+    return out;
+}
+
+}  // namespace
+
+const std::set<std::string>& germanEditionWords() {
+    static const std::set<std::string> words = buildGermanWords();
+    return words;
+}
+
+std::vector<std::string> germanWordsIn(const std::string& text) {
+    std::vector<std::string> out;
+    for (const auto& w : lettersWords(text))
+        if (germanEditionWords().count(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+    return out;
+}
+
+std::vector<std::string> germanInPictures(const std::string& dir) {
+    std::vector<std::string> out;
+    std::vector<stdfs::path> files;
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".txt") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto words = germanWordsIn(text.str());
+        if (words.empty()) continue;
+        std::string line = f.filename().string() + ":";
+        for (const auto& w : words) line += " " + w;
         out.push_back(line);
     }
     return out;

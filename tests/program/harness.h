@@ -147,4 +147,15 @@ inline std::vector<std::string> classes(const Program& p) {
 std::vector<std::string> tableRecords(const std::string& table, const std::vector<std::string>& fields,
                                       bool trim = false);
 
+// The German edition's own words: the German side of its term tables, the
+// descriptions of its settings files and the demo's texts, without those
+// that are English as well (the English side of the tables holds them: names,
+// units, codes). An English screen or page shows none of them.
+const std::set<std::string>& germanEditionWords();
+// The German edition's words in `text`, in order, each once.
+std::vector<std::string> germanWordsIn(const std::string& text);
+// What the texts beside the pictures in `dir` (a dialog's or box's words,
+// "<picture>.txt") hold of those words: one line a picture, "<file>: words".
+std::vector<std::string> germanInPictures(const std::string& dir);
+
 }  // namespace tamo::harness

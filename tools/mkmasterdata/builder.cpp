@@ -107,19 +107,60 @@ bool fail(const Table& t, const std::string& what) {
     return false;
 }
 
-// An INI file in the Windows form: cp1252, CR LF.
-bool copyIni(const stdfs::path& from, const stdfs::path& to) {
+using Terms = std::map<std::string, std::string>;
+
+// A key whose value the program shows as a description: "Descr" in any case
+// and position (LEVEL1Descr, T1Descr, V1_DESCR, Color1Descr) and the types and
+// sub-types of a raceway system list (Item1, Item1Subtype2).
+bool describingKey(const std::string& key) {
+    const std::string k = tamo::common::upperAscii(key);
+    if (k.find("DESCR") != std::string::npos) return true;
+    if (!k.starts_with("ITEM") || k.size() == 4) return false;
+    std::size_t i = 4;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < k.size() && std::isdigit(static_cast<unsigned char>(k[i]))) ++i;
+        return i > from;
+    };
+    if (!digits()) return false;
+    if (i == k.size()) return true;
+    if (k.compare(i, 7, "SUBTYPE") != 0) return false;
+    i += 7;
+    return digits() && i == k.size();
+}
+
+// An INI file in the Windows form: cp1252, CR LF. With `english` every
+// description is the English one; a description without its term stops the
+// build (one that is a term's English side already, a code, stays).
+bool copyIni(const stdfs::path& from, const stdfs::path& to, const Terms* english = nullptr) {
     auto text = tamo::fs::readFile(from);
     if (!text) {
         std::fprintf(stderr, "mkmasterdata: cannot read %s\n", from.c_str());
         return false;
     }
     std::string crlf;
-    for (char c : *text) {
-        if (c == '\r') continue;
-        if (c == '\n') crlf += '\r';
-        crlf += c;
+    std::istringstream in(*text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t eq = line.find('=');
+        if (english && !line.empty() && line[0] != ';' && eq != std::string::npos && eq + 1 < line.size() &&
+            describingKey(line.substr(0, eq))) {
+            const std::string value = line.substr(eq + 1);
+            const auto term = english->find(value);
+            if (term != english->end()) {
+                line = line.substr(0, eq + 1) + term->second;
+            } else if (std::none_of(english->begin(), english->end(),
+                                    [&](const auto& t) { return t.second == value; })) {
+                std::fprintf(stderr, "mkmasterdata: %s:%d: \"%s\" has no term in ENGLISH/oylang.tsv\n",
+                             from.filename().c_str(), n, value.c_str());
+                return false;
+            }
+        }
+        crlf += line + "\r\n";
     }
+    if (!text->empty() && text->back() != '\n') crlf.resize(crlf.size() - 2);
     return tamo::fs::writeFileAtomic(to, tamo::cp::fromUtf8(crlf, tamo::cp::CodePage::CP1252), false);
 }
 
@@ -204,8 +245,6 @@ QImage symbolPicture(const std::string& kind, int size) {
     p.end();
     return img;
 }
-
-using Terms = std::map<std::string, std::string>;
 
 // The names a user reads in the trees: every item's description but the CAD
 // layer names of the layers (system 002 below its group), which the CAD
@@ -1057,6 +1096,11 @@ bool build(const std::string& source, const std::string& target, const std::stri
     const stdfs::path dst = target;
     std::error_code ec;
     stdfs::create_directories(dst, ec);
+    Terms english;
+    const bool inEnglish = edition == "US" || edition == "UK";
+    if (inEnglish && !readEnglishTerms(src, english)) return false;
+    // The settings whose descriptions the English editions show in English.
+    const Terms* settingsTerms = inEnglish ? &english : nullptr;
     if (!copyIni(src / "OXLANG.INI", dst / "OXLANG.INI")) return false;
     if (!copyIni(src / "OYLANG.INI", dst / "OYLANG.INI")) return false;
     if (!buildInterfaceTerms(src, dst)) return false;
@@ -1149,9 +1193,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "DWGMAN.INI", dst / name)) return false;
     // The building tree (storeys, rooms) of the document manager, likewise.
     for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
-        if (!copyIni(src / "OXI.INI", dst / name)) return false;
+        if (!copyIni(src / "OXI.INI", dst / name, settingsTerms)) return false;
     // The raceway catalogue.
-    if (!copyIni(src / "RACEWAY.INI", dst / "RACEWAY.INI")) return false;
+    if (!copyIni(src / "RACEWAY.INI", dst / "RACEWAY.INI", settingsTerms)) return false;
     if (!buildRacewayDevices(src, dst)) return false;
     if (edition == "US" && !racewayDevicesToInches(dst)) return false;
     // The hanger catalogue and the definition of the projects' standard heights.
@@ -1161,13 +1205,13 @@ bool build(const std::string& source, const std::string& target, const std::stri
     for (const char* name : {"OXCA.INI", "oyWeb.INI"})
         if (!copyIni(src / name, dst / name)) return false;
     // The load map's colour classes.
-    if (!copyIni(src / "oxEA.INI", dst / "oxEA.INI")) return false;
+    if (!copyIni(src / "oxEA.INI", dst / "oxEA.INI", settingsTerms)) return false;
     // Raceway system types (the settings class reads the release's copy),
     // trunking sizes and boxes, and the fitting generator's settings.
     for (const char* name : {"OXVS.INI", "OXVS.INI.R4.3"})
-        if (!copyIni(src / "OXVS.INI", dst / name)) return false;
+        if (!copyIni(src / "OXVS.INI", dst / name, settingsTerms)) return false;
     for (const char* name : {"OXTRUNKING.INI", "CSSGEN.INI"})
-        if (!copyIni(src / name, dst / name)) return false;
+        if (!copyIni(src / name, dst / name, settingsTerms)) return false;
     // The line styles of the circuit lines.
     if (!copyIni(src / "CIRCUITING.INI", dst / "CIRCUITING.INI")) return false;
     // The board structure and schematic settings of the distribution manager, likewise.
@@ -1175,7 +1219,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "OXV.INI", dst / name)) return false;
     // The cabling systems of the cable manager, likewise.
     for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
-        if (!copyIni(src / "OXCM.INI", dst / name)) return false;
+        if (!copyIni(src / "OXCM.INI", dst / name, settingsTerms)) return false;
     // The address systems of the address manager, likewise.
     for (const char* name : {"OXADR.INI", "OXADR.INI.R4.3"})
         if (!copyIni(src / "OXADR.INI", dst / name)) return false;
@@ -1199,9 +1243,6 @@ bool build(const std::string& source, const std::string& target, const std::stri
             }
         }
     const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
-    Terms english;
-    const bool inEnglish = edition == "US" || edition == "UK";
-    if (inEnglish && !readEnglishTerms(src, english)) return false;
     return buildSymbolLibrary(src / "symbols", dst, symbolDir, inEnglish ? &english : nullptr) &&
            buildLuminaireAssignments(src, symbolDir);
 }

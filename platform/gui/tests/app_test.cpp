@@ -90,7 +90,8 @@ TEST_F(GuiTest, BoxGrowsToItsLongestLineUpToTheScreenAndWrapsLongerOnes) {
     // Numbered per process: the three pictures of the folder are this test's, in order.
     std::vector<QImage> boxes;
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".png") files.push_back(e.path());
     const auto number = [](const std::filesystem::path& f) { return std::stoi(f.stem().string().substr(5)); };
     std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return number(a) < number(b); });
     boxes.reserve(files.size());

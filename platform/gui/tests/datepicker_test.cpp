@@ -102,3 +102,38 @@ TEST_F(DatePickerTest, TheUserEmptiesAndRefillsThroughTheCheckBox) {
     EXPECT_EQ(dlg.get<DatePicker>("PLAIN").caption(), "06.05.2020");
     EXPECT_TRUE(dlg.savePng(guitest::pngDir() + "/DATETESTWIN.png"));
 }
+
+// Each edition's pickers show, give and read their dates in its order, with
+// the full year; a date in another edition's form is no date there.
+TEST_F(DatePickerTest, EachEditionShowsAndReadsItsOwnOrder) {
+    struct Case {
+        const char* programFormat;
+        const char* pickerFormat;
+        const char* shown;  // 6 May 2020
+        const char* foreign;
+    };
+    const Case cases[] = {
+        {"DD.MM.YY", "dd.MM.yyyy", "06.05.2020", "05/06/2020"},
+        {"MM/DD/YY", "MM/dd/yyyy", "05/06/2020", "06.05.2020"},
+        {"DD/MM/YY", "dd/MM/yyyy", "06/05/2020", "2020-05-06"},
+    };
+    for (const auto& c : cases) {
+        setDatePickerOrder(c.programFormat);
+        EXPECT_EQ(datePickerFormat(), c.pickerFormat) << c.programFormat;
+        DATETESTWIN dlg;
+        auto& plain = dlg.get<DatePicker>("PLAIN");
+        auto* edit = plain.widget()->findChild<QDateEdit*>();
+        plain.setDate(DateValue{2020, 5, 6});
+        EXPECT_EQ(edit->text().toStdString(), c.shown) << c.programFormat;
+        EXPECT_EQ(plain.caption(), c.shown) << c.programFormat;
+        plain.setCaption("");
+        plain.setCaption(c.shown);
+        EXPECT_EQ(plain.date(), (DateValue{2020, 5, 6})) << c.programFormat;
+        plain.setCaption(c.foreign);
+        EXPECT_FALSE(plain.date()) << c.programFormat << " " << c.foreign;
+    }
+    // A format without day, month and year keeps the last form.
+    setDatePickerOrder("YY");
+    EXPECT_EQ(datePickerFormat(), "dd/MM/yyyy");
+    setDatePickerOrder("DD.MM.YY");
+}

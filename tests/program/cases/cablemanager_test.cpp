@@ -90,7 +90,10 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     std::map<std::string, std::vector<std::string>> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
     ASSERT_TRUE(shown.count("CBSYSTEM")) << dump(p);
-    EXPECT_EQ(unescape(shown["CBSYSTEM"].at(3)), "Installationsbus|Power") << dump(p);
+    // The cabling system in the edition's language.
+    EXPECT_EQ(unescape(shown["CBSYSTEM"].at(3)),
+              std::string(e.edition) == "DE" ? "Installationsbus|Power" : "Installation bus|Power")
+        << dump(p);
     ASSERT_TRUE(shown.count("PBCSV")) << dump(p);
     EXPECT_EQ(unescape(shown["PBCSV"].at(3)), e.csv) << dump(p);
     // A line chosen: a new cable may be made.

@@ -102,7 +102,9 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     const auto stored = fbDefaults(demo);
-    EXPECT_EQ(fbStoredFilter(stored, "INSTALLATIONSBUS_010"), (std::pair<std::string, std::string>{"1", "01"}));
+    // Stored under the system's name as the edition shows it.
+    EXPECT_EQ(fbStoredFilter(stored, edition == "DE" ? "INSTALLATIONSBUS_010" : "INSTALLATION BUS_010"),
+              (std::pair<std::string, std::string>{"1", "01"}));
     EXPECT_EQ(fbStoredFilter(stored, "ADRESSEN_020"), (std::pair<std::string, std::string>{"1", "01"}));
 }
 

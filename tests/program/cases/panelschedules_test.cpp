@@ -38,7 +38,7 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
                 "  press PBOK\n"
                 "dialog PANELPRINTOPTIONSDIALOG\n"
                 "  set SLEREVISION \"  B  \"\n"
-                "  set DATESTART 05.03.2026\n"
+                "  set DATESTART 03/05/2026\n"
                 "  press PBOK\n"
                 "file " +
                 format + "\n");

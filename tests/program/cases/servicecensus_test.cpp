@@ -5,7 +5,8 @@
 // demo lacks what it needs, named below), a routine row runs, and the
 // unknown-service box comes only for the classes the program does not define
 // and for those that open issues still build. It runs in each edition, and
-// nothing a dialog, window, box or menu shows may lack its term there.
+// nothing a dialog, window, box or menu shows may lack its term there; no
+// dialog or box of an English edition shows a word of the German edition.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -61,6 +62,13 @@ const std::map<int, CensusNeed> kCensusNeeds = {
     {805, {"selected objects to link", ""}},
     {815, {"a picked raceway", ""}},
     {826, {"a picked raceway", ""}},
+};
+
+// Dialogs whose German words (settings files and headings not yet given
+// their English terms) an English edition still shows.
+const std::set<std::string> kCensusGermanStill = {
+    "AUTOADRSETTINGSDIALOG", "CIRCUITINGDIALOG", "KXMANDIALOG",         "OXHANGERHEIGHTDIALOG",
+    "OXPROPSDIALOG",         "OXVATTDEFDIALOG",  "OXVATTDEFEDITDIALOG",
 };
 
 // The unknown-service box, in the edition's language: caption and text.
@@ -219,6 +227,22 @@ TEST_P(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
     std::string untranslated;
     for (const auto& u : censusUntranslated(p)) untranslated += "  " + u + "\n";
     EXPECT_TRUE(untranslated.empty()) << edition << " edition, shown untranslated:\n" << untranslated;
+    // Nor does a dialog or box of an English edition show a word of the German one.
+    // The dialogs still showing German ones are listed: the list only shrinks.
+    if (edition != "DE") {
+        std::string german;
+        std::set<std::string> stillSeen;
+        for (const auto& g : germanInPictures(p.pictureDir())) {
+            const std::string dialog = g.substr(0, g.find(".txt:"));
+            if (kCensusGermanStill.count(dialog))
+                stillSeen.insert(dialog);
+            else
+                german += "  " + g + "\n";
+        }
+        EXPECT_TRUE(german.empty()) << edition << " edition, German words shown:\n" << german;
+        for (const auto& d : kCensusGermanStill)
+            EXPECT_TRUE(stillSeen.count(d)) << d << " shows no German word now: take it off the list";
+    }
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
