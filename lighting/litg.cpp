@@ -41,6 +41,7 @@ LitgTable litgRead(const std::string& file, const std::vector<std::string>& fiel
     for (std::uint32_t r = 1; r <= table.lastRec(); ++r) {
         if (!table.goTo(r) || table.deleted()) continue;
         std::vector<std::string> row;
+        row.reserve(fields.size());
         for (const auto& f : fields) row.push_back(table.getString(f));
         t.rows.push_back(std::move(row));
     }

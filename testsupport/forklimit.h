@@ -29,8 +29,7 @@ inline pid_t forkWithTimeLimit(unsigned seconds = kChildSeconds) {
 // How a child ended, for a failing check's message.
 inline std::string childEnd(int status) {
     if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        return "ended by its time limit: it hung";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "ended by its time limit: it hung";
     if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
     return "status " + std::to_string(status);
 }

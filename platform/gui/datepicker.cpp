@@ -115,8 +115,7 @@ void setDatePickerOrder(const std::string& programFormat) {
     for (std::size_t i = 0; i < programFormat.size();) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(programFormat[i])));
         std::size_t run = 1;
-        while (i + run < programFormat.size() &&
-               std::toupper(static_cast<unsigned char>(programFormat[i + run])) == c)
+        while (i + run < programFormat.size() && std::toupper(static_cast<unsigned char>(programFormat[i + run])) == c)
             ++run;
         if (c == 'D' && !day) {
             out += QStringLiteral("dd");

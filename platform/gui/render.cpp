@@ -130,7 +130,9 @@ namespace {
 void addText(std::string& out, const QString& text) {
     // Without the mnemonics' marks: the words as the user reads them.
     QString t = text.trimmed();
-    t.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
     if (t.isEmpty()) return;
     std::string line = t.toStdString();
     for (char& c : line)
@@ -161,18 +163,24 @@ std::string widgetTexts(QWidget* w) {
     addText(out, w->windowTitle());
     for (QWidget* c : w->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(w)) continue;
-        if (auto* l = qobject_cast<QLabel*>(c)) addText(out, l->text());
-        else if (auto* b = qobject_cast<QAbstractButton*>(c)) addText(out, b->text());
-        else if (auto* g = qobject_cast<QGroupBox*>(c)) addText(out, g->title());
-        else if (auto* d = qobject_cast<QDateTimeEdit*>(c)) addText(out, d->text());
+        if (auto* l = qobject_cast<QLabel*>(c))
+            addText(out, l->text());
+        else if (auto* b = qobject_cast<QAbstractButton*>(c))
+            addText(out, b->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(c))
+            addText(out, g->title());
+        else if (auto* d = qobject_cast<QDateTimeEdit*>(c))
+            addText(out, d->text());
         else if (auto* e = qobject_cast<QLineEdit*>(c)) {
             if (!qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QDateTimeEdit*>(e->parentWidget()))
                 addText(out, e->text());
         } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
             addText(out, cb->currentText());
             addModel(out, cb->model());
-        } else if (auto* t = qobject_cast<QTextEdit*>(c)) addText(out, t->toPlainText());
-        else if (auto* pt = qobject_cast<QPlainTextEdit*>(c)) addText(out, pt->toPlainText());
+        } else if (auto* t = qobject_cast<QTextEdit*>(c))
+            addText(out, t->toPlainText());
+        else if (auto* pt = qobject_cast<QPlainTextEdit*>(c))
+            addText(out, pt->toPlainText());
         else if (auto* tb = qobject_cast<QTabBar*>(c)) {
             for (int i = 0; i < tb->count(); ++i) addText(out, tb->tabText(i));
         } else if (auto* v = qobject_cast<QAbstractItemView*>(c)) {
