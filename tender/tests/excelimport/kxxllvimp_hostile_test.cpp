@@ -54,7 +54,7 @@ protected:
         answerCurrency("EUR");
     }
     std::string book(const std::string& name, int times) {
-        const std::string path = (std::filesystem::path(books.path()) / name).string();
+        std::string path = (std::filesystem::path(books.path()) / name).string();
         const auto r = readback::python(kBookScript, {path, std::to_string(times)});
         EXPECT_EQ(r.status, 0) << r.out;
         return path;
@@ -99,7 +99,7 @@ TEST_F(LvImportHostileTest, AWorkbookThatCannotBeReadLeavesTheProjectAsItWas) {
     const std::string whole = book("ganz.xlsx", 1);
     const auto read = tamo::fs::readFile(whole);
     ASSERT_TRUE(read);
-    const std::string bytes = *read;
+    const std::string& bytes = *read;
     std::mt19937 random(234);
     std::string noise(4096, '\0');
     for (char& c : noise) c = static_cast<char>(random());
