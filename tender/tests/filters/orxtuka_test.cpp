@@ -311,6 +311,22 @@ TEST_F(TukaCleanUpProject, RepeatedRecordsOfTakeOffRevisionsGo) {
     EXPECT_EQ(left(3).size(), 6u);
 }
 
+// A write of the clean-up that fails (here its packed table cannot be made
+// beside the old one) is said and stops it before the next revision: the
+// filter ends early, never as done.
+TEST_F(TukaCleanUpProject, AFailedWriteStopsTheCleanUp) {
+    const std::vector<Rec> recs{{1, "A", "01010010", 5}, {1, "B", "01010010", 6}, {1, "A", "01010010", 5}};
+    for (int r : {4, 5}) write(r, recs);
+    std::filesystem::create_directories(in("4__KXMA.DBF.pack-tmp/blocked"));
+    tkgt::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(IMPORTORXGTEFIXMASSEN(0)) << "stopped";
+    ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+    EXPECT_EQ(tkgt::shownBoxes()[0].text, "Die Massen-Datensätze konnten nicht geschrieben werden.");
+    EXPECT_EQ(left(5).size(), 3u) << "the next revision is not reached";
+    // Nothing is lost: the repeat is marked deleted, the others as they were.
+    EXPECT_EQ(left(4), (TkV{"1A 01010010 5", "1B 01010010 6"}));
+}
+
 }  // namespace
 
 namespace {
