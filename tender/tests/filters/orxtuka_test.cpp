@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(CHECKKXOB1OB3(in("3__KXOB1OB3.DBF")));
     }
     std::string tuka(const std::vector<TukaRow>& rows, bool numericPos = false, const std::string& name = "TUKA.DBF") {
-        const std::string path = in(name);
+        std::string path = in(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         dbf::Table t;
         const dbf::Structure s{{"POS", numericPos ? 'N' : 'C', 10, 0},
@@ -341,7 +341,7 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
     // A quantity wider than the quantity record's field, a take-off number
     // of 2000000000 and a negative one.
     const auto wide = [&](const std::string& name, double takeOff, double menge) {
-        const std::string path = (outside.path() / name).string();
+        std::string path = (outside.path() / name).string();
         dbf::Table t;
         EXPECT_TRUE(t.create(path, {{"POS", 'C', 10, 0},
                                     {"ABSCHNITT", 'C', 20, 0},
@@ -365,7 +365,7 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
         std::string box;  // the first box shown holds it
     };
     const auto bytesFile = [&](const std::string& name, const std::string& bytes) {
-        const std::string path = (outside.path() / name).string();
+        std::string path = (outside.path() / name).string();
         testsupport::writeAll(path, bytes);
         return path;
     };
