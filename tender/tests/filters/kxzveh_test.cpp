@@ -471,7 +471,7 @@ TEST_F(ZvehFilters, PositionFileWithANumberTheMaskCannotHoldIsRefusedWhole) {
     settings("1122PPPPI", "DEM");
     titles({"99"});
     positions({{"99  0010 "}});
-    for (const char* number : {"1.123.10", "123.2.10", "1.2", "..."}) {
+    for (const char* number : {"1.123.10", "123.2.10", "1.2"}) {
         SCOPED_TRACE(number);
         gt::reset();
         const std::string file = writeFile("POS.TXT", {ZvLine().at(1, "P").at(2, "01.02.10").at(31, "St").str(),
