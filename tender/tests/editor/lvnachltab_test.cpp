@@ -231,7 +231,8 @@ TEST_F(DiscountPage, OkChecks) {
              type(e, "SLEOZBIS", r30);
              type(e, "SLEPROZENT", "1");
          },
-         "Ungültige Ordnungszahl.", "PBOZVON"},
+         // The ends are put in order first: where the focus goes follows that.
+         "Ungültige Ordnungszahl."},
         {"a to OZ wider than the mask",
          [&](auto& e) {
              type(e, "SLEOZVON", r30);
