@@ -302,6 +302,11 @@ void KXLVTABNACHLEDITDIALOG::PBOK() {
     } else {
         _XCOZ = mask.OZEXTERN2INTERN(get<gui::Edit>("SLEOZVON").text());
         _XCOZBIS = mask.OZEXTERN2INTERN(get<gui::Edit>("SLEOZBIS").text());
+        // A number the mask cannot hold is never stored as an empty range end.
+        if (_XCOZ.empty() || _XCOZBIS.empty()) {
+            fail("Ungültige Ordnungszahl.", _XCOZ.empty() ? "PBOZVON" : "PBOZBIS");
+            return;
+        }
         if (mask.STUFIG() != 0 && mask.EXTRACTTITELFROMOZ(_XCOZ) != mask.EXTRACTTITELFROMOZ(_XCOZBIS)) {
             fail("Angegebene OZs gehören nicht zum gleichen Titel. ", "PBOZVON");
             return;

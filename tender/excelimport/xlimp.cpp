@@ -10,6 +10,7 @@
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "common/date.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
 
@@ -34,6 +35,22 @@ bool xlimpSaveMarks(office::Workbook& wb, const std::string& path, bool marked) 
     app::MBOX(app::OYPARENTWINDOW(), app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + path,
               app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
     return false;
+}
+
+// Why a workbook cannot be read, as far as its bytes tell: `loaded` when
+// the reader took the file but found no sheet in it.
+std::string xlimpUnreadable(const std::string& path, bool loaded) {
+    if (loaded) return "Die Excel-Arbeitsmappe enthält kein Tabellenblatt.";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "Die Datei ist nicht vorhanden.";
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return "Die Datei kann nicht gelesen werden.";
+    if (size == 0) return "Die Datei ist leer.";
+    // Every workbook is a zip archive: it starts with "PK".
+    const auto head = fs::readFile(path);
+    if (!head) return "Die Datei kann nicht gelesen werden.";
+    if (head->rfind("PK", 0) != 0) return "Die Datei ist keine Excel-Arbeitsmappe (.xlsx).";
+    return "Die Excel-Arbeitsmappe ist beschädigt oder unvollständig.";
 }
 
 }  // namespace
@@ -68,9 +85,13 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
     const std::string path = CHOOSEWORKBOOK(lv.widget() ? lv.widget()->window() : nullptr);
     if (path.empty()) return false;
     office::Workbook wb;
-    if (!wb.load(path) || wb.sheetCount() == 0 || !wb.selectSheet(wb.activeSheet())) {
-        app::MBOX(app::OYPARENTWINDOW(), "Es ist keine Excel-Tabelle geöffnet.", "Info",
-                  gui::MB_OK | gui::MB_ICONINFORMATION);
+    const bool loaded = wb.load(path);
+    if (!loaded || wb.sheetCount() == 0 || !wb.selectSheet(wb.activeSheet())) {
+        // The file and why, so that the user knows which file to look at.
+        app::MBOX(app::OYPARENTWINDOW(),
+                  app::_T("Es ist keine Excel-Tabelle geöffnet.", "MBOX") + "\r\n" + path + "\r\n" +
+                      app::_T(xlimpUnreadable(path, loaded), "MBOX"),
+                  app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
         return false;
     }
     workbookPath_ = path;

@@ -526,10 +526,19 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
     }
     std::vector<ZvRow> rows;
     std::vector<std::string> longTexts;
+    long lineNo = 0;
     for (const std::string& line : *lines) {
+        ++lineNo;
         if (line.empty()) continue;
         if (line[0] == 'P') {
-            const std::string oz = mask.OZEXTERN2INTERN(common::trimSpaces(zvOemCols(line, 2, 8)));
+            const std::string external = common::trimSpaces(zvOemCols(line, 2, 8));
+            const std::string oz = mask.OZEXTERN2INTERN(external);
+            // A number the mask cannot hold would go in empty or as another
+            // number: the file is refused before anything changes.
+            if (oz.empty()) {
+                IMPORTREFUSED(owner, file, IMPORTFAULT{lineNo, "Ungültige Ordnungszahl für OZ-Maske", external});
+                return 1;
+            }
             ZvRow row = zvPosition(oz, common::rtrimSpaces(zvOemCols(line, 36, 8)));
             row.push_back({"EINHEIT", Value(common::rtrimSpaces(zvOemCols(line, 31, 4)))});
             rows.push_back(std::move(row));

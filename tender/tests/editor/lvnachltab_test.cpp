@@ -225,6 +225,21 @@ TEST_F(DiscountPage, OkChecks) {
              type(e, "SLEPROZENT", "1");
          },
          "Angegebene OZs überlappen mit: " + r20 + "-" + r30, "PBOZVON"},
+        {"a from OZ wider than the mask",
+         [&](auto& e) {
+             type(e, "SLEOZVON", "1.1.12345");
+             type(e, "SLEOZBIS", r30);
+             type(e, "SLEPROZENT", "1");
+         },
+         // The ends are put in order first: where the focus goes follows that.
+         "Ungültige Ordnungszahl."},
+        {"a to OZ wider than the mask",
+         [&](auto& e) {
+             type(e, "SLEOZVON", r30);
+             type(e, "SLEOZBIS", "1.1." + std::string(5000, '9'));
+             type(e, "SLEPROZENT", "1");
+         },
+         "Ungültige Ordnungszahl.", "PBOZBIS"},
         {"two titles",
          [&](auto& e) {
              type(e, "SLEOZVON", ext(d, nPos("0101", "0040")));

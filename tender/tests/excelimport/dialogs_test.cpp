@@ -27,6 +27,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/excelimport/testenv.h"
 #include "tender/tests/kxreptable_testutil.h"
+#include "testsupport/foldersnapshot.h"
 
 using tamo::tender::EXCELIMPORTDIALOG;
 using tamo::tender::IMP;
@@ -466,3 +467,32 @@ TEST_F(ExcelImportDlgTest, Screenshots) {
 }
 
 }  // namespace
+
+// Opening and closing the window without reading or importing: a project
+// whose tables are at their structure stays byte for byte as it was; an
+// index file that is missing is built again, the tables untouched.
+TEST_F(ExcelImportDlgTest, OpeningAndClosingLeavesTheProjectAsItWas) {
+    imp->DESTROY();
+    imp.reset();
+    tamo::tender::installExcelImportDialog();
+    int opened = 0;
+    gt::onDialog("EXCELIMPORTDIALOG", [&opened](tamo::gui::Dialog& d) {
+        ++opened;
+        d.press("PBCLOSE");
+    });
+    struct Case {
+        const char* removed;  // an index file gone before the opening, or none
+        std::string changes;
+    };
+    for (const Case& c : std::vector<Case>{{nullptr, ""}, {"3__KXLVPOS.NTX", " +3__KXLVPOS.NTX"}, {nullptr, ""}}) {
+        SCOPED_TRACE(c.removed ? c.removed : "none");
+        if (c.removed) ASSERT_TRUE(xfs::remove(in(c.removed)));
+        const auto before = tamo::testsupport::folderSnapshot(project);
+        const auto outcome = tamo::app::showLaterDialog("EXCELIMPORTDIALOG", 0, {});
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_EQ(outcome->status, 2);
+        EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project)), c.changes);
+    }
+    EXPECT_EQ(opened, 3);
+    tamo::app::unregisterLaterDialog("EXCELIMPORTDIALOG");
+}

@@ -212,7 +212,8 @@ TEST_F(ExcelImportWholeTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItWho
     std::string noise(4096, '\0');
     for (char& c : noise) c = static_cast<char>(random());
     const std::string x(5000, 'x');
-    const std::string unreadable = "Es ist keine Excel-Tabelle geöffnet.";
+    // The file named after the reading's own line.
+    const std::string unreadable = "Es ist keine Excel-Tabelle geöffnet.\r\n@\r\n";
     const std::string nothing = "Die Datei wurde gelesen, es wurde keine Position übernommen.";
     const std::string refused = "Die Datei wurde nicht eingelesen, nichts wurde geändert.";
     const std::vector<std::pair<const char*, std::string>> broken = {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ protected:
         answerCurrency("EUR");
     }
     std::string book(const std::string& name, int times) {
-        const std::string path = (std::filesystem::path(books.path()) / name).string();
+        std::string path = (std::filesystem::path(books.path()) / name).string();
         const auto r = readback::python(kBookScript, {path, std::to_string(times)});
         EXPECT_EQ(r.status, 0) << r.out;
         return path;
@@ -76,6 +77,12 @@ protected:
         imp.SETUPDATALV(lv);
         gt::queueFileAnswer({path});
         bool read = imp.GETDATA(lv);
+        listed.clear();
+        for (int i = 1; i <= lv.itemCount(); ++i) {
+            std::string line = lv.text(i, KXXLIMP::kRowColumn) + " " + std::to_string(lv.itemRef(i)->stateImage);
+            for (const auto& [status, message] : tamo::tender::impMessages(*lv.itemRef(i))) line += " " + message;
+            listed.push_back(line);
+        }
         if (read) {
             gt::queueAnswer(tamo::gui::IDNO);  // the bill is not emptied first
             read = imp.IMPORTDATA(lv, false);
@@ -83,6 +90,8 @@ protected:
         imp.DESTROY();
         return read;
     }
+    // Each row listed by the last reading: its sheet row, status and messages.
+    std::vector<std::string> listed;
     tamo::testsupport::TempFolder books{"lvhostile"};
 };
 
@@ -90,33 +99,68 @@ TEST_F(LvImportHostileTest, AWorkbookThatCannotBeReadLeavesTheProjectAsItWas) {
     const std::string whole = book("ganz.xlsx", 1);
     const auto read = tamo::fs::readFile(whole);
     ASSERT_TRUE(read);
-    const std::string bytes = *read;
+    const std::string& bytes = *read;
     std::mt19937 random(234);
     std::string noise(4096, '\0');
     for (char& c : noise) c = static_cast<char>(random());
     struct Case {
         const char* name;
-        std::string bytes;
+        std::optional<std::string> bytes;  // none: the file is gone when it is read
+        std::string why;
     };
+    const std::string notABook = "Die Datei ist keine Excel-Arbeitsmappe (.xlsx).";
+    const std::string damaged = "Die Excel-Arbeitsmappe ist beschädigt oder unvollständig.";
     const std::vector<Case> cases = {
-        {"an empty file", ""},
-        {"one byte", "P"},
-        {"cut at half", bytes.substr(0, bytes.size() / 2)},
-        {"cut before its last byte", bytes.substr(0, bytes.size() - 1)},
-        {"random bytes", noise},
+        {"an empty file", "", "Die Datei ist leer."},
+        {"one byte", "P", notABook},
+        {"cut at half", bytes.substr(0, bytes.size() / 2), damaged},
+        {"cut before its last byte", bytes.substr(0, bytes.size() - 1), damaged},
+        {"random bytes", noise, notABook},
+        {"a separated text file", std::string("OZ;Kurztext\r\n4.2.10;Leuchte\r\n"), notABook},
+        {"gone", std::nullopt, "Die Datei ist nicht vorhanden."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = (std::filesystem::path(books.path()) / "kaputt.xlsx").string();
-        ASSERT_TRUE(tamo::fs::writeFileAtomic(path, c.bytes));
+        std::filesystem::remove(path);
+        if (c.bytes) ASSERT_TRUE(tamo::fs::writeFileAtomic(path, *c.bytes));
         const auto before = tamo::testsupport::folderSnapshot(project);
         const std::size_t boxes = gt::shownBoxes().size();
         gt::queueAnswer(tamo::gui::IDOK);
         EXPECT_FALSE(import(path));
         ASSERT_EQ(gt::shownBoxes().size(), boxes + 1);
-        EXPECT_EQ(gt::shownBoxes().back().text, "Es ist keine Excel-Tabelle geöffnet.");
+        // The file is named and why it cannot be read.
+        EXPECT_EQ(gt::shownBoxes().back().text, "Es ist keine Excel-Tabelle geöffnet.\r\n" + path + "\r\n" + c.why);
         EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project)), "");
     }
+}
+
+// Positions wider than their place in the mask (1122PPPPI) are refused in
+// their row, never cut into another number; with nothing else to take the
+// project stays as it was.
+TEST_F(LvImportHostileTest, APositionWiderThanTheMaskIsRefusedInItsRow) {
+    const std::string path = (std::filesystem::path(books.path()) / "breit.xlsx").string();
+    const std::string wide = "3.1." + std::string(5000, '7');
+    const auto r = readback::python(R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(['OZ', 'Kurztext', 'Menge'])
+for oz in sys.argv[2:]:
+    ws.append([oz, 'Leuchte', 3])
+wb.save(sys.argv[1])
+)PY",
+                                    {path, "3.1.12345", wide, "03.01.00123.AB"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto before = tamo::testsupport::folderSnapshot(project);
+    gt::queueAnswer(tamo::gui::IDOK);
+    EXPECT_TRUE(import(path)) << "read, and nothing taken";
+    const std::string refused = " 3 Fehler : OZ                  : Ungültige Ordnungszahl.";
+    EXPECT_EQ(listed, (std::vector<std::string>{"2" + refused, "3" + refused, "4" + refused}));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes().back().text.rfind("Die Datei wurde gelesen, es wurde keine Position übernommen.", 0), 0u)
+        << gt::shownBoxes().back().text;
+    EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project)), "");
 }
 
 TEST_F(LvImportHostileTest, TheBillTwiceOverIsRefusedWhole) {

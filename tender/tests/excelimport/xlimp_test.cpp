@@ -210,7 +210,8 @@ TEST_F(ExcelReadingTest, FailuresOfTheReading) {
     xlgt::queueAnswer(tamo::gui::IDOK);
     EXPECT_FALSE(read(textFile));
     ASSERT_EQ(xlgt::shownBoxes().size(), 1u);
-    EXPECT_EQ(xlgt::shownBoxes()[0].text, "Es ist keine Excel-Tabelle geöffnet.");
+    EXPECT_EQ(xlgt::shownBoxes()[0].text, "Es ist keine Excel-Tabelle geöffnet.\r\n" + textFile +
+                                              "\r\nDie Datei ist keine Excel-Arbeitsmappe (.xlsx).");
     EXPECT_NE(xlgt::shownBoxes()[0].caption.find("Info"), std::string::npos);
     EXPECT_EQ(lv->itemCount(), 3);
     EXPECT_EQ(imp._XCWORKSHEET, "daten.xlsx");

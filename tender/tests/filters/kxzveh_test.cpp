@@ -465,6 +465,28 @@ TEST_F(ZvehFilters, PositionFileThatCannotBeOpenedLeavesRevisionAndSettings) {
     EXPECT_EQ(pa._XCCURBASE, "DEM");
 }
 
+// A number the mask (1122PPPPI) cannot hold refuses the file with its line,
+// never goes in empty or cut into another number.
+TEST_F(ZvehFilters, PositionFileWithANumberTheMaskCannotHoldIsRefusedWhole) {
+    settings("1122PPPPI", "DEM");
+    titles({"99"});
+    positions({{"99  0010 "}});
+    for (const char* number : {"1.123.10", "123.2.10", "1.2"}) {
+        SCOPED_TRACE(number);
+        gt::reset();
+        const std::string file = writeFile("POS.TXT", {ZvLine().at(1, "P").at(2, "01.02.10").at(31, "St").str(),
+                                                       ZvLine().at(1, "P").at(2, number).at(31, "m").str()});
+        const auto before = tamo::testsupport::folderSnapshot(project);
+        gt::queueAnswer(gui::IDYES);
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(tender::filters::KXZVEHLV(0, file), 1);
+        ASSERT_EQ(gt::shownBoxes().size(), 2u);
+        EXPECT_EQ(gt::shownBoxes()[1].text, "Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file +
+                                                ", Zeile 2:\r\nUngültige Ordnungszahl für OZ-Maske " + number);
+        EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project)), "");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The material catalogue into the revision
 

@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(CHECKKXOB1OB3(in("3__KXOB1OB3.DBF")));
     }
     std::string tuka(const std::vector<TukaRow>& rows, bool numericPos = false, const std::string& name = "TUKA.DBF") {
-        const std::string path = in(name);
+        std::string path = in(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         dbf::Table t;
         const dbf::Structure s{{"POS", numericPos ? 'N' : 'C', 10, 0},
@@ -311,6 +311,22 @@ TEST_F(TukaCleanUpProject, RepeatedRecordsOfTakeOffRevisionsGo) {
     EXPECT_EQ(left(3).size(), 6u);
 }
 
+// A write of the clean-up that fails (here its packed table cannot be made
+// beside the old one) is said and stops it before the next revision: the
+// filter ends early, never as done.
+TEST_F(TukaCleanUpProject, AFailedWriteStopsTheCleanUp) {
+    const std::vector<Rec> recs{{1, "A", "01010010", 5}, {1, "B", "01010010", 6}, {1, "A", "01010010", 5}};
+    for (int r : {4, 5}) write(r, recs);
+    std::filesystem::create_directories(in("4__KXMA.DBF.pack-tmp/blocked"));
+    tkgt::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(IMPORTORXGTEFIXMASSEN(0)) << "stopped";
+    ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+    EXPECT_EQ(tkgt::shownBoxes()[0].text, "Die Massen-Datensätze konnten nicht geschrieben werden.");
+    EXPECT_EQ(left(5).size(), 3u) << "the next revision is not reached";
+    // Nothing is lost: the repeat is marked deleted, the others as they were.
+    EXPECT_EQ(left(4), (TkV{"1A 01010010 5", "1B 01010010 6"}));
+}
+
 }  // namespace
 
 namespace {
@@ -325,7 +341,7 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
     // A quantity wider than the quantity record's field, a take-off number
     // of 2000000000 and a negative one.
     const auto wide = [&](const std::string& name, double takeOff, double menge) {
-        const std::string path = (outside.path() / name).string();
+        std::string path = (outside.path() / name).string();
         dbf::Table t;
         EXPECT_TRUE(t.create(path, {{"POS", 'C', 10, 0},
                                     {"ABSCHNITT", 'C', 20, 0},
@@ -349,7 +365,7 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
         std::string box;  // the first box shown holds it
     };
     const auto bytesFile = [&](const std::string& name, const std::string& bytes) {
-        const std::string path = (outside.path() / name).string();
+        std::string path = (outside.path() / name).string();
         testsupport::writeAll(path, bytes);
         return path;
     };
