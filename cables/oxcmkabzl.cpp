@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
@@ -313,7 +314,8 @@ bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, con
 
 bool KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line) {
     if (c._XCLINKTF.empty() || c._XCLINKTT.empty()) return true;
-    if (t.lastRec() > 0 && !t.eof())
+    // The cumulated row of the cable before keeps its marks.
+    if (t.lastRec() > 0 && !t.eof() && !(!t.getLogical("KUM") && common::trimSpaces(t.getString("VA")) == "*"))
         if (!(t.putLogical("BOLD", false) && t.putLogical("KUM", true) && t.commit())) return false;
     const auto parts = cm_._XOLINKS ? cm_._XOLINKS->GETCABLE(c._XCLINKTF, c._XCLINKTT) : std::vector<OXCMLINKCABLE>();
     std::string lastVa;
@@ -339,6 +341,52 @@ bool KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classifi
         lastVa = s._XCVA;
     }
     return !open || t.commit();
+}
+
+bool KABZLRUN::writeCumulated(app::OXDBSERVER& t, std::uint32_t first) {
+    const std::uint32_t last = t.lastRec();
+    if (args_.linkMode || first == 0 || first > last) return true;
+    int pieces = 0;
+    double total = 0.0;
+    std::string names;
+    std::set<std::string> listed;
+    auto addName = [&](const std::string& name) {
+        const std::string n = common::trimSpaces(name);
+        if (!n.empty() && listed.insert(n).second) names += n + "\r\n";
+    };
+    std::uint32_t start = 0, end = 0;
+    for (std::uint32_t r = first; r <= last; ++r) {
+        if (!t.goTo(r)) return false;
+        if (t.deleted() || !t.getLogical("KUM")) continue;
+        ++pieces;
+        total += t.getNumber("LAENGE");
+        for (const auto& n : common::MEMO2ARRAYCRLF(t.getMemo("TR"))) addName(n);
+        const bool riser = common::trimSpaces(t.getString("DWG")).empty();
+        if (riser) {
+            // A riser row names its raceways at both ends.
+            addName(t.getString("VONSYM"));
+            addName(t.getString("NACHSYM"));
+        } else {
+            if (start == 0) start = r;
+            end = r;
+        }
+    }
+    if (pieces < 2 || start == 0) return t.goTo(last);
+    static const char* const fromFields[] = {"VONADR", "VONSWADR", "VONORT", "VONSYM"};
+    if (!t.goTo(start)) return false;
+    std::vector<std::string> from;
+    for (const char* f : fromFields) from.push_back(t.getString(f));
+    const std::string fromObj = t.getMemo("VONOBJ");
+    const double fromType = t.getNumber("VONTYPE");
+    if (!t.goTo(end) || !cmtable::appendCopyOfCurrent(t)) return false;
+    bool ok = true;
+    for (std::size_t i = 0; i < from.size(); ++i) ok = ok && t.putString(fromFields[i], common::trimSpaces(from[i]));
+    // Not a whole length of its own: whoever adds up the whole lengths of
+    // a cable would count it twice.
+    return ok && t.putMemo("VONOBJ", fromObj) && t.putNumber("VONTYPE", fromType) && t.putLogical("KUM", false) &&
+           t.putLogical("BOLD", true) && t.putNumber("LAENGE", total) && t.putString("VA", "*") &&
+           t.putString("OZ", "") && t.putMemo("TR", names) && t.putString("ROHR", "") && t.putString("ROHROZ", "") &&
+           t.putNumber("ROHRL", 0.0) && t.commit();
 }
 
 bool KABZLRUN::notWritten(app::OXDBSERVER& t) {
@@ -390,6 +438,18 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
         if (cables.empty()) continue;
         cm_.ADJUSTCLADR(cables);
 
+        // The rows of one cable follow each other, also when its pieces lie
+        // on several drawings: its cumulated row closes them.
+        std::string groupKid;
+        std::uint32_t groupFirst = 0;
+        auto startRows = [&](const OXCMCABLE& c) {
+            const std::string kid = c.BUILDLEITUNGIDSTRING();
+            if (groupFirst != 0 && kid == groupKid) return true;
+            if (!writeCumulated(t, groupFirst)) return false;
+            groupKid = kid;
+            groupFirst = t.lastRec() + 1;
+            return true;
+        };
         for (std::size_t k = 0; k < cables.size(); ++k) {
             OXCMCABLE& c = *cables[k];
             bool rows = args_.complete || kabzlDrawingIn(c._XCDWG, drawings);
@@ -398,8 +458,9 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                 c._XOSYMBOLFROM->_XOOBJECT->GETUNIQUEHANDLE() == c._XOSYMBOLTO->_XOOBJECT->GETUNIQUEHANDLE())
                 rows = false;
             if (rows) {
-                bool ok = t.appendBlank() && writeCommon(t, c, *item) && t.putString("LINEDESCR", item->_XCSHORTCUT) &&
-                          t.putString("DWG", c._XCDWG) && writeEnd(t, c, true) && writeEnd(t, c, false);
+                bool ok = startRows(c) && t.appendBlank() && writeCommon(t, c, *item) &&
+                          t.putString("LINEDESCR", item->_XCSHORTCUT) && t.putString("DWG", c._XCDWG) &&
+                          writeEnd(t, c, true) && writeEnd(t, c, false);
                 if (c._XATROBJECTS.empty()) {
                     ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", !args_.linkMode) &&
                          t.putNumber("LAENGE", round(c._XFLENGTH - c._XFLENGTHV)) &&
@@ -434,8 +495,10 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
             if (!args_.complete && (k + 1 >= cables.size() || !kabzlDrawingIn(cables[k + 1]->_XCDWG, drawings) ||
                                     !kabzlDrawingIn(c._XCDWG, drawings)))
                 continue;
+            if (!c._XCLINKTF.empty() && !c._XCLINKTT.empty() && !startRows(c)) return notWritten(t);
             if (!writeTransitions(t, c, *item)) return notWritten(t);
         }
+        if (!writeCumulated(t, groupFirst)) return notWritten(t);
     }
     if (app::isUsEdition() && app::usMetricSwitch()) {
         for (t.goTop(); !t.eof(); t.skip())

@@ -127,6 +127,10 @@ protected:
     bool writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups = true);
     bool writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from);
     bool writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line);
+    // The cumulated row of the cable whose rows begin at record `first`,
+    // when they are more than one whole length (pieces on several drawings,
+    // riser rows): its total, its raceways, its first start and last end.
+    bool writeCumulated(app::OXDBSERVER& t, std::uint32_t first);
     enum class ROWKIND { SINGLE, SECTION, TRANSITION };
     bool linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime);
     // A row of the list that could not be written ends the run: the message

@@ -209,7 +209,7 @@ TEST_F(Kabzl, SingleRowThenItsTransitionRow) {
     KabzlRun run(*engine, oxm);
     ASSERT_TRUE(kabzl(run));
     const auto r = rowsOf();
-    ASSERT_EQ(r.size(), 2u);
+    ASSERT_EQ(r.size(), 3u);
     EXPECT_DOUBLE_EQ(r[0].laenge, 6.0);
     EXPECT_TRUE(r[0].kum);
     EXPECT_FALSE(r[0].bold) << "reset before the transition row";
@@ -222,8 +222,16 @@ TEST_F(Kabzl, SingleRowThenItsTransitionRow) {
     EXPECT_EQ(r[1].knr, r[0].knr);
     EXPECT_EQ(r[1].dwg, "");
     EXPECT_EQ(r[1].linedescr, "");
-    kl->goBottom();
+    kl->goTo(2);
     EXPECT_EQ(kl->getString("VONSWADR", true), "-----");
+    // The cumulated row carries the whole length, the riser included, but
+    // is no whole length of its own beside the pieces.
+    EXPECT_EQ(r[2].va, "*");
+    EXPECT_DOUBLE_EQ(r[2].laenge, 12.5);
+    EXPECT_FALSE(r[2].kum);
+    EXPECT_TRUE(r[2].bold);
+    EXPECT_EQ(r[2].knr, r[0].knr);
+    EXPECT_EQ(r[2].dwg, "IN-0001") << "a copy of the last piece on a drawing, not of the riser row";
 }
 
 TEST_F(Kabzl, SameSymbolCableIsSkippedUnlessKept) {
@@ -689,10 +697,16 @@ TEST_F(Kabzl, IncompleteListKeepsToTheEvaluatedDrawings) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_DOUBLE_EQ(got[0].second, 1.0);
     EXPECT_DOUBLE_EQ(got[1].second, 1.0);
-    // Complete: every cable with its transition row.
+    // Complete: every cable with its transition row and its cumulated row.
     EXPECT_TRUE(kl->zap());
     ASSERT_TRUE(kabzl(run));
-    EXPECT_EQ(rowsOf().size(), 6u);
+    const auto all = rowsOf();
+    ASSERT_EQ(all.size(), 9u);
+    for (std::size_t i = 2; i < all.size(); i += 3) {
+        EXPECT_EQ(all[i].va, "*") << i;
+        EXPECT_EQ(all[i].knr, all[i - 2].knr) << i;
+        EXPECT_DOUBLE_EQ(all[i].laenge, all[i - 2].laenge + all[i - 1].laenge) << i;
+    }
 }
 
 TEST_F(Kabzl, SectionSplitByDirectionInPlan) {

@@ -120,15 +120,21 @@ bool OXCPC::GEN() {
             card->_XCAREATO = field("NACHORT");
             card->_XCTARGETADR = field("NACHADR");
             card->_XCTARGETSWADR = field("NACHSWADR");
-            // The total row of a cable laid in sections carries its length.
-            if (field("VA") == "*") summed += db->getNumber("LAENGE");
+            // The cumulated row of a cable of several sections carries its
+            // length; a cable on several drawings has one after its pieces'.
+            if (field("VA") == "*") summed = db->getNumber("LAENGE");
             for (const auto& raceway : common::MEMO2ARRAYCRLF(db->getMemo("TR")))
                 if (!common::trimSpaces(raceway).empty()) addOnce(card->_XARW, raceway);
-            const std::string endData = db->getMemo("NACHOBJ");
-            if (!common::trimSpaces(endData).empty()) {
+            // A piece starts or ends at a drawing transition: its address,
+            // or the transition's own name where the chain gave it none.
+            for (const auto& [data, adr] : {std::pair{"VONOBJ", "VONADR"}, std::pair{"NACHOBJ", "NACHADR"}}) {
+                const std::string endData = db->getMemo(data);
+                if (common::trimSpaces(endData).empty()) continue;
                 (void)endObject.READFROMOBJECTDATA(endData);
-                if (!endObject.GETPROPVALUE(objects::OXI::KPROPCMLINK).empty())
-                    addOnce(card->_XALINKS, field("NACHADR"));
+                if (endObject.GETPROPVALUE(objects::OXI::KPROPCMLINK).empty()) continue;
+                std::string name = field(adr);
+                if (name.empty()) name = common::trimSpaces(endObject.GETPROPVALUE(objects::OXI::KPROPCADHANDLE));
+                if (!name.empty()) addOnce(card->_XALINKS, name);
             }
             ++records;
             (void)db->skip(1);

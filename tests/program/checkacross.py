@@ -6,12 +6,15 @@
 #     and its length in all) and the cable manager's cable list;
 #   - each light's line and room: room book and device list;
 #   - a line's consumers, length and load: the cable manager's line
-#     information and the device list.
+#     information and the device list;
+#   - each pulling card: the cable run list's length of its cable rounded up,
+#     every raceway its rows name and every drawing transition they pass.
 # check(documents, edition, problem): documents are (output, path) pairs as
 # the manifest names them; "Cable manager" names the text file the tour wrote
 # of what the cable manager showed (one "name TAB value" a line: "line" the
 # line's name, "info" its line information, "cables" its cable list, as the
 # dialog's lists show them: rows by "|", cells by ";").
+import math
 import os
 import re
 
@@ -19,6 +22,7 @@ RUN_LISTS = ('Kabelzugliste', 'Cable run list', 'Cable pull list')
 BOMS = ('Stückliste', 'Bill of materials')
 DEVICE_LISTS = ('Geräteliste', 'Device list')
 ROOM_BOOKS = ('Raumbuch', 'Room book')
+PULLING_CARDS = ('Kabelzugkarten', 'Cable pulling cards')
 CABLE_MANAGER = 'Cable manager'
 # The headings the checks find their columns by, in both languages.
 HEAD = {
@@ -27,7 +31,10 @@ HEAD = {
     'board': ('Verteiler', 'Board'), 'line': ('Linie', 'Line'), 'place': ('Ort', 'Location'),
     'symbol': ('Symbol',), 'load': ('Anschlusswert', 'Load'), 'room': ('Raum', 'Room'),
     'room name': ('Raumname', 'Room name'), 'device': ('Gerät', 'Device'), 'cable length': ('Kabellänge', 'Cable length'),
+    'raceways': ('Trassen', 'Raceways', 'Routes'),
 }
+# A run list row names each end by three columns: address, location, designation.
+ENDS = (('Von', 'From'), ('Nach', 'To'))
 
 
 def _building_names(folder):
@@ -88,7 +95,8 @@ def _rows(ws, head, cols, carry=()):
     for row in ws.iter_rows(min_row=head + 1):
         cells = {c.column: c.value for c in row}
         r = {k: cells.get(col) for k, col in cols.items()}
-        if all(v is None or (isinstance(v, str) and not v.strip()) for v in r.values()):
+        r['_row'] = row[0].row
+        if all(v is None or (isinstance(v, str) and not v.strip()) for k, v in r.items() if k != '_row'):
             continue
         for k in carry:
             if r.get(k) in (None, ''):
@@ -144,16 +152,33 @@ class Across:
         cables, lines, types = {}, {}, {}
         if not head or 'length' not in cols or 'cable no' not in cols:
             return cables, lines, types
+        ends = []
+        for c in ws[head]:
+            if _text(c.value) in ENDS[0] + ENDS[1]:
+                ends.append(c.column)
         current = None
         for r in _rows(ws, head, cols, carry=('board', 'line')):
             no = _text(r.get('cable no'))
+            first = bool(no)
             if no:
                 current = no
-                cables[current] = {'length': 0.0, 'type': _text(r.get('cable')), 'line': _text(r.get('line'))}
+                cables[current] = {'length': 0.0, 'type': _text(r.get('cable')), 'line': _text(r.get('line')),
+                                   'raceways': set(), 'transitions': 0}
                 lines.setdefault(_text(r.get('line')), []).append(current)
             n = _number(r.get('length'))
             if current and n is not None:
                 cables[current]['length'] += n
+            if not current:
+                continue
+            c = cables[current]
+            c['raceways'] |= {x.strip() for x in _text(r.get('raceways')).splitlines() if x.strip()}
+            sides = [[_text(ws.cell(r['_row'], col + i).value) for i in range(3)] for col in ends[:2]]
+            if len(sides) == 2:
+                # A riser row: both ends in the same shaft on the same raceway.
+                if not first and sides[0][1:] == sides[1][1:] and sides[0][2]:
+                    c['raceways'].add(sides[0][2])
+                # An end without an address but with a symbol: a drawing transition.
+                c['transitions'] += sum(1 for a, _, d in sides if not a and d)
         for ws in wb.worksheets[1:2]:
             head, cols = _columns(ws)
             if head and 'cable' in cols and 'length' in cols:
@@ -229,7 +254,7 @@ class Across:
             if not path.lower().endswith('.xlsx') or not os.path.exists(path):
                 continue
             kind = next((k for k, names in (('run', RUN_LISTS), ('bom', BOMS), ('devices', DEVICE_LISTS),
-                                            ('rooms', ROOM_BOOKS)) if output in names), None)
+                                            ('rooms', ROOM_BOOKS), ('cards', PULLING_CARDS)) if output in names), None)
             if kind and kind not in books:
                 try:
                     books[kind] = (path, openpyxl.load_workbook(path))
@@ -242,8 +267,55 @@ class Across:
             self.device_lengths(books['run'][0], cables, lines, books['devices'])
         if 'devices' in books and 'rooms' in books:
             self.lights(books['devices'], books['rooms'])
+        if 'run' in books and 'cards' in books:
+            self.pulling_cards(books['run'][0], cables, books['cards'])
         if screen:
             self.cable_manager(screen, cables, books.get('devices'))
+
+    @staticmethod
+    def card(ws):
+        """A pulling card's cable number, length, raceways and transitions:
+        the values beside the labels, then the two lists below the row that
+        heads them (raceways in the first column, transitions in the third)."""
+        card = {'no': None, 'length': None, 'raceways': [], 'transitions': []}
+        listing = False
+        for row in ws.iter_rows(values_only=True):
+            a, b, c = (list(row) + [None] * 3)[:3]
+            if listing:
+                if _text(a):
+                    card['raceways'].append(_text(a))
+                if _text(c):
+                    card['transitions'].append(_text(c))
+            elif _text(a) in HEAD['cable no']:
+                card['no'] = _text(b)
+            elif re.match(r'^(Länge|Length)\b', _text(a)):
+                card['length'] = _number(b) if _number(b) is not None else _shown_length(_text(b), False)
+            elif _text(a) and b is None and _text(c):
+                listing = True
+        return card
+
+    def pulling_cards(self, run_path, cables, cards):
+        path, wb = cards
+        for ws in wb.worksheets:
+            card = self.card(ws)
+            c = cables.get(card['no'])
+            if c is None:
+                self.problem(path, 'holds a card of the cable %r that the cable run list %s does not list' %
+                             (card['no'], os.path.basename(run_path)))
+                continue
+            want = math.ceil(round(c['length'], 2))
+            if card['length'] != want:
+                self.problem(path, 'gives the cable %r %s long, the cable run list %s %.2f (%d rounded up)' %
+                             (card['no'], card['length'], os.path.basename(run_path), c['length'], want))
+            # Without raceways the card says so in the raceways' place.
+            shown = set(card['raceways']) if c['raceways'] or len(card['raceways']) != 1 else set()
+            if shown != c['raceways']:
+                self.problem(path, 'names the raceways %s of the cable %r, the cable run list %s' %
+                             (sorted(card['raceways']) or 'none', card['no'], sorted(c['raceways']) or 'none'))
+            if len(card['transitions']) != c['transitions']:
+                self.problem(path, 'names %d drawing transitions of the cable %r (%s), the cable run list passes %d' %
+                             (len(card['transitions']), card['no'], ', '.join(card['transitions']) or 'none',
+                              c['transitions']))
 
     def cable_types(self, run_path, types, bom):
         path, wb = bom

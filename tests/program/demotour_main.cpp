@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "\n"
               << r.steps.size() << " steps, " << r.outputs().size() << " tables and exchange files and "
-              << r.documents().size() << " documents written (read back; their first pages in " << root
+              << r.documents().size() << " documents written (read back; every page as a picture in " << root
               << "/documents), " << pictures << " pictures of dialogs in " << root << "/pictures";
     if (problems) std::cout << ", " << problems << " problems";
     std::cout << "\n";

@@ -42,6 +42,7 @@ struct CpcRow {
     std::string va{}, tr{}, nachobj{};
     std::string von = "V", nach = "N";
     std::string kabel = "NYM-J" + std::string(45, ' ') + " 3x1,5";
+    std::string vonobj{};
 };
 
 // The form's cells: start fields in column B, end fields in D, raceways from
@@ -103,9 +104,10 @@ protected:
             EXPECT_TRUE(db->putString("VA", r.va));
             EXPECT_TRUE(db->putMemo("TR", r.tr));
             EXPECT_TRUE(db->putMemo("NACHOBJ", r.nachobj));
+            EXPECT_TRUE(db->putMemo("VONOBJ", r.vonobj));
             for (const char* side : {"VON", "NACH"}) {
                 const std::string& v = std::string(side) == "VON" ? r.von : r.nach;
-                EXPECT_TRUE(db->putString(std::string(side) + "ADR", v + "-adr"));
+                EXPECT_TRUE(db->putString(std::string(side) + "ADR", v.empty() ? v : v + "-adr"));
                 EXPECT_TRUE(db->putString(std::string(side) + "SWADR", v + "-sw"));
                 EXPECT_TRUE(db->putString(std::string(side) + "ORT", v + "-ort"));
                 EXPECT_TRUE(db->putString(std::string(side) + "SYM", v + "-sym"));
@@ -173,6 +175,38 @@ TEST_F(PullingCardsEnv, LengthOfOneRecordRoundsUpSeveralRecordsTakeTheTotalRow) 
         std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", today.year(), today.month(), today.day());
         EXPECT_EQ(cells["D1"].substr(0, 10), iso) << c.sheet;
     }
+}
+
+TEST_F(PullingCardsEnv, ACableOnTwoDrawingsTakesItsCumulatedRowAndBothTransitions) {
+    // Pieces on two drawings with their own sum rows, the riser between and
+    // the cumulated row after them.
+    const std::string t1 = "0002|1T0\r\n0052|010101\r\n", t3 = "0002|3T0\r\n0052|020101\r\n";
+    const std::string board = "0002|1C0\r\n0050|01001\r\n";
+    CpcRow first{"9", "K9", 1.5, "Aufputz", "R1\r\n", board};
+    first.nach = "";
+    first.nachobj = t1;
+    CpcRow firstSum = first;
+    firstSum.laenge = 1.5;
+    firstSum.va = "*";
+    CpcRow riser{"9", "K9", 3.0, "Steigetrasse", "", ""};
+    riser.von = "EG";
+    riser.nach = "OG";
+    CpcRow second{"9", "K9", 2.0, "*", "R2\r\n", board};
+    second.von = "";
+    second.vonobj = t3;
+    CpcRow total{"9", "K9", 6.5, "*", "R1\r\nSchacht\r\nR2\r\n", board};
+    writeCards({first, firstSum, riser, second, total});
+    OXCPC cpc(base());
+    ASSERT_TRUE(print(cpc));
+    auto cells = readBack().cells.at("CPC1_K9");
+    EXPECT_EQ(cells["B8"], "7") << "the cumulated row's 6.50, not the sum rows' 10.00";
+    EXPECT_EQ(cells["A16"], "R1");
+    EXPECT_EQ(cells["A17"], "R2");
+    EXPECT_EQ(cells["A18"], "Schacht") << "each raceway once, in the order first met";
+    // A transition without an address goes by its own name.
+    EXPECT_EQ(cells["C16"], "1T0");
+    EXPECT_EQ(cells["C17"], "3T0");
+    EXPECT_EQ(cells["C18"], "");
 }
 
 TEST_F(PullingCardsEnv, StartFieldsFromTheFirstRecordEndFieldsFromTheLast) {
