@@ -42,6 +42,7 @@
 #include "testsupport/mounts.h"
 #include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/forklimit.h"
 
 using tamo::tender::IMP;
 using tamo::tender::KXXLIMP;
@@ -410,7 +411,7 @@ TEST_F(ExcelImportWholeTest, KilledInsideItsUnitTheRevisionIsWhollyOldAndAnother
         const auto oldState = revisionState(project);
         const std::filesystem::path whole = work.path() / "imported";
         std::filesystem::copy(project, whole);
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             tamo::app::setCurrentProjectDirectory(whole.string());
             ::_exit(import([] {}) ? 0 : 1);
@@ -463,7 +464,7 @@ TEST_F(ExcelImportWholeTest, AReadOnlyProjectSaysSo) {
         const auto before = tamo::testsupport::folderSnapshot(project);
         const std::string out = (books.path() / "boxes.txt").string();
         const std::string dir = project.string();
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             gt::setFailureHandler([](const std::string&) {});
             if (kind != Kind::TakeOff) gt::queueAnswer(tamo::gui::IDNO);
@@ -537,7 +538,7 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
                                : excelimport_test::LvImpRow{{KXXLIMP::KFIELDOZ, "1.1.10"},
                                                             {KXXLIMP::KFIELDMENGEAFM, std::to_string(i + 1)},
                                                             {KXXLIMP::KFIELDOB, "Kabel"}});
-        const pid_t pid = ::fork();
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             if (!tamo::testsupport::privateMounts() || !tamo::testsupport::mountTmpfs(dir, options)) ::_exit(3);
             std::filesystem::copy(copy, dir);
