@@ -140,3 +140,61 @@ INSTANTIATE_TEST_SUITE_P(Folders, ChangedFiles, ::testing::Values(false, true),
 
 }  // namespace
 }  // namespace tamo::harness
+
+namespace tamo::harness {
+namespace {
+
+// The drawing register, which every workstation opens for each use: cut or
+// copied over by another program before a save, the manager's save of a new
+// register number is refused with a box that names the table, and the table
+// stays as the other program left it.
+TEST(ChangedFiles, ARegisterSaveIntoATableChangedByAnotherProgramIsRefused) {
+    const struct {
+        const char* name;
+        const char* other;  // copied over the register, or nullptr: cut to 0 bytes
+    } changes[] = {{"register cut to 0", nullptr}, {"the history table copied over the register", "OXZLHIS.DBF"}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        Program p("changedregister", "DE");
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const std::string demo = p.layout().projects() + "/Demo";
+        const std::string reg = p.layout().data() + "/METADATA/OXZL.DBF";
+        p.setScript(std::string(kChooseDemo) +
+                    "box 7 Wiederholen\n"
+                    "box 1\n"
+                    "dialog DWGMANDIALOG\n"
+                    "  set LVDWG IN-0002\n"
+                    "  press PBZVNEW\n"
+                    "  press PBZVSAVE\n"
+                    "  show ERRMSG\n"
+                    "  press PBCLOSE\n"
+                    "dialog ZLNEWDIALOG\n"
+                    "  set SLEDWGNR 1001-IN-0009\n"
+                    "  press PBOK\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        if (c.other) {
+            ASSERT_TRUE(copyOver(p.layout().data() + "/METADATA/" + c.other, reg));
+        } else {
+            ASSERT_EQ(::truncate(reg.c_str(), 0), 0);
+        }
+        const std::string left = readBytes(reg);
+        (void)p.cad().command("ZUVDWGMANEVENT");
+        // A box that names the register (it cannot be opened), or the
+        // manager's error line (it opened, but the number was not saved).
+        bool said = false;
+        for (const auto& b : p.shown("box"))
+            if (b.size() > 2 && unescape(b[2]).find("OXZL") != std::string::npos) said = true;
+        for (const auto& ctl : p.shown("control"))
+            if (ctl.size() > 3 && ctl[2] == "ERRMSG" && ctl[3] == "Die Zeichnungsnummer wurde nicht gespeichert.")
+                said = true;
+        EXPECT_TRUE(said) << "nothing says the number was not saved" << dump(p);
+        EXPECT_EQ(readBytes(reg), left) << "the register was written after the other program changed it";
+        auto serving = p.cad().client().property("cApplicationName");
+        EXPECT_TRUE(serving.wait(10000) && !serving.isError()) << dump(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
+
+}  // namespace
+}  // namespace tamo::harness
