@@ -14,6 +14,8 @@
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"
@@ -250,6 +252,13 @@ bool OXMRBDIALOG::SAVERESULT() {
     }
     table_->unlock();
     table_->setOrder(1);
+    // The third index (the older reports' order) keys on OBOZ too and is not
+    // open here: it goes, and the next reader that wants it builds it anew.
+    const std::string third = app::projectFile("OXRZ.IX3");
+    if (common::FINDFILE(third) && !common::DELETE_IF_EXIST(third)) {
+        (void)app::NOTSAVED(app::handleOf(window()), third);
+        return false;
+    }
     return ok;
 }
 

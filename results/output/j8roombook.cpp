@@ -124,8 +124,8 @@ bool J8ROOMBOOK::SAVE() {
             return false;
         }
     }
-    (void)common::DELETE_IF_EXIST(indexFile(1));
-    (void)common::DELETE_IF_EXIST(indexFile(2));
+    // Every index keyed on what the preparation changes goes: each opener builds its own anew.
+    for (int order : {1, 2, 3}) (void)common::DELETE_IF_EXIST(indexFile(order));
     return true;
 }
 
@@ -233,7 +233,7 @@ bool J8ROOMBOOK::RESTORE() {
     dropFile(staged);
     syncFolder(table);
     bool removed = true;
-    for (int order : {1, 2}) {
+    for (int order : {1, 2, 3}) {
         const std::string index = indexFile(order);
         if (common::FINDFILE(index) && !common::DELETE_IF_EXIST(index)) {
             cannotDelete(index);

@@ -387,8 +387,15 @@ TEST_F(RoomBook, MarksOfRoomsAndStoreys) {
     mark(d, "010101");
     EXPECT_EQ(tree(tv),
               (std::vector<std::string>{"0=0", "01=2", "0101=2", "010101=1", "010102=0", "0102=0", "010201=0"}));
-    // A partly marked storey activates a row of the storey itself.
+    // A partly marked storey activates a row of the storey itself. The third
+    // index, keyed on the OBOZ the save writes, does not stay stale: it goes.
+    {
+        dbf::Table ix;
+        ASSERT_TRUE(ix.open(file("OXRZ.DBF"), dbf::Share::Shared));
+        ASSERT_TRUE(ix.createIndex(file("OXRZ.IX3"), kOxrzKey3));
+    }
     ASSERT_TRUE(d.SAVERESULT());
+    EXPECT_FALSE(stdfs::exists(proj / "OXRZ.IX3"));
     auto r = byRoom();
     EXPECT_TRUE(r["010101"].active);
     EXPECT_EQ(r["010101"].obDescr1, "Raum 1");
