@@ -248,6 +248,19 @@ bool isTable(const std::string& path) {
     return ext == ".DBF" || ext == ".TDB";
 }
 
+// Runs a shell command and gives what it printed; `status` its exit status
+// as pclose tells it (-1 when it could not be started).
+std::string commandOutput(const std::string& command, int& status) {
+    FILE* f = ::popen(command.c_str(), "r");
+    std::string out;
+    if (f) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    }
+    status = f ? ::pclose(f) : -1;
+    return out;
+}
+
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -858,13 +871,8 @@ private:
             std::ofstream(dir + "/checkacross.py", std::ios::binary | std::ios::trunc) << kCheckAcrossScript;
             const std::string command = "/usr/bin/python3 '" + script + "' '" + p_.edition() + "' '" + dir + "' '" +
                                         dir + "/manifest.txt' 2>&1";
-            FILE* f = ::popen(command.c_str(), "r");
-            std::string out;
-            if (f) {
-                char buf[4096];
-                for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-            }
-            const int status = f ? ::pclose(f) : -1;
+            int status = 0;
+            const std::string out = commandOutput(command, status);
             if (status != 0) problem("the read-back did not run (status " + std::to_string(status) + "): " + out);
             std::istringstream lines(out);
             std::map<std::string, int> pictures;
@@ -1168,13 +1176,8 @@ std::vector<std::string> compareEditions(const std::string& germanRoot, const st
     std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckAcrossScript;
     const std::string command = "/usr/bin/python3 '" + script + "' '" + edition + "' '" + german + "' '" + dir +
                                 "/manifest.txt' 2>&1";
-    FILE* f = ::popen(command.c_str(), "r");
-    std::string out;
-    if (f) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    }
-    const int status = f ? ::pclose(f) : -1;
+    int status = 0;
+    const std::string out = commandOutput(command, status);
     std::vector<std::string> problems;
     if (status != 0) problems.push_back("the comparison did not run (status " + std::to_string(status) + "): " + out);
     std::istringstream lines(out);

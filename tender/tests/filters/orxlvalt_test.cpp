@@ -21,7 +21,7 @@
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
-#include "testsupport/sharedkill.h"
+#include "tender/tests/filters/settingskill.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -381,31 +381,13 @@ TEST_F(OldBoqProject, KilledWhileAnotherWorkstationWritesTheSettingsKeepsItsWrit
         ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
     }
     ASSERT_TRUE(settingsTableIsCurrent(in(GETKXSET())));
-    testsupport::SharedKillTest t;
-    t.prepare = [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); };
-    t.change = [](const std::filesystem::path& dir, const std::function<void()>& ready) {
-        lagt::setFailureHandler([](const std::string&) {});
-        lagt::queueAnswer(gui::IDYES);
-        ready();
-        return IMPORTORXGTELVALT(0, (dir / "LVALT.DBF").string()) == 2;
-    };
-    t.workstation = [](const std::filesystem::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
-        auto w = std::make_unique<testsupport::OneRecordWorkstation>((dir / GETKXSET()).string(), "PBEZ");
-        if (!w->ok()) return nullptr;
-        return w;
-    };
-    t.open = [](const std::filesystem::path& dir) {
-        app::OXDBSERVERPTR db;
-        return app::OOPEN_DBF((dir / GETKXSET()).string(), "", true, db, true);
-    };
-    t.check = [](const std::filesystem::path& dir, int round, bool) {
-        std::string wrong;
-        dbf::Table settings;
-        if (!settings.open((dir / GETKXSET()).string(), dbf::Share::Shared) || !settings.goTo(1) ||
-            settings.getString("PBEZ", true) != testsupport::OneRecordWorkstation::text(round))
-            wrong += "the other workstation's settings were lost; ";
-        return wrong + testsupport::leftoverFiles(dir);
-    };
+    const auto t = tender::testing::settingsKillTest(
+        [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            lagt::setFailureHandler([](const std::string&) {});
+            lagt::queueAnswer(gui::IDYES);
+            return IMPORTORXGTELVALT(0, (dir / "LVALT.DBF").string()) == 2;
+        });
     testsupport::TempFolder work;
     const auto counts = testsupport::sharedKillLoop(work.path(), t, 30);
     EXPECT_EQ(counts.cut, 30);

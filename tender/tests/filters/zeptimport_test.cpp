@@ -23,10 +23,10 @@
 #include "tender/filters/kxfilters.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/tests/filters/settingskill.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
-#include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -268,32 +268,14 @@ TEST_F(ZeptImport, KilledWhileAnotherWorkstationWritesTheSettingsKeepsItsWrite) 
     titles({"01", "02"});
     positions({{"010010"}, {"010020"}, {"020010"}});
     zeptImpFile(zeptImpTitle("03", "Drei", {{"10", "0", "0", "5", "Kabel"}, {"20", "0", "0", "2", "Dose"}}));
-    testsupport::SharedKillTest t;
-    t.prepare = [this](const std::filesystem::path& dir) {
-        std::filesystem::copy(project, dir, std::filesystem::copy_options::recursive);
-    };
-    t.change = [](const std::filesystem::path& dir, const std::function<void()>& ready) {
-        gt::queueAnswer(gui::IDYES);
-        ready();
-        return zf::IMPORTVTZEPT(0, (dir / "offer.zep").string(), true) == 0;
-    };
-    t.workstation = [](const std::filesystem::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
-        auto w = std::make_unique<testsupport::OneRecordWorkstation>((dir / tender::GETKXSET()).string(), "PBEZ");
-        if (!w->ok()) return nullptr;
-        return w;
-    };
-    t.open = [](const std::filesystem::path& dir) {
-        app::OXDBSERVERPTR db;
-        return app::OOPEN_DBF((dir / tender::GETKXSET()).string(), "", true, db, true);
-    };
-    t.check = [](const std::filesystem::path& dir, int round, bool) {
-        std::string wrong;
-        dbf::Table settings;
-        if (!settings.open((dir / tender::GETKXSET()).string(), dbf::Share::Shared) || !settings.goTo(1) ||
-            settings.getString("PBEZ", true) != testsupport::OneRecordWorkstation::text(round))
-            wrong += "the other workstation's settings were lost; ";
-        return wrong + testsupport::leftoverFiles(dir);
-    };
+    const auto t = tender::testing::settingsKillTest(
+        [this](const std::filesystem::path& dir) {
+            std::filesystem::copy(project, dir, std::filesystem::copy_options::recursive);
+        },
+        [](const std::filesystem::path& dir) {
+            gt::queueAnswer(gui::IDYES);
+            return zf::IMPORTVTZEPT(0, (dir / "offer.zep").string(), true) == 0;
+        });
     testsupport::TempFolder work;
     const auto counts = testsupport::sharedKillLoop(work.path(), t, 30);
     EXPECT_EQ(counts.cut, 30);
