@@ -2333,8 +2333,7 @@ bool Workbook::setPrintArea(const std::string& range) {
 bool Workbook::setPrintTitleRows(int sheet, long first, long last) {
     if (sheet < 1 || sheet > sheetCount() || first < 1 || last < first || last > 1048576) return false;
     const std::string local = std::to_string(sheet - 1);
-    const std::string text =
-        quotedSheet(sheetName(sheet)) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
+    const std::string text = quotedSheet(sheetName(sheet)) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
     return d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
         pugi::xml_node names = placedChild(wb, "definedNames", kWorkbookOrder);
         for (auto n : names.children("definedName"))
