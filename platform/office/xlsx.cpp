@@ -1520,6 +1520,8 @@ bool Workbook::save(const std::string& path) {
         return false;
     }
     // The changed sheets are written from what holds them, not from a copy.
+    for (int i = 1; i <= sheetCount(); ++i)
+        if (d->sheets[static_cast<std::size_t>(i - 1)].doc) keepPrintLegible(i);
     std::deque<std::string> outers;
     Package::Pieces pieces;
     for (std::size_t i = 0; i < d->sheets.size(); ++i)
@@ -2212,6 +2214,74 @@ bool Workbook::setFitToPageWidth(int sheet) {
 
 namespace {
 
+// A list shrunk to its page's width stays readable down to this scale (the
+// templates' 10 point face at 8 point); a wider list keeps that scale and
+// runs on to further pages across.
+constexpr int kLegibleScale = 80;
+
+double attributeNumber(pugi::xml_node n, const char* name, double fallback) {
+    double v = 0;
+    const char* text = n.attribute(name).value();
+    return *text && neutralNumber(text, v) ? v : fallback;
+}
+
+// The width in points the columns of a sheet print at full size, as far as
+// its column elements give widths (7 pixels a character and 5 of padding).
+double printedWidthPt(pugi::xml_node ws) {
+    double pt = 0;
+    for (auto c : ws.child("cols").children("col")) {
+        if (c.attribute("hidden").as_bool() || !c.attribute("width")) continue;
+        const int span = std::max(1, c.attribute("max").as_int() - c.attribute("min").as_int() + 1);
+        pt += span * (std::floor(attributeNumber(c, "width", 0) * 7 + 5) * 0.75);
+    }
+    return pt;
+}
+
+// The width in points a sheet's page leaves between its side margins.
+double usableWidthPt(pugi::xml_node ws) {
+    pugi::xml_node setup = ws.child("pageSetup");
+    const int paper = setup.attribute("paperSize").as_int(9);
+    double w = paper == 1 ? 612.0 : paper == 8 ? 841.9 : 595.3;
+    double h = paper == 1 ? 792.0 : paper == 8 ? 1190.6 : 841.9;
+    if (std::string_view(setup.attribute("orientation").value()) == "landscape") std::swap(w, h);
+    pugi::xml_node m = ws.child("pageMargins");
+    return w - 72.0 * (attributeNumber(m, "left", 0.7) + attributeNumber(m, "right", 0.7));
+}
+
+}  // namespace
+
+void Workbook::keepPrintLegible(int sheet) {
+    if (sheet < 1 || sheet > sheetCount()) return;
+    pugi::xml_node ws = d->sheetRoot(sheet);
+    pugi::xml_node fit = ws.child("sheetPr").child("pageSetUpPr");
+    pugi::xml_node setup = ws.child("pageSetup");
+    if (!fit.attribute("fitToPage").as_bool() || setup.attribute("fitToWidth").as_int(1) != 1) return;
+    const double total = printedWidthPt(ws);
+    if (total <= 0 || usableWidthPt(ws) * 100 >= total * kLegibleScale) return;
+    fit.attribute("fitToPage").set_value(0);
+    setup.remove_attribute("fitToWidth");
+    setup.remove_attribute("fitToHeight");
+    pugi::xml_attribute scale = setup.attribute("scale");
+    (scale ? scale : setup.append_attribute("scale")).set_value(kLegibleScale);
+    d->touch(sheet);
+}
+
+bool Workbook::setPaperSize(int sheet, int code) {
+    if (sheet < 1 || sheet > sheetCount() || code < 1) return false;
+    pugi::xml_node setup = placedChild(d->sheetRoot(sheet), "pageSetup", kSheetOrder);
+    pugi::xml_attribute a = setup.attribute("paperSize");
+    (a ? a : setup.append_attribute("paperSize")).set_value(code);
+    d->touch(sheet);
+    return true;
+}
+
+int Workbook::paperSize(int sheet) const {
+    if (sheet < 1 || sheet > sheetCount()) return 0;
+    return d->sheetRoot(sheet).child("pageSetup").attribute("paperSize").as_int(9);
+}
+
+namespace {
+
 // A sheet name as a formula writes it: in apostrophes, its own doubled.
 std::string quotedSheet(const std::string& name) {
     std::string out = "'";
@@ -2254,6 +2324,26 @@ bool Workbook::setPrintArea(const std::string& range) {
             }
         pugi::xml_node n = names.append_child("definedName");
         n.append_attribute("name").set_value("_xlnm.Print_Area");
+        n.append_attribute("localSheetId").set_value(local.c_str());
+        n.text().set(text.c_str());
+        return true;
+    });
+}
+
+bool Workbook::setPrintTitleRows(int sheet, long first, long last) {
+    if (sheet < 1 || sheet > sheetCount() || first < 1 || last < first || last > 1048576) return false;
+    const std::string local = std::to_string(sheet - 1);
+    const std::string text = quotedSheet(sheetName(sheet)) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
+    return d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
+        pugi::xml_node names = placedChild(wb, "definedNames", kWorkbookOrder);
+        for (auto n : names.children("definedName"))
+            if (std::string(n.attribute("name").value()) == "_xlnm.Print_Titles" &&
+                local == n.attribute("localSheetId").value()) {
+                n.text().set(text.c_str());
+                return true;
+            }
+        pugi::xml_node n = names.append_child("definedName");
+        n.append_attribute("name").set_value("_xlnm.Print_Titles");
         n.append_attribute("localSheetId").set_value(local.c_str());
         n.text().set(text.c_str());
         return true;

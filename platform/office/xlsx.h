@@ -177,7 +177,15 @@ public:
     // The page number the printout of a sheet starts with.
     bool setFirstPageNumber(int sheet, long number);
     // The printout of a sheet shrunk to one page wide (as many pages down as it needs).
+    // Saving keeps it readable: a list that would shrink below a legible
+    // size prints at that size instead and runs on to further pages across.
     bool setFitToPageWidth(int sheet);
+    void keepPrintLegible(int sheet);
+    // Rows printed again at the top of every page of a sheet (its heading).
+    bool setPrintTitleRows(int sheet, long first, long last);
+    // The paper of a sheet's printout by its code (1 Letter, 9 A4).
+    bool setPaperSize(int sheet, int code);
+    int paperSize(int sheet) const;
     // The print area of the current sheet ("A1:F20").
     bool setPrintArea(const std::string& range);
     // A column's width in characters, or hidden (it neither shows nor prints).

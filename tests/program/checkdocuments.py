@@ -553,10 +553,11 @@ def expected_pages(ws):
     total_w = sum(column_width(ws, get_column_letter(c)) for c in range(c1, c2 + 1)) * CHAR_MM
     fit = bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage and
                (setup.fitToWidth or 0) >= 1)
-    scale = min(1.0, usable_w / total_w) if fit and total_w else 1.0
+    scale = min(1.0, usable_w / total_w) if fit and total_w else (setup.scale or 100) / 100.0
     # The widths are an estimate of the printed face: a list within 3 % of
     # its page counts as fitting.
-    wide = 1 if fit or total_w <= usable_w * 1.03 else -(-int(total_w * 100) // int(usable_w * 100))
+    printed_w = total_w * (1.0 if fit else scale)
+    wide = 1 if fit or printed_w <= usable_w * 1.03 else -(-int(printed_w * 100) // int(usable_w * 100))
     default = ws.sheet_format.defaultRowHeight or 15
     breaks = sorted(b.id for b in ws.row_breaks.brk) if ws.row_breaks else []
     tall, height = 0, 0.0
@@ -585,9 +586,11 @@ def page_checks(path, wb, pages):
     for ws in wb.worksheets:
         n, wide, total, usable = expected_pages(ws)
         expected += n
-        if n and wide > 1:
-            problem(path, 'the sheet %s prints %d pages wide: its columns take %.0f characters, the page %.0f' %
-                    (ws.title, wide, total, usable))
+        # A list wider than its page runs on across at a legible scale, best
+        # with its heading on every page; one at full size was not meant to.
+        if n and wide > 1 and not ws.print_title_rows and not ws.page_setup.scale:
+            problem(path, 'the sheet %s prints %d pages wide without its heading repeated: its columns take %.0f '
+                    'characters, the page %.0f' % (ws.title, wide, total, usable))
     if expected and len(pages) > expected:
         problem(path, 'prints %d pages for the %d its sheets fill' % (len(pages), expected))
 
@@ -658,6 +661,59 @@ def cell_checks(path, wb):
                 (len(zeros), '; '.join(zeros[:3])))
     if paths:
         problem(path, '%d cells hold an absolute path, e.g. %s' % (len(paths), '; '.join(paths[:2])))
+
+
+# poppler's box of a word of these faces is 1.3 times its size in points
+# (10 point text at full size gives boxes 13 points high).
+BOX_PER_POINT = 1.3
+SMALLEST_PT = 7.0
+NUMBER_WORD = re.compile(r'^-?[\d.,]*\d$')
+BBOX_WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
+
+
+def text_sizes(pdf):
+    """Per page the words with their size in points, from pdftotext -bbox."""
+    r = subprocess.run(['pdftotext', '-bbox', pdf, '-'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    out = r.stdout.decode('utf-8', 'replace')
+    pages = []
+    for page in out.split('<page ')[1:]:
+        pages.append([(float(y1) - float(y0)) / BOX_PER_POINT for _, y0, _, y1, _ in BBOX_WORD.findall(page)])
+    return pages
+
+
+def size_checks(path, pdf):
+    """Every printed page readable: its smallest text at least 7 point."""
+    for i, sizes in enumerate(text_sizes(pdf), 1):
+        if sizes and min(sizes) < SMALLEST_PT - 0.05:
+            problem(path, 'page %d prints text of %.1f point, below the %.0f point a reader can read' %
+                    (i, min(sizes), SMALLEST_PT))
+
+
+def numeric_column_checks(path, wb):
+    """A column of numbers (a heading with a unit, such as "Length [m]")
+    holds numbers right-aligned, so their digits stand under each other; a
+    number stored as text, or one aligned to the left, stands apart."""
+    apart = []
+    for ws in wb.worksheets:
+        if ws.sheet_state != 'visible':
+            continue
+        columns = {}
+        for row in ws.iter_rows(max_row=4):
+            for c in row:
+                if isinstance(c.value, str) and re.search(r'\[(m|ft|W|A|kW|Stk|pcs)\]\s*$', c.value.strip()):
+                    columns[c.column] = c.row
+        for col, heading in columns.items():
+            for r in range(heading + 1, ws.max_row + 1):
+                c = ws.cell(r, col)
+                v = c.value
+                if v is None or (isinstance(v, str) and not v.strip()):
+                    continue
+                if isinstance(v, str) and NUMBER_WORD.match(v.strip()):
+                    apart.append('%s!%s %r is text' % (ws.title, c.coordinate, v))
+                elif isinstance(v, (int, float)) and c.alignment.horizontal in ('left', 'center'):
+                    apart.append('%s!%s %r is aligned %s' % (ws.title, c.coordinate, v, c.alignment.horizontal))
+    if apart:
+        problem(path, '%d numbers stand apart from their column, e.g. %s' % (len(apart), '; '.join(apart[:3])))
 
 
 def pdf_text(pdf):
@@ -761,6 +817,7 @@ def main():
             common_checks(path, t, output)
             workbook_checks(path, wb, t)
             cell_checks(path, wb)
+            numeric_column_checks(path, wb)
             books[path] = wb
             check = CHECKS.get(output)
             if check:
@@ -801,6 +858,7 @@ def main():
             problem(path, 'LibreOffice shows "###" for a number wider than its column: %s' % '; '.join(cut[:2]))
         pages = pdf_pages(text)
         page_checks(path, books.get(path), pages)
+        size_checks(path, pdf)
         # Every page as a picture: the first as <stem>.png, the further ones
         # as <stem>-<n>.png.
         png = os.path.join(OUT, stem)

@@ -583,8 +583,9 @@ bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
 }
 
 // The Excel templates: each an empty workbook with its texts and page header;
-// a SHEET row starts a further sheet (a copy of the first, emptied).
-bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
+// a SHEET row starts a further sheet (a copy of the first, emptied). The US
+// edition prints on Letter, the others on A4.
+bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, const std::string& edition) {
     std::vector<Row> rows;
     if (!readRows(src / "xlsxtemplates.tsv", 4, rows)) return false;
     std::vector<std::string> files;
@@ -597,6 +598,9 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
         }
         tamo::office::Workbook wb;
         wb.open(tamo::office::emptyWorkbook("Tabelle1"));
+        // Per sheet: whether it fits its page's width, and its last heading row.
+        std::map<int, bool> fits;
+        std::map<int, long> headingRows;
         for (const Row& r : rows) {
             if (r.fields[0] != file) continue;
             if (r.fields[1] == "HEADER") {
@@ -609,6 +613,7 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
                     std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: cannot fit the sheet\n", r.line);
                     return false;
                 }
+                fits[wb.currentSheet()] = true;
                 continue;
             }
             // The current sheet's own name (the first sheet is "Tabelle1" otherwise).
@@ -642,7 +647,19 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
                 std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: bad cell \"%s\"\n", r.line, ref.c_str());
                 return false;
             }
+            headingRows[wb.currentSheet()] = std::max(headingRows[wb.currentSheet()], row);
         }
+        // A list that runs on to further pages shows its heading on each.
+        for (const auto& [sheet, fit] : fits)
+            if (fit && headingRows[sheet] > 0 && !wb.setPrintTitleRows(sheet, 1, headingRows[sheet])) {
+                std::fprintf(stderr, "mkmasterdata: %s: cannot repeat the heading of sheet %d\n", file.c_str(), sheet);
+                return false;
+            }
+        for (int sheet = 1; sheet <= wb.sheetCount(); ++sheet)
+            if (!wb.setPaperSize(sheet, edition == "US" ? 1 : 9)) {
+                std::fprintf(stderr, "mkmasterdata: %s: cannot set the paper of sheet %d\n", file.c_str(), sheet);
+                return false;
+            }
         if (!wb.save((dst / file).string())) {
             std::fprintf(stderr, "mkmasterdata: %s\n", wb.error().c_str());
             return false;
@@ -1118,11 +1135,11 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!buildDataTerms(src / rel, dst / rel)) return false;
         if (!buildReportTable(src / rel, dst / rel)) return false;
         // A definition file names its template in the data language's folder.
-        if (stdfs::exists(src / rel / "xlsxtemplates.tsv") && !buildWorkbookTemplates(src / rel, dst / rel))
+        if (stdfs::exists(src / rel / "xlsxtemplates.tsv") && !buildWorkbookTemplates(src / rel, dst / rel, edition))
             return false;
     }
     // The report definitions of the native data language and the templates.
-    if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
+    if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst, edition)) return false;
     if (!buildStoredMasks(src, dst)) return false;
     if (!buildRevisionGroups(src, dst)) return false;
     if (!buildTenderReportTables(src, dst, edition)) return false;

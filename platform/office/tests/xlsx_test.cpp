@@ -160,6 +160,45 @@ TEST(OfficeWorkbook, TemplateTextsFormatsAndHeadersKept) {
     EXPECT_NE(pkg.part("xl/styles.xml")->find("vertical=\"top\""), std::string::npos);
 }
 
+// A fitted list is shrunk to its page only while its text stays readable;
+// wider, it keeps a legible scale and runs on across, its heading repeated.
+TEST(OfficeWorkbook, FittedListWiderThanALegibleShrinkRunsOnAcross) {
+    TempFolder tmp("office");
+    const struct {
+        const char* name;
+        int columns;  // each 20 characters wide
+        int paper;
+        bool staysFitted;
+    } cases[] = {
+        {"narrow list on A4", 5, 9, true},   {"just readable on A4", 8, 9, true},     {"too wide on A4", 9, 9, false},
+        {"too wide on Letter", 9, 1, false}, {"just readable on Letter", 5, 1, true},
+    };
+    for (const auto& c : cases) {
+        Workbook wb;
+        ASSERT_TRUE(wb.open(emptyWorkbook("Liste")));
+        ASSERT_TRUE(wb.setPaperSize(1, c.paper));
+        ASSERT_TRUE(wb.setFitToPageWidth(1));
+        ASSERT_TRUE(wb.setPrintTitleRows(1, 1, 3));
+        for (int i = 0; i < c.columns; ++i) ASSERT_TRUE(wb.setColumnWidth(std::string(1, char('A' + i)), 20));
+        ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+        Package back;
+        ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+        const std::string sheet = *back.part("xl/worksheets/sheet1.xml");
+        EXPECT_EQ(sheet.find("fitToPage=\"1\"") != std::string::npos, c.staysFitted) << c.name << sheet;
+        EXPECT_EQ(sheet.find("scale=\"80\"") != std::string::npos, !c.staysFitted) << c.name << sheet;
+        EXPECT_NE(sheet.find("paperSize=\"" + std::to_string(c.paper) + "\""), std::string::npos) << c.name;
+        EXPECT_NE(back.part("xl/workbook.xml")->find("_xlnm.Print_Titles\" localSheetId=\"0\">'Liste'!$1:$3<"),
+                  std::string::npos)
+            << c.name;
+    }
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Liste")));
+    EXPECT_FALSE(wb.setPrintTitleRows(1, 3, 1));
+    EXPECT_FALSE(wb.setPrintTitleRows(2, 1, 3));
+    EXPECT_FALSE(wb.setPaperSize(1, 0));
+    EXPECT_EQ(wb.paperSize(1), 9);
+}
+
 TEST(OfficeWorkbook, SheetFittedToOnePageWideKeepsItsOtherSetup) {
     TempFolder tmp("office");
     Package p = emptyWorkbook("Liste");
