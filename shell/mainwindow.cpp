@@ -112,6 +112,9 @@ TAMOCADWINDOW::TAMOCADWINDOW(void*) : gui::ShellWindow(mainWindowCaption(false),
             menu_->DELETEITEM(12897);
             menu_->DELETEITEM(12898);
         }
+        // Nor does the command driver run them: they would switch a German
+        // program to English.
+        withheld_ = {"TRANSLATIONEVENT", "MANTRANSEVENT"};
     }
     menu_->show();
 
@@ -142,6 +145,7 @@ void TAMOCADWINDOW::command(int id, const std::string& operation) {
         TAMOCADENDE();
         return;
     }
+    if (!offers(operation)) return;
     if (hasMainWindowCommand(operation)) {
         runMainWindowCommand(operation);
         return;

@@ -47,7 +47,8 @@ std::unique_ptr<automation::Server> publishProgramDriver(automation::Bus bus) {
     server->addMethod("Command", {"s"}, [](const automation::Values& a, const automation::ReplyHandle& r) {
         const std::string op = automation::toText(a[0]);
         TAMOCADWINDOW* w = mainWindow();
-        const bool known = w && (hasMainWindowCommand(op) || op == "ABOUTEVENT" || op == "TAMOCADENDE");
+        const bool known =
+            w && w->offers(op) && (hasMainWindowCommand(op) || op == "ABOUTEVENT" || op == "TAMOCADENDE");
         if (!known) {
             r->send({automation::Value{std::int32_t(kCommandUnknown)}});
             return;
