@@ -35,9 +35,10 @@ std::string joined(const std::vector<std::string>& v) {
 class FakePackage : public tamo::cables::OXPANELEXPORT {
 public:
     bool SETEXPORTFILE(QWidget*) override { return log("SETEXPORTFILE", chooseFile); }
-    bool SETUPCELFILE() override { return log("SETUPCELFILE", true); }
+    bool SETUPCELFILE() override { return log("SETUPCELFILE", cellFile); }
     std::vector<std::string> SAVEDATA(tamo::cables::OXCM&, const tamo::classification::OYOB& board) override {
         log("SAVEDATA " + tamo::common::trimSpaces(board._XCOZ), true);
+        _XSIRC = tablesSaved ? 0 : -1;
         return {"H1", "H2", "H3"};
     }
     bool CREATEZIP(QWidget*) override { return log("CREATEZIP", true); }
@@ -55,6 +56,8 @@ public:
 
     static inline bool chooseFile = true;
     static inline bool prepare = true;
+    static inline bool cellFile = true;
+    static inline bool tablesSaved = true;
 
 private:
     static bool log(const std::string& s, bool answer) {
@@ -112,6 +115,7 @@ protected:
         exchangeLog().clear();
         FakePackage::chooseFile = true;
         FakePackage::prepare = true;
+        FakePackage::cellFile = FakePackage::tablesSaved = true;
         tamo::cables::installCableExchangeCommands();
     }
     void TearDown() override {
@@ -604,6 +608,28 @@ TEST_F(CableExchange, ExportHandsTheEndHandlesOverAndPacksOnlyOnJob) {
     d->PBEXPORT();
     EXPECT_EQ(d->statusToSend(), "CANCEL");
     EXPECT_EQ(exchangeLog(), std::vector<std::string>{"SETEXPORTFILE"});
+}
+
+// A step that fails (after its own message) ends the export: no job, so no
+// package without its cell file or tables.
+TEST_F(CableExchange, ExportStopsAtAFailedStep) {
+    setLinks([](CMDIALOGLINKS& l) { l.makePanelExport = [] { return std::make_unique<FakePackage>(); }; });
+    const struct {
+        bool cellFile, tablesSaved;
+        std::vector<std::string> log;
+    } cases[] = {
+        {false, true, {"SETEXPORTFILE", "SETUPCELFILE"}},
+        {true, false, {"SETEXPORTFILE", "SETUPCELFILE", "SAVEDATA 01"}},
+    };
+    for (const auto& c : cases) {
+        exchangeLog().clear();
+        FakePackage::cellFile = c.cellFile;
+        FakePackage::tablesSaved = c.tablesSaved;
+        auto d = openOn("0102");
+        d->PBEXPORT();
+        EXPECT_EQ(d->statusToSend(), "CANCEL") << c.cellFile;
+        EXPECT_EQ(exchangeLog(), c.log) << c.cellFile;
+    }
 }
 
 TEST_F(CableExchange, ImportChecksThePackageAndTakesItOverOnJob) {
