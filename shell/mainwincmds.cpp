@@ -8,6 +8,7 @@
 #include "app/dialogs/langdlg.h"
 #include "app/dialogs/transdlg.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
@@ -70,6 +71,16 @@ QWidget* mainWidget() { return app::ownWidgetOf(app::mainWindowHandle()); }
 bool showValid(const std::string& className, const std::vector<Value>& args = {}) {
     const auto outcome = app::showLaterDialog(className, mainHandle(), args);
     return outcome && outcome->status != -1;
+}
+
+// The help file of the program folder, whatever case its name comes in;
+// empty when the installation holds none.
+std::string helpFile(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(folder, ec))
+        if (common::upperAscii(f.path().filename().string()) == "OXP4.CHM" && f.is_regular_file(ec))
+            return f.path().string();
+    return {};
 }
 
 // The plant-code and address managers need an ordering system in their
@@ -262,9 +273,17 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             return showValid("OXMDIALOG");
         };
         t["TAMOCADHELPEVENT"] = [] {
-            // The desktop opens the help file with the viewer it has for it.
+            // The desktop opens the help file with the viewer it has for it;
+            // an installation without one hears so instead of nothing.
             const app::OYSETUP* app = app::appObject();
-            const std::string file = fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string();
+            const std::string file = helpFile(app ? app->CBIN25() : std::string());
+            if (file.empty()) {
+                app::MBOX(mainHandle(),
+                     app::_T("Für tamoCAD ist keine Hilfe installiert.", "MBOX") + "\r\n" +
+                         fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string(),
+                     app::_T("Info", "MBOX"), kInfo, true);
+                return false;
+            }
             process::Process opener;
             opener.start("xdg-open", {file});
             return true;
@@ -338,6 +357,8 @@ std::vector<std::string> mainWindowCommandNames() {
         if (!builtIn().count(name)) names.push_back(name);
     return names;
 }
+
+bool userCommand(const std::string& operation) { return operation != "LVSPECEVENT"; }
 
 void setMainWindowCommand(const std::string& operation, MainWindowCommand command) {
     if (command)

@@ -140,6 +140,10 @@ TAMOCADWINDOW::~TAMOCADWINDOW() {
     delete guard_;
 }
 
+bool TAMOCADWINDOW::offers(const std::string& operation) const {
+    return withheld_.count(operation) == 0 && userCommand(operation);
+}
+
 void TAMOCADWINDOW::command(int id, const std::string& operation) {
     if (operation == "TAMOCADENDE") {
         TAMOCADENDE();

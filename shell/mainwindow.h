@@ -57,7 +57,7 @@ public:
     bool CHECKRLTC();
 
     // FALSE for a command this edition's menu does not hold.
-    bool offers(const std::string& operation) const { return withheld_.count(operation) == 0; }
+    bool offers(const std::string& operation) const;
 
     // Serves the service message on `bus`; false when it cannot.
     bool serveServiceMessage(automation::Bus bus);

@@ -99,6 +99,7 @@ std::string mainWindowCommandHelp() {
     const auto english = englishOnly();
     std::string out;
     for (const std::string& name : mainWindowCommandNames()) {
+        if (!userCommand(name)) continue;
         // What the command opens, in the words of the edition menus' item;
         // those menus are not shown on this system, so not their path.
         const auto p = paths.find(name);

@@ -50,8 +50,11 @@ TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
     EXPECT_EQ(r.out.find(" > Leistungsverzeichnis"), std::string::npos) << r.out;
     for (const std::string line :
          {"\n  OXLVEVENT                LV-Navigator\n", "\n  ZVEVENT                  ",
-          "\n  LVSPECEVENT              (no item text)\n", "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
+          "\n  TRANSLATIONEVENT         GUI Translator (English editions with the GUI translator switched on only)\n",
+          "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    // An operation that shows nothing of its own is not offered.
+    EXPECT_EQ(r.out.find("LVSPECEVENT"), std::string::npos) << r.out;
     // Reading the menus needs no display and says nothing.
     EXPECT_EQ(r.err, "");
 }

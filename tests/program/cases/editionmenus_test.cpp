@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ int emCount(const Program& p, const std::string& cls) {
 TEST(ProgramEditionMenus, ZuvMenuKeysAndToolbar) {
     Program p("editionmenu-zuv", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    std::ofstream(p.layout().program() + "/SERVERAPP/BIN/OXP4.CHM", std::ios::binary) << "help";
     p.setScript(kEmCancelNavigator);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
