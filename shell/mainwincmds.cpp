@@ -51,7 +51,6 @@ namespace tamo::shell {
 
 using tender::BrowserObjects;
 using tender::browserObjects;
-using tender::CHECKBASELV;
 using tender::LVLINKGETBASELV;
 using tender::LVLINKSETBASELV;
 
@@ -71,6 +70,17 @@ QWidget* mainWidget() { return app::ownWidgetOf(app::mainWindowHandle()); }
 bool showValid(const std::string& className, const std::vector<Value>& args = {}) {
     const auto outcome = app::showLaterDialog(className, mainHandle(), args);
     return outcome && outcome->status != -1;
+}
+
+// The base bill of quantities lies in the open project: without one the
+// user hears that no project is open, not that the project lacks a base.
+bool baseLvOfOpenProject(bool skipPositionCheck = false) {
+    const std::string& project = app::currentProjectDirectory();
+    if (project.empty() || project == app::kUndefinedProject) {
+        app::MBOX(app::OYPARENTWINDOW(), "Es ist kein Projekt geöffnet.", "Info", kInfo);
+        return false;
+    }
+    return tender::CHECKBASELV(skipPositionCheck);
 }
 
 // The help file of the program folder, whatever case its name comes in;
@@ -251,22 +261,22 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["STVERT1EVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("1P")}); };
         t["STVERTEVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("3P")}); };
         t["LVBASELVEVENT"] = [] { return LVBASELVEVENT(); };
-        t["LVIMPORTEVENT"] = [] { return CHECKBASELV(true) && showValid("KXFILTERDIALOG", {Value(1)}); };
+        t["LVIMPORTEVENT"] = [] { return baseLvOfOpenProject(true) && showValid("KXFILTERDIALOG", {Value(1)}); };
         t["LVGAEBINEVENT"] = [] {
             // The GAEB import is opened without owner.
-            if (!CHECKBASELV(true)) return false;
+            if (!baseLvOfOpenProject(true)) return false;
             app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
             return true;
         };
         t["LVEXCELIMPORTEVENT"] = [] { return LVEXCELIMPORTEVENT(); };
         t["LVBROWSEREVENT"] = [] { return LVBROWSEREVENT(); };
         t["OXLVEVENT"] = [] { return OXLVEVENT(); };
-        t["LVEXPORTEVENT"] = [] { return CHECKBASELV() && showValid("KXFILTERDIALOG", {Value(4)}); };
-        t["LVGAEBOUTEVENT"] = [] { return CHECKBASELV() && show("KXGAEBOUTDIALOG", {Value(false)}); };
-        t["RVNAVEVENT"] = [] { return CHECKBASELV() && show("RVNAVDIALOG"); };
-        t["RVINDOUTEVENT"] = [] { return CHECKBASELV() && showValid("KXFILTERDIALOG", {Value(4)}); };
-        t["RVGAEBOUTEVENT"] = [] { return CHECKBASELV() && showValid("KXGAEBOUTDIALOG", {Value(false)}); };
-        t["LVSPECEVENT"] = [] { return CHECKBASELV(true); };
+        t["LVEXPORTEVENT"] = [] { return baseLvOfOpenProject() && showValid("KXFILTERDIALOG", {Value(4)}); };
+        t["LVGAEBOUTEVENT"] = [] { return baseLvOfOpenProject() && show("KXGAEBOUTDIALOG", {Value(false)}); };
+        t["RVNAVEVENT"] = [] { return baseLvOfOpenProject() && show("RVNAVDIALOG"); };
+        t["RVINDOUTEVENT"] = [] { return baseLvOfOpenProject() && showValid("KXFILTERDIALOG", {Value(4)}); };
+        t["RVGAEBOUTEVENT"] = [] { return baseLvOfOpenProject() && showValid("KXGAEBOUTDIALOG", {Value(false)}); };
+        t["LVSPECEVENT"] = [] { return baseLvOfOpenProject(true); };
         t["TOOLSEVENT"] = [] { return showValid("KXFILTERDIALOG", {Value(12)}); };
         t["OXMEVENT"] = [] {
             checkCurrentProject();
@@ -395,7 +405,7 @@ bool LVBASELVEVENT() {
 }
 
 bool LVBROWSEREVENT() {
-    if (!CHECKBASELV()) return false;
+    if (!baseLvOfOpenProject()) return false;
     const int n = LVLINKGETBASELV();
     if (n <= 0) return false;
     BrowserObjects& b = browserObjects();
@@ -416,7 +426,7 @@ bool LVBROWSEREVENT() {
 }
 
 bool OXLVEVENT(app::WindowHandle owner, bool skipPositionCheck) {
-    if (!CHECKBASELV(skipPositionCheck)) return false;
+    if (!baseLvOfOpenProject(skipPositionCheck)) return false;
     if (LVLINKGETBASELV() <= 0) return false;
     // The editor reports on the report group 1, kept as the current revision's group type.
     common::setCurrentRevisionGroupType(1);
@@ -426,7 +436,7 @@ bool OXLVEVENT(app::WindowHandle owner, bool skipPositionCheck) {
 }
 
 bool LVEXCELIMPORTEVENT() {
-    if (!CHECKBASELV(true)) return false;
+    if (!baseLvOfOpenProject(true)) return false;
     if (LVLINKGETBASELV() <= 0) return false;
     return showValid("EXCELIMPORTDIALOG");
 }

@@ -281,6 +281,26 @@ TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The how-to's order: right after start no project is open and the editor
+// says so; once the navigator opened the demo, the editor opens.
+TEST(Program, EditorBeforeAndAfterTheProjectIsOpened) {
+    Program p("editor-project");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) + "box 1\ndialog LVDIALOG\n  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.runCommand("OXLVEVENT").outcome == cadsim::CadSim::CommandOutcome::Done) << dump(p);
+    EXPECT_EQ(boxes(p, "Es ist kein Projekt geöffnet.").size(), 1u) << dump(p);
+    EXPECT_TRUE(boxes(p, "Kein Basis-LV definiert.").empty()) << dump(p);
+    EXPECT_TRUE(classes(p).empty()) << dump(p);
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.command("OXLVEVENT")) << dump(p);
+    const auto shown = classes(p);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "LVDIALOG"), shown.end()) << dump(p);
+    EXPECT_EQ(boxes(p, "Es ist kein Projekt geöffnet.").size(), 1u) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 // Help opens the help file the installation holds, whatever the case of its
 // name; without one the user hears that no help is installed.
 TEST(Program, HelpOpensTheInstalledFileOrSaysThereIsNone) {
