@@ -289,9 +289,9 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             const std::string file = helpFile(app ? app->CBIN25() : std::string());
             if (file.empty()) {
                 app::MBOX(mainHandle(),
-                     app::_T("Für tamoCAD ist keine Hilfe installiert.", "MBOX") + "\r\n" +
-                         fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string(),
-                     app::_T("Info", "MBOX"), kInfo, true);
+                          app::_T("Für tamoCAD ist keine Hilfe installiert.", "MBOX") + "\r\n" +
+                              fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string(),
+                          app::_T("Info", "MBOX"), kInfo, true);
                 return false;
             }
             process::Process opener;

@@ -218,7 +218,7 @@ bool TAMOCADWINDOW::CHECKRLTC() {
     return true;
 }
 
-bool TAMOCADWINDOW::serveServiceMessage(automation::Bus bus) {
+bool TAMOCADWINDOW::serveServiceMessage(const automation::Bus& bus) {
     server_ = std::make_unique<automation::Server>(bus, kWindowPath, kWindowInterface, kIntrospection);
     server_->addMethod("SendMessage", {"uii"}, [this](const automation::Values& a, const automation::ReplyHandle& r) {
         const auto msg = static_cast<std::uint32_t>(automation::toInt(a[0]));

@@ -60,7 +60,7 @@ public:
     bool offers(const std::string& operation) const;
 
     // Serves the service message on `bus`; false when it cannot.
-    bool serveServiceMessage(automation::Bus bus);
+    bool serveServiceMessage(const automation::Bus& bus);
 
 private:
     void closeNow();

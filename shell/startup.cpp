@@ -392,7 +392,7 @@ std::string exchangeFolderOrigin(bool german) {
         if (!v || !*v) continue;
         const std::string folder = fs::exchangeFolder().string();
         std::error_code ec;
-        const std::string name = std::string("$") + var;
+        std::string name = std::string("$") + var;
         if (!std::filesystem::exists(folder, ec))
             return german ? name + ", das den fehlenden Ordner " + folder + " nennt"
                           : name + ", which names the missing folder " + folder;

@@ -116,15 +116,14 @@ namespace {
 // The seed cell library of the data folder. The installation's folder and
 // file names may come in any case ("SEED" beside the drawing seeds).
 pfs::path seedCellLibrary(const std::string& dataFolder) {
-    const pfs::path standard = pfs::path(dataFolder) / "Seed" / "mvltCellsSeed.cel";
+    pfs::path standard = pfs::path(dataFolder) / "Seed" / "mvltCellsSeed.cel";
     std::error_code ec;
     if (pfs::is_regular_file(standard, ec)) return standard;
     for (const auto& dir : pfs::directory_iterator(dataFolder, ec)) {
         if (common::upperAscii(dir.path().filename().string()) != "SEED") continue;
         std::error_code inner;
         for (const auto& f : pfs::directory_iterator(dir.path(), inner))
-            if (common::upperAscii(f.path().filename().string()) == "MVLTCELLSSEED.CEL" &&
-                f.is_regular_file(inner))
+            if (common::upperAscii(f.path().filename().string()) == "MVLTCELLSSEED.CEL" && f.is_regular_file(inner))
                 return f.path();
     }
     return standard;

@@ -136,8 +136,9 @@ protected:
     }
     // A later dialog that logs its name and arguments (OZ texts and arrays)
     // and answers with the status and results given.
-    static void fakeDialog(const std::string& name, std::int16_t status, std::map<std::string, Value> results = {},
-                           std::function<void()> before = nullptr) {
+    static void fakeDialog(const std::string& name, std::int16_t status,
+                           const std::map<std::string, Value>& results = {},
+                           const std::function<void()>& before = nullptr) {
         app::registerLaterDialog(name, [=](app::WindowHandle, const std::vector<Value>& args) {
             std::string line = name;
             for (const auto& a : args) {
@@ -168,7 +169,7 @@ protected:
         for (const auto& b : gui::test::shownBoxes()) out.push_back(b.text);
         return out;
     }
-    static void setLinks(std::function<void(CMDIALOGLINKS&)> change) {
+    static void setLinks(const std::function<void(CMDIALOGLINKS&)>& change) {
         CMDIALOGLINKS l;
         change(l);
         tamo::cables::setCmDialogLinks(std::move(l));
@@ -311,7 +312,7 @@ TEST_F(CableExchange, TheUsEditionSizesTheWiresOfTheCurrentItem) {
     });
     auto d = openOn("01");
     d->PBCSV();
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     EXPECT_EQ(exchangeLog(),
               (std::vector<std::string>{
                   "EDSADIALOG [01]", "PXIOUT 01 0101 UV 1 230 16",
@@ -329,7 +330,7 @@ TEST_F(CableExchange, TheSizingItemFileIsOnePlainNameInTheProjectFolder) {
         l.makeEdsaClient = [] { return std::make_unique<FakeEdsa>(); };
         l.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> CmAnswer { return false; };
     });
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     for (const auto& [descr, name] : std::vector<std::pair<std::string, std::string>>{
              {"../x", ".._x"}, {"a\\b", "a_b"}, {"", "_"}, {".", "_"}, {"..", "_"}}) {
         SCOPED_TRACE(descr);
@@ -390,7 +391,7 @@ TEST_F(CableExchange, TheUkEditionAsksForCircuitsEvenWithPanelSchedulesAndPxi2) 
             exchangeLog().push_back("AMTECHOUT " + selected.array().front().text());
             return true;
         };
-        l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<FakeUsPanel>(e); };
+        l.makeUsPanel = [](const std::shared_ptr<tamo::cables::OXCM>& e) { return std::make_unique<FakeUsPanel>(e); };
     });
     auto d = openOn("0101");
     d->_XLUSPANEL = true;
@@ -433,7 +434,7 @@ TEST_F(CableExchange, PanelSchedulesWithPxi2WriteTheBoardsFileWithoutChooser) {
     setup_->_XLUS = true;
     fakeDialog("EDSADIALOG", 0);
     setLinks([](CMDIALOGLINKS& l) {
-        l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<FakeUsPanel>(e); };
+        l.makeUsPanel = [](const std::shared_ptr<tamo::cables::OXCM>& e) { return std::make_unique<FakeUsPanel>(e); };
         l.makeEdsaClient = [] { return std::make_unique<FakeEdsa>(); };
         l.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> CmAnswer { return false; };
     });
@@ -465,7 +466,9 @@ TEST_F(CableExchange, ThePanelFileIsWrittenAndHandedOverOnlyAfterASuccessfulCalc
         AnsweringUsPanel::calc = c.calc;
         AnsweringUsPanel::written = c.written;
         setLinks([](CMDIALOGLINKS& l) {
-            l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<AnsweringUsPanel>(e); };
+            l.makeUsPanel = [](const std::shared_ptr<tamo::cables::OXCM>& e) {
+                return std::make_unique<AnsweringUsPanel>(e);
+            };
             l.makeEdsaClient = [] {
                 exchangeLog().push_back("EDSA client");
                 return std::make_unique<FakeEdsa>();

@@ -6,9 +6,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <vector>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <ctime>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/codepage/codepage.h"
 
@@ -284,7 +284,7 @@ std::string extensionOf(std::string_view path) {
 }
 
 std::string baseNameOf(std::string_view path) {
-    const std::string name = fileNameOf(path);
+    std::string name = fileNameOf(path);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return name;
     return name.substr(0, dot);
@@ -338,7 +338,7 @@ std::string desktopRuntimeFolder() {
 
 std::string provideRuntimeFolder() {
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) return {};
-    const std::string folder = "/tmp/tamocad-runtime-" + std::to_string(::getuid());
+    std::string folder = "/tmp/tamocad-runtime-" + std::to_string(::getuid());
     if (!ensurePrivateFolder(folder)) return {};
     {
         std::lock_guard lock(gMadeMutex);

@@ -180,10 +180,12 @@ TEST_F(ProgramByHand, FailedStartNamesTheExchangeFolderAndLeavesNothingBehind) {
         std::map<std::string, std::string> set;  // empty value: unset
         std::string origin;
     } cases[] = {
-        {"no TEMP", {{"TEMP", ""}},
+        {"no TEMP",
+         {{"TEMP", ""}},
          "exchange folder from the private folder " + (run / "tamocad").string() +
              ", as neither $TEMP nor $TMP is set; "},
-        {"TEMP missing", {{"TEMP", missing.string()}},
+        {"TEMP missing",
+         {{"TEMP", missing.string()}},
          "exchange folder from $TEMP, which names the missing folder " + missing.string() + "; "},
         {"TMP only", {{"TEMP", ""}, {"TMP", (tmp.path() / "temp").string()}}, "exchange folder from $TMP; "},
     };

@@ -219,9 +219,7 @@ TEST_F(TransDialogs, ClosingLeavesAnUntranslatedProgramUntranslated) {
     const struct {
         const char* dialog;
         bool escape;
-    } cases[] = {{"OYTRANSTABLEDIALOG", true},
-                 {"OYTRANSTABLEDIALOG", false},
-                 {"OYTRANSMANUALDIALOG", true}};
+    } cases[] = {{"OYTRANSTABLEDIALOG", true}, {"OYTRANSTABLEDIALOG", false}, {"OYTRANSMANUALDIALOG", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + (c.escape ? " Escape" : " Close"));
         setup->_XLTRANSLATE = false;

@@ -41,11 +41,8 @@ TEST(ProgramDbusExample, TheReadmeExampleAnswersAsTheReadmeSays) {
     p.setScript("dialog DWGXMANDIALOG\n  show LVDWGS\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     const std::map<std::string, std::string> env = {
-        {"PATH", "/usr/bin:/bin"},
-        {"HOME", p.layout().home()},
-        {"DBUS_SESSION_BUS_ADDRESS", p.busAddress()},
-        {"TEMP", p.layout().temp()},
-        {"DEMO", p.layout().root},
+        {"PATH", "/usr/bin:/bin"},   {"HOME", p.layout().home()}, {"DBUS_SESSION_BUS_ADDRESS", p.busAddress()},
+        {"TEMP", p.layout().temp()}, {"DEMO", p.layout().root},
     };
     const auto r = testsupport::runProgram("/bin/bash", {"-euc", commands}, env, p.layout().root);
     EXPECT_EQ(r.status, 0) << r.err << dump(p);

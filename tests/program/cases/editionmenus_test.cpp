@@ -52,6 +52,7 @@ TEST(ProgramEditionMenus, ZuvMenuKeysAndToolbar) {
     // The toolbar: navigator, batch plots, help, exit with the edition's tooltip.
     const auto bar = cad.toolbar();
     std::vector<int> ids;
+    ids.reserve(bar.size());
     for (const auto& b : bar) ids.push_back(b.id);
     EXPECT_EQ(ids, (std::vector<int>{1225, 0, 1235, 1239, 0, 1231})) << dump(p);
     ASSERT_EQ(bar.size(), 6u);
@@ -175,8 +176,7 @@ TEST(ProgramEditionMenus, TranslatorCommandsPerEdition) {
         SCOPED_TRACE(c.edition);
         Program p(std::string("editionmenu-translator-") + c.edition, c.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
-        EXPECT_TRUE(
-            profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
+        EXPECT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
         p.setScript(std::string(kChooseDemo) +
                     "dialog OYTRANSTABLEDIALOG\n  escape\n"
                     "dialog OYTRANSMANUALDIALOG\n  escape\n"
@@ -186,8 +186,8 @@ TEST(ProgramEditionMenus, TranslatorCommandsPerEdition) {
         ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
         for (const char* op : {"TRANSLATIONEVENT", "MANTRANSEVENT"}) {
             const auto r = cad.runCommand(op);
-            EXPECT_EQ(r.outcome, c.offered ? cadsim::CadSim::CommandOutcome::Done
-                                           : cadsim::CadSim::CommandOutcome::Unknown)
+            EXPECT_EQ(r.outcome,
+                      c.offered ? cadsim::CadSim::CommandOutcome::Done : cadsim::CadSim::CommandOutcome::Unknown)
                 << op << " " << r.detail << dump(p);
         }
         ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
