@@ -44,7 +44,7 @@ std::string withExtension(std::string_view path, std::string_view ext);
 Path join(const Path& folder, std::string_view name);
 
 // The exchange folder ("TEMP"): $TEMP, else $TMP, else a private per-user
-// folder ($XDG_RUNTIME_DIR/tamocad, else /tmp/tamocad-<uid>) created with
+// folder (the desktop's $XDG_RUNTIME_DIR/tamocad, else /tmp/tamocad-<uid>) created with
 // mode 0700. Never empty.
 Path exchangeFolder();
 
