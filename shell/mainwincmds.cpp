@@ -8,6 +8,7 @@
 #include "app/dialogs/langdlg.h"
 #include "app/dialogs/transdlg.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
@@ -50,7 +51,6 @@ namespace tamo::shell {
 
 using tender::BrowserObjects;
 using tender::browserObjects;
-using tender::CHECKBASELV;
 using tender::LVLINKGETBASELV;
 using tender::LVLINKSETBASELV;
 
@@ -70,6 +70,27 @@ QWidget* mainWidget() { return app::ownWidgetOf(app::mainWindowHandle()); }
 bool showValid(const std::string& className, const std::vector<Value>& args = {}) {
     const auto outcome = app::showLaterDialog(className, mainHandle(), args);
     return outcome && outcome->status != -1;
+}
+
+// The base bill of quantities lies in the open project: without one the
+// user hears that no project is open, not that the project lacks a base.
+bool baseLvOfOpenProject(bool skipPositionCheck = false) {
+    const std::string& project = app::currentProjectDirectory();
+    if (project.empty() || project == app::kUndefinedProject) {
+        app::MBOX(app::OYPARENTWINDOW(), "Es ist kein Projekt geöffnet.", "Info", kInfo);
+        return false;
+    }
+    return tender::CHECKBASELV(skipPositionCheck);
+}
+
+// The help file of the program folder, whatever case its name comes in;
+// empty when the installation holds none.
+std::string helpFile(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(folder, ec))
+        if (common::upperAscii(f.path().filename().string()) == "OXP4.CHM" && f.is_regular_file(ec))
+            return f.path().string();
+    return {};
 }
 
 // The plant-code and address managers need an ordering system in their
@@ -240,31 +261,39 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["STVERT1EVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("1P")}); };
         t["STVERTEVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("3P")}); };
         t["LVBASELVEVENT"] = [] { return LVBASELVEVENT(); };
-        t["LVIMPORTEVENT"] = [] { return CHECKBASELV(true) && showValid("KXFILTERDIALOG", {Value(1)}); };
+        t["LVIMPORTEVENT"] = [] { return baseLvOfOpenProject(true) && showValid("KXFILTERDIALOG", {Value(1)}); };
         t["LVGAEBINEVENT"] = [] {
             // The GAEB import is opened without owner.
-            if (!CHECKBASELV(true)) return false;
+            if (!baseLvOfOpenProject(true)) return false;
             app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
             return true;
         };
         t["LVEXCELIMPORTEVENT"] = [] { return LVEXCELIMPORTEVENT(); };
         t["LVBROWSEREVENT"] = [] { return LVBROWSEREVENT(); };
         t["OXLVEVENT"] = [] { return OXLVEVENT(); };
-        t["LVEXPORTEVENT"] = [] { return CHECKBASELV() && showValid("KXFILTERDIALOG", {Value(4)}); };
-        t["LVGAEBOUTEVENT"] = [] { return CHECKBASELV() && show("KXGAEBOUTDIALOG", {Value(false)}); };
-        t["RVNAVEVENT"] = [] { return CHECKBASELV() && show("RVNAVDIALOG"); };
-        t["RVINDOUTEVENT"] = [] { return CHECKBASELV() && showValid("KXFILTERDIALOG", {Value(4)}); };
-        t["RVGAEBOUTEVENT"] = [] { return CHECKBASELV() && showValid("KXGAEBOUTDIALOG", {Value(false)}); };
-        t["LVSPECEVENT"] = [] { return CHECKBASELV(true); };
+        t["LVEXPORTEVENT"] = [] { return baseLvOfOpenProject() && showValid("KXFILTERDIALOG", {Value(4)}); };
+        t["LVGAEBOUTEVENT"] = [] { return baseLvOfOpenProject() && show("KXGAEBOUTDIALOG", {Value(false)}); };
+        t["RVNAVEVENT"] = [] { return baseLvOfOpenProject() && show("RVNAVDIALOG"); };
+        t["RVINDOUTEVENT"] = [] { return baseLvOfOpenProject() && showValid("KXFILTERDIALOG", {Value(4)}); };
+        t["RVGAEBOUTEVENT"] = [] { return baseLvOfOpenProject() && showValid("KXGAEBOUTDIALOG", {Value(false)}); };
+        t["LVSPECEVENT"] = [] { return baseLvOfOpenProject(true); };
         t["TOOLSEVENT"] = [] { return showValid("KXFILTERDIALOG", {Value(12)}); };
         t["OXMEVENT"] = [] {
             checkCurrentProject();
             return showValid("OXMDIALOG");
         };
         t["TAMOCADHELPEVENT"] = [] {
-            // The desktop opens the help file with the viewer it has for it.
+            // The desktop opens the help file with the viewer it has for it;
+            // an installation without one hears so instead of nothing.
             const app::OYSETUP* app = app::appObject();
-            const std::string file = fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string();
+            const std::string file = helpFile(app ? app->CBIN25() : std::string());
+            if (file.empty()) {
+                app::MBOX(mainHandle(),
+                          app::_T("Für tamoCAD ist keine Hilfe installiert.", "MBOX") + "\r\n" +
+                              fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string(),
+                          app::_T("Info", "MBOX"), kInfo, true);
+                return false;
+            }
             process::Process opener;
             opener.start("xdg-open", {file});
             return true;
@@ -339,6 +368,8 @@ std::vector<std::string> mainWindowCommandNames() {
     return names;
 }
 
+bool userCommand(const std::string& operation) { return operation != "LVSPECEVENT"; }
+
 void setMainWindowCommand(const std::string& operation, MainWindowCommand command) {
     if (command)
         overrides()[operation] = std::move(command);
@@ -374,7 +405,7 @@ bool LVBASELVEVENT() {
 }
 
 bool LVBROWSEREVENT() {
-    if (!CHECKBASELV()) return false;
+    if (!baseLvOfOpenProject()) return false;
     const int n = LVLINKGETBASELV();
     if (n <= 0) return false;
     BrowserObjects& b = browserObjects();
@@ -395,7 +426,7 @@ bool LVBROWSEREVENT() {
 }
 
 bool OXLVEVENT(app::WindowHandle owner, bool skipPositionCheck) {
-    if (!CHECKBASELV(skipPositionCheck)) return false;
+    if (!baseLvOfOpenProject(skipPositionCheck)) return false;
     if (LVLINKGETBASELV() <= 0) return false;
     // The editor reports on the report group 1, kept as the current revision's group type.
     common::setCurrentRevisionGroupType(1);
@@ -405,7 +436,7 @@ bool OXLVEVENT(app::WindowHandle owner, bool skipPositionCheck) {
 }
 
 bool LVEXCELIMPORTEVENT() {
-    if (!CHECKBASELV(true)) return false;
+    if (!baseLvOfOpenProject(true)) return false;
     if (LVLINKGETBASELV() <= 0) return false;
     return showValid("EXCELIMPORTDIALOG");
 }

@@ -27,6 +27,9 @@ using MainWindowCommand = std::function<bool()>;
 bool runMainWindowCommand(const std::string& operation);
 bool hasMainWindowCommand(const std::string& operation);
 std::vector<std::string> mainWindowCommandNames();
+// FALSE for an operation of the window that a user has no way to: it shows
+// nothing of its own, so neither the help nor the command driver offers it.
+bool userCommand(const std::string& operation);
 // Puts a command in place of the table's own (empty: back to the table's).
 void setMainWindowCommand(const std::string& operation, MainWindowCommand command);
 // Registers LVGAEBINEVENT, LVBROWSEREVENT and LVBASELVEVENT as routines of the

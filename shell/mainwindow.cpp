@@ -112,6 +112,9 @@ TAMOCADWINDOW::TAMOCADWINDOW(void*) : gui::ShellWindow(mainWindowCaption(false),
             menu_->DELETEITEM(12897);
             menu_->DELETEITEM(12898);
         }
+        // Nor does the command driver run them: they would switch a German
+        // program to English.
+        withheld_ = {"TRANSLATIONEVENT", "MANTRANSEVENT"};
     }
     menu_->show();
 
@@ -137,11 +140,16 @@ TAMOCADWINDOW::~TAMOCADWINDOW() {
     delete guard_;
 }
 
+bool TAMOCADWINDOW::offers(const std::string& operation) const {
+    return withheld_.count(operation) == 0 && userCommand(operation);
+}
+
 void TAMOCADWINDOW::command(int id, const std::string& operation) {
     if (operation == "TAMOCADENDE") {
         TAMOCADENDE();
         return;
     }
+    if (!offers(operation)) return;
     if (hasMainWindowCommand(operation)) {
         runMainWindowCommand(operation);
         return;
@@ -210,7 +218,7 @@ bool TAMOCADWINDOW::CHECKRLTC() {
     return true;
 }
 
-bool TAMOCADWINDOW::serveServiceMessage(automation::Bus bus) {
+bool TAMOCADWINDOW::serveServiceMessage(const automation::Bus& bus) {
     server_ = std::make_unique<automation::Server>(bus, kWindowPath, kWindowInterface, kIntrospection);
     server_->addMethod("SendMessage", {"uii"}, [this](const automation::Values& a, const automation::ReplyHandle& r) {
         const auto msg = static_cast<std::uint32_t>(automation::toInt(a[0]));

@@ -5,6 +5,7 @@
 // on the bus beside the automation server).
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/ui/menus.h"
@@ -55,8 +56,11 @@ public:
     TAMOCADWINDOW& FOCUSCLIENT(QWidget* window);
     bool CHECKRLTC();
 
+    // FALSE for a command this edition's menu does not hold.
+    bool offers(const std::string& operation) const;
+
     // Serves the service message on `bus`; false when it cannot.
-    bool serveServiceMessage(automation::Bus bus);
+    bool serveServiceMessage(const automation::Bus& bus);
 
 private:
     void closeNow();
@@ -68,6 +72,7 @@ private:
     CloseGuard* guard_ = nullptr;
     bool closed_ = false;
     bool closing_ = false;
+    std::set<std::string> withheld_;
 };
 
 // Caption of the main window: application name and edition suffix, with

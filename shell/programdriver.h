@@ -24,6 +24,6 @@ inline constexpr int kCommandDone = 1;     // run to its end (answer script)
 inline constexpr int kCommandStarted = 2;  // running, its dialogs open for the user
 
 // Publishes the driver object on `bus`; null when the bus refuses it.
-std::unique_ptr<automation::Server> publishProgramDriver(automation::Bus bus);
+std::unique_ptr<automation::Server> publishProgramDriver(const automation::Bus& bus);
 
 }  // namespace tamo::shell

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,22 @@ std::map<std::string, std::string> menuPaths() {
     return out;
 }
 
+// Commands of the English menus that the German menu lacks: the main window
+// offers them only in an English edition whose translator is in online mode.
+std::set<std::string> englishOnly() {
+    std::map<std::string, std::string> german, english;
+    try {
+        collect(gui::menuResource("TAMOCADMENU").items, {}, german);
+        collect(gui::menuResource("TAMOCADMENU_UK").items, {}, english);
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::set<std::string> out;
+    for (const auto& [op, path] : english)
+        if (!german.count(op)) out.insert(op);
+    return out;
+}
+
 std::string argumentText(cadlink::DispatchRow::Arg arg) {
     using A = cadlink::DispatchRow::Arg;
     switch (arg) {
@@ -79,8 +96,10 @@ std::string padded(std::string s, std::size_t width) {
 
 std::string mainWindowCommandHelp() {
     const auto paths = menuPaths();
+    const auto english = englishOnly();
     std::string out;
     for (const std::string& name : mainWindowCommandNames()) {
+        if (!userCommand(name)) continue;
         // What the command opens, in the words of the edition menus' item;
         // those menus are not shown on this system, so not their path.
         const auto p = paths.find(name);
@@ -89,6 +108,7 @@ std::string mainWindowCommandHelp() {
             const auto last = p->second.rfind(" > ");
             what = last == std::string::npos ? p->second : p->second.substr(last + 3);
         }
+        if (english.count(name)) what += " (English editions with the GUI translator switched on only)";
         out += "  " + padded(name, 24) + " " + what + "\n";
     }
     return out;

@@ -111,8 +111,8 @@ ProgramRun* g_run = nullptr;
 
 // The per-user lock that stands for the server name when there is no bus.
 std::string instanceLockPath() {
-    const char* rt = std::getenv("XDG_RUNTIME_DIR");
-    if (rt && *rt) return std::string(rt) + "/tamocad.lock";
+    const std::string rt = fs::desktopRuntimeFolder();
+    if (!rt.empty()) return rt + "/tamocad.lock";
     return "/tmp/tamocad-" + std::to_string(getuid()) + ".lock";
 }
 
@@ -180,8 +180,12 @@ bool ProgramRun::OXCHECKPREV(const std::string& prefix) {
         first = bus_.requestName(automation::mvltole::kService);
         nameClaimed_ = first;
     } else {
-        lockFd_ = ::open(instanceLockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Made here when it did not exist before: a failed start takes it back.
+        lockFd_ = ::open(instanceLockPath().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        lockMade_ = lockFd_ >= 0;
+        if (lockFd_ < 0) lockFd_ = ::open(instanceLockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         first = lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+        if (!first) lockMade_ = false;
         if (!first && lockFd_ >= 0) {
             ::close(lockFd_);
             lockFd_ = -1;
@@ -205,6 +209,14 @@ void ProgramRun::releaseInstanceClaim() {
         ::close(lockFd_);
         lockFd_ = -1;
     }
+}
+
+void ProgramRun::removeWhatStartMade() {
+    // Unlinked while still held: no other start can have taken it meanwhile.
+    if (lockMade_ && lockFd_ >= 0) ::unlink(instanceLockPath().c_str());
+    lockMade_ = false;
+    releaseInstanceClaim();
+    fs::removeMadeFolders();
 }
 
 ProgramRun::Outcome ProgramRun::start() {
@@ -372,10 +384,26 @@ const char* kCommandHow =
     "DBUS_SESSION_BUS_ADDRESS and TEMP (scripts/run and scripts/demo-install print them). At a\n"
     "display its dialogs open there for you to answer. Each with what it opens:\n";
 
-std::string exchangeFolderOrigin() {
-    for (const char* var : {"TEMP", "TMP"})
-        if (const char* v = std::getenv(var); v && *v) return std::string("$") + var;
-    return "no $TEMP or $TMP";
+// Where the exchange folder came from, and what is wrong with the folder a
+// variable names.
+std::string exchangeFolderOrigin(bool german) {
+    for (const char* var : {"TEMP", "TMP"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        const std::string folder = fs::exchangeFolder().string();
+        std::error_code ec;
+        std::string name = std::string("$") + var;
+        if (!std::filesystem::exists(folder, ec))
+            return german ? name + ", das den fehlenden Ordner " + folder + " nennt"
+                          : name + ", which names the missing folder " + folder;
+        if (!std::filesystem::is_directory(folder, ec))
+            return german ? name + ", das " + folder + " nennt, keinen Ordner"
+                          : name + ", which names " + folder + ", no folder";
+        return name;
+    }
+    const std::string folder = fs::exchangeFolder().string();
+    return german ? "dem privaten Ordner " + folder + ", da weder $TEMP noch $TMP gesetzt ist"
+                  : "the private folder " + folder + ", as neither $TEMP nor $TMP is set";
 }
 
 // Where the demo installation is laid out from: the installed copy of
@@ -402,10 +430,10 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
     const std::string startup = app::OYSETUP::startupFile();
     if (!hadStartupFile)
         return desktopSpeaksGerman() ? "tamocad: Startdatei nicht gefunden: " + startup + " (Austauschordner aus " +
-                                           exchangeFolderOrigin() + "; die CAD-Seite schreibt sie, für die Demo " +
+                                           exchangeFolderOrigin(true) + "; die CAD-Seite schreibt sie, für die Demo " +
                                            demoInstallCommand() + ")"
                                      : "tamocad: start-up file not found: " + startup + " (exchange folder from " +
-                                           exchangeFolderOrigin() + "; the CAD side writes it, for the demo " +
+                                           exchangeFolderOrigin(false) + "; the CAD side writes it, for the demo " +
                                            demoInstallCommand() + ")";
     const app::OYSETUP* app = run.application();
     if (!app) return "tamocad: installation check failed (" + startup + ")";
@@ -481,6 +509,8 @@ int APP_START(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::fputs("tamocad: no display (DISPLAY and WAYLAND_DISPLAY unset): running offscreen\n", stderr);
     }
+    // The toolkit wants a runtime folder and warns on every start without one.
+    (void)fs::provideRuntimeFolder();
     gui::ensureApplication(argc, argv);
     gui::endOnTerminationSignals();
     // The program answers its dialogs itself only under an answer script.
@@ -500,11 +530,12 @@ int APP_START(int argc, char** argv) {
             std::fprintf(stderr, "tamocad: no start-up file %s: running on defaults\n",
                          app::OYSETUP::startupFile().c_str());
         return run.run();
-    case ProgramRun::Outcome::PreviousInstance: return 1;
+    case ProgramRun::Outcome::PreviousInstance: run.removeWhatStartMade(); return 1;
     case ProgramRun::Outcome::InstallationCheck:
         std::fprintf(stderr, "%s\n", startFailureLine(run, hadStartupFile).c_str());
+        run.removeWhatStartMade();
         return 2;
-    default: return 0;
+    default: run.removeWhatStartMade(); return 0;
     }
 }
 

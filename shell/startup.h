@@ -104,6 +104,10 @@ public:
     // The one run of the process (nullptr outside start .. destruction).
     static ProgramRun* current();
 
+    // After a start that failed: the lock file and the private folders this
+    // run created are taken back.
+    void removeWhatStartMade();
+
 private:
     bool STARTTAMOCAD();
     void releaseInstanceClaim();
@@ -112,6 +116,7 @@ private:
     automation::Bus bus_;
     bool nameClaimed_ = false;
     int lockFd_ = -1;
+    bool lockMade_ = false;
     std::unique_ptr<cadlink::TAMOCADOLE> app_;
     std::unique_ptr<app::OXDSETUP> workspace_;
     std::unique_ptr<app::T> translator_;

@@ -21,6 +21,11 @@ void setTranslation(bool on) {
     if (OYSETUP* app = appObject()) app->_XLTRANSLATE = on;
 }
 
+bool translationOn() {
+    const OYSETUP* app = appObject();
+    return app && app->_XLTRANSLATE;
+}
+
 OYDEFAULTS* transDefaults() {
     OYSETUP* app = appObject();
     return app ? app->_XODEFAULTS.get() : nullptr;
@@ -86,6 +91,7 @@ OYTRANSTABLEDIALOG::OYTRANSTABLEDIALOG(QWidget* owner, bool calledByCad)
     LVTERMS.setGridLines(true);
     LVTERMS.setSingleSelection(false);
     // While the dialog is open, _T must neither translate nor count hits.
+    translateBefore_ = translationOn();
     setTranslation(false);
     if (T* t = translator()) t->OPENDB();
     if (OYDEFAULTS* store = transDefaults())
@@ -166,7 +172,8 @@ void OYTRANSTABLEDIALOG::PBCLOSE() { ENDDIALOG(0); }
 void OYTRANSTABLEDIALOG::CLEANUP() {
     if (cleanedUp_) return;
     cleanedUp_ = true;
-    setTranslation(true);
+    // A German program stays German: translation was off before.
+    setTranslation(translateBefore_);
     T* t = translator();
     if (t) t->CLOSEDB();
     if (OYDEFAULTS* store = transDefaults()) store->SETDEFAULT(kModeTag, Value(mode_));
@@ -177,6 +184,7 @@ void OYTRANSTABLEDIALOG::CLEANUP() {
 
 OYTRANSMANUALDIALOG::OYTRANSMANUALDIALOG(QWidget* owner, bool calledByCad) : OYTRANSMANUALWIN(owner, calledByCad) {
     setClassName("OYTRANSMANUALDIALOG");
+    translateBefore_ = translationOn();
     setTranslation(false);
     auto& cb = get<gui::ComboBox>("CBTAG");
     cb.clear();
@@ -221,7 +229,7 @@ bool OYTRANSMANUALDIALOG::PBSAVE() {
 void OYTRANSMANUALDIALOG::CLEANUP() {
     if (cleanedUp_) return;
     cleanedUp_ = true;
-    setTranslation(true);
+    setTranslation(translateBefore_);
     if (T* t = translator()) t->INITDATA();
 }
 

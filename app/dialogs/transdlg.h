@@ -58,6 +58,8 @@ private:
     TermListEditor terms_;
     int mode_;
     bool cleanedUp_ = false;
+    // The program's translation switch before the dialog, given back at its end.
+    bool translateBefore_ = false;
 };
 
 class OYTRANSMANUALWIN : public app::_OXBASEDIALOG {
@@ -78,6 +80,8 @@ public:
 
 private:
     bool cleanedUp_ = false;
+    // The program's translation switch before the dialog, given back at its end.
+    bool translateBefore_ = false;
 };
 
 }  // namespace tamo::app

@@ -31,9 +31,11 @@ class OXPANELEXPORT {
 public:
     virtual ~OXPANELEXPORT();
     virtual bool SETEXPORTFILE(QWidget* owner);
-    virtual bool SETUPCELFILE() { return true; }
+    // FALSE (after its message) when the cell file cannot be prepared.
+    [[nodiscard]] virtual bool SETUPCELFILE() { return true; }
     // Writes the board's items and the cables of its lines into the package
     // tables; the non-empty end handles of those cables, cable after cable.
+    // A table it cannot write: its message, and _XSIRC -1.
     virtual std::vector<std::string> SAVEDATA(OXCM& engine, const classification::OYOB& board);
     virtual bool CREATEZIP(QWidget* owner);
     virtual bool SETIMPORTFILE(QWidget* owner);

@@ -242,8 +242,11 @@ void OXCMDIALOG::PBEXPORT() {
     const auto board = CURRENTBOARD();
     if (!board) return;
     if (!_XOPANELEXPORT->SETEXPORTFILE(window())) return;
-    _XOPANELEXPORT->SETUPCELFILE();
+    // A package without its cell file or tables is no package: the step's
+    // message was shown, nothing goes to the CAD side.
+    if (!_XOPANELEXPORT->SETUPCELFILE()) return;
     const std::vector<std::string> handles = _XOPANELEXPORT->SAVEDATA(*_XOCM, *board);
+    if (_XOPANELEXPORT->_XSIRC != 0) return;
     STARTCADJOB([this] { PBEXPORTCALLBACK(); }, kExchangeJobTitle, "PANEL_EXPORT", handles);
 }
 

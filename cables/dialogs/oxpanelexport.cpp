@@ -111,10 +111,30 @@ bool PANELPACKAGE::SETEXPORTFILE(QWidget* owner) {
     return true;
 }
 
+namespace {
+
+// The seed cell library of the data folder. The installation's folder and
+// file names may come in any case ("SEED" beside the drawing seeds).
+pfs::path seedCellLibrary(const std::string& dataFolder) {
+    pfs::path standard = pfs::path(dataFolder) / "Seed" / "mvltCellsSeed.cel";
+    std::error_code ec;
+    if (pfs::is_regular_file(standard, ec)) return standard;
+    for (const auto& dir : pfs::directory_iterator(dataFolder, ec)) {
+        if (common::upperAscii(dir.path().filename().string()) != "SEED") continue;
+        std::error_code inner;
+        for (const auto& f : pfs::directory_iterator(dir.path(), inner))
+            if (common::upperAscii(f.path().filename().string()) == "MVLTCELLSSEED.CEL" && f.is_regular_file(inner))
+                return f.path();
+    }
+    return standard;
+}
+
+}  // namespace
+
 bool PANELPACKAGE::SETUPCELFILE() {
     const std::string cell = work(kCellFile);
     const app::OYSETUP* s = app::appObject();
-    const pfs::path seed = pfs::path(s ? s->CDATA() : std::string()) / "Seed" / "mvltCellsSeed.cel";
+    const pfs::path seed = seedCellLibrary(s ? s->CDATA() : std::string());
     std::error_code ec;
     pfs::remove(cell, ec);
     if (!pfs::copy_file(seed, cell, ec)) return app::NOTSAVED(0, cell);
@@ -123,6 +143,7 @@ bool PANELPACKAGE::SETUPCELFILE() {
 
 std::vector<std::string> PANELPACKAGE::SAVEDATA(OXCM& engine, const classification::OYOB& board) {
     std::vector<std::string> handles;
+    _XSIRC = -1;
     const auto& tree = engine._XOOBS();
     const classification::OYOSYSTEMPTR system = board._XOOSYSTEM;
     if (!tree || !system || !engine._XODB) return handles;
@@ -168,7 +189,11 @@ std::vector<std::string> PANELPACKAGE::SAVEDATA(OXCM& engine, const classificati
                 if (!h.empty() && std::find(handles.begin(), handles.end(), h) == handles.end()) handles.push_back(h);
         }
     }
-    if (!ok) (void)app::NOTSAVED(0, work("VLTP_D.DBF"));
+    if (!ok) {
+        (void)app::NOTSAVED(0, work("VLTP_D.DBF"));
+        return handles;
+    }
+    _XSIRC = 0;
     return handles;
 }
 

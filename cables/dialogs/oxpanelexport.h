@@ -18,7 +18,7 @@ public:
     static const std::vector<std::string>& packageFiles();
 
     bool SETEXPORTFILE(QWidget* owner) override;
-    bool SETUPCELFILE() override;
+    [[nodiscard]] bool SETUPCELFILE() override;
     std::vector<std::string> SAVEDATA(OXCM& engine, const classification::OYOB& board) override;
     bool CREATEZIP(QWidget* owner) override;
     bool SETIMPORTFILE(QWidget* owner) override;

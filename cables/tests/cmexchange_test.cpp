@@ -35,9 +35,10 @@ std::string joined(const std::vector<std::string>& v) {
 class FakePackage : public tamo::cables::OXPANELEXPORT {
 public:
     bool SETEXPORTFILE(QWidget*) override { return log("SETEXPORTFILE", chooseFile); }
-    bool SETUPCELFILE() override { return log("SETUPCELFILE", true); }
+    bool SETUPCELFILE() override { return log("SETUPCELFILE", cellFile); }
     std::vector<std::string> SAVEDATA(tamo::cables::OXCM&, const tamo::classification::OYOB& board) override {
         log("SAVEDATA " + tamo::common::trimSpaces(board._XCOZ), true);
+        _XSIRC = tablesSaved ? 0 : -1;
         return {"H1", "H2", "H3"};
     }
     bool CREATEZIP(QWidget*) override { return log("CREATEZIP", true); }
@@ -55,6 +56,8 @@ public:
 
     static inline bool chooseFile = true;
     static inline bool prepare = true;
+    static inline bool cellFile = true;
+    static inline bool tablesSaved = true;
 
 private:
     static bool log(const std::string& s, bool answer) {
@@ -112,6 +115,7 @@ protected:
         exchangeLog().clear();
         FakePackage::chooseFile = true;
         FakePackage::prepare = true;
+        FakePackage::cellFile = FakePackage::tablesSaved = true;
         tamo::cables::installCableExchangeCommands();
     }
     void TearDown() override {
@@ -132,8 +136,9 @@ protected:
     }
     // A later dialog that logs its name and arguments (OZ texts and arrays)
     // and answers with the status and results given.
-    static void fakeDialog(const std::string& name, std::int16_t status, std::map<std::string, Value> results = {},
-                           std::function<void()> before = nullptr) {
+    static void fakeDialog(const std::string& name, std::int16_t status,
+                           const std::map<std::string, Value>& results = {},
+                           const std::function<void()>& before = nullptr) {
         app::registerLaterDialog(name, [=](app::WindowHandle, const std::vector<Value>& args) {
             std::string line = name;
             for (const auto& a : args) {
@@ -164,7 +169,7 @@ protected:
         for (const auto& b : gui::test::shownBoxes()) out.push_back(b.text);
         return out;
     }
-    static void setLinks(std::function<void(CMDIALOGLINKS&)> change) {
+    static void setLinks(const std::function<void(CMDIALOGLINKS&)>& change) {
         CMDIALOGLINKS l;
         change(l);
         tamo::cables::setCmDialogLinks(std::move(l));
@@ -307,7 +312,7 @@ TEST_F(CableExchange, TheUsEditionSizesTheWiresOfTheCurrentItem) {
     });
     auto d = openOn("01");
     d->PBCSV();
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     EXPECT_EQ(exchangeLog(),
               (std::vector<std::string>{
                   "EDSADIALOG [01]", "PXIOUT 01 0101 UV 1 230 16",
@@ -325,7 +330,7 @@ TEST_F(CableExchange, TheSizingItemFileIsOnePlainNameInTheProjectFolder) {
         l.makeEdsaClient = [] { return std::make_unique<FakeEdsa>(); };
         l.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> CmAnswer { return false; };
     });
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     for (const auto& [descr, name] : std::vector<std::pair<std::string, std::string>>{
              {"../x", ".._x"}, {"a\\b", "a_b"}, {"", "_"}, {".", "_"}, {"..", "_"}}) {
         SCOPED_TRACE(descr);
@@ -386,7 +391,7 @@ TEST_F(CableExchange, TheUkEditionAsksForCircuitsEvenWithPanelSchedulesAndPxi2) 
             exchangeLog().push_back("AMTECHOUT " + selected.array().front().text());
             return true;
         };
-        l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<FakeUsPanel>(e); };
+        l.makeUsPanel = [](const std::shared_ptr<tamo::cables::OXCM>& e) { return std::make_unique<FakeUsPanel>(e); };
     });
     auto d = openOn("0101");
     d->_XLUSPANEL = true;
@@ -429,7 +434,7 @@ TEST_F(CableExchange, PanelSchedulesWithPxi2WriteTheBoardsFileWithoutChooser) {
     setup_->_XLUS = true;
     fakeDialog("EDSADIALOG", 0);
     setLinks([](CMDIALOGLINKS& l) {
-        l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<FakeUsPanel>(e); };
+        l.makeUsPanel = [](const std::shared_ptr<tamo::cables::OXCM>& e) { return std::make_unique<FakeUsPanel>(e); };
         l.makeEdsaClient = [] { return std::make_unique<FakeEdsa>(); };
         l.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> CmAnswer { return false; };
     });
@@ -461,7 +466,9 @@ TEST_F(CableExchange, ThePanelFileIsWrittenAndHandedOverOnlyAfterASuccessfulCalc
         AnsweringUsPanel::calc = c.calc;
         AnsweringUsPanel::written = c.written;
         setLinks([](CMDIALOGLINKS& l) {
-            l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<AnsweringUsPanel>(e); };
+            l.makeUsPanel = [](const std::shared_ptr<tamo::cables::OXCM>& e) {
+                return std::make_unique<AnsweringUsPanel>(e);
+            };
             l.makeEdsaClient = [] {
                 exchangeLog().push_back("EDSA client");
                 return std::make_unique<FakeEdsa>();
@@ -604,6 +611,28 @@ TEST_F(CableExchange, ExportHandsTheEndHandlesOverAndPacksOnlyOnJob) {
     d->PBEXPORT();
     EXPECT_EQ(d->statusToSend(), "CANCEL");
     EXPECT_EQ(exchangeLog(), std::vector<std::string>{"SETEXPORTFILE"});
+}
+
+// A step that fails (after its own message) ends the export: no job, so no
+// package without its cell file or tables.
+TEST_F(CableExchange, ExportStopsAtAFailedStep) {
+    setLinks([](CMDIALOGLINKS& l) { l.makePanelExport = [] { return std::make_unique<FakePackage>(); }; });
+    const struct {
+        bool cellFile, tablesSaved;
+        std::vector<std::string> log;
+    } cases[] = {
+        {false, true, {"SETEXPORTFILE", "SETUPCELFILE"}},
+        {true, false, {"SETEXPORTFILE", "SETUPCELFILE", "SAVEDATA 01"}},
+    };
+    for (const auto& c : cases) {
+        exchangeLog().clear();
+        FakePackage::cellFile = c.cellFile;
+        FakePackage::tablesSaved = c.tablesSaved;
+        auto d = openOn("0102");
+        d->PBEXPORT();
+        EXPECT_EQ(d->statusToSend(), "CANCEL") << c.cellFile;
+        EXPECT_EQ(exchangeLog(), c.log) << c.cellFile;
+    }
 }
 
 TEST_F(CableExchange, ImportChecksThePackageAndTakesItOverOnJob) {

@@ -102,6 +102,21 @@ TEST_F(PanelPackageExport, AMissingSeedIsReported) {
     EXPECT_NE(gui::test::shownBoxes()[0].text.find("VLTPANEL.CEL"), std::string::npos);
 }
 
+// The seed is the installation's, whatever case its folder and name come in.
+TEST_F(PanelPackageExport, TheSeedIsFoundWhateverTheCaseOfItsFolder) {
+    for (const char* seed : {"Seed/mvltCellsSeed.cel", "SEED/mvltCellsSeed.cel", "seed/MVLTCELLSSEED.CEL"}) {
+        SCOPED_TRACE(seed);
+        const sfs::path data(setup_->CDATA());
+        for (const char* d : {"Seed", "SEED", "seed"}) sfs::remove_all(data / d);
+        sfs::create_directories((data / seed).parent_path());
+        std::ofstream(data / seed, std::ios::binary) << seed;
+        PANELPACKAGE package;
+        ASSERT_TRUE(package.SETUPCELFILE());
+        EXPECT_EQ(testsupport::readAll(work(PANELPACKAGE::kCellFile)), seed);
+    }
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
 // A package of board 01 (lines 0101 and 0102, three cables) made by the
 // export, then imported into the project's structure.
 class PanelPackageImport : public PanelPackageExport {

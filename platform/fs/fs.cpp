@@ -6,6 +6,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/codepage/codepage.h"
 
@@ -145,8 +147,22 @@ std::string canonicalText(std::string_view p) {
 
 std::size_t lastSeparator(std::string_view p) { return p.find_last_of("/\\"); }
 
+// The folders this process made, for a failed start to take back.
+std::mutex gMadeMutex;
+std::vector<std::string> gMadeFolders;
+std::string gOwnRuntimeFolder;
+
+void noteMade(const std::string& folder) {
+    std::lock_guard lock(gMadeMutex);
+    if (std::find(gMadeFolders.begin(), gMadeFolders.end(), folder) == gMadeFolders.end())
+        gMadeFolders.push_back(folder);
+}
+
 bool ensurePrivateFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(folder.c_str(), 0700) == 0)
+        noteMade(folder);
+    else if (errno != EEXIST)
+        return false;
     struct stat st;
     if (::lstat(folder.c_str(), &st) != 0) return false;
     // Someone else's folder or a planted link must not become our exchange folder.
@@ -268,7 +284,7 @@ std::string extensionOf(std::string_view path) {
 }
 
 std::string baseNameOf(std::string_view path) {
-    const std::string name = fileNameOf(path);
+    std::string name = fileNameOf(path);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return name;
     return name.substr(0, dot);
@@ -295,8 +311,8 @@ Path exchangeFolder() {
         const char* v = std::getenv(var);
         if (v && *v) return Path(normalizeSeparators(v));
     }
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
-        const std::string folder = std::string(xdg) + "/tamocad";
+    if (const std::string xdg = desktopRuntimeFolder(); !xdg.empty()) {
+        const std::string folder = xdg + "/tamocad";
         if (ensurePrivateFolder(folder)) return Path(folder);
     }
     const std::string folder = "/tmp/tamocad-" + std::to_string(::getuid());
@@ -304,10 +320,47 @@ Path exchangeFolder() {
     // The usual name is taken by someone else: a fresh private folder for this process.
     static const std::string fallback = [] {
         std::string tmpl = "/tmp/tamocad-" + std::to_string(::getuid()) + "-XXXXXX";
-        if (::mkdtemp(tmpl.data())) return tmpl;
+        if (::mkdtemp(tmpl.data())) {
+            noteMade(tmpl);
+            return tmpl;
+        }
         return std::string("/tmp");
     }();
     return Path(fallback);
+}
+
+std::string desktopRuntimeFolder() {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (!xdg || !*xdg) return {};
+    std::lock_guard lock(gMadeMutex);
+    return gOwnRuntimeFolder == xdg ? std::string() : std::string(xdg);
+}
+
+std::string provideRuntimeFolder() {
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) return {};
+    std::string folder = "/tmp/tamocad-runtime-" + std::to_string(::getuid());
+    if (!ensurePrivateFolder(folder)) return {};
+    {
+        std::lock_guard lock(gMadeMutex);
+        gOwnRuntimeFolder = folder;
+    }
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    return folder;
+}
+
+std::vector<std::string> madeFolders() {
+    std::lock_guard lock(gMadeMutex);
+    return gMadeFolders;
+}
+
+void removeMadeFolders() {
+    std::vector<std::string> folders;
+    {
+        std::lock_guard lock(gMadeMutex);
+        folders.swap(gMadeFolders);
+    }
+    // Newest first; a folder something was left in stays (rmdir refuses it).
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::rmdir(it->c_str());
 }
 
 std::optional<std::string> readFile(const Path& file) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamo::fs {
 
@@ -43,9 +44,21 @@ std::string withExtension(std::string_view path, std::string_view ext);
 Path join(const Path& folder, std::string_view name);
 
 // The exchange folder ("TEMP"): $TEMP, else $TMP, else a private per-user
-// folder ($XDG_RUNTIME_DIR/tamocad, else /tmp/tamocad-<uid>) created with
+// folder (the desktop's $XDG_RUNTIME_DIR/tamocad, else /tmp/tamocad-<uid>) created with
 // mode 0700. Never empty.
 Path exchangeFolder();
+
+// $XDG_RUNTIME_DIR as the desktop set it: empty when unset or when it is
+// the folder provideRuntimeFolder() gave the toolkit.
+std::string desktopRuntimeFolder();
+// Without $XDG_RUNTIME_DIR: a private folder (0700) set there for the
+// toolkit, which warns otherwise; what the exchange folder and the instance
+// lock use does not change. The folder, or empty when nothing was set.
+std::string provideRuntimeFolder();
+// The folders this process created for the two above, oldest first.
+std::vector<std::string> madeFolders();
+// Takes them back where they are empty again (a failed start).
+void removeMadeFolders();
 
 // Whole file contents; nullopt when it cannot be read.
 std::optional<std::string> readFile(const Path& file);

@@ -108,6 +108,23 @@ TEST_F(MainWindowCommands, CheckBaseLvMessages) {
     }
 }
 
+// Before a project is chosen the bill-of-quantities commands say that no
+// project is open, whatever base the folder last had.
+TEST_F(MainWindowCommands, WithoutAProjectTheBaseCommandsSaySo) {
+    baseLv("5");
+    positions(5, 2);
+    setCurrentProjectDirectory("");
+    for (const char* cmd : {"OXLVEVENT", "LVBROWSEREVENT", "LVEXCELIMPORTEVENT", "LVGAEBINEVENT", "RVNAVEVENT"}) {
+        gt::reset();
+        gt::setActive(true);
+        gt::queueAnswer(tamo::gui::IDOK);
+        EXPECT_FALSE(runMainWindowCommand(cmd)) << cmd;
+        ASSERT_EQ(gt::shownBoxes().size(), 1u) << cmd;
+        EXPECT_EQ(gt::shownBoxes()[0].text, "Es ist kein Projekt geöffnet.") << cmd;
+    }
+    setCurrentProjectDirectory(project.string());
+}
+
 TEST_F(MainWindowCommands, EmptyBaseLvOpensImportsButNotTheBrowser) {
     baseLv("5");
     positions(5, 0);

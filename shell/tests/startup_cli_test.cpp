@@ -1,6 +1,10 @@
 // The built tamocad started by hand, without a display and without the CAD
 // side: what it says and the status it ends with.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
 
 #include "testsupport/runprogram.h"
 #include "testsupport/testsupport.h"
@@ -50,8 +54,11 @@ TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
     EXPECT_EQ(r.out.find(" > Leistungsverzeichnis"), std::string::npos) << r.out;
     for (const std::string line :
          {"\n  OXLVEVENT                LV-Navigator\n", "\n  ZVEVENT                  ",
-          "\n  LVSPECEVENT              (no item text)\n", "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
+          "\n  TRANSLATIONEVENT         GUI Translator (English editions with the GUI translator switched on only)\n",
+          "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    // An operation that shows nothing of its own is not offered.
+    EXPECT_EQ(r.out.find("LVSPECEVENT"), std::string::npos) << r.out;
     // Reading the menus needs no display and says nothing.
     EXPECT_EQ(r.err, "");
 }
@@ -161,6 +168,55 @@ TEST_F(ProgramByHand, MissingStartupFileSpeaksTheDesktopsLanguage) {
                    " (Austauschordner aus $TEMP; die CAD-Seite schreibt sie, für die Demo scripts/demo-install)\n"),
         std::string::npos)
         << r.err;
+}
+
+// Without a usable TEMP the line says which folder was used and why; a start
+// that fails takes back the exchange folder and the lock it made.
+TEST_F(ProgramByHand, FailedStartNamesTheExchangeFolderAndLeavesNothingBehind) {
+    const stdfs::path run = tmp.path() / "run";
+    const stdfs::path missing = tmp.path() / "gone";
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> set;  // empty value: unset
+        std::string origin;
+    } cases[] = {
+        {"no TEMP",
+         {{"TEMP", ""}},
+         "exchange folder from the private folder " + (run / "tamocad").string() +
+             ", as neither $TEMP nor $TMP is set; "},
+        {"TEMP missing",
+         {{"TEMP", missing.string()}},
+         "exchange folder from $TEMP, which names the missing folder " + missing.string() + "; "},
+        {"TMP only", {{"TEMP", ""}, {"TMP", (tmp.path() / "temp").string()}}, "exchange folder from $TMP; "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = env;
+        for (const auto& [k, v] : c.set) {
+            if (v.empty())
+                e.erase(k);
+            else
+                e[k] = v;
+        }
+        const auto r = ts::runProgram(program.string(), {}, e, tmp.path());
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.origin), std::string::npos) << r.err;
+        EXPECT_FALSE(stdfs::exists(run / "tamocad")) << r.err;
+        EXPECT_FALSE(stdfs::exists(run / "tamocad.lock")) << r.err;
+        EXPECT_FALSE(stdfs::exists(missing));
+    }
+}
+
+// Without XDG_RUNTIME_DIR the toolkit gets a private one and says nothing.
+TEST_F(ProgramByHand, NoRuntimeFolderWarningWithoutXdgRuntimeDir) {
+    env.erase("XDG_RUNTIME_DIR");
+    const stdfs::path lock = "/tmp/tamocad-" + std::to_string(::getuid()) + ".lock";
+    const bool lockBefore = stdfs::exists(lock);
+    const auto r = run();
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tamocad: start-up file not found"), std::string::npos) << r.err;
+    if (!lockBefore) EXPECT_FALSE(stdfs::exists(lock));
 }
 
 TEST_F(ProgramByHand, ListServicesIsTheDispatchTableOneLineEach) {

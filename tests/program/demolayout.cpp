@@ -1041,6 +1041,12 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
             return false;
         }
 
+    // The empty cell library a panel package starts from; the CAD side fills it.
+    if (!writeText(l.data() + "/SEED/mvltCellsSeed.cel", "")) {
+        error = "cannot write the seed cell library";
+        return false;
+    }
+
     // The server resources: the slides that sit beside the master data's source.
     const stdfs::path slides = stdfs::path(masterDataSource).parent_path() / "slides";
     if (stdfs::is_directory(slides, ec))

@@ -213,6 +213,34 @@ TEST_F(TransDialogs, ManualSeekAndSave) {
     EXPECT_EQ(_T("Größe"), "Size");
 }
 
+// A German program does not translate; closing a translator dialog leaves
+// it so, however the dialog was closed.
+TEST_F(TransDialogs, ClosingLeavesAnUntranslatedProgramUntranslated) {
+    const struct {
+        const char* dialog;
+        bool escape;
+    } cases[] = {{"OYTRANSTABLEDIALOG", true}, {"OYTRANSTABLEDIALOG", false}, {"OYTRANSMANUALDIALOG", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + (c.escape ? " Escape" : " Close"));
+        setup->_XLTRANSLATE = false;
+        gt::onDialog(c.dialog, [&](gui::Dialog& d) {
+            if (c.escape)
+                d.pressEscape();
+            else
+                d.press("PBCLOSE");
+        });
+        if (std::string(c.dialog) == "OYTRANSTABLEDIALOG") {
+            OYTRANSTABLEDIALOG dlg(nullptr);
+            dlg.SHOW();
+        } else {
+            OYTRANSMANUALDIALOG dlg(nullptr);
+            dlg.SHOW();
+        }
+        EXPECT_FALSE(setup->_XLTRANSLATE);
+        EXPECT_EQ(_T("Projekt"), "Projekt");
+    }
+}
+
 TEST_F(TransDialogs, ManualSaveStopsWhenTheTableCannotBeOpened) {
     OYTRANSMANUALDIALOG dlg(nullptr);
     dlg.get<gui::Edit>("SLETNAT").setText("Projekt");

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/automation/bus.h"
+#include "platform/profile/profile.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -39,6 +41,7 @@ int emCount(const Program& p, const std::string& cls) {
 TEST(ProgramEditionMenus, ZuvMenuKeysAndToolbar) {
     Program p("editionmenu-zuv", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    std::ofstream(p.layout().program() + "/SERVERAPP/BIN/OXP4.CHM", std::ios::binary) << "help";
     p.setScript(kEmCancelNavigator);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -49,6 +52,7 @@ TEST(ProgramEditionMenus, ZuvMenuKeysAndToolbar) {
     // The toolbar: navigator, batch plots, help, exit with the edition's tooltip.
     const auto bar = cad.toolbar();
     std::vector<int> ids;
+    ids.reserve(bar.size());
     for (const auto& b : bar) ids.push_back(b.id);
     EXPECT_EQ(ids, (std::vector<int>{1225, 0, 1235, 1239, 0, 1231})) << dump(p);
     ASSERT_EQ(bar.size(), 6u);
@@ -156,6 +160,46 @@ TEST(ProgramEditionMenus, OtherKeysGiveTheDatabaseServerMenu) {
         ASSERT_TRUE(cad.choose(15183)) << dump(p);
         EXPECT_EQ(emCount(p, "OYABOUTDIALOG"), 1) << dump(p);
         EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
+
+// The GUI translator's commands sit only in the English menus: a German
+// program does not run them even with the translator switched on; an English
+// one does, and closing them leaves the program in the language it had.
+TEST(ProgramEditionMenus, TranslatorCommandsPerEdition) {
+    const struct {
+        const char* edition;
+        bool offered;
+    } cases[] = {{"DE", false}, {"UK", true}, {"US", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        Program p(std::string("editionmenu-translator-") + c.edition, c.edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        EXPECT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
+        p.setScript(std::string(kChooseDemo) +
+                    "dialog OYTRANSTABLEDIALOG\n  escape\n"
+                    "dialog OYTRANSMANUALDIALOG\n  escape\n"
+                    "dialog CADPNDIALOG\n  escape\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        auto& cad = p.cad();
+        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        for (const char* op : {"TRANSLATIONEVENT", "MANTRANSEVENT"}) {
+            const auto r = cad.runCommand(op);
+            EXPECT_EQ(r.outcome,
+                      c.offered ? cadsim::CadSim::CommandOutcome::Done : cadsim::CadSim::CommandOutcome::Unknown)
+                << op << " " << r.detail << dump(p);
+        }
+        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        std::vector<std::string> navigators, translators;
+        for (const auto& d : p.shown("dialog")) {
+            if (d.at(1) == "CADPNDIALOG") navigators.push_back(d.at(2));
+            if (d.at(1).rfind("OYTRANS", 0) == 0) translators.push_back(d.at(1));
+        }
+        EXPECT_EQ(translators.size(), c.offered ? 2u : 0u) << dump(p);
+        ASSERT_EQ(navigators.size(), 2u) << dump(p);
+        // The navigator after the translator reads as it did before.
+        EXPECT_EQ(navigators[1], navigators[0]) << dump(p);
         EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     }
 }

@@ -24,8 +24,7 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string package = p.layout().projects() + "/UVEG.vltPanel";
     p.allowFile("OXIDB.IPC");
-    ppfs::create_directories(p.layout().data() + "/Seed");
-    std::ofstream(p.layout().data() + "/Seed/mvltCellsSeed.cel", std::ios::binary) << "seed";
+    // The demo as shipped holds the seed cell library the export starts from.
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 01\n"
@@ -102,6 +101,39 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
         cables.push_back(r.at("LINENR") + "/" + r.at("KNR") + " " + r.at("HFROM") + ">" + r.at("HTO"));
     EXPECT_NE(std::find(cables.begin(), cables.end(), "0301/0002 7A0>1A1"), cables.end()) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Without its seed cell library the export says so and stops: nothing goes
+// to the CAD side and no package is written.
+TEST(ProgramPanelPackage, ExportStopsWithoutTheSeedCellLibrary) {
+    Program p("panelpackage-noseed");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string package = p.layout().projects() + "/UVEG.vltPanel";
+    ppfs::remove(p.layout().data() + "/SEED/mvltCellsSeed.cel");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 01\n"
+                "  press PBEXPORT\n"
+                "file " +
+                package +
+                "\n"
+                "box 1 Fehler\n"
+                "dialog OXCMDIALOG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    const auto a = cad.readAnswer();
+    EXPECT_NE(a.status, "JOB") << dump(p);
+    bool told = false;
+    for (const auto& b : p.shown("box"))
+        if (b.size() > 2 && b.at(2).find("VLTPANEL.CEL") != std::string::npos) told = true;
+    EXPECT_TRUE(told) << dump(p);
+    EXPECT_FALSE(ppfs::exists(p.layout().projects() + "/UVEG.VLTPANEL")) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -281,11 +281,70 @@ TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The how-to's order: right after start no project is open and the editor
+// says so; once the navigator opened the demo, the editor opens.
+TEST(Program, EditorBeforeAndAfterTheProjectIsOpened) {
+    Program p("editor-project");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) + "box 1\ndialog LVDIALOG\n  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.runCommand("OXLVEVENT").outcome == cadsim::CadSim::CommandOutcome::Done) << dump(p);
+    EXPECT_EQ(boxes(p, "Es ist kein Projekt geöffnet.").size(), 1u) << dump(p);
+    EXPECT_TRUE(boxes(p, "Kein Basis-LV definiert.").empty()) << dump(p);
+    EXPECT_TRUE(classes(p).empty()) << dump(p);
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.command("OXLVEVENT")) << dump(p);
+    const auto shown = classes(p);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "LVDIALOG"), shown.end()) << dump(p);
+    EXPECT_EQ(boxes(p, "Es ist kein Projekt geöffnet.").size(), 1u) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Help opens the help file the installation holds, whatever the case of its
+// name; without one the user hears that no help is installed.
+TEST(Program, HelpOpensTheInstalledFileOrSaysThereIsNone) {
+    const struct {
+        const char* file;  // written into the program folder; empty: none
+        const char* edition;
+        const char* box;  // the box shown, empty: none
+    } cases[] = {{"", "DE", "Für tamoCAD ist keine Hilfe installiert."},
+                 {"", "UK", "No help is installed for tamoCAD."},
+                 {"OXP4.CHM", "DE", ""},
+                 {"oxp4.chm", "US", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edition) + " " + c.file);
+        Program p(std::string("help-") + c.edition + (*c.file ? "-file" : ""), c.edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const std::string folder = p.layout().program() + "/SERVERAPP/BIN";
+        if (*c.file) std::ofstream(folder + "/" + c.file, std::ios::binary) << "help";
+        p.setScript(std::string(kChooseDemo) + "box 1\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        auto& cad = p.cad();
+        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        (void)cad.command("TAMOCADHELPEVENT");
+        if (*c.box) {
+            const auto shown = boxes(p, c.box);
+            ASSERT_EQ(shown.size(), 1u) << dump(p);
+            EXPECT_NE(shown[0].at(2).find(folder + "/OXP4.CHM"), std::string::npos) << dump(p);
+            EXPECT_EQ(p.opened(), "");
+        } else {
+            ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
+            EXPECT_NE(p.opened().find(folder + "/" + c.file), std::string::npos) << p.opened();
+            EXPECT_TRUE(p.shown("box").empty()) << dump(p);
+        }
+        // An operation that shows nothing of its own is no command of the driver.
+        EXPECT_EQ(cad.runCommand("LVSPECEVENT").outcome, cadsim::CadSim::CommandOutcome::Unknown);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
+
 // Main-window commands chosen by name keep their own steps (German edition:
 // the texts stand as the program has them).
 TEST(Program, MainWindowCommandsKeepTheirSteps) {
     Program p("commands", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    std::ofstream(p.layout().program() + "/SERVERAPP/BIN/OXP4.CHM", std::ios::binary) << "help";
     p.setScript(std::string(kChooseDemo) +
                 "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\ndialog OSYSTEMDIALOG\n  escape\n"
                 "dialog ZUVBATCHPLOTDIALOG\n  escape\n");
