@@ -246,6 +246,9 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
         // its rows keep the form's heights.
         xl.AUTOFORM(true);
     }
+    // The page header's date as the sheet's own date cell shows it, in the
+    // program's date format (a spreadsheet's own date code follows the reader).
+    (void)xl.WRITEHEADERITEM("$D$", dtoc(date));
     xl.SWITCH(1);
     const bool written = xl.DESTROY();
     if (written && panels.size() > kMaxPanelSheets)

@@ -46,11 +46,24 @@ constexpr const char* kSystem = "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n"
 // The energy analysis keeps its English name in every edition.
 constexpr const char* kEnergy =
     "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
-const Output kEnergyAnalysis = {"PBEA",
-                                kEnergy,
-                                "Energy Analysis",
-                                "Energy Analysis.xlsx",
-                                {"cell A1|s|Energy Analysis|", "cell H4|s|Lighting W/area|", "cell F5|n|116|"}};
+// Its headings are the edition's, with the units of its figures: square
+// feet where the US demo's drawings are in feet.
+Output energyAnalysis(const std::string& edition) {
+    if (edition == "DE")
+        return {"PBEA",
+                kEnergy,
+                "Energy Analysis",
+                "Energy Analysis.xlsx",
+                {"cell A1|s|Energieanalyse|", "cell C4|s|Fläche [m²]|", "cell F4|s|Beleuchtungslast [W]|",
+                 "cell H4|s|Beleuchtung [W/m²]|", "cell F5|n|116|"}};
+    const std::string area = edition == "US" ? "ft²" : "m²";
+    return {"PBEA",
+            kEnergy,
+            "Energy Analysis",
+            "Energy Analysis.xlsx",
+            {"cell A1|s|Energy Analysis|", "cell C4|s|Area [" + area + "]|", "cell F4|s|Lighting load [W]|",
+             "cell H4|s|Lighting load [W/" + area + "]|", "cell F5|n|116|"}};
+}
 // The drawing-number register's list: "-> Excel" in its dialog.
 constexpr const char* kRegister = "dialog DWGLISTDIALOG\n  press PBEXCEL\n  press PBCLOSE\n";
 constexpr const char* kCables = "box 6 Kabelmassen\nbox 6 cable quantities\n";
@@ -79,7 +92,7 @@ Edition german() {
               {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|58|"}},
              {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert [W]|"}},
              {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
-             kEnergyAnalysis,
+             energyAnalysis("DE"),
              {"command ZVEVENT",
               kRegister,
               "Zeichnungsnummern",
@@ -122,7 +135,7 @@ Edition english(const std::string& code) {
               {"sheet Circuits", "cell A3|s|Board|", "cell H5|n|58|"}},
              {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load [W]|"}},
              {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
-             kEnergyAnalysis,
+             energyAnalysis(code),
              {"command ZVEVENT",
               kRegister,
               "Drawing numbers",
