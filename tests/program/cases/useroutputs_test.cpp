@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "common/date.h"
 #include "platform/office/xlsx.h"
 #include "tests/program/demotour.h"
 #include "tests/program/harness.h"
@@ -46,22 +47,34 @@ constexpr const char* kSystem = "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n"
 // The energy analysis keeps its English name in every edition.
 constexpr const char* kEnergy =
     "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
+// Today as the edition prints a date: day.month.year in the German
+// edition, day/month/year in the UK, month/day/year in the US.
+std::string todayIn(const std::string& edition) {
+    const Date d = Date::today();
+    const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    if (edition == "DE") return two(d.day()) + "." + two(d.month()) + "." + two(d.year() % 100);
+    if (edition == "UK") return two(d.day()) + "/" + two(d.month()) + "/" + two(d.year() % 100);
+    return two(d.month()) + "/" + two(d.day()) + "/" + two(d.year() % 100);
+}
+
 // Its headings are the edition's, with the units of its figures: square
-// feet where the US demo's drawings are in feet.
+// feet where the US demo's drawings are in feet; its page header dates in
+// the edition's form.
 Output energyAnalysis(const std::string& edition) {
     if (edition == "DE")
         return {"PBEA",
                 kEnergy,
                 "Energy Analysis",
                 "Energy Analysis.xlsx",
-                {"cell A1|s|Energieanalyse|", "cell C4|s|Fläche [m²]|", "cell F4|s|Beleuchtungslast [W]|",
-                 "cell H4|s|Beleuchtung [W/m²]|", "cell F5|n|116|"}};
+                {"|Energieanalyse|" + todayIn(edition) + "\n", "cell A1|s|Energieanalyse|", "cell C4|s|Fläche [m²]|",
+                 "cell F4|s|Beleuchtungslast [W]|", "cell H4|s|Beleuchtung [W/m²]|", "cell F5|n|116|"}};
     const std::string area = edition == "US" ? "ft²" : "m²";
     return {"PBEA",
             kEnergy,
             "Energy Analysis",
             "Energy Analysis.xlsx",
-            {"cell A1|s|Energy Analysis|", "cell C4|s|Area [" + area + "]|", "cell F4|s|Lighting load [W]|",
+            {"|Energy Analysis|" + todayIn(edition) + "\n", "cell A1|s|Energy Analysis|",
+             "cell C4|s|Area [" + area + "]|", "cell F4|s|Lighting load [W]|",
              "cell H4|s|Lighting load [W/" + area + "]|", "cell F5|n|116|"}};
 }
 // The drawing-number register's list: "-> Excel" in its dialog.
