@@ -494,9 +494,14 @@ OXXL& OXXL::LENGTHUNITHEADINGS(long lastRow) {
             for (int col = 1; col <= 40; ++col) {
                 const std::string column = office::columnLetters(col);
                 std::string text = wb_->cellText(column + std::to_string(row));
-                if (text.find("m]") == std::string::npos || wb_->cellIsNumber(column + std::to_string(row))) continue;
+                if ((text.find("m]") == std::string::npos && text.find("m²]") == std::string::npos) ||
+                    wb_->cellIsNumber(column + std::to_string(row)))
+                    continue;
                 replaceAll(text, "[m]", "[ft]");
                 replaceAll(text, "/m]", "/ft]");
+                // An area of a drawing in feet is square feet.
+                replaceAll(text, "[m²]", "[ft²]");
+                replaceAll(text, "/m²]", "/ft²]");
                 if (!wb_->setCell(column, row, text)) failed();
             }
     }

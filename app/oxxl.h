@@ -113,7 +113,7 @@ public:
     bool HIDEHELPERCOLUMN(const std::string& column);
     // The length unit of the headings (rows 1 to lastRow of every sheet) as
     // the lengths are shown: "[m]" and "/m]" become "[ft]" and "/ft]" where a
-    // US edition works in feet.
+    // US edition works in feet, and "[m²]" and "/m²]" "[ft²]" and "/ft²]".
     OXXL& LENGTHUNITHEADINGS(long lastRow = 4);
     // No spreadsheet program is shown or hidden, no macro is run.
     OXXL& SETVISIBLE(bool) { return *this; }

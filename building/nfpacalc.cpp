@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/values/usunits.h"
 #include "objects/oxiobject.h"
 
 namespace tamo::building {
@@ -19,6 +20,7 @@ long nfpaCeil(double q) {
 }  // namespace
 
 bool NFPACALC::INITDATA() {
+    _XLFEETDRAWING = app::USUNITS::mode() != app::USUNITS::Mode::Plain;
     // Up to 10 ft, then 2 ft steps up to 30 ft, in metres.
     _XAHEIGHTTABLE = {{0.00, 3.05, 1.00}, {3.05, 3.66, 0.91}, {3.66, 4.27, 0.84}, {4.27, 4.88, 0.77},
                       {4.88, 5.49, 0.71}, {5.49, 6.10, 0.64}, {6.10, 6.71, 0.58}, {6.71, 7.32, 0.52},
@@ -69,6 +71,8 @@ double NFPACALC::OTHERSIDE(double a) const {
 void NFPACALC::CALCROOMAREA() {
     _XFROOMAREA = common::OXGAREA(_XAROOMPOINTS);
     _XFROOMAREAM = _XOSETTINGS ? _XOSETTINGS->SYSTEMTOMETRIC2(_XFROOMAREA) : _XFROOMAREA / 1000000.0;
+    // The US drawing settings give square feet.
+    if (_XOSETTINGS && _XLFEETDRAWING) _XFROOMAREAM *= 0.3048 * 0.3048;
 }
 
 void NFPACALC::CALCITEMS() {

@@ -44,6 +44,9 @@ public:
     const objects::OXIOBJECTSETTINGS* _XOSETTINGS = nullptr;
     double _XFROOMAREA = 0.0;
     double _XFROOMAREAM = 0.0;
+    // The drawing's length unit is the foot (US editions): its square-unit
+    // area is square feet, and this dialog shows square metres everywhere.
+    bool _XLFEETDRAWING = false;
     double _XFROOMX = 0.0;
     double _XFROOMY = 0.0;
     double _XFSIZEX = 0.0;

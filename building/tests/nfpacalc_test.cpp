@@ -1,4 +1,5 @@
 #include "building/nfpacalc.h"
+#include "objects/oxiobject.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,30 @@ TEST(NfpaCalc, OutlineFromParametersAndArea) {
     EXPECT_EQ(one._XAROOMPOINTS.size(), 1u);
     one.CALCROOMAREA();
     EXPECT_EQ(one._XFROOMAREA, 0.0);
+}
+
+TEST(NfpaCalc, RoomAreaIsSquareMetresInEveryEdition) {
+    // A 20 m by 5 m room drawn in millimetres, and in feet as the US drawing
+    // settings hold it (one drawing unit one foot).
+    struct Case {
+        bool feet;
+        double scale, factor, x, y, squareMetres;
+    };
+    const Case cases[] = {{false, 1, 1, 20000, 5000, 100.0},
+                          {true, 50, 0.05, 20 / 0.3048, 5 / 0.3048, 100.0},
+                          {false, 100, 1, 200, 50, 100.0}};
+    const auto p = [](double x, double y) { return OXGPOINT3D(x, y, 0).ASSTRING(); };
+    for (const Case& c : cases) {
+        objects::OXIOBJECTSETTINGS settings;
+        settings._XFSCALE = c.scale;
+        settings._XFSCALEFACTOR = c.factor;
+        NFPACALC e;
+        e._XLFEETDRAWING = c.feet;
+        e._XOSETTINGS = &settings;
+        e.GETRPFROMPARAMETERS({"20", "5", "010101", p(0, 0), p(c.x, 0), p(c.x, c.y), p(0, c.y)});
+        e.CALCROOMAREA();
+        EXPECT_NEAR(std::fabs(e._XFROOMAREAM), c.squareMetres, 1e-6) << c.feet << " " << c.scale;
+    }
 }
 
 }  // namespace

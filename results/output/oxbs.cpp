@@ -161,7 +161,11 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
     const int templateSheet = xl.OSHEET();
     for (std::size_t i = 1; i < count; ++i) xl.COPYSHEET(templateSheet, sheetName(panels[i]->_XCDESCR));
 
-    auto engine = std::make_shared<cables::OXCM>();
+    // The engine with the project's cable data and drawings: the circuits'
+    // loads come from the cables of their lines. A project without cable
+    // data (or drawings) has no cables, and its slots carry no load.
+    auto engine = cables::OXCM::INIT();
+    if (!engine || engine->_XSIRC == -1) engine = std::make_shared<cables::OXCM>();
     engine->_XOOBS(tree);
     const app::OYSETUP* setup = app::appObject();
     const bool uk = setup && setup->_XLUK;
@@ -246,6 +250,9 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
         // its rows keep the form's heights.
         xl.AUTOFORM(true);
     }
+    // The page header's date as the sheet's own date cell shows it, in the
+    // program's date format (a spreadsheet's own date code follows the reader).
+    (void)xl.WRITEHEADERITEM("$D$", dtoc(date));
     xl.SWITCH(1);
     const bool written = xl.DESTROY();
     if (written && panels.size() > kMaxPanelSheets)

@@ -47,6 +47,19 @@ void roomBookNumber(app::OXXL& xl, const std::string& column, long row, double v
     reportCell(xl, column, row, app::OXXLCELL(value, kRoomBookQuantity, right, bold));
 }
 
+// A number as a cell of this number format shows it: rounded to the format's
+// decimals (the placeholders after its decimal comma). A total adds the rows
+// as they stand on the page, so that it matches what a reader adds up.
+double roomBookShown(double value, const std::string& format) {
+    const auto comma = format.rfind(',');
+    int decimals = 0;
+    if (comma != std::string::npos)
+        for (std::size_t i = comma + 1; i < format.size() && (format[i] == '0' || format[i] == '?' || format[i] == '#');
+             ++i)
+            ++decimals;
+    return common::OYROUND(value, decimals);
+}
+
 // An empty cell that shows only its fill colour.
 void roomBookColour(app::OXXL& xl, const std::string& column, long row, int colour) {
     if (column.empty()) return;
@@ -310,7 +323,7 @@ void RoomBookRun::writeRow(const objects::OXIOBJECT& shown, const objects::Symbo
         if (!col(186).empty()) {
             allowed = allowance * area;
             exportNumber(186, allowed, true);
-            sums_.allowed += allowed;
+            sums_.allowed += roomBookShown(allowed, xl.quantityFormat());
         }
         roomBookColour(xl, col(188), row_, allowed < v.load ? app::OXXL::ICOLORRED() : app::OXXL::ICOLORGREEN());
         if (const std::string c = col(189); !c.empty() && allowed > 0) {
@@ -363,7 +376,7 @@ void RoomBookRun::writeRow(const objects::OXIOBJECT& shown, const objects::Symbo
     }
     if (!col(173).empty()) {
         exportNumber(173, area);
-        sums_.area += area;
+        sums_.area += roomBookShown(area, xl.quantityFormat());
     }
     bool loadCounted = false;
     if (!older_ && !col(187).empty()) {
@@ -376,10 +389,10 @@ void RoomBookRun::writeRow(const objects::OXIOBJECT& shown, const objects::Symbo
         loadCounted = true;
     }
     // The load sum takes each row's load once, however many columns show it.
-    if (loadCounted) sums_.load += v.load;
+    if (loadCounted) sums_.load += roomBookShown(v.load, xl.quantityFormat());
     if (!col(177).empty()) {
         number(177, v.total);
-        sums_.total += v.total;
+        sums_.total += roomBookShown(v.total, xl.quantityFormat());
     }
     if (area > 0) {
         if (!col(174).empty()) exportNumber(174, v.load / area);

@@ -410,6 +410,47 @@ class Across:
 def check(documents, edition, problem):
     Across(edition, problem).check(documents)
     check_heading_units(documents, edition, problem)
+    check_totals(documents, problem)
+
+
+# ---- a TOTAL row against the rows above it
+# The energy analysis and the luminaire schedule end with a TOTAL row: each
+# column that adds up (counts, areas, loads; not the loads per area) holds
+# the sum of the rows as they are printed.
+TOTALLED = ('Energy Analysis', 'Ashrae 90.1')
+
+
+def _shown(value, number_format):
+    """A number as a cell of this format prints it."""
+    m = re.search(r'\.([0#?]+)', number_format or '')
+    return round(value, len(m.group(1)) if m else 0)
+
+
+def check_totals(documents, problem):
+    import openpyxl
+    for output, path in documents:
+        if output not in TOTALLED or not os.path.exists(path):
+            continue
+        try:
+            ws = openpyxl.load_workbook(path).worksheets[0]
+        except Exception:  # noqa: BLE001 - the single read-back names it
+            continue
+        headings, rows = _sheet_table(ws)
+        total = next(((r, cells) for r, cells in rows if _text(cells.get(1)).upper() == 'TOTAL'), None)
+        if not total:
+            problem(path, 'has no TOTAL row')
+            continue
+        body = [(r, cells) for r, cells in rows if r < total[0]]
+        for col, heading in sorted(headings.items()):
+            tv = total[1].get(col)
+            if '/' in _unit(heading) or _number(tv) is None:
+                continue
+            added = sum(_shown(v, ws.cell(row=r, column=col).number_format)
+                        for r, cells in body for v in [cells.get(col)] if _number(v) is not None)
+            printed = _shown(tv, ws.cell(row=total[0], column=col).number_format)
+            if abs(printed - added) > 1e-6:
+                problem(path, '%s!%s%d totals %r to %s, its rows as printed add up to %s' %
+                        (os.path.basename(path), _column_letter(col), total[0], heading, printed, round(added, 6)))
 
 
 # ---- an English edition's documents against the German edition's
@@ -424,11 +465,29 @@ EDITION_PAIRS = (
     ('Aufmaßblätter mit Preisen', 'Take-off sheets with prices'),
     ('Aufmaß nach OZ', 'Take-off by item number'),
     ('Aufmaß nach Bestellbegriff', 'Take-off by ordering term'),
+    ('Energy Analysis', 'Energy Analysis'),
+    ('J8 AFC', 'J8 AFC'),
 )
 # Single-phase voltage, three-phase voltage and cos phi of each edition's demo.
 SUPPLY = {'DE': (230.0, 400.0, 0.85), 'UK': (230.0, 400.0, 0.85), 'US': (120.0, 208.0, 0.85)}
 TEXT_COLUMNS = {'Zeichnung': 'Drawing', 'Bauwerk/Raum': 'Building/room'}
 FOOT = 0.3048
+
+
+
+def _counterpart_units(unit, edition):
+    """The units an English edition's heading may carry where the German
+    heading carries this one: the word in English, and in the US edition,
+    whose demo drawings are in feet, feet for metres."""
+    u = unit.replace('Stk', 'pcs')
+    out = [u]
+    if edition == 'US':
+        out += [re.sub(r'(^|/)m²$', r'\1ft²', u), re.sub(r'(^|/)m$', r'\1ft', u), re.sub(r'(^|/)m$', r'\1ft:in', u)]
+    return tuple(dict.fromkeys(out))
+
+
+# What one unit of the English heading is in the German heading's unit.
+UNIT_FACTOR = {'ft': FOOT, 'ft:in': FOOT, 'ft²': FOOT * FOOT, 'W/ft²': 1 / (FOOT * FOOT)}
 
 
 def _unit(heading):
@@ -508,6 +567,14 @@ class AcrossEditions:
         name = os.path.basename(opath)
         if len(grows) != len(orows):
             self.problem(opath, 'has %d rows, the German edition\'s %s %d' % (len(orows), os.path.basename(gpath), len(grows)))
+        for col, heading in sorted(gh.items()):
+            gunit, ounit = _unit(heading), _unit(oh.get(col, ''))
+            if not gunit:
+                continue
+            allowed = _counterpart_units(gunit, self.edition)
+            if ounit not in allowed:
+                self.problem(opath, '%s!%s heads %r, the German edition %r: the unit should be %s' %
+                             (name, _column_letter(col), oh.get(col, ''), heading, ' or '.join(allowed)))
         gkinds, okinds = _phase_blocks(gh, grows), _phase_blocks(oh, orows)
         for (gr, gcells), (orow, ocells) in zip(grows, orows):
             for col, gv in sorted(gcells.items()):
@@ -536,10 +603,10 @@ class AcrossEditions:
                         self.problem(opath, '%s gives %s A, %.1f W at %g V / %g V, the German edition %s A, %.1f W' %
                                      ((where, ov, got) + SUPPLY[self.edition][:2] + (gv, want)))
                     continue
-                got = ov * FOOT if unit in ('ft', 'ft:in') else ov
+                got = ov * UNIT_FACTOR.get(unit, 1.0)
                 # A length in feet rounds otherwise than one in metres; the
                 # demo's drawings in feet hold their points to 1/100 ft.
-                tolerance = max(0.02, 0.002 * abs(gv)) if unit in ('ft', 'ft:in', 'm') else 0.0051
+                tolerance = max(0.02, 0.002 * abs(gv)) if unit in UNIT_FACTOR or unit in ('m', 'm²') else 0.0051
                 if abs(got - gv) > tolerance:
                     shown = '%s %s' % (ov, unit) if unit else '%s' % ov
                     self.problem(opath, '%s gives %s under %r, the German edition %s under %r' %

@@ -598,7 +598,8 @@ bool writePanel(const std::string& file, std::string& error) {
     if (!(t.appendBlank() && t.putString("OZ", system + kPanelOz) && t.putString("DESCR", kPanelDescr) &&
           t.putMemo("DATA", attributeText(kPanelAttributes)) && t.commit() && t.appendBlank() &&
           t.putString("OZ", system + kPanelCircuit.oz) && t.putString("DESCR", kPanelCircuit.descr) &&
-          t.putMemo("DATA", attributeText({{"INT_PHASE", "1"}})) && t.commit())) {
+          t.putString("SHORTCUT", kPanelCircuit.descr) && t.putMemo("DATA", attributeText({{"INT_PHASE", "1"}})) &&
+          t.commit())) {
         error = "cannot write " + file + ": " + t.lastError();
         return false;
     }

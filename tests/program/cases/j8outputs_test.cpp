@@ -84,7 +84,9 @@ TEST(ProgramJ8Outputs, RoomBookGroupWritesUnitTableAndAfcList) {
     ASSERT_TRUE(j8stdfs::exists(book)) << dump(p);
     const auto out = readback::openpyxl(book);
     ASSERT_EQ(out.status, 0) << out.out;
-    EXPECT_NE(out.out.find("cell A3|s|Service"), std::string::npos) << out.out;
+    // The German edition's headings are German.
+    EXPECT_NE(out.out.find("cell A3|s|Gewerk|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell F3|s|AFC1 Bibl.|"), std::string::npos) << out.out;
     // The demo's devices carry neither service, text nor AFC codes: they
     // collect in one combination, with the library codes of the first.
     dbf::Table afc;

@@ -77,5 +77,43 @@ TEST(ProgramNfpaDetectors, CoverageAreaIsWrittenIntoTheSelectedDetectors) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The demand dialog is metric in every edition: the room's area in square
+// metres also where the drawing is in feet (US).
+TEST(ProgramNfpaDetectors, DemandShowsTheRoomAreaInSquareMetresInEveryEdition) {
+    struct Case {
+        const char* edition;
+        double unit;  // one metre in drawing units
+    };
+    for (const Case c : {Case{"DE", 1000.0}, Case{"US", 1 / 0.3048}}) {
+        SCOPED_TRACE(c.edition);
+        Program p(std::string("nfpaarea") + c.edition, c.edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const std::string demo = p.layout().projects() + "/Demo";
+        ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
+        p.setScript(std::string(kChooseDemo) +
+                    "dialog NFPADIALOG\n"
+                    "  show SLEAREA\n"
+                    "  show SLERESULT\n"
+                    "  press PBCANCEL\n");
+        p.allowFile("VDSB.CAD");
+        ASSERT_TRUE(p.start()) << p.problem();
+        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+        const auto p3 = [&](double a, double b) { return common::OXGPOINT3D(a * c.unit, b * c.unit, 0).ASSTRING(); };
+        ASSERT_TRUE(p.cad().writeRequest(
+            "CALL_INITIAL", {"20.00", "5.00", "010202", p3(0, 0), p3(20, 0), p3(20, 5), p3(0, 5)}, drawing));
+        ASSERT_TRUE(p.service(761)) << dump(p);
+        (void)p.cad().readAnswer();
+        std::vector<std::string> area, result;
+        for (const auto& f : p.shown("control")) {
+            if (f.size() > 3 && f.at(2) == "SLEAREA") area.push_back(f.at(3));
+            if (f.size() > 3 && f.at(2) == "SLERESULT") result.push_back(f.at(3));
+        }
+        EXPECT_EQ(area, std::vector<std::string>{"100.00"}) << dump(p);
+        EXPECT_EQ(result, std::vector<std::string>{"3x1"}) << dump(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
+
 }  // namespace
 }  // namespace tamo::harness

@@ -66,12 +66,16 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
     const auto out = readback::openpyxl(book);
     ASSERT_EQ(out.status, 0) << out.out;
     EXPECT_EQ(readback::lines(out.out, "sheet "), std::vector<std::string>{"sheet LP_1"}) << out.out;
+    // The page header dates the schedule like its date cell: the options'
+    // date in the edition's form (month/day/year), not the spreadsheet's own.
+    EXPECT_NE(out.out.find("header Panel Schedule||03/05/26\n"), std::string::npos) << out.out;
     // Numbers arrive as numbers; the date as a date, shown in the edition's form.
     for (const char* cell :
          {"cell A1|s|Panel Schedule|", "cell B2|s|LP-1|", "cell B4|s|208, 3ph 120, 1ph|", "cell B5|n|80|",
           "cell B6|s|Office building|", "cell B7|s|B|", "cell F2|n|0|", "cell F7|d|2026-03-05 00:00:00|MM\\/DD\\/YY|",
-          // Slot 1: the 20 A breaker of the lighting circuit, no load yet.
-          "cell B10|s|Lighting|", "cell C10|s|20A|", "cell D10|n|1|", "cell E10|s|-|", "cell F10|s|-|",
+          // Slot 1: the 20 A breaker of the lighting circuit with its load description.
+          "cell A10|s|Office lights|", "cell B10|s|Lighting|", "cell C10|s|20A|", "cell D10|n|1|", "cell E10|s|-|",
+          "cell F10|s|-|",
           // Slot 2 is empty.
           "cell L10|s|-|", "cell K10|s|-|", "cell J10|s|-|", "cell I10|s|-|"})
         EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "common/date.h"
 #include "platform/office/xlsx.h"
 #include "tests/program/demotour.h"
 #include "tests/program/harness.h"
@@ -46,11 +47,36 @@ constexpr const char* kSystem = "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n"
 // The energy analysis keeps its English name in every edition.
 constexpr const char* kEnergy =
     "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
-const Output kEnergyAnalysis = {"PBEA",
-                                kEnergy,
-                                "Energy Analysis",
-                                "Energy Analysis.xlsx",
-                                {"cell A1|s|Energy Analysis|", "cell H4|s|Lighting W/area|", "cell F5|n|116|"}};
+// Today as the edition prints a date: day.month.year in the German
+// edition, day/month/year in the UK, month/day/year in the US.
+std::string todayIn(const std::string& edition) {
+    const Date d = Date::today();
+    const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    if (edition == "DE") return two(d.day()) + "." + two(d.month()) + "." + two(d.year() % 100);
+    if (edition == "UK") return two(d.day()) + "/" + two(d.month()) + "/" + two(d.year() % 100);
+    return two(d.month()) + "/" + two(d.day()) + "/" + two(d.year() % 100);
+}
+
+// Its headings are the edition's, with the units of its figures: square
+// feet where the US demo's drawings are in feet; its page header dates in
+// the edition's form.
+Output energyAnalysis(const std::string& edition) {
+    if (edition == "DE")
+        return {"PBEA",
+                kEnergy,
+                "Energy Analysis",
+                "Energy Analysis.xlsx",
+                {"|Energieanalyse|" + todayIn(edition) + "\n", "cell A1|s|Energieanalyse|", "cell C4|s|Fläche [m²]|",
+                 "cell F4|s|Beleuchtungslast [W]|", "cell H4|s|Beleuchtung [W/m²]|", "cell F5|n|116|"}};
+    const std::string area = edition == "US" ? "ft²" : "m²";
+    return {"PBEA",
+            kEnergy,
+            "Energy Analysis",
+            "Energy Analysis.xlsx",
+            {"|Energy Analysis|" + todayIn(edition) + "\n", "cell A1|s|Energy Analysis|",
+             "cell C4|s|Area [" + area + "]|", "cell F4|s|Lighting load [W]|",
+             "cell H4|s|Lighting load [W/" + area + "]|", "cell F5|n|116|"}};
+}
 // The drawing-number register's list: "-> Excel" in its dialog.
 constexpr const char* kRegister = "dialog DWGLISTDIALOG\n  press PBEXCEL\n  press PBCLOSE\n";
 constexpr const char* kCables = "box 6 Kabelmassen\nbox 6 cable quantities\n";
@@ -79,7 +105,7 @@ Edition german() {
               {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|58|"}},
              {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert [W]|"}},
              {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
-             kEnergyAnalysis,
+             energyAnalysis("DE"),
              {"command ZVEVENT",
               kRegister,
               "Zeichnungsnummern",
@@ -122,7 +148,7 @@ Edition english(const std::string& code) {
               {"sheet Circuits", "cell A3|s|Board|", "cell H5|n|58|"}},
              {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load [W]|"}},
              {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
-             kEnergyAnalysis,
+             energyAnalysis(code),
              {"command ZVEVENT",
               kRegister,
               "Drawing numbers",
