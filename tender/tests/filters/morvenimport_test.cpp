@@ -34,6 +34,7 @@
 #include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
+#include "tender/tests/filters/settingskill.h"
 #include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 
@@ -499,31 +500,16 @@ TEST_F(MorvenImportRevision, ARecoveryKeepsTheSettingsAnotherWorkstationWroteAft
     const auto newState = revisionState(whole);
     ASSERT_NE(newState, oldState);
 
-    testsupport::SharedKillTest t;
-    t.prepare = [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); };
-    t.change = [&](const std::filesystem::path& dir, const std::function<void()>& ready) {
-        ready();
-        return import(dir);
-    };
-    t.workstation = [](const std::filesystem::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
-        auto w = std::make_unique<testsupport::OneRecordWorkstation>((dir / GETKXSET()).string(), "PBEZ");
-        if (!w->ok()) return nullptr;
-        return w;
-    };
-    t.open = [](const std::filesystem::path& dir) {
-        app::OXDBSERVERPTR db;
-        return app::OOPEN_DBF((dir / GETKXSET()).string(), "", true, db, true);
-    };
+    auto t = tender::testing::settingsKillTest(
+        [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); }, import);
+    // The settings check of every such test, and the revision wholly old or new besides.
+    const auto settingsKept = t.check;
     t.check = [&](const std::filesystem::path& dir, int round, bool cut) {
         std::string wrong;
-        dbf::Table settings;
-        if (!settings.open((dir / GETKXSET()).string(), dbf::Share::Shared) || !settings.goTo(1) ||
-            settings.getString("PBEZ", true) != testsupport::OneRecordWorkstation::text(round))
-            wrong += "B's settings lost; ";
         const auto state = revisionState(dir);
         if (cut ? state != oldState : (state != oldState && state != newState))
             wrong += "the revision is neither old nor new: " + testsupport::snapshotDiff(oldState, state) + "; ";
-        return wrong + testsupport::leftoverFiles(dir);
+        return wrong + settingsKept(dir, round, cut);
     };
     const auto counts = testsupport::sharedKillLoop(work.path(), t, 30);
     EXPECT_EQ(counts.cut, 30);
