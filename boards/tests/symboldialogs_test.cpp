@@ -149,6 +149,34 @@ TEST_F(SymbolDialogs, FoldersAreReadOnceAndPlaceholdersGiveTheExpanders) {
     EXPECT_EQ(dlg.currentSymbol(), nullptr);
 }
 
+TEST_F(SymbolDialogs, AFolderOfASingleSymbolListsAndShowsIt) {
+    const std::string folder = lib1 + "/Ebene1/Ebene2";
+    file(folder + "/x.SLD");
+    {
+        OXVINSDIALOG dlg(nullptr, false, "", "1P");
+        dlg.TREEVIEWITEMEXPANDING(key(lib1 + "/Ebene1"));
+        selectFolder(dlg, folder);
+        EXPECT_EQ(items(dlg.get<gui::ListBox>("LBSYM")), std::vector<std::string>{"x"});
+        EXPECT_EQ(dlg.currentItem(), "x");
+        EXPECT_EQ(dlg.get<common::OXICON>("SLIDE")._XCSLDFILE, folder + "/x.SLD");
+        EXPECT_TRUE(dlg.control("PBOK")->isEnabled());
+    }
+    {
+        // Given in other case than on disk.
+        OXVINSDIALOG dlg(nullptr, false, lib1 + "/EBENE1/ebene2/X", "1P");
+        EXPECT_EQ(dlg.get<OXDIRTV>("TVDIR").selectedItem(), key(folder));
+        EXPECT_EQ(items(dlg.get<gui::ListBox>("LBSYM")), std::vector<std::string>{"x"});
+        EXPECT_EQ(dlg.currentItem(), "x");
+        EXPECT_EQ(dlg.get<common::OXICON>("SLIDE")._XCSLDFILE, folder + "/x.SLD");
+    }
+    OXVDEFDIALOG dlg(nullptr, false, "1P");
+    dlg.TREEVIEWITEMEXPANDING(key(lib1 + "/Ebene1"));
+    selectFolder(dlg, folder);
+    EXPECT_EQ(items(dlg.get<gui::ListBox>("LBSYM")), std::vector<std::string>{"x"});
+    EXPECT_EQ(dlg.currentItem(), "x");
+    EXPECT_EQ(dlg.get<common::OXICON>("SLIDE")._XCSLDFILE, folder + "/x.SLD");
+}
+
 TEST_F(SymbolDialogs, AFolderOutsideTheLibrarySelectsNothing) {
     stdfs::create_directories(root / "elsewhere");
     OXVINSDIALOG dlg(nullptr, false, (root / "elsewhere" / "LS1").string(), "1P");

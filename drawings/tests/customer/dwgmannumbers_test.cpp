@@ -10,7 +10,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 
 #include "app/tables/oopendbf.h"
 #include "common/date.h"
@@ -243,6 +245,27 @@ TEST_F(DwgManNumbersTest, IndexHistoryInBothViews) {
     EXPECT_EQ(firstColumn(), (std::vector<std::string>{"A", "B", "C"}));
     d.press("PBOK");
     EXPECT_EQ(d._XSIRC, 0);
+}
+
+TEST_F(DwgManNumbersTest, IndexHistoryListHasGridLines) {
+    registerNumber("Z-2", "A", "a");
+    registerNumber("Z-2", "B", "a");
+    registerNumber("Z-2", "C", "b");
+    ZVINDHISDIALOG d(nullptr, *reg_, "Z-2");
+    auto& lv = d.get<gui::ListView>("LVHIS");
+    ASSERT_EQ(lv.itemCount(), 3);
+    const auto gridPixels = [&] {
+        const QImage img = d.render();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == QColor(0xd0, 0xd0, 0xd0)) ++n;
+        return n;
+    };
+    const int shown = gridPixels();
+    // Against the same list drawn without lines: the lines are the resource's.
+    lv.setGridLines(false);
+    EXPECT_GT(shown - gridPixels(), 300);
 }
 
 }  // namespace

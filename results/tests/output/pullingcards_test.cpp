@@ -177,6 +177,26 @@ TEST_F(PullingCardsEnv, LengthOfOneRecordRoundsUpSeveralRecordsTakeTheTotalRow) 
     }
 }
 
+TEST_F(PullingCardsEnv, LayingTypeOnSectionRowsDoesNotCountAsTheCumulatedRow) {
+    // The cable manager writes the laying type into every section row; only
+    // the "*" row carries the cable's length.
+    writeCards({{"1", "K1", 7.3, "AP"},
+                {"1", "K1", 4.1, "UP"},
+                {"1", "K1", 11.4, "*"},
+                {"2", "K2", 5.0, "AP"},
+                {"2", "K2", 6.0, "UP"},
+                {"3", "K3", 4.2, "AP"}});
+    OXCPC cpc(base());
+    ASSERT_TRUE(print(cpc));
+    const auto got = readBack();
+    ASSERT_EQ(got.names, (std::vector<std::string>{"CPC1_K1", "CPC2_K2", "CPC3_K3"}));
+    const struct {
+        const char* sheet;
+        const char* length;
+    } cases[] = {{"CPC1_K1", "12"}, {"CPC2_K2", "0"}, {"CPC3_K3", "5"}};
+    for (const auto& c : cases) EXPECT_EQ(got.cells.at(c.sheet).at("B8"), c.length) << c.sheet;
+}
+
 TEST_F(PullingCardsEnv, ACableOnTwoDrawingsTakesItsCumulatedRowAndBothTransitions) {
     // Pieces on two drawings with their own sum rows, the riser between and
     // the cumulated row after them.

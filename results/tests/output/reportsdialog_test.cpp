@@ -698,6 +698,37 @@ TEST_F(ReportsDlgEnv, StklUvProductSumsAndBoardTotals) {
     EXPECT_EQ(dlg._XILASTROW, 13);
 }
 
+TEST_F(ReportsDlgEnv, StklUvWholeTableKeepsNumericCodesAsTextAndFormatsQuantities) {
+    // Product codes of digits only stay texts with their leading zero; the
+    // quantities and values take the quantity format, right-aligned.
+    owner->add(25, 6, {1}, "Zentralen", "1=A,24=B,26=C,47=D,49=E,25=F,44=G", "STKL.xlsx", 5);
+    writeUv({{"UV1", "Melder", "0815", 1.5, 0.25}, {"UV1", "Melder", "4711", 2, 1}, {"UV1", "Sirene", "007", 1, 2}});
+    ReportsDlgProbe dlg(*owner, 6);
+    ASSERT_TRUE(dlg.REPSTKLUV(*owner->reports.reports[0]));
+    const auto out = readback::openpyxl(pfile("Zentralen-Bestueckung.xlsx"));
+    ASSERT_EQ(out.status, 0) << out.out;
+    std::vector<std::string> body;
+    for (const auto& line : readback::lines(out.out, "cell ")) {
+        const auto ref = line.substr(5, line.find('|') - 5);
+        if (std::stoi(ref.substr(1)) >= 5) body.push_back(line.substr(5));
+    }
+    const std::vector<std::string> want = {
+        "A5|s|UV1|@||True|None|None",           "B5|s|Melder|@||True|None|None",
+        "C5|n|3.5|?,??0.00||True|None|right",   "D5|s|0815|@||False|None|None",
+        "E5|s|M0815|@||False|None|None",        "F5|s|A0815|@||False|None|None",
+        "G5|n|0.25|?,??0.00||False|None|right", "D6|s|4711|@||False|None|None",
+        "E6|s|M4711|@||False|None|None",        "F6|s|A4711|@||False|None|None",
+        "G6|n|1|?,??0.00||False|None|right",    "B8|s|Sirene|@||True|None|None",
+        "C8|n|1|?,??0.00||True|None|right",     "D8|s|007|@||False|None|None",
+        "E8|s|M007|@||False|None|None",         "F8|s|A007|@||False|None|None",
+        "G8|n|2|?,??0.00||False|None|right",    "F10|s|Gesamt|@||True|None|None",
+        "G10|n|3.25|?,??0.00||True|None|right",
+    };
+    EXPECT_EQ(body, want);
+    // The last board's total row is the last row; none follows it.
+    EXPECT_EQ(dlg._XILASTROW, 10);
+}
+
 TEST_F(ReportsDlgEnv, StklUvWithoutValueColumnHasNoTotals) {
     owner->add(25, 6, {1}, "Zentralen", "1=A,24=B,26=C,47=D,25=F", "STKL.xlsx", 5);
     writeUv({{"UV1", "Melder", "P1", 2, 1}, {"UV2", "Melder", "P4", 1, 4}});

@@ -124,6 +124,46 @@ TEST_F(ExcelImportDlgTest, ImportKeepsTheButtonAndADoubleClickShowsOnlyRecordsWi
         << statusTexts[0];
 }
 
+TEST_F(ExcelImportDlgTest, WarningRecordsTakenOverAndAFailedRecordKeepsItsInfo) {
+    EXCELIMPORTDIALOG d(nullptr, imp);
+    auto& list = d.get<tamo::gui::ListView>("LVDATA");
+    // OK, a warning (no short text), and OK on reading but with a unit too
+    // long for the bill, so that its import fails.
+    read(*imp, list, {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDEINHEIT},
+         {{{KXXLIMP::KFIELDOZ, "1.1.10"}, {KXXLIMP::KFIELDKURZTEXT, "a"}, {KXXLIMP::KFIELDEINHEIT, "St"}},
+          {{KXXLIMP::KFIELDOZ, "1.1.20"}, {KXXLIMP::KFIELDEINHEIT, "m"}},
+          {{KXXLIMP::KFIELDOZ, "1.1.30"}, {KXXLIMP::KFIELDKURZTEXT, "c"}, {KXXLIMP::KFIELDEINHEIT, "Stück"}}});
+    d.MODECONTROLS();
+    select(d, {3});
+    EXPECT_FALSE(enabled(d, "PBRECINFO")) << "OK and not yet imported";
+    d.get<tamo::gui::CheckBox>("CBREADWARNING").setChecked(true);
+    answerCurrency("EUR");
+    gt::queueAnswer(tamo::gui::IDNO);
+    gt::queueAnswer(tamo::gui::IDOK);
+    d.press("PBIMPORT");
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_EQ(gt::shownBoxes().back().text, "Nicht übernommene Datensätze: 1");
+    EXPECT_EQ(images(list), (std::vector<int>{IMP::KIMPORTOK, IMP::KIMPORTOK, IMP::KIMPORTERROR}));
+    std::vector<std::string> statusTexts;
+    gt::onDialog("IMPSTATUSDIALOG", [&statusTexts](tamo::gui::Dialog& s) {
+        statusTexts.push_back(s.get<tamo::gui::Edit>("MLESTATUS").text());
+        s.press("PBOK");
+    });
+    const struct {
+        int row;
+        bool info;
+    } cases[] = {{1, false}, {2, true}, {3, true}};
+    for (const auto& c : cases) {
+        select(d, {c.row});
+        EXPECT_EQ(enabled(d, "PBRECINFO"), c.info) << c.row;
+    }
+    select(d, {3});
+    d.controlEvent(*d.control("LVDATA"), tamo::gui::Event::DoubleClicked);
+    ASSERT_EQ(statusTexts.size(), 1u);
+    EXPECT_NE(statusTexts[0].find("Fehler : Einheit             : Der Eintrag ist zu lang"), std::string::npos)
+        << statusTexts[0];
+}
+
 TEST_F(ExcelImportDlgTest, ReadingNamesTheWorkbookInTheCaption) {
     EXCELIMPORTDIALOG d(nullptr, imp);
     // No workbook reached: nothing between the brackets.

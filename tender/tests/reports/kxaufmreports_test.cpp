@@ -582,6 +582,37 @@ TEST_F(AufmReports, TargetActualSumsEachKey) {
     }
 }
 
+TEST_F(AufmReports, TargetActualMarkedCountsTheMarkedQuantityNotTheEnteredOne) {
+    positions({{"01010010", "", "N", 0, 1, "A"},
+               {"01010015", "", "N", 0, 1, "C"},
+               {"01010020", "", "N", 0, 1, "B"},
+               {"01010040", "", "N", 0, 1, "D"}});
+    records({{1, 1, "A", "01010010", 2, 1.5},
+             {1, 1, "B", "01010010", 3, 0},
+             {1, 1, "C", "01010010", 5, 4},
+             {1, 2, "A", "01010015", 1, -1},
+             {1, 2, "B", "01010015", 1, 1},
+             {1, 3, "A", "01010020", 4, 0},
+             {1, 3, "B", "01010020", -4, 8},
+             {1, 4, "A", "01010040", 0, 7}});
+    open();
+    report._XIRID = 13;
+    const struct {
+        bool marked;
+        Col text, qty;
+    } cases[] = {
+        {false, {{5, "A"}, {6, "C"}}, {{5, "10"}, {6, "2"}}},
+        {true, {{5, "A"}, {6, "B"}, {7, "D"}}, {{5, "5.5"}, {6, "8"}, {7, "7"}}},
+    };
+    for (const auto& c : cases) {
+        options._XLMARKED = c.marked;
+        ASSERT_TRUE(writer().REPSOLLIST());
+        const auto all = cells();
+        EXPECT_EQ(column(all, "B"), c.text) << c.marked;
+        EXPECT_EQ(column(all, "E"), c.qty) << c.marked;
+    }
+}
+
 TEST_F(AufmReports, TargetActualOfAnEmptyTableFillsOnlyTheHeader) {
     positions({{"01010010", "", "N", 0, 1, "A"}});
     records({});
