@@ -527,7 +527,8 @@ protected:
     // file answered.
     // `cad`: further lines of the settings' [CAD] section.
     sfs::path useFakeCad(const std::string& cad = {}) {
-        const sfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
+        const sfs::path fakeCad = root / "fakecad.sh";
+        sfs::path started = root / "started.txt";
         std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
         sfs::permissions(fakeCad, sfs::perms::owner_all);
         lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
@@ -983,7 +984,7 @@ TEST_F(DwgManWindow, ColumnClicksSortAndFilterNarrows) {
 class DrawingTablesShell : public cadlink::CadShell {
 public:
     bool CADCHECK_DATABASES() override {
-        const std::string dir = app::currentProjectDirectory();
+        const std::string& dir = app::currentProjectDirectory();
         if (!data::CHECK_PLAN_LIS(dir)) return false;
         data::CHECKDBFSTRUCTURE(dir + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
         return data::CHECKKXOBS(dir + "/DWGMAN.DBF");

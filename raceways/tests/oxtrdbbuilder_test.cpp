@@ -358,19 +358,59 @@ TEST_F(Builder, LogAndScriptContents) {
     builder._XOFITTING = &f;
     builder._aFittingparameters = {{-180, 0, 9}, {45.5, 0}};
 
-    const std::vector<std::string> fitting = {
-        "ProductVariant:", "_XiIndex: 3", "_XcID: 200", "_XcProductID: 1", "_XcDescr: KR 60", "_XfWidth: 300",
-        "_XfHeight: 60", "_XlVariableStraight: T", std::string(91, '*'), "_Xc2DDrawing: B2D", "_Xc2DInsertPoint: ",
-        "_Xc2DPoint1: ", "_Xc2DPoint2: ", "_XcContinuePoint: " + pt(4, 5, 6), "_XcDescr: ", "_XcDrawing: B",
-        "_XcError: kein Teil", "_XcInsertPoint: " + pt(1, 2, 3), "_XcSlopePoint1: " + pt(7, 8, 9),
-        "_XcSlopePoint2: " + pt(10, 11, 12), "_XcStartPoint: " + pt(0, 0, 0), "_XcTag: BEND45_L", "_XcTagDescr: ",
-        "_XcTagGroup: ", "_XcTagIFCCLass: ", "_XcTagLength: 0.5", "_XcTagOwner: ", "_XcTagPartID: ",
-        "_XcTagProductCode: ", "", "_Xf2DInsertAngle: 0", "_Xf2DInsertFactor: 0", "_Xf2DWidth: 0", "_XfAngle: 45",
-        "_XfContinueAngle: 0", "_XfInsertAngle: 15", "_XfInsertFactor: 0", "_XfLastSlopeAngle: 0", "_XfNewZ: 0",
-        "_XfQuantity: 1.25", "_XfSlope: 0", "_XfSlopeAngle: 2.5", "_XfVerticalAngle: 0",
-        "_XfVerticalContinueAngle: 90", "_XiContinueLine: 2",
-        "_XiFittingOrientation: " + std::to_string(RWFITTING::KLEFT), "_XiIndex: 7", "", "_Xl2DStraight: F",
-        "_XlCheckHinges: T", "_XlVariableStraight: F", "", ""};
+    const std::vector<std::string> fitting = {"ProductVariant:",
+                                              "_XiIndex: 3",
+                                              "_XcID: 200",
+                                              "_XcProductID: 1",
+                                              "_XcDescr: KR 60",
+                                              "_XfWidth: 300",
+                                              "_XfHeight: 60",
+                                              "_XlVariableStraight: T",
+                                              std::string(91, '*'),
+                                              "_Xc2DDrawing: B2D",
+                                              "_Xc2DInsertPoint: ",
+                                              "_Xc2DPoint1: ",
+                                              "_Xc2DPoint2: ",
+                                              "_XcContinuePoint: " + pt(4, 5, 6),
+                                              "_XcDescr: ",
+                                              "_XcDrawing: B",
+                                              "_XcError: kein Teil",
+                                              "_XcInsertPoint: " + pt(1, 2, 3),
+                                              "_XcSlopePoint1: " + pt(7, 8, 9),
+                                              "_XcSlopePoint2: " + pt(10, 11, 12),
+                                              "_XcStartPoint: " + pt(0, 0, 0),
+                                              "_XcTag: BEND45_L",
+                                              "_XcTagDescr: ",
+                                              "_XcTagGroup: ",
+                                              "_XcTagIFCCLass: ",
+                                              "_XcTagLength: 0.5",
+                                              "_XcTagOwner: ",
+                                              "_XcTagPartID: ",
+                                              "_XcTagProductCode: ",
+                                              "",
+                                              "_Xf2DInsertAngle: 0",
+                                              "_Xf2DInsertFactor: 0",
+                                              "_Xf2DWidth: 0",
+                                              "_XfAngle: 45",
+                                              "_XfContinueAngle: 0",
+                                              "_XfInsertAngle: 15",
+                                              "_XfInsertFactor: 0",
+                                              "_XfLastSlopeAngle: 0",
+                                              "_XfNewZ: 0",
+                                              "_XfQuantity: 1.25",
+                                              "_XfSlope: 0",
+                                              "_XfSlopeAngle: 2.5",
+                                              "_XfVerticalAngle: 0",
+                                              "_XfVerticalContinueAngle: 90",
+                                              "_XiContinueLine: 2",
+                                              "_XiFittingOrientation: " + std::to_string(RWFITTING::KLEFT),
+                                              "_XiIndex: 7",
+                                              "",
+                                              "_Xl2DStraight: F",
+                                              "_XlCheckHinges: T",
+                                              "_XlVariableStraight: F",
+                                              "",
+                                              ""};
     ASSERT_TRUE(builder.LOG(false));
     EXPECT_EQ(testsupport::readAll(temp_ / "Fitting_In.log"), joined(fitting));
     ASSERT_TRUE(builder.LOG(true));
@@ -378,6 +418,12 @@ TEST_F(Builder, LogAndScriptContents) {
     for (const char* l : {"_aFittingparameters:", "", "-180;0", "45.5;0"}) out.push_back(l);
     EXPECT_EQ(testsupport::readAll(temp_ / "Fitting_Out.log"), joined(out));
 
+    // The script goes to the temporary folder when there is no user folder.
+    struct PrefsBack {
+        std::string old = app::userPrefDirectory();
+        ~PrefsBack() { app::setUserPrefDirectory(old); }
+    } prefsBack;
+    app::setUserPrefDirectory("");
     f._XOADDPART1 = std::make_shared<RWFITTING>();
     f._XOADDPART1->_XCDRAWING = "A1";
     f._XOADDPART1->_XCINSERTPOINT = pt(20, 0, 0);

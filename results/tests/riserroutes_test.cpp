@@ -161,9 +161,9 @@ TEST_F(RiserRoutes, TableHasItsLayoutAndPaddedRows) {
     for (const auto& f : t.structure())
         layout.push_back(f.name + " " + f.type + " " + std::to_string(f.length) + " " + std::to_string(f.decimals));
     EXPECT_EQ(layout, (std::vector<std::string>{"VONOZ C 20 0", "VONLEVEL C 20 0", "VONSCH C 20 0", "VONTR C 20 0",
-                                                "NACHOZ C 20 0", "NACHLEVEL C 20 0", "NACHSCH C 20 0",
-                                                "NACHTR C 20 0", "KNR C 30 0", "KABEL_ART C 50 0",
-                                                "KABEL_DIM C 25 0", "ANZAHL N 3 0", "LAENGE N 9 2"}));
+                                                "NACHOZ C 20 0", "NACHLEVEL C 20 0", "NACHSCH C 20 0", "NACHTR C 20 0",
+                                                "KNR C 30 0", "KABEL_ART C 50 0", "KABEL_DIM C 25 0", "ANZAHL N 3 0",
+                                                "LAENGE N 9 2"}));
     auto pad = [](std::string s, std::size_t n) { return s.resize(n, ' '), s; };
     auto row = [&](const std::string& knr, const std::string& art, const std::string& dim, const std::string& n) {
         return pad("010101", 20) + pad("EG", 20) + pad("S1-EG", 20) + pad("T1-EG", 20) + pad("020101", 20) +
