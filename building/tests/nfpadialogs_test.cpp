@@ -151,6 +151,54 @@ TEST_F(NfpaDialogTest, DemandHandOff) {
     EXPECT_TRUE(preview.resultsToSend().empty());
 }
 
+// The fields and the method changed on screen are what OK stores, places and
+// shows again on the next opening.
+TEST_F(NfpaDialogTest, DemandOkStoresTheChangedFieldsAndMethod) {
+    struct Case {
+        double storedMode;
+        const char* press;
+        const char* spacing;
+        std::string mode, result;
+        std::vector<std::string> placed;
+    };
+    const Case cases[] = {
+        {1.0, "RBOPTIMIZE", "9.0", "2", "2x1", {"1", "2", "1", "5", "5", "11.37", "5.12", "2.5"}},
+        {2.0, "RBSQUARE", "9.1", "1", "3x1", {"1", "3", "1", "5", "5", "9.10", "9.10", "2.5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        store("VDSB_HEIGHT", Value(std::string("3.0")));
+        store("VDSB_LISTEDSPACING", Value(std::string("9.1")));
+        store("VDSB_SYM", Value(std::string("00201010001")));
+        store("VDSB_CALCMODE", Value(c.storedMode));
+        request("CALL_INITIAL", 20, 5);
+        {
+            NFPADIALOG dlg(nullptr, true);
+            ASSERT_TRUE(dlg.symbol());
+            type(dlg, "SLEHEIGHT", "2.5");
+            type(dlg, "SLELISTEDSPACING", c.spacing);
+            dlg.get<gui::Button>(c.press).setChecked(true);
+            pickFirstLayer();
+            dlg.press("PBOK");
+            ASSERT_TRUE(dlg.isEnded());
+            EXPECT_EQ(text(dlg, "SLERESULT"), c.result);
+            const auto& r = dlg.resultsToSend();
+            ASSERT_GT(r.size(), 8u);
+            EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + 8), c.placed);
+        }
+        EXPECT_EQ(stored("VDSB_CALCMODE"), c.mode);
+        EXPECT_EQ(stored("VDSB_HEIGHT"), "2.50");
+        EXPECT_EQ(stored("VDSB_LISTEDSPACING"), c.spacing);
+        EXPECT_EQ(stored("VDSB_SYM"), "00201010001");
+        request("CALL_INITIAL", 20, 5);
+        NFPADIALOG again(nullptr, true);
+        EXPECT_TRUE(on(again, c.press));
+        EXPECT_EQ(text(again, "SLEHEIGHT"), "2.50");
+        EXPECT_EQ(text(again, "SLELISTEDSPACING"), c.spacing);
+        EXPECT_EQ(text(again, "SLERESULT"), c.result);
+    }
+}
+
 // ---------------------------------------------------------------- coverage rectangle
 
 class NfpaCoverageTest : public NfpaDialogTest {
@@ -193,6 +241,7 @@ protected:
         const auto bytes = fs::readFile(OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD));
         if (bytes) OXIDATAIPC::PARSE(cp::toUtf8(*bytes, cp::CodePage::CP1252), out);
         std::vector<std::pair<std::string, std::string>> sides;
+        sides.reserve(out.size());
         for (const auto& o : out) sides.emplace_back(o->GETPROPVALUE(OXI::KPROPVDSX), o->GETPROPVALUE(OXI::KPROPVDSY));
         return sides;
     }

@@ -451,6 +451,32 @@ TEST_F(Kabzl, RiserRoutesThreeSectionsWithTwoAdditionalCablesGiveNineRows) {
     EXPECT_EQ(r[8][3], "EG");
 }
 
+// Both transition ends are needed: a cable with one of them set gives no rows.
+TEST_F(Kabzl, RiserRoutesNeedBothTransitionLinks) {
+    struct Case {
+        const char* no;
+        const char* hfrom;
+        const char* hto;
+        const char* from;
+        const char* to;
+    };
+    // One chain of three cables on the line.
+    std::vector<std::string> full;
+    for (const Case& k : {Case{"0001", "S", "A", "040101", ""}, Case{"0002", "A", "B", "", "010101"},
+                          Case{"0003", "B", "T", "040101", "010101"}}) {
+        auto c = cable("0101", k.no, k.no, k.hfrom, k.hto);
+        c->_XCLINKTF = k.from;
+        c->_XCLINKTT = k.to;
+        if (*k.from && *k.to) full.assign(3, c->BUILDNAME());
+    }
+    engine->_XOLINKS = risers();
+    KabzlRun run(*engine, oxm);
+    ASSERT_TRUE(run.KABLINKS(*oxl));
+    std::vector<std::string> knr;
+    for (oxl->goTop(); !oxl->eof(); oxl->skip()) knr.push_back(oxl->getString("KNR", true));
+    EXPECT_EQ(knr, full);
+}
+
 // ---- board generation
 
 namespace {

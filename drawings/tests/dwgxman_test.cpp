@@ -527,7 +527,8 @@ protected:
     // file answered.
     // `cad`: further lines of the settings' [CAD] section.
     sfs::path useFakeCad(const std::string& cad = {}) {
-        const sfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
+        const sfs::path fakeCad = root / "fakecad.sh";
+        sfs::path started = root / "started.txt";
         std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
         sfs::permissions(fakeCad, sfs::perms::owner_all);
         lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
@@ -983,7 +984,7 @@ TEST_F(DwgManWindow, ColumnClicksSortAndFilterNarrows) {
 class DrawingTablesShell : public cadlink::CadShell {
 public:
     bool CADCHECK_DATABASES() override {
-        const std::string dir = app::currentProjectDirectory();
+        const std::string& dir = app::currentProjectDirectory();
         if (!data::CHECK_PLAN_LIS(dir)) return false;
         data::CHECKDBFSTRUCTURE(dir + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
         return data::CHECKKXOBS(dir + "/DWGMAN.DBF");
@@ -1396,4 +1397,50 @@ TEST_F(DwgManCheckInOut, ALinkPlantedUnderTheScriptsNameIsNotFollowed) {
     for (const auto& b : gui::test::shownBoxes()) named = named || b.text.find(script.string()) != std::string::npos;
     EXPECT_TRUE(named);
     sfs::remove(script);
+}
+
+// Deleting an index entry in the set-index dialog selects the entry above it,
+// the first one when the first was deleted; the record keeps the others.
+TEST_F(DwgManWindow, SetIndexDialogSelectsTheEntryAboveADeletedOne) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    OXDWGPTR base;
+    {
+        DWGXMANDIALOG w(nullptr, false, false);
+        selectRows(w, {1});
+        ASSERT_TRUE(w.currentDrawing());
+        base = std::make_shared<OXDWG>(*w.currentDrawing());
+    }
+    struct Case {
+        int deleted;
+        int selected;
+        std::string selectedIndex, left;
+    };
+    for (const Case& c : {Case{3, 2, "B", "A,B"}, Case{2, 1, "A", "A,C"}, Case{1, 1, "B", "B,C"}}) {
+        SCOPED_TRACE(c.deleted);
+        auto rec = std::make_shared<OXDWG>(*base);
+        rec->_XAINDEX.clear();
+        int day = 1;
+        for (const char* ix : {"A", "B", "C"}) {
+            auto e = std::make_shared<OXDWGINDEX>();
+            e->_XCINDEX = ix;
+            e->_XDBYDATE = Date::fromYmd(2024, 3, day++);
+            rec->ADDINDEX(e);
+        }
+        rec->SORTINDEX();
+        DWGXMANSETINDEXDIALOG dlg(nullptr, false, rec);
+        auto& lv = dlg.history()->indexPage()->get<gui::ListView>("LVINDEX");
+        ASSERT_EQ(lv.itemCount(), 3);
+        lv.setCurrentItemNo(c.deleted);
+        gui::test::reset();
+        gui::test::queueAnswer(gui::IDYES);
+        for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+        dlg.history()->PBINDEXDEL();
+        std::string left;
+        for (const auto& e : rec->_XAINDEX) left += (left.empty() ? "" : ",") + e->_XCINDEX;
+        EXPECT_EQ(left, c.left);
+        ASSERT_EQ(lv.itemCount(), 2);
+        EXPECT_EQ(lv.selectedItems(), std::vector<int>{c.selected});
+        EXPECT_EQ(lv.itemRef(c.selected)->text("INDEX_INDEX"), c.selectedIndex);
+        EXPECT_TRUE(dlg.history()->indexPage()->get<gui::Button>("PBINDEXEDIT").isEnabled());
+    }
 }

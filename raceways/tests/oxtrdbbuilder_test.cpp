@@ -323,6 +323,133 @@ TEST_F(Builder, Script) {
     EXPECT_EQ(count(s, "_rotate3d"), 1);
 }
 
+// Both files whole, line by line, each line ended by CR LF.
+TEST_F(Builder, LogAndScriptContents) {
+    table({});
+    settings("[SETTINGS]\r\nDEBUG=1\r\n");
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    auto joined = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (const auto& l : lines) out += l + "\r\n";
+        return out;
+    };
+    RWFITTING f = fitting("BEND45_L", RWFITTING::KLEFT, 45);
+    f._XOPRODUCTVARIANT->_XIINDEX = 3;
+    f._XOPRODUCTVARIANT->_XCDESCR = "KR 60";
+    f._XOPRODUCTVARIANT->_XFHEIGHT = 60;
+    f._XOPRODUCTVARIANT->_XLVARIABLESTRAIGHT = true;
+    f._XC2DDRAWING = "B2D";
+    f._XCDRAWING = "B";
+    f._XCERROR = "kein Teil";
+    f._XCINSERTPOINT = pt(1, 2, 3);
+    f._XCCONTINUEPOINT = pt(4, 5, 6);
+    f._XCSLOPEPOINT1 = pt(7, 8, 9);
+    f._XCSLOPEPOINT2 = pt(10, 11, 12);
+    f._XCTAGLENGTH = "0.5";
+    f._XFINSERTANGLE = 15;
+    f._XFSLOPEANGLE = 2.5;
+    f._XFVERTICALCONTINUEANGLE = 90;
+    f._XFQUANTITY = 1.25;
+    f._XICONTINUELINE = 2;
+    f._XIINDEX = 7;
+    f._XLCHECKHINGES = true;
+    f._XAINFOLINES = {OXTRINFOLINE(OXGPOINT3D(0, 0, 0), OXGPOINT3D(100, 0, 0))};
+    builder._XOFITTING = &f;
+    builder._aFittingparameters = {{-180, 0, 9}, {45.5, 0}};
+
+    const std::vector<std::string> fitting = {"ProductVariant:",
+                                              "_XiIndex: 3",
+                                              "_XcID: 200",
+                                              "_XcProductID: 1",
+                                              "_XcDescr: KR 60",
+                                              "_XfWidth: 300",
+                                              "_XfHeight: 60",
+                                              "_XlVariableStraight: T",
+                                              std::string(91, '*'),
+                                              "_Xc2DDrawing: B2D",
+                                              "_Xc2DInsertPoint: ",
+                                              "_Xc2DPoint1: ",
+                                              "_Xc2DPoint2: ",
+                                              "_XcContinuePoint: " + pt(4, 5, 6),
+                                              "_XcDescr: ",
+                                              "_XcDrawing: B",
+                                              "_XcError: kein Teil",
+                                              "_XcInsertPoint: " + pt(1, 2, 3),
+                                              "_XcSlopePoint1: " + pt(7, 8, 9),
+                                              "_XcSlopePoint2: " + pt(10, 11, 12),
+                                              "_XcStartPoint: " + pt(0, 0, 0),
+                                              "_XcTag: BEND45_L",
+                                              "_XcTagDescr: ",
+                                              "_XcTagGroup: ",
+                                              "_XcTagIFCCLass: ",
+                                              "_XcTagLength: 0.5",
+                                              "_XcTagOwner: ",
+                                              "_XcTagPartID: ",
+                                              "_XcTagProductCode: ",
+                                              "",
+                                              "_Xf2DInsertAngle: 0",
+                                              "_Xf2DInsertFactor: 0",
+                                              "_Xf2DWidth: 0",
+                                              "_XfAngle: 45",
+                                              "_XfContinueAngle: 0",
+                                              "_XfInsertAngle: 15",
+                                              "_XfInsertFactor: 0",
+                                              "_XfLastSlopeAngle: 0",
+                                              "_XfNewZ: 0",
+                                              "_XfQuantity: 1.25",
+                                              "_XfSlope: 0",
+                                              "_XfSlopeAngle: 2.5",
+                                              "_XfVerticalAngle: 0",
+                                              "_XfVerticalContinueAngle: 90",
+                                              "_XiContinueLine: 2",
+                                              "_XiFittingOrientation: " + std::to_string(RWFITTING::KLEFT),
+                                              "_XiIndex: 7",
+                                              "",
+                                              "_Xl2DStraight: F",
+                                              "_XlCheckHinges: T",
+                                              "_XlVariableStraight: F",
+                                              "",
+                                              ""};
+    ASSERT_TRUE(builder.LOG(false));
+    EXPECT_EQ(testsupport::readAll(temp_ / "Fitting_In.log"), joined(fitting));
+    ASSERT_TRUE(builder.LOG(true));
+    std::vector<std::string> out = fitting;
+    for (const char* l : {"_aFittingparameters:", "", "-180;0", "45.5;0"}) out.push_back(l);
+    EXPECT_EQ(testsupport::readAll(temp_ / "Fitting_Out.log"), joined(out));
+
+    // The script goes to the temporary folder when there is no user folder.
+    struct PrefsBack {
+        std::string old = app::userPrefDirectory();
+        ~PrefsBack() { app::setUserPrefDirectory(old); }
+    } prefsBack;
+    app::setUserPrefDirectory("");
+    f._XOADDPART1 = std::make_shared<RWFITTING>();
+    f._XOADDPART1->_XCDRAWING = "A1";
+    f._XOADDPART1->_XCINSERTPOINT = pt(20, 0, 0);
+    f._XOADDPART2 = std::make_shared<RWFITTING>();
+    f._XOADDPART2->_XCDRAWING = "A2";
+    f._XOADDPART2->_XCINSERTPOINT = pt(30, 0, 0);
+    f._XOADDPART2->_XFINSERTANGLE = 180;
+    f._XOADDPART2->_XFSLOPEANGLE = -5;
+    f._XOADDPART2->_XCSLOPEPOINT1 = pt(30, 0, 0);
+    f._XOADDPART2->_XCSLOPEPOINT2 = pt(40, 0, 0);
+    ASSERT_TRUE(builder.CREATESCRIPT());
+    const std::string d = engine.folders().cableSupport + "\\";
+    EXPECT_EQ(testsupport::readAll(builder.scriptFile()),
+              joined({"layer", "SE", "0", "", "_purge", "bl", "*", "n", "osmode", "0",
+                      // the fitting, turned about its slope axis
+                      "_insert", d + "B", "F", "0.083333", pt(1, 2, 3), "15", "_rotate3d", "(entlast)", "", "2P",
+                      pt(7, 8, 9), pt(10, 11, 12), "2.5", "_line", pt(7, 8, 9), pt(10, 11, 12), "",
+                      // its info line, continue point and angle
+                      "_line", pt(0, 0, 0), pt(100, 0, 0), "", "_circle", pt(4, 5, 6), "0.3", "_text", pt(4, 5, 6),
+                      "0.25", "0", "90",
+                      // the added parts at the fitting's factor
+                      "_insert", d + "A1", "F", "0.083333", pt(20, 0, 0), "0", "_insert", d + "A2", "F", "0.083333",
+                      pt(30, 0, 0), "180", "_rotate3d", "(entlast)", "", "2P", pt(30, 0, 0), pt(40, 0, 0), "-5",
+                      "_line", pt(30, 0, 0), pt(40, 0, 0), ""}));
+}
+
 TEST_F(Builder, ProgramBuilderIsBoundToTheProgramEngine) {
     OXTRDBBUILDER* first = &GETRWBUILDEROBJECT();
     EXPECT_EQ(first->_XOENGINE, &GETRWENGINEOBJECT());

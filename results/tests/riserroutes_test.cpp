@@ -7,6 +7,7 @@
 
 #include "cables/oxcmkabzl.h"
 #include "cables/oxcmlinks.h"
+#include "platform/dbf/dbf.h"
 #include "results/oxkltables.h"
 #include "results/oxm.h"
 #include "results/oxmcables.h"
@@ -148,4 +149,32 @@ TEST_F(RiserRoutes, StartSideIsTheSmallerOz) {
     EXPECT_EQ(run(), (std::vector<RrRow>{swapped, swapped}));
     // Only the installation drawing's cable was connected again.
     EXPECT_EQ(connected, std::vector<std::string>{"IN-0001"});
+}
+
+// The lists of report group 7 read the table's fields at these widths.
+TEST_F(RiserRoutes, TableHasItsLayoutAndPaddedRows) {
+    cable("0101", "020101", "010101")->_XAADDCABLE = {{0, "J-Y(St)Y", "2x2x0,8", 12}};
+    ASSERT_EQ(run().size(), 2u);
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.open((dir_ / "OXL.DBF").string(), tamo::dbf::Share::Shared));
+    std::vector<std::string> layout;
+    for (const auto& f : t.structure())
+        layout.push_back(f.name + " " + f.type + " " + std::to_string(f.length) + " " + std::to_string(f.decimals));
+    EXPECT_EQ(layout, (std::vector<std::string>{"VONOZ C 20 0", "VONLEVEL C 20 0", "VONSCH C 20 0", "VONTR C 20 0",
+                                                "NACHOZ C 20 0", "NACHLEVEL C 20 0", "NACHSCH C 20 0", "NACHTR C 20 0",
+                                                "KNR C 30 0", "KABEL_ART C 50 0", "KABEL_DIM C 25 0", "ANZAHL N 3 0",
+                                                "LAENGE N 9 2"}));
+    auto pad = [](std::string s, std::size_t n) { return s.resize(n, ' '), s; };
+    auto row = [&](const std::string& knr, const std::string& art, const std::string& dim, const std::string& n) {
+        return pad("010101", 20) + pad("EG", 20) + pad("S1-EG", 20) + pad("T1-EG", 20) + pad("020101", 20) +
+               pad("OG1", 20) + pad("S1-OG1", 20) + pad("T1-OG1", 20) + pad(knr, 30) + pad(art, 50) + pad(dim, 25) + n;
+    };
+    std::vector<std::string> rows;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        std::string r;
+        for (int i = 1; i < t.fieldPos("LAENGE"); ++i) r += t.getString(i);
+        rows.push_back(r);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{row("L1-001", "NYM", "3x1,5", "  1"),
+                                              row("L1-001", "J-Y(St)Y", "2x2x0,8", " 12")}));
 }

@@ -120,6 +120,20 @@ TEST_F(TitleOperations, EdgeCases) {
          },
          {"01  0030/000", "01  0051/000", "01  0071/000"},
          {{"01  0030/000", 1}, {"01  0051/000", 2}, {"01  0071/000", 3}}},
+        {"note lines after a moved position stay with it, numbered from 500",
+         {{"01  0030 "}, {"01  0040 "}, {"01  0040 ", "700", "H"}, {"01  0040 ", "701", "V"}, {"01  0060 "}},
+         [](LV& lv, gui::ListView& list) {
+             ASSERT_TRUE(lv.TITEL2LV("01", list));
+             lv.INCREASEPOSINDBANDARRAY(2, {"01  0041 ", "", "000"}, list);
+             V shown;
+             for (int i = 1; i <= list.itemCount(); ++i)
+                 shown.push_back(common::trimSpaces(list.itemRef(i)->text("LV_OZ")) + "/" +
+                                 common::trimSpaces(list.itemRef(i)->text("LV_UPOS")));
+             // Main positions show no sub-number.
+             EXPECT_EQ(shown, (V{"30/", "51/", "51/500", "51/501", "71/"}));
+         },
+         {"01  0030/000", "01  0051/000", "01  0051/500", "01  0051/501", "01  0071/000"},
+         {{"01  0030/000", 1}, {"01  0051/000", 2}, {"01  0051/500", 3}, {"01  0051/501", 4}, {"01  0071/000", 5}}},
         // The re-keyings where a new key is another position's old one.
         {"OZ plus 10 on the selected 10 and 20",
          {{"01  0010 "}, {"01  0020 "}, {"01  0040 "}},
