@@ -2309,45 +2309,35 @@ std::string absoluteRange(const std::string& range) {
 
 }  // namespace
 
-bool Workbook::setPrintArea(const std::string& range) {
-    const std::string area = absoluteRange(range);
-    if (!current_ || area.empty()) return false;
-    const std::string local = std::to_string(current_ - 1);
-    const std::string text = quotedSheet(sheetName(current_)) + "!" + area;
+// The sheet's own defined name (print area, print titles), replaced or added.
+bool Workbook::setSheetDefinedName(int sheet, const char* name, const std::string& text) {
+    const std::string local = std::to_string(sheet - 1);
     return d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
         pugi::xml_node names = placedChild(wb, "definedNames", kWorkbookOrder);
         for (auto n : names.children("definedName"))
-            if (std::string(n.attribute("name").value()) == "_xlnm.Print_Area" &&
-                local == n.attribute("localSheetId").value()) {
+            if (std::string(n.attribute("name").value()) == name && local == n.attribute("localSheetId").value()) {
                 n.text().set(text.c_str());
                 return true;
             }
         pugi::xml_node n = names.append_child("definedName");
-        n.append_attribute("name").set_value("_xlnm.Print_Area");
+        n.append_attribute("name").set_value(name);
         n.append_attribute("localSheetId").set_value(local.c_str());
         n.text().set(text.c_str());
         return true;
     });
 }
 
+bool Workbook::setPrintArea(const std::string& range) {
+    const std::string area = absoluteRange(range);
+    if (!current_ || area.empty()) return false;
+    return setSheetDefinedName(current_, "_xlnm.Print_Area", quotedSheet(sheetName(current_)) + "!" + area);
+}
+
 bool Workbook::setPrintTitleRows(int sheet, long first, long last) {
     if (sheet < 1 || sheet > sheetCount() || first < 1 || last < first || last > 1048576) return false;
-    const std::string local = std::to_string(sheet - 1);
-    const std::string text = quotedSheet(sheetName(sheet)) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
-    return d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
-        pugi::xml_node names = placedChild(wb, "definedNames", kWorkbookOrder);
-        for (auto n : names.children("definedName"))
-            if (std::string(n.attribute("name").value()) == "_xlnm.Print_Titles" &&
-                local == n.attribute("localSheetId").value()) {
-                n.text().set(text.c_str());
-                return true;
-            }
-        pugi::xml_node n = names.append_child("definedName");
-        n.append_attribute("name").set_value("_xlnm.Print_Titles");
-        n.append_attribute("localSheetId").set_value(local.c_str());
-        n.text().set(text.c_str());
-        return true;
-    });
+    return setSheetDefinedName(sheet, "_xlnm.Print_Titles",
+                               quotedSheet(sheetName(sheet)) + "!$" + std::to_string(first) + ":$" +
+                                   std::to_string(last));
 }
 
 namespace {

@@ -210,6 +210,8 @@ public:
                        double offsetXPt, double offsetYPt);
 
 private:
+    bool setSheetDefinedName(int sheet, const char* name, const std::string& text);
+
     struct Impl;
     std::unique_ptr<Impl> d;
     int current_ = 0;

@@ -382,7 +382,6 @@ namespace {
 void cutOffChange(const stdfs::path& dir, bool both) {
     const pid_t pid = tamo::testsupport::forkWithTimeLimit();
     if (pid == 0) {
-        ::alarm(30);  // a child that hangs ends
         tamo::dbf::Table mine;
         TableSetChange set;
         bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
@@ -423,7 +422,6 @@ TEST(TableSet, WhileACutOffChangeCannotBeUndoneNoReaderSeesItsBytes) {
         ASSERT_TRUE(::pipe(go) == 0 && ::pipe(back) == 0);
         const pid_t other = tamo::testsupport::forkWithTimeLimit();
         if (other == 0) {
-            ::alarm(30);
             ::close(go[1]);
             ::close(back[0]);
             // The other workstation locks a record the change did not write, or one it did.
@@ -469,7 +467,6 @@ TEST(TableSet, OnAReadOnlyMountACutOffChangeIsNotRead) {
         ASSERT_EQ(::pipe(back), 0);
         const pid_t reader = tamo::testsupport::forkWithTimeLimit();
         if (reader == 0) {
-            ::alarm(30);
             ::close(back[0]);
             std::string seen = "mount";
             if (tamo::testsupport::privateMounts() && tamo::testsupport::mountReadOnly(dir.string())) {
