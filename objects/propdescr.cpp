@@ -10,6 +10,7 @@
 
 #include "app/text/translator.h"
 #include "app/ui/controlhelpers.h"
+#include "app/ui/oxlv.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 
@@ -182,9 +183,9 @@ std::string GETPROPDESCR(const std::string& tag, bool translate) {
 }
 
 bool SETUPPROPSLV(gui::ListView& lv) {
-    lv.addColumn({"PROP_TAG", "Eigenschaft", 9 * kCharWidth, 0});
-    lv.addColumn({"PROP_DESCR", "Beschreibung", 20 * kCharWidth, 0});
-    lv.addColumn({"PROP_VAL", "Wert", 35 * kCharWidth, 0});
+    app::addListColumn(lv, {"PROP_TAG", "Eigenschaft", 9 * kCharWidth, 0});
+    app::addListColumn(lv, {"PROP_DESCR", "Beschreibung", 20 * kCharWidth, 0});
+    app::addListColumn(lv, {"PROP_VAL", "Wert", 35 * kCharWidth, 0});
     QWidget* w = lv.widget();
     if (w) {
         ImageListKeeper* keeper = nullptr;

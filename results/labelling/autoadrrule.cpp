@@ -112,8 +112,10 @@ AUTOADRCONF::AUTOADRCONF(bool plantAndLocation) : AUTOADRCONF(plantAndLocation, 
 
 AUTOADRCONF::AUTOADRCONF(bool plantAndLocation, Library library)
     : ini_(rulesFile(plantAndLocation)), library_(std::move(library)) {
-    _XCSUBSYSTEMDESCR = ini_.GETSTRINGVALUE(kSubsystem, "Descr",
-                                            plantAndLocation ? "Anlagen- und Ortskennzeichnung" : "Adressen");
+    // The file's own description as it stands; the built-in one in the
+    // edition's language.
+    _XCSUBSYSTEMDESCR = ini_.GETSTRINGVALUE(
+        kSubsystem, "Descr", app::_T(plantAndLocation ? "Anlagen- und Ortskennzeichnung" : "Adressen"));
 }
 
 AUTOADRRULEPTR AUTOADRCONF::GETRULE(const std::string& section, int index) {

@@ -111,22 +111,43 @@ using Terms = std::map<std::string, std::string>;
 
 // A key whose value the program shows as a description: "Descr" in any case
 // and position (LEVEL1Descr, T1Descr, V1_DESCR, Color1Descr) and the types and
-// sub-types of a raceway system list (Item1, Item1Subtype2).
+// sub-types of a raceway system list (Item1, Item1Subtype2), and the names
+// of the circuit lines' styles (Style1, not Style1_Color).
 bool describingKey(const std::string& key) {
     const std::string k = tamo::common::upperAscii(key);
     if (k.find("DESCR") != std::string::npos) return true;
-    if (!k.starts_with("ITEM") || k.size() == 4) return false;
-    std::size_t i = 4;
+    std::size_t i = 0;
     auto digits = [&] {
         const std::size_t from = i;
         while (i < k.size() && std::isdigit(static_cast<unsigned char>(k[i]))) ++i;
         return i > from;
     };
+    if (k.starts_with("STYLE")) {
+        i = 5;
+        return digits() && i == k.size();
+    }
+    if (!k.starts_with("ITEM") || k.size() == 4) return false;
+    i = 4;
     if (!digits()) return false;
     if (i == k.size()) return true;
     if (k.compare(i, 7, "SUBTYPE") != 0) return false;
     i += 7;
     return digits() && i == k.size();
+}
+
+// The English form of a text an English edition shows, in place: its term,
+// or the text itself where it is a term's English side already (a code).
+// Without a term the build stops, naming the file and line.
+bool toEnglish(const Terms& english, std::string& text, const std::string& where, int line) {
+    const auto term = english.find(text);
+    if (term != english.end()) {
+        text = term->second;
+        return true;
+    }
+    if (std::any_of(english.begin(), english.end(), [&](const auto& t) { return t.second == text; })) return true;
+    std::fprintf(stderr, "mkmasterdata: %s:%d: \"%s\" has no term in ENGLISH/oylang.tsv\n", where.c_str(), line,
+                 text.c_str());
+    return false;
 }
 
 // An INI file in the Windows form: cp1252, CR LF. With `english` every
@@ -147,16 +168,9 @@ bool copyIni(const stdfs::path& from, const stdfs::path& to, const Terms* englis
         const std::size_t eq = line.find('=');
         if (english && !line.empty() && line[0] != ';' && eq != std::string::npos && eq + 1 < line.size() &&
             describingKey(line.substr(0, eq))) {
-            const std::string value = line.substr(eq + 1);
-            const auto term = english->find(value);
-            if (term != english->end()) {
-                line = line.substr(0, eq + 1) + term->second;
-            } else if (std::none_of(english->begin(), english->end(),
-                                    [&](const auto& t) { return t.second == value; })) {
-                std::fprintf(stderr, "mkmasterdata: %s:%d: \"%s\" has no term in ENGLISH/oylang.tsv\n",
-                             from.filename().c_str(), n, value.c_str());
-                return false;
-            }
+            std::string value = line.substr(eq + 1);
+            if (!toEnglish(*english, value, from.filename().string(), n)) return false;
+            line = line.substr(0, eq + 1) + value;
         }
         crlf += line + "\r\n";
     }
@@ -797,11 +811,18 @@ bool buildStandardTextBooks(const stdfs::path& src, const stdfs::path& dst) {
 
 // A table of the profile folder read only by the program, one record a line
 // of its text file in the order of the fields; nothing when the file is absent.
+// With `english` the fields numbered in `shown` (from 0) hold their English
+// terms.
 bool buildPlainTable(const stdfs::path& src, const stdfs::path& dst, const char* source, const char* table,
-                     const tamo::dbf::Structure& fields) {
+                     const tamo::dbf::Structure& fields, const Terms* english = nullptr,
+                     std::initializer_list<std::size_t> shown = {}) {
     if (!stdfs::exists(src / source)) return true;
     std::vector<Row> rows;
     if (!readRows(src / source, fields.size(), rows)) return false;
+    if (english)
+        for (Row& r : rows)
+            for (const std::size_t f : shown)
+                if (!toEnglish(*english, r.fields[f], source, r.line)) return false;
     Table t;
     const std::string dbf = (dst / table).string();
     if (!t.create(dbf, fields, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
@@ -908,9 +929,11 @@ bool buildZvehCatalogue(const stdfs::path& src, const stdfs::path& dst) {
 
 // The revision groups of the bill-of-quantities revisions: ID, description,
 // group type and token, one group a line.
-bool buildRevisionGroups(const stdfs::path& src, const stdfs::path& dst) {
+// The English editions name the groups in English (the tokens stay).
+bool buildRevisionGroups(const stdfs::path& src, const stdfs::path& dst, const Terms* english) {
     return buildPlainTable(src, dst, "kxman.tsv", "KXMAN.DBF",
-                           {{"ID", 'N', 3, 0}, {"DESCR", 'C', 30, 0}, {"GTYPE", 'N', 2, 0}, {"GTOKEN", 'C', 12, 0}});
+                           {{"ID", 'N', 3, 0}, {"DESCR", 'C', 30, 0}, {"GTYPE", 'N', 2, 0}, {"GTOKEN", 'C', 12, 0}},
+                           english, {1});
 }
 
 // The configured company-interface filters: type (the dialog mode that lists
@@ -1026,9 +1049,14 @@ bool buildLuminaireAssignments(const stdfs::path& src, const stdfs::path& symbol
 }
 
 // The attribute definitions of the board schematics, in display order.
-bool buildAttributeDefinitions(const stdfs::path& src, const stdfs::path& dst) {
+bool buildAttributeDefinitions(const stdfs::path& src, const stdfs::path& dst, const Terms* english) {
     std::vector<Row> rows;
     if (!readRows(src / "oxatts.tsv", 12, rows)) return false;
+    // The English editions show the attributes and their materials in English.
+    if (english)
+        for (Row& r : rows)
+            for (const std::size_t f : {std::size_t{1}, std::size_t{6}})
+                if (!r.fields[f].empty() && !toEnglish(*english, r.fields[f], "oxatts.tsv", r.line)) return false;
     Table t;
     const std::string dbf = (dst / "OXATTS.DBF").string();
     if (!t.create(dbf, tamo::boards::attDefsLayout(), tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252))
@@ -1141,7 +1169,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The report definitions of the native data language and the templates.
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst, edition)) return false;
     if (!buildStoredMasks(src, dst)) return false;
-    if (!buildRevisionGroups(src, dst)) return false;
+    if (!buildRevisionGroups(src, dst, settingsTerms)) return false;
     if (!buildTenderReportTables(src, dst, edition)) return false;
     // The titles the tendering report dialog offers, in the edition's language.
     const stdfs::path titles = (edition == "US" || edition == "UK") && stdfs::exists(src / "ENGLISH" / "ZAZA.INI")
@@ -1149,7 +1177,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
                                    : src / "ZAZA.INI";
     if (stdfs::exists(titles) && !copyIni(titles, dst / "ZAZA.INI")) return false;
     if (!buildFilterTable(src, dst)) return false;
-    if (!buildAttributeDefinitions(src, dst)) return false;
+    if (!buildAttributeDefinitions(src, dst, settingsTerms)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;
     if (!buildStandardTextBooks(src, dst)) return false;
@@ -1230,7 +1258,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     for (const char* name : {"OXTRUNKING.INI", "CSSGEN.INI"})
         if (!copyIni(src / name, dst / name, settingsTerms)) return false;
     // The line styles of the circuit lines.
-    if (!copyIni(src / "CIRCUITING.INI", dst / "CIRCUITING.INI")) return false;
+    if (!copyIni(src / "CIRCUITING.INI", dst / "CIRCUITING.INI", settingsTerms)) return false;
     // The board structure and schematic settings of the distribution manager, likewise.
     for (const char* name : {"OXV.INI", "OXV.INI.R4.3"})
         if (!copyIni(src / "OXV.INI", dst / name)) return false;
@@ -1360,9 +1388,15 @@ bool buildDemoInstallationMethods(const stdfs::path& source, const stdfs::path& 
 
 // The demo project's standard installation heights: the item table of the
 // heights definition with its OZ index.
-bool buildDemoHeights(const stdfs::path& source, const stdfs::path& dir) {
+bool buildDemoHeights(const stdfs::path& source, const stdfs::path& dir, const std::string& edition) {
     std::vector<Row> rows;
     if (!readRows(source / "demo" / "heights.tsv", 3, rows)) return false;
+    if (edition == "US" || edition == "UK") {
+        Terms english;
+        if (!readEnglishTerms(source, english)) return false;
+        for (Row& r : rows)
+            if (!toEnglish(english, r.fields[1], "demo/heights.tsv", r.line)) return false;
+    }
     Table t;
     const std::string dbf = (dir / "OXHEIGHT.DBF").string();
     if (!t.create(dbf, tamo::data::layouts::itemTable(), tamo::dbf::Share::Exclusive)) return fail(t, dbf);
@@ -1437,15 +1471,8 @@ bool buildDemoRegisters(const std::string& source, const std::string& masterDir,
         Terms english;
         if (!readEnglishTerms(source, english)) return false;
         for (Row& r : rows)
-            for (const std::size_t i : {std::size_t{3}, std::size_t{5}}) {
-                const auto term = english.find(r.fields[i]);
-                if (term == english.end()) {
-                    std::fprintf(stderr, "mkmasterdata: demo/oxzl.tsv:%d: \"%s\" has no term in ENGLISH/oylang.tsv\n",
-                                 r.line, r.fields[i].c_str());
-                    return false;
-                }
-                r.fields[i] = term->second;
-            }
+            for (const std::size_t i : {std::size_t{3}, std::size_t{5}})
+                if (!toEnglish(english, r.fields[i], "demo/oxzl.tsv", r.line)) return false;
     }
     {
         tamo::drawings::OXZL reg(masterDir);
@@ -1538,7 +1565,7 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     if ((edition == "US" || edition == "UK") && !setDemoDataLanguage(source, projectDir, "ENGLISH\\")) return false;
     if (edition == "US" && !setDemoSupply(projectDir)) return false;
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
-    if (!buildDemoHeights(source, projectDir)) return false;
+    if (!buildDemoHeights(source, projectDir, edition)) return false;
     // The address items, and the items the configuration manager checks.
     if (!buildDemoItems(source, projectDir, "adr.tsv", "ADR.DBF")) return false;
     if (!buildDemoItems(source, projectDir, "kxreb.tsv", "KXREB.DBF")) return false;

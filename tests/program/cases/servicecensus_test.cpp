@@ -66,10 +66,7 @@ const std::map<int, CensusNeed> kCensusNeeds = {
 
 // Dialogs whose German words (settings files and headings not yet given
 // their English terms) an English edition still shows.
-const std::set<std::string> kCensusGermanStill = {
-    "AUTOADRSETTINGSDIALOG", "CIRCUITINGDIALOG", "KXMANDIALOG",         "OXHANGERHEIGHTDIALOG",
-    "OXPROPSDIALOG",         "OXVATTDEFDIALOG",  "OXVATTDEFEDITDIALOG",
-};
+const std::set<std::string> kCensusGermanStill = {};
 
 // The unknown-service box, in the edition's language: caption and text.
 bool censusUnknownBox(const std::vector<std::string>& entry, int service, const std::string& edition) {

@@ -213,6 +213,56 @@ TEST_F(MasterData, EnglishEditionsLibraryNamesItsSymbolsInEnglish) {
     EXPECT_FALSE(tamo::masterdata::build(src2.string(), (root / "us2").string(), (root / "us2-sym").string(), "US"));
 }
 
+// The English editions show the revision groups, the schematic attributes
+// with their materials and the circuit line styles in English; the tokens,
+// codes and style settings stay. A text without its term stops the build.
+TEST_F(MasterData, EnglishEditionsNameGroupsAttributesAndLineStylesInEnglish) {
+    auto field = [](const stdfs::path& dbf, const char* keyField, double key, const char* name) {
+        tamo::dbf::Table t;
+        EXPECT_TRUE(t.open(dbf.string(), tamo::dbf::Share::Shared)) << dbf;
+        for (t.goTop(); !t.eof(); t.skip(1))
+            if (t.getNumber(keyField) == key) return t.getString(name, true);
+        return std::string("(none)");
+    };
+    struct Case {
+        const char* edition;
+        const char* group;
+        const char* attribute;
+        const char* material;
+        const char* style;
+    };
+    for (const Case& c : {Case{"DE", "Aufmaß", "Steuerklemmen", "Steuerklemme", "Stromkreis duenn"},
+                          Case{"UK", "Take-off", "Control terminals", "Control terminal", "Circuit, thin"}}) {
+        SCOPED_TRACE(c.edition);
+        const auto out = std::string(c.edition) == "DE" ? md : root / c.edition / "METADATA";
+        if (out != md)
+            ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", out.string(),
+                                                (root / c.edition / "SYMLIBS").string(), c.edition));
+        EXPECT_EQ(field(out / "KXMAN.DBF", "ID", 2, "DESCR"), c.group);
+        EXPECT_EQ(field(out / "KXMAN.DBF", "ID", 2, "GTOKEN"), "AUFMASS");
+        EXPECT_EQ(field(out / "OXATTS.DBF", "ATTCODE", 1014, "ATTDESCR"), c.attribute);
+        EXPECT_EQ(field(out / "OXATTS.DBF", "ATTCODE", 1014, "MATDESCR"), c.material);
+        EXPECT_EQ(field(out / "OXATTS.DBF", "ATTCODE", 1000, "MATDESCR"), "");
+        EXPECT_EQ(tamo::profile::getString(out / "CIRCUITING.INI", "Styles", "Style1", ""), c.style);
+        EXPECT_EQ(tamo::profile::getString(out / "CIRCUITING.INI", "Styles", "Style1_Color", ""), "3");
+    }
+    struct Refused {
+        const char* file;
+        const char* line;
+    };
+    for (const Refused& r : {Refused{"kxman.tsv", "7\tGutschrift\t7\tGUTSCHR\n"},
+                             Refused{"oxatts.tsv", "1200\tKlemmleiste\t1\t1\t0\t0\t\t0\t0\t0\t0\t0\n"},
+                             Refused{"CIRCUITING.INI", "Style3=Steuerleitung punktiert\r\n"}}) {
+        SCOPED_TRACE(r.file);
+        const auto src = root / (std::string("src-") + r.file);
+        stdfs::copy(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", src, stdfs::copy_options::recursive);
+        std::ofstream(src / r.file, std::ios::app | std::ios::binary) << r.line;
+        const std::string out = src.string() + "-out";
+        EXPECT_TRUE(tamo::masterdata::build(src.string(), out + "/de", out + "/de-sym", "DE"));
+        EXPECT_FALSE(tamo::masterdata::build(src.string(), out + "/uk", out + "/uk-sym", "UK"));
+    }
+}
+
 // The report list of the result manager reads the shipped definitions, in
 // the master data and in every data-language folder.
 TEST_F(MasterData, ShippedReportDefinitionsCoverTheResultManagerGroups) {
