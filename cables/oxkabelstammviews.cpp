@@ -57,7 +57,7 @@ void OXKABELSTAMM::SETUPDIMLV(gui::ListView& lv) {
     gui::setIconRowHeight(lv);
     stammAddColumn(lv, {"KABEL_DIM", "Dimensionierung", us ? 20 : 12});
     stammAddColumn(lv, {"MM", us ? "Diameter [inch]" : "Durchmesser [mm]", 12, true});
-    stammAddColumn(lv, {"KG", us ? "Weight [lbs/Mft]" : "Gewicht [kg]", 12, true});
+    stammAddColumn(lv, {"KG", us ? "Weight [lbs/Mft]" : "Gewicht [kg/km]", 12, true});
     if (!us) {
         stammAddColumn(lv, {"KWHJEM", "Brandlast [kWh/m]", 12, true});
         if (stammUkEdition()) stammAddColumn(lv, {"FILLFACT", "Füllfaktor", 12, true});

@@ -219,7 +219,7 @@ void OXKABELDIMPROPDIALOG::postShow() {
         if (const auto at = text.find(from); at != std::string::npos) c.setCaption(text.replace(at, from.size(), to));
     };
     swapUnit("FTMM", "[mm]", "[inch]");
-    swapUnit("FTKG", "[kg]", "[lbs/Mft]");
+    swapUnit("FTKG", "[kg/km]", "[lbs/Mft]");
 }
 
 bool OXKABELDIMPROPDIALOG::CHECKINPUT() {

@@ -539,8 +539,8 @@ TEST_F(KmSettings, EditionsChooseTheDimensionFields) {
         std::string mm, kg, shownMm;
     };
     const Case cases[] = {
-        {false, false, true, false, "Durchmesser [mm]:", "Gewicht [kg]:", "9.5"},
-        {true, false, true, true, "Durchmesser [mm]:", "Gewicht [kg]:", "9.5"},
+        {false, false, true, false, "Durchmesser [mm]:", "Gewicht [kg/km]:", "9.5"},
+        {true, false, true, true, "Durchmesser [mm]:", "Gewicht [kg/km]:", "9.5"},
         {true, true, false, false, "Durchmesser [inch]:", "Gewicht [lbs/Mft]:", "9.500"},
     };
     for (const auto& c : cases) {
