@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include "app/ui/oxbasedialog.h"
 #include "app/ui/controlhelpers.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
@@ -376,6 +377,10 @@ void LVDIALOG::POSTINIT() {
     }
     tabs.addPage("TABNACHL", app::_T("Nachlässe, Zuschläge"));
     if (ntPage_) tabs.addPage("TABNT", app::_T("Offene Positionen, Nachträge"));
+    // The pages are dialogs of their own: they speak the editor's language.
+    for (gui::Dialog* w : {change_->window(), new_ ? new_->window() : nullptr, nachlPage_->window(),
+                           ntPage_ ? ntPage_->window() : nullptr})
+        if (auto* page = dynamic_cast<app::_OXBASEDIALOG*>(w)) (void)page->TRANSLATE();
     if (auto* w = change_->window()) tabs.attachPage("TABEDIT", *w);
     if (new_)
         if (auto* w = new_->window()) tabs.attachPage("TABNEW", *w);

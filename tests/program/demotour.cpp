@@ -341,6 +341,7 @@ public:
         navigator();
         if (readBack_ == ReadBack::Documents) {
             checkDocuments();
+            if (p_.edition() != "DE") germanCensus();
             mendedFaults();
         }
         return result_;
@@ -901,6 +902,36 @@ private:
         end({});
     }
 
+    // An English edition shows no word of the German one: not in a dialog
+    // the tour saw, nor on a printed page of a document.
+    void germanCensus() {
+        begin("No German word on an English screen or page: every dialog picture and every printed page", "");
+        std::size_t pages = 0;
+        for (const auto& g : harness::germanInPictures(root_ + "/pictures")) problem("German words in the dialog " + g);
+        std::vector<stdfs::path> pdfs;
+        std::error_code ec;
+        for (const auto& e : stdfs::directory_iterator(root_ + "/documents/pdf", ec))
+            if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
+        std::sort(pdfs.begin(), pdfs.end());
+        for (const auto& pdf : pdfs) {
+            int status = 0;
+            const std::string text = commandOutput("/usr/bin/pdftotext -layout '" + pdf.string() + "' - 2>&1", status);
+            if (status != 0) {
+                problem(pdf.filename().string() + ": pdftotext cannot read it");
+                continue;
+            }
+            pages += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\f'));
+            const auto words = harness::germanWordsIn(text);
+            if (words.empty()) continue;
+            std::string line;
+            for (const auto& w : words) line += " " + w;
+            problem(pdf.stem().string() + ": German words on its pages:" + line);
+        }
+        if (pdfs.empty()) problem("no printed document to look at in documents/pdf");
+        say(std::to_string(pdfs.size()) + " documents, " + std::to_string(pages) + " pages read");
+        end({});
+    }
+
     // A GAEB 90 file as the program's import reads it: its phase, and the
     // demo's positions with the quantities the take-off gave them.
     void checkGaeb(const std::string& path) {
@@ -1044,7 +1075,13 @@ private:
         const std::string to = root_ + "/pictures/" + number + stdfs::path(picture).filename().string();
         std::error_code ec;
         stdfs::copy_file(picture, to, stdfs::copy_options::overwrite_existing, ec);
-        return ec ? std::string() : to;
+        if (ec) return {};
+        // The texts it showed, for the census of words.
+        const stdfs::path texts = stdfs::path(picture).replace_extension(".txt");
+        if (stdfs::exists(texts))
+            stdfs::copy_file(texts, stdfs::path(to).replace_extension(".txt"), stdfs::copy_options::overwrite_existing,
+                             ec);
+        return to;
     }
 
     // Ends the step: what it showed, with pictures, and the files matching
