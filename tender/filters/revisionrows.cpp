@@ -36,8 +36,21 @@ void setRevisionValue(RevisionRow& row, const std::string& field, Value value) {
 }
 
 RevisionRow recordRevisionRow(app::OXDBSERVER& table) {
+    // A filter holds every record of a bill at once, so a row holds only the
+    // fields that carry something: a field blank as stored stays blank in the
+    // fresh record of the rewrite without being named (and a blank number is
+    // not written back as a 0). Room for the few values a filter sets.
+    const dbf::Structure& fields = table.structure();
+    std::vector<int> filled;
+    filled.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int pos = static_cast<int>(i) + 1;
+        const std::string raw = table.rawField(pos);
+        if (raw.find_first_not_of(' ') != std::string::npos) filled.push_back(pos);
+    }
     RevisionRow row;
-    for (const dbf::FieldDef& f : table.structure()) row.emplace_back(f.name, table.FIELDGET(f.name));
+    row.reserve(filled.size() + 8);
+    for (const int pos : filled) row.emplace_back(fields[static_cast<std::size_t>(pos - 1)].name, table.FIELDGET(pos));
     return row;
 }
 

@@ -52,13 +52,17 @@ void zeptPrices(RevisionRow& row, const ZEPTPOS& p) {
 RevisionRow zeptRow(const std::string& oz, const std::string& upos, const ZEPTPOS& p) {
     const std::string kurz = zeptAnsi(p._XCKURZTEXT1) + "\r\n" + zeptAnsi(p._XCKURZTEXT2);
     const std::string lang = zeptAnsi(p._XCLANGTEXT);
-    RevisionRow row{{"OZ", Value(oz)},
-                    {"UPOS", Value(upos)},
-                    {"MATCODE", Value(zeptAnsi(p._XCVEPOS))},
-                    {"MENGE", Value(p._XFMENGE)},
-                    {"KURZTEXT", Value(kurz)},
-                    // A long text of nothing but blanks and line ends counts as none.
-                    {"LANGTEXT", Value(lang.find_first_not_of(" \t\r\n") == std::string::npos ? kurz : lang)}};
+    // Room for the six prices and the display text that follow: an update
+    // holds every row of the bill at once.
+    RevisionRow row;
+    row.reserve(13);
+    row.emplace_back("OZ", Value(oz));
+    row.emplace_back("UPOS", Value(upos));
+    row.emplace_back("MATCODE", Value(zeptAnsi(p._XCVEPOS)));
+    row.emplace_back("MENGE", Value(p._XFMENGE));
+    row.emplace_back("KURZTEXT", Value(kurz));
+    // A long text of nothing but blanks and line ends counts as none.
+    row.emplace_back("LANGTEXT", Value(lang.find_first_not_of(" \t\r\n") == std::string::npos ? kurz : lang));
     zeptPrices(row, p);
     return row;
 }

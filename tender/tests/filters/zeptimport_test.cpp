@@ -451,6 +451,35 @@ TEST_F(ZeptReimport, SubPositionsReplacedPricesUpdatedAndMissingListed) {
     EXPECT_EQ(zeptImpRecords(maTable(), {"OZ", "MENGE"}), (std::vector<std::string>{"010010|4.00", "010020|6.00"}));
 }
 
+// A position the file leaves alone keeps every field as stored, byte for
+// byte, but its display text: a blank number stays blank, not a 0.
+TEST_F(ZeptReimport, APositionTheFileLeavesAloneKeepsItsFieldsAsStored) {
+    titles({"01"});
+    positions({{"010010", "000", "N", "", 4}, {"010020", "000", "N", "", 6}, {"010020", "001"}});
+    const auto rawRecords = [this] {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(posTable(), dbf::Share::Shared)) return std::vector<std::string>{"<cannot open>"};
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            if (!t.goTo(r) || t.deleted() || t.getString("OZ", true) != "010020") continue;
+            std::string line;
+            for (int f = 1; f <= t.fieldCount(); ++f)
+                if (t.field(f).name != "DSPSTRING") line += t.field(f).name + "=[" + t.rawField(f) + "]";
+            out.push_back(line);
+        }
+        return out;
+    };
+    const auto before = rawRecords();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_NE(before[0].find("EP1=[  "), std::string::npos) << before[0];  // blank as written
+    zeptImpFile(zeptImpTitle("01", "Eins",
+                             {{"01.0010", "B", "1", "4", "Haupt"},
+                              {"01.0010", "0", "2", "1", "Neu eins"},
+                              {"01.0010", "B", "3", "0", "Preis", "12.5", "2.75", "3.5", "4.25"}}));
+    ASSERT_FALSE(zf::REIMPORTVTZEPT(0, file, true));
+    EXPECT_EQ(rawRecords(), before);
+}
+
 TEST_F(ZeptReimport, AFileThatCannotBeReadStopsAndKeepsTheRevision) {
     positions({{"010010"}, {"010010", "001"}});
     gt::queueAnswer(gui::IDOK);
