@@ -201,11 +201,15 @@ constexpr const char* kSchematicMassText =
     "**END\r\n";
 
 // A small single-line board structure with its circuits: the ground floor's
-// board with a busbar fed by a coupling, and the upper floor's board. The
-// lighting circuits and the sub-board's feeder feed the lines of the cabling
-// system below.
+// board with a busbar fed by a coupling, the upper floor's board, and the
+// sub-board beside the ground floor's board. The lighting circuits and the
+// sub-board's feeder feed the lines of the cabling system below. A coupling
+// and a feeder carry what they feed: the busbar's circuits, the sub-board's.
 constexpr const char* kBoardSystem = "001";  // board structure, OXV.INI
-constexpr Item kBoards[] = {{"001", "UV-EG Erdgeschoss"}, {"00101", "SS 1 Allgemein"}, {"002", "UV-OG Obergeschoss"}};
+constexpr Item kBoards[] = {{"001", "UV-EG Erdgeschoss"},
+                            {"00101", "SS 1 Allgemein", "SS1"},
+                            {"002", "UV-OG Obergeschoss"},
+                            {"003", "UV-EG.1 Eingangshalle"}};
 struct BoardCircuit {
     const char* oz;  // circuit OZ: structure OZ padded to 7, position
     int number;
@@ -217,10 +221,15 @@ struct BoardCircuit {
 };
 constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L1L2L3", 20, 0.8, "", ""},
                                       {"001    0002", 2, "\\Abgang\\LS1", "L1", 1.5, 1, "", "0101"},
-                                      {"001    0003", 3, "\\Abgang\\LS1", "L2", 2, 1, "", "0102"},
-                                      {"001    0004", 4, "\\Kopplung\\K1", "L1L2L3", 0, 1, "00101", ""},
+                                      {"001    0003", 3, "\\Abgang\\LS1", "L1L2L3", 2, 1, "", "0102"},
+                                      {"001    0004", 4, "\\Kopplung\\K1", "L1L2L3", 0.5, 1, "00101", ""},
                                       {"00101  0001", 1, "\\Abgang\\LS1", "L3", 0.5, 1, "", ""},
-                                      {"002    0001", 1, "\\Abgang\\LS1", "L1", 0.5, 1, "", "0201"}};
+                                      {"002    0001", 1, "\\Abgang\\LS1", "L1", 0.5, 1, "", "0201"},
+                                      {"003    0001", 1, "\\Abgang\\LS1", "L2", 1.2, 1, "", ""},
+                                      {"003    0002", 2, "\\Abgang\\LS1", "L3", 0.8, 1, "", ""}};
+// The sub-board's connected load [W] on its symbol, which its feeder's row
+// of the device list carries: its circuits' installed power.
+constexpr const char* kSubBoardLoad = "2000";
 
 constexpr const char* kObjectDrawings[] = {"in-0001", "in-0002"};
 
@@ -315,9 +324,12 @@ constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 
 // line, from one placed symbol to the next, over routes or straight. A
 // lighting line's name ends in the phase its circuit is on, which the phase
 // loading reads from it.
-constexpr Item kCabling[] = {
-    {"01", "UV-EG"}, {"0101", "Beleuchtung EG L1"}, {"0102", "Zuleitung UV-EG.1"}, {"0103", "Zuleitung UV-OG"},
-    {"02", "UV-OG"}, {"0201", "Beleuchtung OG L1"}};
+constexpr Item kCabling[] = {{"01", "UV-EG"},
+                             {"0101", "Beleuchtung EG L1", "W1"},
+                             {"0102", "Zuleitung UV-EG.1", "W2"},
+                             {"0103", "Zuleitung UV-OG", "W3"},
+                             {"02", "UV-OG"},
+                             {"0201", "Beleuchtung OG L1", "W1"}};
 struct Cable {
     const char* drawing;  // as the cable table names it
     const char* line;
@@ -498,6 +510,7 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             o.SETPROPVALUE(OXI::KPROPSYMOZ, p.symbolOz);
             if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
             if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
+            if (p.uvType == 2) o.SETPROPVALUE(OXI::KPROPCONVAL, kSubBoardLoad);
             o.SETPROPVALUE(OXI::KPROPOB3OZ, p.room);
             // The insertion point, and as the CAD side hands it over the same
             // point in 3D, from which the cable manager measures its cables.
