@@ -583,8 +583,10 @@ def page_checks(path, wb, pages):
     if wb is None:
         return
     expected = 0
+    runs = []  # (sheet, its pages)
     for ws in wb.worksheets:
         n, wide, total, usable = expected_pages(ws)
+        runs.append((ws, n))
         expected += n
         # A list wider than its page runs on across at a legible scale, best
         # with its heading on every page; one at full size was not meant to.
@@ -593,6 +595,41 @@ def page_checks(path, wb, pages):
                     'characters, the page %.0f' % (ws.title, wide, total, usable))
     if expected and len(pages) > expected:
         problem(path, 'prints %d pages for the %d its sheets fill' % (len(pages), expected))
+    heading_checks(path, runs, pages)
+
+
+def heading_texts(ws):
+    """The texts of a sheet's heading row: of its first twelve rows the
+    first with the most texts, three at least (a form's lines of labels
+    above a list hold fewer)."""
+    best = []
+    for row in ws.iter_rows(max_row=12):
+        texts = [c.value.strip() for c in row
+                 if isinstance(c.value, str) and c.value.strip() and not c.value.startswith('=')]
+        if len(texts) >= 3 and len(texts) > len(best):
+            best = texts
+    return best
+
+
+def heading_checks(path, runs, pages):
+    """A list whose first page shows its heading row shows it again on every
+    further page, down and across (of that row, the columns the page holds).
+    Pages go to the sheets in order, as many as each fills; where that count
+    is not the printed one the pages cannot be told apart and nothing is said."""
+    if sum(n for _, n in runs) != len(pages):
+        return
+    at = 0
+    for ws, n in runs:
+        mine = pages[at:at + n]
+        at += n
+        texts = heading_texts(ws)
+        if n < 2 or not texts or not any(t in mine[0] for t in texts):
+            continue
+        bare = [i for i, page in enumerate(mine[1:], 2) if not any(t in page for t in texts)]
+        if bare:
+            problem(path, 'the sheet %s prints %d pages, its heading row (%s) not on page%s %s' %
+                    (ws.title, n, ', '.join(texts[:3]), 's' if len(bare) > 1 else '',
+                     ', '.join(str(i) for i in bare)))
 
 
 def cell_checks(path, wb):
