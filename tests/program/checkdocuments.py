@@ -248,7 +248,30 @@ def check_cable_run(path, wb, t):
         expect_numbers(path, t, [NYM_TOTAL], 'total length of NYM-J 3x1,5')
 
 
+def distinct_rows(path, ws):
+    """Rows of one description tell the reader what makes them two: some
+    text beside it differs (a version, a product code, an installation
+    method), not only the quantity."""
+    head, seen, same = None, {}, []
+    for row in ws.iter_rows():
+        texts = [(c.column, c.value.strip()) for c in row if isinstance(c.value, str) and c.value.strip()]
+        if head is None:
+            head = row[0].row if len(texts) >= 2 and row[0].row > 1 else None
+            continue
+        if not texts:
+            continue
+        key = tuple(texts)
+        if key in seen:
+            same.append('%s!%d and %d (%s)' % (ws.title, seen[key], row[0].row, ', '.join(t for _, t in texts)))
+        else:
+            seen[key] = row[0].row
+    if same:
+        problem(path, '%d rows show nothing but their quantity to tell them from another, e.g. rows %s' %
+                (len(same), '; '.join(same[:2])))
+
+
 def check_bom(path, wb, t):
+    distinct_rows(path, wb.worksheets[0])
     want = {'ceiling': 5, 'recessed': 2, 'linear': 1}
     for key, n in want.items():
         got = quantity_of(wb, name(key))
@@ -319,6 +342,30 @@ def check_devices(path, wb, t):
     if len(wb.worksheets) < 2:
         problem(path, 'has no second sheet of circuits')
     expect_numbers(path, t, LOADS, 'connected loads [W]')
+
+
+def check_afc(path, wb, t):
+    """The AFC list: a row per combination of service, item text and AFC
+    codes of the demo's placed symbols, each code of three digits beside the
+    library symbol's codes."""
+    ws = wb.worksheets[0]
+    coded = 0
+    for row in ws.iter_rows(min_row=4, values_only=True):
+        cells = [_text_of(v) for v in (list(row) + [None] * 8)[:8]]
+        if not any(cells):
+            continue
+        codes, library = cells[2:5], cells[5:8]
+        for code in codes + library:
+            if code and not re.match(r'^\d{3}$', code):
+                problem(path, 'holds the AFC code %r, not three digits' % code)
+        if all(codes) and all(library):
+            coded += 1
+    if coded == 0:
+        problem(path, 'lists no service with its AFC codes and its library codes')
+
+
+def _text_of(v):
+    return v.strip() if isinstance(v, str) else ('' if v is None else str(v))
 
 
 def check_energy(path, wb, t):
@@ -431,6 +478,7 @@ CHECKS = {
     'Room book': check_room_book, 'Room book cumulated': check_room_book, 'Room book by circuit': check_room_book,
     'Steigetrassen': check_riser, 'Riser routes': check_riser,
     'Panel Schedules': check_panel,
+    'J8 AFC': check_afc,
     'Energy Analysis': check_energy, 'Ashrae 90.1': check_energy,
     'Zeichnungsnummern': check_drawing_numbers, 'Zeichnungsnummern mit Status': check_drawing_numbers,
     'Drawing numbers': check_drawing_numbers, 'Drawing numbers with status': check_drawing_numbers,

@@ -298,6 +298,23 @@ constexpr Placed kPlaced[] = {{"in-0001", "1C0", "00204010001", "01001", "010201
                               {"in-0001", "1T0", kTransitionSymbol, "", "010201", 1000, 5500, "", 0, "010101"},
                               {"in-0002", "3T0", kTransitionSymbol, "", "010301", 1000, 5500, "", 0, "020101"}};
 
+// The service and the AFC codes (property 407) of a placed symbol, as the
+// J8 AFC list reads them: by its library symbol. The transitions have none.
+struct Afc {
+    const char* symbolOz;
+    const char* service;
+    const char* codes;
+};
+constexpr Afc kAfc[] = {{"00201010001", "Beleuchtung", "63;10;1"},
+                        {"00201010002", "Beleuchtung", "63;10;2"},
+                        {"00201010003", "Beleuchtung", "63;10;3"},
+                        {"00204010001", "Elektro", "61;1;1"}};
+const Afc* afcOf(const char* symbolOz) {
+    for (const Afc& a : kAfc)
+        if (std::string(a.symbolOz) == symbolOz) return &a;
+    return nullptr;
+}
+
 // Raceway routes: a cable tray 300 mm wide (the route records hold the half
 // widths to either side in metres), from one point to another.
 struct Route {
@@ -366,11 +383,14 @@ const Cable kCables[] = {
 struct RiserItem {
     const char* oz;
     const char* descr;
-    double height;  // storeys only
+    double height;            // storeys only
+    const char* method = "";  // a riser raceway's installation method, in its macro
 };
 constexpr const char* kRiserSystem = "004";
-constexpr RiserItem kRisers[] = {{"01", "Erdgeschoss", 3.0},   {"0101", "Schacht 1", 0}, {"010101", "Steigetrasse", 0},
-                                 {"02", "Obergeschoss", 2.75}, {"0201", "Schacht 1", 0}, {"020101", "Steigetrasse", 0}};
+// The riser's cables lie on its tray like those on the floors' trays.
+constexpr RiserItem kRisers[] = {
+    {"01", "Erdgeschoss", 3.0},   {"0101", "Schacht 1", 0}, {"010101", "Steigetrasse", 0, kTrayMethod},
+    {"02", "Obergeschoss", 2.75}, {"0201", "Schacht 1", 0}, {"020101", "Steigetrasse", 0, kTrayMethod}};
 
 // The power system of the US panel schedules (OXCM.INI) with one panel: 42
 // slots on three phases, a 20 A single-pole breaker with its circuit on slot 1.
@@ -511,6 +531,10 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
             if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
             if (p.uvType == 2) o.SETPROPVALUE(OXI::KPROPCONVAL, kSubBoardLoad);
+            if (const Afc* a = afcOf(p.symbolOz)) {
+                o.SETPROPVALUE(OXI::KPROPGROUP, demoText(a->service));
+                o.SETPROPVALUE(OXI::KPROPEXTCODE, a->codes);
+            }
             o.SETPROPVALUE(OXI::KPROPOB3OZ, p.room);
             // The insertion point, and as the CAD side hands it over the same
             // point in 3D, from which the cable manager measures its cables.
@@ -669,7 +693,8 @@ bool writeRisers(const std::string& file, const Units& u, std::string& error) {
     for (const RiserItem& r : kRisers) {
         if (!(t.appendBlank() && t.putString("OZ", std::string(kRiserSystem) + r.oz) &&
               t.putString("DESCR", demoText(r.descr)) &&
-              t.putString("SHORTCUT", r.height > 0 ? heightText(u, r.height) : "") && t.commit())) {
+              t.putString("SHORTCUT", r.height > 0 ? heightText(u, r.height) : "") &&
+              (!*r.method || t.putString("MACRO", r.method)) && t.commit())) {
             error = "cannot write " + file + ": " + t.lastError();
             return false;
         }
@@ -774,6 +799,7 @@ bool demoTextsComplete(std::string& error) {
     for (const Drawing& d : kDrawings) texts.emplace_back(d.title);
     for (const Route& r : kRoutes) texts.emplace_back(r.name);
     for (const RiserItem& r : kRisers) texts.emplace_back(r.descr);
+    for (const Afc& a : kAfc) texts.emplace_back(a.service);
     for (const std::string& t : texts)
         if (!demoText.has(t)) {
             error = "the demo's text \"" + t + "\" has no English term in ENGLISH/oylang.tsv";
