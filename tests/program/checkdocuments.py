@@ -774,6 +774,24 @@ def size_checks(path, pdf):
                     (i, min(sizes), SMALLEST_PT))
 
 
+DECIMAL_WORD = re.compile(r'^-?\d{1,3}(?:[.,]\d{3})*[.,]\d+$')
+
+
+def printed_number_checks(path, pdf):
+    """On every printed page the numbers of a column stand under each other:
+    two numbers with decimals whose boxes share some width end at the same
+    place (right-aligned), whatever alignment or format the cells have."""
+    r = subprocess.run(['pdftotext', '-bbox', pdf, '-'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    for i, page in enumerate(r.stdout.decode('utf-8', 'replace').split('<page ')[1:], 1):
+        numbers = [(float(x0), float(x1), w) for x0, _, x1, _, w in BBOX_WORD.findall(page) if DECIMAL_WORD.match(w)]
+        apart = [(a, b) for k, a in enumerate(numbers) for b in numbers[k + 1:]
+                 if a[0] < b[1] and b[0] < a[1] and abs(a[1] - b[1]) > 1.0]
+        if apart:
+            (a, b) = apart[0]
+            problem(path, 'page %d prints %d pairs of numbers in one column not under each other, e.g. %s ending at '
+                    '%.1f pt and %s at %.1f pt' % (i, len(apart), a[2], a[1], b[2], b[1]))
+
+
 def numeric_column_checks(path, wb):
     """A column of numbers (a heading with a unit, such as "Length [m]")
     holds numbers right-aligned, so their digits stand under each other; a
@@ -944,6 +962,7 @@ def main():
         pages = pdf_pages(text)
         page_checks(path, books.get(path), pages)
         size_checks(path, pdf)
+        printed_number_checks(path, pdf)
         # Every page as a picture: the first as <stem>.png, the further ones
         # as <stem>-<n>.png.
         png = os.path.join(OUT, stem)
