@@ -84,9 +84,9 @@ def _building_names(folder):
 
 def _board_table(folder):
     """The single-pole board table beside the documents: {description:
-    (structure OZ, [(circuit number, installed power kW, busbar OZ it
-    couples)])} in the order of the circuits' OZs, and {structure OZ: its
-    circuits' installed power in all}."""
+    (structure OZ, [(circuit number, phase, installed power kW, busbar OZ
+    it couples)])} in the order of the circuits' OZs, and {structure OZ:
+    its circuits' installed power in all}."""
     items = {r['OZ'][3:]: r['DESCR'] for r in _dbf_records(os.path.join(folder, 'UVSTRUCT1P.DBF'))
              if r.get('OZ') and r.get('DESCR')}
     circuits = {}
@@ -97,9 +97,9 @@ def _board_table(folder):
             number = int(float(r.get('STRKRNR') or 0))
         except ValueError:
             continue
-        circuits.setdefault(oz, []).append((number, power, r.get('OBOZ3', '')))
+        circuits.setdefault(oz, []).append((number, r.get('PHASE', ''), power, r.get('OBOZ3', '')))
     boards = {descr: (oz, circuits.get(oz, [])) for oz, descr in items.items()}
-    totals = {oz: sum(p for _, p, _ in c) for oz, c in circuits.items()}
+    totals = {oz: sum(p for _, _, p, _ in c) for oz, c in circuits.items()}
     return boards, totals
 
 
@@ -338,8 +338,10 @@ class Across:
 
     def board_manager(self, screen, folder):
         """Each board the board manager showed: its circuits with their
-        installed power as the board table holds them (a coupling carries
-        its busbar's circuits), and as the sum the circuit it selects, the last."""
+        phase and installed power as the board table holds them after the
+        tour (what the manager showed it also keeps: looking changes
+        nothing), a coupling carrying its busbar's circuits, and as the sum
+        the circuit it selects, the last."""
         boards, totals = _board_table(folder)
         shown, current = [], None
         with open(screen, encoding='utf-8') as f:
@@ -364,20 +366,23 @@ class Across:
             for cells in rows:
                 numbers = [_shown_length(c, False) for c in cells if c.strip()]
                 numbers = [n for n in numbers if n is not None]
-                listed.append((int(numbers[0]) if numbers else None, numbers[-1] if len(numbers) > 1 else None))
-            want = [(n, round(p, 2)) for n, p, _ in circuits]
+                # The phase as the list shows it, "L1,L2,L3" for all three.
+                phase = next((c.replace(',', '') for c in cells if re.match(r'^L[123](,L[123])*$', c.strip())), '')
+                listed.append((int(numbers[0]) if numbers else None, phase,
+                               numbers[-1] if len(numbers) > 1 else None))
+            want = [(n, phase, round(p, 2)) for n, phase, p, _ in circuits]
             if listed != want:
                 self.problem(screen, 'the board manager lists the circuits %s of %r, the board table %s' %
                              (listed, b['board'], want))
-            for n, p, busbar in circuits:
+            for n, _, p, busbar in circuits:
                 if busbar and abs(p - totals.get(busbar, 0.0)) > 0.005:
                     self.problem(screen, 'the coupling %d of %r carries %.2f kW, the busbar it feeds %.2f kW' %
                                  (n, b['board'], p, totals.get(busbar, 0.0)))
             if circuits:
                 got = _shown_length(b['sum'], False)
-                if got is None or abs(got - round(circuits[-1][1], 2)) > 0.005:
+                if got is None or abs(got - round(circuits[-1][2], 2)) > 0.005:
                     self.problem(screen, 'the board manager shows the sum %r on %r, the circuit it selects %.2f kW' %
-                                 (b['sum'], b['board'], circuits[-1][1]))
+                                 (b['sum'], b['board'], circuits[-1][2]))
 
     @staticmethod
     def card(ws):

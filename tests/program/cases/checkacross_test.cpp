@@ -100,12 +100,14 @@ bool building(const std::string& path) {
 struct BoardCircuit {
     std::string oz;
     int number;
+    std::string phase;
     double kw;
     std::string busbar;
 };
-const std::vector<BoardCircuit> kBoardCircuits = {{"001    0001", 1, 1.5, ""},      {"001    0002", 2, 2.0, ""},
-                                                  {"001    0003", 3, 0.5, "00101"}, {"00101  0001", 1, 0.5, ""},
-                                                  {"003    0001", 1, 1.2, ""},      {"003    0002", 2, 0.8, ""}};
+const std::vector<BoardCircuit> kBoardCircuits = {
+    {"001    0001", 1, "L1", 1.5, ""},          {"001    0002", 2, "L1L2L3", 2.0, ""},
+    {"001    0003", 3, "L1L2L3", 0.5, "00101"}, {"00101  0001", 1, "L3", 0.5, ""},
+    {"003    0001", 1, "L2", 1.2, ""},          {"003    0002", 2, "L3", 0.8, ""}};
 bool boardTable(const std::string& dir, const std::vector<BoardCircuit>& circuits) {
     dbf::Table s;
     if (!s.create(dir + "/UVSTRUCT1P.DBF", {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 35, 0}}, dbf::Share::Exclusive))
@@ -118,13 +120,15 @@ bool boardTable(const std::string& dir, const std::vector<BoardCircuit>& circuit
                   {{"OBOZ1", 'C', 20, 0},
                    {"OBOZ3", 'C', 20, 0},
                    {"STRKRNR", 'N', 4, 0},
+                   {"PHASE", 'C', 10, 0},
                    {"KW", 'N', 7, 2},
                    {"GLF", 'N', 4, 2}},
                   dbf::Share::Exclusive))
         return false;
     for (const BoardCircuit& c : circuits)
         if (!(t.appendBlank() && t.putString("OBOZ1", c.oz) && t.putString("OBOZ3", c.busbar) &&
-              t.putNumber("STRKRNR", c.number) && t.putNumber("KW", c.kw) && t.putNumber("GLF", 1) && t.commit()))
+              t.putNumber("STRKRNR", c.number) && t.putString("PHASE", c.phase) && t.putNumber("KW", c.kw) &&
+              t.putNumber("GLF", 1) && t.commit()))
             return false;
     return true;
 }
@@ -292,8 +296,16 @@ TEST(ProgramDemoTourReadBack, ReadBackCatchesWhatAUserWouldMeetAcrossDocuments) 
              d.boardScreen.replace(d.boardScreen.find("2.00"), 4, "1.90");
              return d;
          }(),
-         "the board manager lists the circuits [(1, 1.5), (2, 1.9), (3, 0.5)] of 'DB-GF Ground floor', the board "
-         "table [(1, 1.5), (2, 2.0), (3, 0.5)]"},
+         "the board manager lists the circuits [(1, 'L1', 1.5), (2, 'L1L2L3', 1.9), (3, 'L1L2L3', 0.5)] of 'DB-GF "
+         "Ground floor', the board table [(1, 'L1', 1.5), (2, 'L1L2L3', 2.0), (3, 'L1L2L3', 0.5)]"},
+        {"looking at a board changes the phase of the circuit it selects",
+         [] {
+             Documents d;
+             d.boardCircuits[5].phase = "L1L2L3";
+             return d;
+         }(),
+         "the board manager lists the circuits [(1, 'L2', 1.2), (2, 'L3', 0.8)] of 'DB-GF.1 Entrance hall', the "
+         "board table [(1, 'L2', 1.2), (2, 'L1L2L3', 0.8)]"},
         {"a coupling carries nothing of the busbar it feeds",
          [] {
              Documents d;
