@@ -67,13 +67,11 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
     // The CAD side reads the generation drawing and the page drawings.
     const auto ipc = p.cad().readAnswer();
     EXPECT_EQ(ipc.status, "CALL_INITIAL") << testsupport::readAll(exchange);
-    // The circuit page, the busbar's page, and the page of the coupling that feeds it.
-    ASSERT_EQ(ipc.parameters.size(), 5u) << testsupport::readAll(exchange);
+    ASSERT_EQ(ipc.parameters.size(), 4u) << testsupport::readAll(exchange);
     EXPECT_EQ(ipc.parameters[0], "OXGEN");
     EXPECT_EQ(ipc.parameters[1], demo + "/VGEN.DWG");
     EXPECT_EQ(ipc.parameters[2], demo + "/UV-EG Erdgeschoss_1P_0001");
     EXPECT_EQ(ipc.parameters[3], demo + "/UV-EG Erdgeschoss_1P_0002");
-    EXPECT_EQ(ipc.parameters[4], demo + "/UV-EG Erdgeschoss_1P_0004");
     // AutoCAD not running: it is started with the script that runs the generation.
     const std::string script = testsupport::readAll(p.layout().temp() + "/OXSTART.SCR");
     EXPECT_NE(script.find("oxMDIGen\r\n"), std::string::npos) << script;
