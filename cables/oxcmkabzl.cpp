@@ -28,6 +28,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -389,6 +390,18 @@ bool KABZLRUN::writeCumulated(app::OXDBSERVER& t, std::uint32_t first) {
            t.putNumber("ROHRL", 0.0) && t.commit();
 }
 
+std::string KABZLRUN::tooLongFor(app::OXDBSERVER& t, const classification::OYOB& line) const {
+    const std::pair<const char*, std::string> values[] = {
+        {"LINENR", line._XCDESCR}, {"DIST", board_}, {"LEVEL2", splitUv_ ? level2_ : std::string()}};
+    for (const auto& [field, value] : values) {
+        const int pos = t.fieldPos(field);
+        const std::string shown = common::trimSpaces(value);
+        if (pos > 0 && cp::utf8Length(shown) > static_cast<std::size_t>(t.field(pos).length))
+            return std::string(field) + " " + shown;
+    }
+    return {};
+}
+
 bool KABZLRUN::notWritten(app::OXDBSERVER& t) {
     closeDocs();
     return app::NOTSAVED(app::OYPARENTWINDOW(), t.path());
@@ -431,6 +444,14 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
             continue;
         const auto loaded = cm_.CABLE2ARRAY(item->_XCOSOZ, item->_XCOZ, true);
         if (loaded.empty() || !kabzlOnDrawings(loaded, drawings)) continue;
+        // A name cut to its field would merge or split lines in every list
+        // that groups by it: the line stays out, named in the incompleteness list.
+        if (const std::string field = tooLongFor(t, *item); !field.empty()) {
+            oxm_._XAKABZLERRORS.push_back(std::make_shared<OXMKABZLERROR>(
+                common::trimSpaces(item->_XCDESCR), std::string(),
+                app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + " " + field));
+            continue;
+        }
         if (!connectLine(loaded, *in, true)) return false;
         OXMKABZLERRORSINK sink;
         const auto cables = cm_.SORTCABLE(loaded, item->_XCDESCR, &sink);

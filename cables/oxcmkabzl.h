@@ -136,6 +136,9 @@ protected:
     // A row of the list that could not be written ends the run: the message
     // names the table; FALSE.
     bool notWritten(app::OXDBSERVER& t);
+    // The first run-list field that the line's name, its board's or its
+    // level-2 item's would not fit ("LINENR name"); empty when all fit.
+    std::string tooLongFor(app::OXDBSERVER& t, const classification::OYOB& line) const;
     double round(double v) const;
     // Once per run: the cabling system's definition changed since the item
     // was made, so it cannot be placed.

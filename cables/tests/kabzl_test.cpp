@@ -199,6 +199,44 @@ TEST_F(Kabzl, WorkedExampleGivesThreeSectionsAndTheirSummary) {
     EXPECT_TRUE(oxm._XAKABZLERRORS.empty());
 }
 
+// A name longer than its run-list field is never cut there: its line stays
+// out of the list and is named in the incompleteness list; the others go on.
+TEST_F(Kabzl, LineOrBoardNameLongerThanItsFieldLeavesTheLineOut) {
+    struct Case {
+        std::string board, line, field;  // field: the one named, empty when all fit
+    };
+    const std::string twenty = "Beleuchtung Flur L12";  // 20 characters
+    for (const Case& k : {Case{"UV1", twenty, ""}, Case{"UV1", twenty + "3", "LINENR"},
+                          Case{"UV1", "Beleuchtung Büro L2ä", ""},  // 20 characters, two of them not ASCII
+                          Case{"Unterverteilung Nord", "HV1", ""}, Case{"Unterverteilung Nord1", "HV1", "DIST"}}) {
+        SCOPED_TRACE(k.board + " / " + k.line);
+        obs = structure({{"01", k.board}, {"0101", k.line, "Licht"}, {"0102", "HV2"}});
+        engine->_XOOBS(obs);
+        engine->lines.clear();
+        oxm._XAKABZLERRORS.clear();
+        ASSERT_TRUE(tamo::results::CREATEOXKL(kl, dir_.string()));
+        example();
+        cable("0102", "0001", "0001", "S2", "T2")->_XFLENGTH = 2.0;
+        KabzlRun run(*engine, oxm);
+        ASSERT_TRUE(kabzl(run));
+        std::vector<std::string> lines;
+        for (kl->goTop(); !kl->eof(); kl->skip()) lines.push_back(kl->getString("LINENR", true));
+        if (k.field.empty()) {
+            EXPECT_EQ(lines.front(), k.line);
+            EXPECT_EQ(lines.size(), 5u);
+            EXPECT_TRUE(oxm._XAKABZLERRORS.empty());
+            continue;
+        }
+        // Only the other line's row, and only where the board fits.
+        EXPECT_EQ(lines, k.field == "LINENR" ? std::vector<std::string>{"HV2"} : std::vector<std::string>{});
+        ASSERT_GE(oxm._XAKABZLERRORS.size(), 1u);
+        EXPECT_EQ(oxm._XAKABZLERRORS[0]->_XCKNR, k.line);
+        EXPECT_NE(oxm._XAKABZLERRORS[0]->_XCERR.find(k.field + " " + (k.field == "DIST" ? k.board : k.line)),
+                  std::string::npos)
+            << oxm._XAKABZLERRORS[0]->_XCERR;
+    }
+}
+
 TEST_F(Kabzl, SingleRowThenItsTransitionRow) {
     auto c = cable("0101", "0001", "0001", "S", "T");
     c->_XFLENGTH = 10.004;

@@ -457,10 +457,11 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
     if (!xl) return false;
     // The data sheet holds the tagged rows the template's macro reads; no
     // macro runs here, so the printed first sheet is filled as well: one row
-    // per record with its symbol's picture, text and quantity.
+    // per record with its symbol's picture, text, version and quantity (the
+    // version tells apart the rows of one cable by their installation method).
     struct ListRow {
         long row;
-        std::string picture, text;
+        std::string picture, text, version;
         double quantity;
         bool bold;
     };
@@ -487,7 +488,8 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
         if (picture && !bmp.empty()) tagRow("S", app::OXXLCELL(shippedPicturePath(bmp)));
         if (descr) tagRow("T", app::OXXLCELL(text, "@", false, bold));
         if (quantity) tagRow("Q", app::OXXLCELL(db->getNumber("MENGE"), kQuantityFormat, true, true));
-        list.push_back({listRow++, picture ? bmp : std::string(), text, db->getNumber("MENGE"), bold});
+        list.push_back({listRow++, picture ? bmp : std::string(), text, common::trimSpaces(db->getString("AUSF")),
+                        db->getNumber("MENGE"), bold});
         for (StklGroups* g : {&groups, &listGroups}) {
             g->sortNr = sortNr;
             g->material = material;
@@ -501,7 +503,8 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
     // the user's machine's, which the reader of the workbook does not have.
     xl->SWITCH(1);
     const double size = report._XIIMAGESIZE > 0 ? static_cast<double>(report._XIIMAGESIZE) : kSymbolPictureSize;
-    const std::string picCol = report.GETCOL(172), descrCol = report.GETCOL(24), qtyCol = report.GETCOL(26);
+    const std::string picCol = report.GETCOL(172), descrCol = report.GETCOL(24), qtyCol = report.GETCOL(26),
+                      versionCol = report.GETCOL(25);
     for (const ListRow& r : list) {
         if (!r.picture.empty() && !picCol.empty()) {
             // A picture file that cannot be read leaves its row without one.
@@ -509,6 +512,7 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
                 xl->ROWHEIGHT(r.row, r.row, size + 3);
         }
         if (descr) reportCell(*xl, descrCol, r.row, app::OXXLCELL(r.text, "@", false, r.bold));
+        reportCell(*xl, versionCol, r.row, app::OXXLCELL(r.version));
         if (quantity) reportCell(*xl, qtyCol, r.row, app::OXXLCELL(r.quantity, kQuantityFormat, true, true));
     }
     xl->STDHEADER(context.projectName, today());
@@ -518,7 +522,7 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
     if (office::Workbook* wb = xl->OEXCEL97())
         for (const ListRow& r : list)
             if (!r.picture.empty() && !picCol.empty())
-                for (const std::string& col : {descrCol, qtyCol})
+                for (const std::string& col : {descrCol, versionCol, qtyCol})
                     if (!col.empty()) (void)wb->centreVertically(col + std::to_string(r.row));
     // No macro reads the data sheet here: it is hidden and does not print,
     // and the workbook opens on the printed sheet.

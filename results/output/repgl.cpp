@@ -69,9 +69,14 @@ std::pair<std::string, std::string> glAddressParts(const std::string& address) {
     return {s.before, common::trimSpaces(s.after)};
 }
 
-void glText(app::OXXL& xl, const std::string& column, long row, const std::string& text, bool bold = false) {
+// A text shown after two blanks: a cable text that stands right of a
+// right-aligned length would print as one word with it ("45.65NYM-J").
+constexpr const char* kGlSpacedText = "\"  \"@";
+
+void glText(app::OXXL& xl, const std::string& column, long row, const std::string& text, bool bold = false,
+            const char* format = "@") {
     if (column.empty()) return;
-    app::OXXLCELL cell(text, "@", false, bold);
+    app::OXXLCELL cell(text, format, false, bold);
     (void)xl.CELL(column, row, cell);
 }
 
@@ -200,7 +205,7 @@ private:
         glNumber(xl_, report_.GETSCOL(44), row, line_.load, true, true);
         glNumber(xl_, report_.GETSCOL(48), row, line_.conval2, true, true);
         glNumber(xl_, report_.GETSCOL(6), row, line_.clength, lengthRight, true);
-        glText(xl_, report_.GETSCOL(8), row, line_.cable, true);
+        glText(xl_, report_.GETSCOL(8), row, line_.cable, true, kGlSpacedText);
         glNumber(xl_, report_.GETSCOL(53), row, line_.cableLength, true, true);
         for (int k = 0; k < 3; ++k)
             glNumber(xl_, report_.GETSCOL(50 + k), row, line_.phase[static_cast<std::size_t>(k)], true, true,

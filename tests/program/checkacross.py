@@ -8,12 +8,19 @@
 #   - a line's consumers, length and load: the cable manager's line
 #     information and the device list;
 #   - each pulling card: the cable run list's length of its cable rounded up,
-#     every raceway its rows name and every drawing transition they pass.
+#     every raceway its rows name and every drawing transition they pass;
+#   - each feeder row of the device list ("Zuleitung <board>"): the load of
+#     the sub-board it feeds, its circuits' installed power in the board table;
+#   - each board the board manager showed: its circuits and their installed
+#     power as the board table holds them, a coupling carrying its busbar's
+#     circuits, and the sum of the circuit it selects.
 # check(documents, edition, problem): documents are (output, path) pairs as
 # the manifest names them; "Cable manager" names the text file the tour wrote
 # of what the cable manager showed (one "name TAB value" a line: "line" the
 # line's name, "info" its line information, "cables" its cable list, as the
-# dialog's lists show them: rows by "|", cells by ";").
+# dialog's lists show them: rows by "|", cells by ";"); "Board manager" the
+# one of what the board manager showed ("board" a tree entry, then its
+# "circuits" and its "sum").
 import math
 import os
 import re
@@ -24,6 +31,9 @@ DEVICE_LISTS = ('Geräteliste', 'Device list')
 ROOM_BOOKS = ('Raumbuch', 'Room book')
 PULLING_CARDS = ('Kabelzugkarten', 'Cable pulling cards')
 CABLE_MANAGER = 'Cable manager'
+BOARD_MANAGER = 'Board manager'
+# A feeder line is named after the sub-board it feeds.
+FEEDER = ('Zuleitung ', 'Feeder ')
 # The headings the checks find their columns by, in both languages.
 HEAD = {
     'cable no': ('Kabel-Nr.', 'Cable no.'), 'cable': ('Kabel', 'Cable'), 'length': ('Länge', 'Length'),
@@ -37,11 +47,10 @@ HEAD = {
 ENDS = (('Von', 'From'), ('Nach', 'To'))
 
 
-def _building_names(folder):
-    """The short names of the building table beside the documents
-    (OXOBS.DBF): {description: short name} of the items that have one."""
+def _dbf_records(path):
+    """The records of a table beside the documents, each {field: text
+    trimmed}, the deleted ones left out; [] when it does not read."""
     import struct
-    path = os.path.join(folder, 'OXOBS.DBF')
     try:
         with open(path, 'rb') as f:
             data = f.read()
@@ -52,19 +61,46 @@ def _building_names(folder):
             fields[name] = (offset, data[at + 16])
             offset += data[at + 16]
             at += 32
-        if 'DESCR' not in fields or 'SHORTCUT' not in fields:
-            return {}
-        out = {}
+        out = []
         for i in range(count):
             rec = data[header + i * size:header + (i + 1) * size]
             if len(rec) < size or rec[:1] == b'*':
                 continue
-            text = {k: rec[o:o + n].decode('cp1252').strip() for k, (o, n) in fields.items()}
-            if text['SHORTCUT']:
-                out.setdefault(text['DESCR'], text['SHORTCUT'])
+            out.append({k: rec[o:o + n].decode('cp1252').strip() for k, (o, n) in fields.items()})
         return out
-    except (OSError, struct.error, UnicodeDecodeError, KeyError):
-        return {}
+    except (OSError, struct.error, UnicodeDecodeError):
+        return []
+
+
+def _building_names(folder):
+    """The short names of the building table beside the documents
+    (OXOBS.DBF): {description: short name} of the items that have one."""
+    out = {}
+    for r in _dbf_records(os.path.join(folder, 'OXOBS.DBF')):
+        if r.get('DESCR') and r.get('SHORTCUT'):
+            out.setdefault(r['DESCR'], r['SHORTCUT'])
+    return out
+
+
+def _board_table(folder):
+    """The single-pole board table beside the documents: {description:
+    (structure OZ, [(circuit number, phase, installed power kW, busbar OZ
+    it couples)])} in the order of the circuits' OZs, and {structure OZ:
+    its circuits' installed power in all}."""
+    items = {r['OZ'][3:]: r['DESCR'] for r in _dbf_records(os.path.join(folder, 'UVSTRUCT1P.DBF'))
+             if r.get('OZ') and r.get('DESCR')}
+    circuits = {}
+    for r in sorted(_dbf_records(os.path.join(folder, 'UVDATA1P.DBF')), key=lambda r: r.get('OBOZ1', '')):
+        oz = r.get('OBOZ1', '')[:7].strip()
+        try:
+            power = float(r.get('KW') or 0) * float(r.get('GLF') or 0)
+            number = int(float(r.get('STRKRNR') or 0))
+        except ValueError:
+            continue
+        circuits.setdefault(oz, []).append((number, r.get('PHASE', ''), power, r.get('OBOZ3', '')))
+    boards = {descr: (oz, circuits.get(oz, [])) for oz, descr in items.items()}
+    totals = {oz: sum(p for _, _, p, _ in c) for oz, c in circuits.items()}
+    return boards, totals
 
 
 def _number(v):
@@ -246,10 +282,13 @@ class Across:
     def check(self, documents):
         books = {}
         import openpyxl
-        screen = None
+        screen = boards = None
         for output, path in documents:
             if output == CABLE_MANAGER:
                 screen = path
+                continue
+            if output == BOARD_MANAGER:
+                boards = path
                 continue
             if not path.lower().endswith('.xlsx') or not os.path.exists(path):
                 continue
@@ -271,6 +310,79 @@ class Across:
             self.pulling_cards(books['run'][0], cables, books['cards'])
         if screen:
             self.cable_manager(screen, cables, books.get('devices'))
+        folder = os.path.dirname(books['devices'][0]) if 'devices' in books else None
+        if 'devices' in books:
+            self.feeders(books['devices'], folder)
+        if boards and folder:
+            self.board_manager(boards, folder)
+
+    def feeders(self, devices, folder):
+        """A feeder line's load is the load of the sub-board it feeds: the
+        installed power of the sub-board's circuits in the board table."""
+        path, wb = devices
+        boards, totals = _board_table(folder)
+        for line, d in sorted(self.device_lines(wb).items()):
+            prefix = next((p for p in FEEDER if line.startswith(p)), None)
+            if prefix is None or d['load'] is None:
+                continue
+            name = line[len(prefix):].strip()
+            board = next((b for b in boards if b == name or b.startswith(name + ' ')), None)
+            if board is None:
+                self.problem(path, 'the feeder %r carries %.2f W, the board table has no sub-board %r' %
+                             (line, d['load'], name))
+                continue
+            want = totals.get(boards[board][0], 0.0) * 1000.0
+            if abs(d['load'] - want) > 0.5:
+                self.problem(path, 'the feeder %r carries %.2f W, its sub-board %r %.2f W (its circuits in the '
+                             'board table)' % (line, d['load'], board, want))
+
+    def board_manager(self, screen, folder):
+        """Each board the board manager showed: its circuits with their
+        phase and installed power as the board table holds them after the
+        tour (what the manager showed it also keeps: looking changes
+        nothing), a coupling carrying its busbar's circuits, and as the sum
+        the circuit it selects, the last."""
+        boards, totals = _board_table(folder)
+        shown, current = [], None
+        with open(screen, encoding='utf-8') as f:
+            for line in f:
+                name, _, value = line.rstrip('\n').partition('\t')
+                if name == 'board':
+                    current = {'board': value, 'circuits': '', 'sum': ''}
+                    shown.append(current)
+                elif current is not None:
+                    current[name] = value
+        if not shown:
+            self.problem(screen, 'the board manager showed no board')
+        for b in shown:
+            # A tree entry shows the item's shortcut behind its description.
+            b['board'] = b['board'].split(' | ')[0]
+            if b['board'] not in boards:
+                self.problem(screen, 'the board manager shows %r, which the board table lacks' % b['board'])
+                continue
+            oz, circuits = boards[b['board']]
+            rows = [r.split(';') for r in b['circuits'].split('|') if r]
+            listed = []
+            for cells in rows:
+                numbers = [_shown_length(c, False) for c in cells if c.strip()]
+                numbers = [n for n in numbers if n is not None]
+                # The phase as the list shows it, "L1,L2,L3" for all three.
+                phase = next((c.replace(',', '') for c in cells if re.match(r'^L[123](,L[123])*$', c.strip())), '')
+                listed.append((int(numbers[0]) if numbers else None, phase,
+                               numbers[-1] if len(numbers) > 1 else None))
+            want = [(n, phase, round(p, 2)) for n, phase, p, _ in circuits]
+            if listed != want:
+                self.problem(screen, 'the board manager lists the circuits %s of %r, the board table %s' %
+                             (listed, b['board'], want))
+            for n, _, p, busbar in circuits:
+                if busbar and abs(p - totals.get(busbar, 0.0)) > 0.005:
+                    self.problem(screen, 'the coupling %d of %r carries %.2f kW, the busbar it feeds %.2f kW' %
+                                 (n, b['board'], p, totals.get(busbar, 0.0)))
+            if circuits:
+                got = _shown_length(b['sum'], False)
+                if got is None or abs(got - round(circuits[-1][2], 2)) > 0.005:
+                    self.problem(screen, 'the board manager shows the sum %r on %r, the circuit it selects %.2f kW' %
+                                 (b['sum'], b['board'], circuits[-1][2]))
 
     @staticmethod
     def card(ws):
@@ -348,7 +460,7 @@ class Across:
         rpath, rwb = rooms
         listed = {}
         for r in self.device_rows(dwb):
-            if not (_number(r.get('load')) or 0) > 0:
+            if not (_number(r.get('load')) or 0) > 0 or _text(r.get('line')).startswith(FEEDER):
                 continue  # a light, a socket: what draws a load; a sub-board stands on no line of its own
             key = (_text(r.get('place')), _text(r.get('symbol')))
             listed.setdefault(key, []).append(_text(r.get('line')))
@@ -519,8 +631,15 @@ def _phase_blocks(headings, rows):
     ('1' single-phase, '3' three-phase), from the line's sum row: one phase
     loaded, or all three alike."""
     phases = [c for c, t in headings.items() if t in ('L1', 'L2', 'L3')]
-    kinds, block = {}, []
+    kinds, block, board = {}, [], set()
     for r, cells in rows:
+        if _text(cells.get(1)):
+            board = set()  # a board's first row
+        if any(_text(v) in ('Gesamt', 'Total') for v in cells.values()):
+            # A board's total: one kind only where all its lines are of it.
+            kinds[r] = board.pop() if len(board) == 1 else ''
+            block = []
+            continue
         block.append(r)
         loads = [cells.get(c) for c in phases]
         if phases and all(isinstance(v, (int, float)) for v in loads):
@@ -528,6 +647,7 @@ def _phase_blocks(headings, rows):
             kind = '1' if len(nonzero) == 1 else ('3' if len(nonzero) == 3 else '')
             for b in block:
                 kinds[b] = kind
+            board.add(kind)
             block = []
     return kinds
 

@@ -248,7 +248,30 @@ def check_cable_run(path, wb, t):
         expect_numbers(path, t, [NYM_TOTAL], 'total length of NYM-J 3x1,5')
 
 
+def distinct_rows(path, ws):
+    """Rows of one description tell the reader what makes them two: some
+    text beside it differs (a version, a product code, an installation
+    method), not only the quantity."""
+    head, seen, same = None, {}, []
+    for row in ws.iter_rows():
+        texts = [(c.column, c.value.strip()) for c in row if isinstance(c.value, str) and c.value.strip()]
+        if head is None:
+            head = row[0].row if len(texts) >= 2 and row[0].row > 1 else None
+            continue
+        if not texts:
+            continue
+        key = tuple(texts)
+        if key in seen:
+            same.append('%s!%d and %d (%s)' % (ws.title, seen[key], row[0].row, ', '.join(t for _, t in texts)))
+        else:
+            seen[key] = row[0].row
+    if same:
+        problem(path, '%d rows show nothing but their quantity to tell them from another, e.g. rows %s' %
+                (len(same), '; '.join(same[:2])))
+
+
 def check_bom(path, wb, t):
+    distinct_rows(path, wb.worksheets[0])
     want = {'ceiling': 5, 'recessed': 2, 'linear': 1}
     for key, n in want.items():
         got = quantity_of(wb, name(key))
@@ -319,6 +342,30 @@ def check_devices(path, wb, t):
     if len(wb.worksheets) < 2:
         problem(path, 'has no second sheet of circuits')
     expect_numbers(path, t, LOADS, 'connected loads [W]')
+
+
+def check_afc(path, wb, t):
+    """The AFC list: a row per combination of service, item text and AFC
+    codes of the demo's placed symbols, each code of three digits beside the
+    library symbol's codes."""
+    ws = wb.worksheets[0]
+    coded = 0
+    for row in ws.iter_rows(min_row=4, values_only=True):
+        cells = [_text_of(v) for v in (list(row) + [None] * 8)[:8]]
+        if not any(cells):
+            continue
+        codes, library = cells[2:5], cells[5:8]
+        for code in codes + library:
+            if code and not re.match(r'^\d{3}$', code):
+                problem(path, 'holds the AFC code %r, not three digits' % code)
+        if all(codes) and all(library):
+            coded += 1
+    if coded == 0:
+        problem(path, 'lists no service with its AFC codes and its library codes')
+
+
+def _text_of(v):
+    return v.strip() if isinstance(v, str) else ('' if v is None else str(v))
 
 
 def check_energy(path, wb, t):
@@ -431,6 +478,7 @@ CHECKS = {
     'Room book': check_room_book, 'Room book cumulated': check_room_book, 'Room book by circuit': check_room_book,
     'Steigetrassen': check_riser, 'Riser routes': check_riser,
     'Panel Schedules': check_panel,
+    'J8 AFC': check_afc,
     'Energy Analysis': check_energy, 'Ashrae 90.1': check_energy,
     'Zeichnungsnummern': check_drawing_numbers, 'Zeichnungsnummern mit Status': check_drawing_numbers,
     'Drawing numbers': check_drawing_numbers, 'Drawing numbers with status': check_drawing_numbers,
@@ -583,8 +631,10 @@ def page_checks(path, wb, pages):
     if wb is None:
         return
     expected = 0
+    runs = []  # (sheet, its pages)
     for ws in wb.worksheets:
         n, wide, total, usable = expected_pages(ws)
+        runs.append((ws, n))
         expected += n
         # A list wider than its page runs on across at a legible scale, best
         # with its heading on every page; one at full size was not meant to.
@@ -593,6 +643,41 @@ def page_checks(path, wb, pages):
                     'characters, the page %.0f' % (ws.title, wide, total, usable))
     if expected and len(pages) > expected:
         problem(path, 'prints %d pages for the %d its sheets fill' % (len(pages), expected))
+    heading_checks(path, runs, pages)
+
+
+def heading_texts(ws):
+    """The texts of a sheet's heading row: of its first twelve rows the
+    first with the most texts, three at least (a form's lines of labels
+    above a list hold fewer)."""
+    best = []
+    for row in ws.iter_rows(max_row=12):
+        texts = [c.value.strip() for c in row
+                 if isinstance(c.value, str) and c.value.strip() and not c.value.startswith('=')]
+        if len(texts) >= 3 and len(texts) > len(best):
+            best = texts
+    return best
+
+
+def heading_checks(path, runs, pages):
+    """A list whose first page shows its heading row shows it again on every
+    further page, down and across (of that row, the columns the page holds).
+    Pages go to the sheets in order, as many as each fills; where that count
+    is not the printed one the pages cannot be told apart and nothing is said."""
+    if sum(n for _, n in runs) != len(pages):
+        return
+    at = 0
+    for ws, n in runs:
+        mine = pages[at:at + n]
+        at += n
+        texts = heading_texts(ws)
+        if n < 2 or not texts or not any(t in mine[0] for t in texts):
+            continue
+        bare = [i for i, page in enumerate(mine[1:], 2) if not any(t in page for t in texts)]
+        if bare:
+            problem(path, 'the sheet %s prints %d pages, its heading row (%s) not on page%s %s' %
+                    (ws.title, n, ', '.join(texts[:3]), 's' if len(bare) > 1 else '',
+                     ', '.join(str(i) for i in bare)))
 
 
 def cell_checks(path, wb):
@@ -687,6 +772,24 @@ def size_checks(path, pdf):
         if sizes and min(sizes) < SMALLEST_PT - 0.05:
             problem(path, 'page %d prints text of %.1f point, below the %.0f point a reader can read' %
                     (i, min(sizes), SMALLEST_PT))
+
+
+DECIMAL_WORD = re.compile(r'^-?\d{1,3}(?:[.,]\d{3})*[.,]\d+$')
+
+
+def printed_number_checks(path, pdf):
+    """On every printed page the numbers of a column stand under each other:
+    two numbers with decimals whose boxes share some width end at the same
+    place (right-aligned), whatever alignment or format the cells have."""
+    r = subprocess.run(['pdftotext', '-bbox', pdf, '-'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    for i, page in enumerate(r.stdout.decode('utf-8', 'replace').split('<page ')[1:], 1):
+        numbers = [(float(x0), float(x1), w) for x0, _, x1, _, w in BBOX_WORD.findall(page) if DECIMAL_WORD.match(w)]
+        apart = [(a, b) for k, a in enumerate(numbers) for b in numbers[k + 1:]
+                 if a[0] < b[1] and b[0] < a[1] and abs(a[1] - b[1]) > 1.0]
+        if apart:
+            (a, b) = apart[0]
+            problem(path, 'page %d prints %d pairs of numbers in one column not under each other, e.g. %s ending at '
+                    '%.1f pt and %s at %.1f pt' % (i, len(apart), a[2], a[1], b[2], b[1]))
 
 
 def numeric_column_checks(path, wb):
@@ -859,6 +962,7 @@ def main():
         pages = pdf_pages(text)
         page_checks(path, books.get(path), pages)
         size_checks(path, pdf)
+        printed_number_checks(path, pdf)
         # Every page as a picture: the first as <stem>.png, the further ones
         # as <stem>-<n>.png.
         png = os.path.join(OUT, stem)

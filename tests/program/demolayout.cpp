@@ -201,11 +201,15 @@ constexpr const char* kSchematicMassText =
     "**END\r\n";
 
 // A small single-line board structure with its circuits: the ground floor's
-// board with a busbar fed by a coupling, and the upper floor's board. The
-// lighting circuits and the sub-board's feeder feed the lines of the cabling
-// system below.
+// board with a busbar fed by a coupling, the upper floor's board, and the
+// sub-board beside the ground floor's board. The lighting circuits and the
+// sub-board's feeder feed the lines of the cabling system below. A coupling
+// and a feeder carry what they feed: the busbar's circuits, the sub-board's.
 constexpr const char* kBoardSystem = "001";  // board structure, OXV.INI
-constexpr Item kBoards[] = {{"001", "UV-EG Erdgeschoss"}, {"00101", "SS 1 Allgemein"}, {"002", "UV-OG Obergeschoss"}};
+constexpr Item kBoards[] = {{"001", "UV-EG Erdgeschoss"},
+                            {"00101", "SS 1 Allgemein", "SS1"},
+                            {"002", "UV-OG Obergeschoss"},
+                            {"003", "UV-EG.1 Eingangshalle"}};
 struct BoardCircuit {
     const char* oz;  // circuit OZ: structure OZ padded to 7, position
     int number;
@@ -217,10 +221,15 @@ struct BoardCircuit {
 };
 constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L1L2L3", 20, 0.8, "", ""},
                                       {"001    0002", 2, "\\Abgang\\LS1", "L1", 1.5, 1, "", "0101"},
-                                      {"001    0003", 3, "\\Abgang\\LS1", "L2", 2, 1, "", "0102"},
-                                      {"001    0004", 4, "\\Kopplung\\K1", "L1L2L3", 0, 1, "00101", ""},
+                                      {"001    0003", 3, "\\Abgang\\LS3", "L1L2L3", 2, 1, "", "0102"},
+                                      {"001    0004", 4, "\\Kopplung\\K1", "L1L2L3", 0.5, 1, "00101", ""},
                                       {"00101  0001", 1, "\\Abgang\\LS1", "L3", 0.5, 1, "", ""},
-                                      {"002    0001", 1, "\\Abgang\\LS1", "L1", 0.5, 1, "", "0201"}};
+                                      {"002    0001", 1, "\\Abgang\\LS1", "L1", 0.5, 1, "", "0201"},
+                                      {"003    0001", 1, "\\Abgang\\LS1", "L2", 1.2, 1, "", ""},
+                                      {"003    0002", 2, "\\Abgang\\LS1", "L3", 0.8, 1, "", ""}};
+// The sub-board's connected load [W] on its symbol, which its feeder's row
+// of the device list carries: its circuits' installed power.
+constexpr const char* kSubBoardLoad = "2000";
 
 constexpr const char* kObjectDrawings[] = {"in-0001", "in-0002"};
 
@@ -289,6 +298,23 @@ constexpr Placed kPlaced[] = {{"in-0001", "1C0", "00204010001", "01001", "010201
                               {"in-0001", "1T0", kTransitionSymbol, "", "010201", 1000, 5500, "", 0, "010101"},
                               {"in-0002", "3T0", kTransitionSymbol, "", "010301", 1000, 5500, "", 0, "020101"}};
 
+// The service and the AFC codes (property 407) of a placed symbol, as the
+// J8 AFC list reads them: by its library symbol. The transitions have none.
+struct Afc {
+    const char* symbolOz;
+    const char* service;
+    const char* codes;
+};
+constexpr Afc kAfc[] = {{"00201010001", "Beleuchtung", "63;10;1"},
+                        {"00201010002", "Beleuchtung", "63;10;2"},
+                        {"00201010003", "Beleuchtung", "63;10;3"},
+                        {"00204010001", "Elektro", "61;1;1"}};
+const Afc* afcOf(const char* symbolOz) {
+    for (const Afc& a : kAfc)
+        if (std::string(a.symbolOz) == symbolOz) return &a;
+    return nullptr;
+}
+
 // Raceway routes: a cable tray 300 mm wide (the route records hold the half
 // widths to either side in metres), from one point to another.
 struct Route {
@@ -315,9 +341,12 @@ constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 
 // line, from one placed symbol to the next, over routes or straight. A
 // lighting line's name ends in the phase its circuit is on, which the phase
 // loading reads from it.
-constexpr Item kCabling[] = {
-    {"01", "UV-EG"}, {"0101", "Beleuchtung EG L1"}, {"0102", "Zuleitung UV-EG.1"}, {"0103", "Zuleitung UV-OG"},
-    {"02", "UV-OG"}, {"0201", "Beleuchtung OG L1"}};
+constexpr Item kCabling[] = {{"01", "UV-EG"},
+                             {"0101", "Beleuchtung EG L1", "W1"},
+                             {"0102", "Zuleitung UV-EG.1", "W2"},
+                             {"0103", "Zuleitung UV-OG", "W3"},
+                             {"02", "UV-OG"},
+                             {"0201", "Beleuchtung OG L1", "W1"}};
 struct Cable {
     const char* drawing;  // as the cable table names it
     const char* line;
@@ -354,11 +383,14 @@ const Cable kCables[] = {
 struct RiserItem {
     const char* oz;
     const char* descr;
-    double height;  // storeys only
+    double height;            // storeys only
+    const char* method = "";  // a riser raceway's installation method, in its macro
 };
 constexpr const char* kRiserSystem = "004";
-constexpr RiserItem kRisers[] = {{"01", "Erdgeschoss", 3.0},   {"0101", "Schacht 1", 0}, {"010101", "Steigetrasse", 0},
-                                 {"02", "Obergeschoss", 2.75}, {"0201", "Schacht 1", 0}, {"020101", "Steigetrasse", 0}};
+// The riser's cables lie on its tray like those on the floors' trays.
+constexpr RiserItem kRisers[] = {
+    {"01", "Erdgeschoss", 3.0},   {"0101", "Schacht 1", 0}, {"010101", "Steigetrasse", 0, kTrayMethod},
+    {"02", "Obergeschoss", 2.75}, {"0201", "Schacht 1", 0}, {"020101", "Steigetrasse", 0, kTrayMethod}};
 
 // The power system of the US panel schedules (OXCM.INI) with one panel: 42
 // slots on three phases, a 20 A single-pole breaker with its circuit on slot 1.
@@ -498,6 +530,11 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             o.SETPROPVALUE(OXI::KPROPSYMOZ, p.symbolOz);
             if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
             if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
+            if (p.uvType == 2) o.SETPROPVALUE(OXI::KPROPCONVAL, kSubBoardLoad);
+            if (const Afc* a = afcOf(p.symbolOz)) {
+                o.SETPROPVALUE(OXI::KPROPGROUP, demoText(a->service));
+                o.SETPROPVALUE(OXI::KPROPEXTCODE, a->codes);
+            }
             o.SETPROPVALUE(OXI::KPROPOB3OZ, p.room);
             // The insertion point, and as the CAD side hands it over the same
             // point in 3D, from which the cable manager measures its cables.
@@ -656,7 +693,8 @@ bool writeRisers(const std::string& file, const Units& u, std::string& error) {
     for (const RiserItem& r : kRisers) {
         if (!(t.appendBlank() && t.putString("OZ", std::string(kRiserSystem) + r.oz) &&
               t.putString("DESCR", demoText(r.descr)) &&
-              t.putString("SHORTCUT", r.height > 0 ? heightText(u, r.height) : "") && t.commit())) {
+              t.putString("SHORTCUT", r.height > 0 ? heightText(u, r.height) : "") &&
+              (!*r.method || t.putString("MACRO", r.method)) && t.commit())) {
             error = "cannot write " + file + ": " + t.lastError();
             return false;
         }
@@ -761,6 +799,7 @@ bool demoTextsComplete(std::string& error) {
     for (const Drawing& d : kDrawings) texts.emplace_back(d.title);
     for (const Route& r : kRoutes) texts.emplace_back(r.name);
     for (const RiserItem& r : kRisers) texts.emplace_back(r.descr);
+    for (const Afc& a : kAfc) texts.emplace_back(a.service);
     for (const std::string& t : texts)
         if (!demoText.has(t)) {
             error = "the demo's text \"" + t + "\" has no English term in ENGLISH/oylang.tsv";

@@ -339,6 +339,7 @@ public:
         drawingNumbers();
         editorPrints();
         navigator();
+        boardManager();
         if (readBack_ == ReadBack::Documents) {
             checkDocuments();
             if (p_.edition() != "DE") germanCensus();
@@ -747,6 +748,40 @@ private:
         end({});
     }
 
+    // The board manager ("Verteiler-Manager einpolig") on each of the demo's
+    // boards and its busbar: the circuits it lists and the sum it shows, for
+    // the checks against the board table and the device list.
+    void boardManager() {
+        const bool de = p_.edition() == "DE";
+        const std::vector<std::string> boards =
+            de ? std::vector<std::string>{"UV-EG Erdgeschoss", "SS 1 Allgemein | SS1", "UV-OG Obergeschoss",
+                                          "UV-EG.1 Eingangshalle"}
+               : std::vector<std::string>{"DB-GF Ground floor", "SS 1 General | SS1", "DB-UF Upper floor",
+                                          "DB-GF.1 Entrance hall"};
+        std::string script = "dialog UVMANDIALOG\n  show TVSTRUCT\n";
+        for (const std::string& b : boards) script += "  set TVSTRUCT \"" + b + "\"\n  show LVDATA\n  show SLESUMME\n";
+        begin("Board manager (\"Verteiler-Manager einpolig\"): the circuits of each board",
+              script + "  press PBCLOSE\n");
+        if (!p_.cad().command("UVMANEVENT1P")) problem("the command UVMANEVENT1P did not run");
+        expectDialogs({"UVMANDIALOG"});
+        std::vector<std::string> lists, sums;
+        for (const auto& f : stepShown()) {
+            if (f.size() < 4 || f[0] != "control") continue;
+            if (f[2] == "LVDATA") lists.push_back(harness::unescape(f[3]));
+            if (f[2] == "SLESUMME") sums.push_back(harness::unescape(f[3]));
+        }
+        say("boards: " + shownControl("TVSTRUCT"));
+        boardManager_.clear();
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            const std::string list = i < lists.size() ? lists[i] : std::string();
+            const std::string sum = i < sums.size() ? sums[i] : std::string();
+            say(boards[i] + ": " + std::to_string(items(list)) + " circuits, sum " + sum);
+            if (items(list) == 0) problem("the board manager shows no circuit of " + boards[i]);
+            boardManager_ += "board\t" + boards[i] + "\ncircuits\t" + list + "\nsum\t" + sum + "\n";
+        }
+        end({});
+    }
+
     // The bill-of-quantities editor's prints: each report of "&Druckausgabe"
     // as a workbook, and the print through Word.
     void editorPrints() {
@@ -862,6 +897,11 @@ private:
                 << "line\t" << (p_.edition() == "DE" ? "Beleuchtung EG L1" : "Lighting GF L1") << "\ninfo\t"
                 << lineInfo_ << "\ncables\t" << cableList_ << "\n";
             manifest << "Cable manager\t" << dir << "/cablemanager.txt\n";
+        }
+        // What the board manager showed of each board, for the same checks.
+        if (!boardManager_.empty()) {
+            std::ofstream(dir + "/boardmanager.txt", std::ios::binary | std::ios::trunc) << boardManager_;
+            manifest << "Board manager\t" << dir << "/boardmanager.txt\n";
         }
         manifest.close();
         say(std::to_string(last.size()) + " documents, " + std::to_string(office) +
@@ -1189,6 +1229,8 @@ private:
     std::map<std::string, bool> usable_;
     // The cable manager's line information of the ground floor's lighting line, as it showed it.
     std::string lineInfo_, cableList_;
+    // The board manager's circuits and sum of each board ("board", "circuits", "sum" lines).
+    std::string boardManager_;
     // Every document written so far, by path: the output that wrote it.
     std::map<std::string, std::string> written_;
     // The edition's faults still open, and those the run met.

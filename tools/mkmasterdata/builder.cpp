@@ -250,6 +250,16 @@ QImage symbolPicture(const std::string& kind, int size) {
     } else if (kind == "bar") {
         p.drawRect(m / 2, size / 2 - size / 8, size - m - 1, size / 4);
         p.drawLine(m / 2, size / 2, size - 1 - m / 2, size / 2);
+    } else if (kind == "board") {
+        // A board: its box, the lower half filled.
+        p.drawRect(m / 2, size / 2 - size / 4, size - m - 1, size / 2);
+        p.fillRect(m / 2, size / 2, size - m, size / 4, Qt::black);
+    } else if (kind == "opening") {
+        // An opening through a wall: the wall's two faces and the gap's cross.
+        p.drawLine(m, m, m, size - 1 - m);
+        p.drawLine(size - 1 - m, m, size - 1 - m, size - 1 - m);
+        p.drawLine(m, m, size - 1 - m, size - 1 - m);
+        p.drawLine(m, size - 1 - m, size - 1 - m, m);
     } else {
         p.drawEllipse(m, m, w, w);
         const int d = static_cast<int>(w * 0.35);
@@ -318,7 +328,7 @@ bool readEnglishTerms(const stdfs::path& src, Terms& terms) {
 bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdfs::path& symbolDir,
                       const Terms* english) {
     std::vector<Row> rows;
-    if (!readRows(src / "oxsl.tsv", 15, rows)) return false;
+    if (!readRows(src / "oxsl.tsv", 15, rows, 3)) return false;
     const std::string dbf = (dst / "OXSL.DBF").string();
     tamo::app::OXDBSERVER t;
     if (!t.create(dbf, tamo::symbols::OXSLSYMS::newTableStructure(), tamo::dbf::Share::Exclusive,
@@ -348,6 +358,10 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
         s._XCVIS = f[12];
         s._XITAGSTYLE = std::atoi(f[13].c_str());
         s._XIIFCCLASS = 1;
+        // The user codes, which the AFC list gives as the library's codes.
+        s._XCUSER1 = f[15];
+        s._XCUSER2 = f[16];
+        s._XCUSER3 = f[17];
         if (!t.appendBlank() || !s.SAVE2DB(t) || !t.commit()) {
             std::fprintf(stderr, "mkmasterdata: oxsl.tsv:%d: the symbol does not fit its record\n", r.line);
             return false;

@@ -301,6 +301,8 @@ TEST_F(GlOutEnv, DeviceListOnSheetOneSummaryOnSheetTwoEndsOnSheetOne) {
     EXPECT_EQ(number(sum, "E5"), 120);
     EXPECT_EQ(number(sum, "E6"), 120);
     EXPECT_EQ(text(sum, "F6"), "NYM 3x1,5");
+    // The cable prints apart from a right-aligned length left of it; its text stays as it is.
+    EXPECT_EQ(sum.at("F6").format, "\"  \"@");
     EXPECT_EQ(number(sum, "G6"), 12);
     EXPECT_EQ(text(sum, "B8"), "F2");
     EXPECT_EQ(number(sum, "E9"), 200);

@@ -79,7 +79,7 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
     // routes flush-mounted, 15.5 m, as the export measures them in the
     // drawing), the shaft's drawing transition, the sub-board's feed (1.5 m on
     // the route) and the feeder of UV-OG (0.5 m to the shaft and 3 m up its
-    // riser, the ground floor's height, which has no method of its own).
+    // riser, the ground floor's height, on the riser's surface-mounted tray).
     const std::map<std::string, double> want = {
         {"0001 00201010001 / ", 2},
         {"0001 00201010002 / ", 1},
@@ -90,8 +90,8 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
         {"0002 NYM-J 3x1,5 / Unterputz", 15.5},
         // The routes' vertical parts, 0 m and without a method of their own.
         {"0002 NYM-J 3x1,5 / ohne Verlegungsart", 0},
-        {"0002 NYY-J 5x10 / Aufputz", 2},
-        {"0002 NYY-J 5x10 / ohne Verlegungsart", 3},
+        {"0002 NYY-J 5x10 / Aufputz", 5},
+        {"0002 NYY-J 5x10 / ohne Verlegungsart", 0},
         {"0003 Kabelrinne 60x200 / ", 2.5},
     };
     EXPECT_EQ(got, want) << dump(p);

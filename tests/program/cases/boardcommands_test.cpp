@@ -113,18 +113,16 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     EXPECT_NE(target[0].find("UV Keller"), std::string::npos) << target[0];
     const auto rows = controlsShown(p, "LVBACK");
     ASSERT_EQ(rows.size(), 2u) << dump(p);
-    // The demo's lighting and socket circuits (2, 3) keep the numbers of their
-    // last transfer; none of their lines is in this system yet.
+    // The demo's lighting and feeder circuits (2, 3) keep the numbers of their
+    // last transfer; none of their lines is in this system yet. The coupling
+    // (4) and its pasted copy (5) feed the busbar and are no lines.
     EXPECT_EQ(rows[0],
               ";1;0;;1;;automatisch hinzufügen|;2;2;;2;;automatisch hinzufügen|"
-              ";3;3;;3;;automatisch hinzufügen|;4;0;;4;;automatisch hinzufügen|"
-              ";5;0;;5;;automatisch hinzufügen|;9;0;;9;;automatisch hinzufügen");
+              ";3;3;;3;;automatisch hinzufügen|;9;0;;9;;automatisch hinzufügen");
     EXPECT_EQ(rows[1],
-              ";1;1;x;1;x;keine Aktion|;2;2;x;2;x;keine Aktion|;3;3;x;3;x;keine Aktion|"
-              ";4;4;x;4;x;keine Aktion|;5;5;x;5;x;keine Aktion|;9;9;x;9;x;keine Aktion");
+              ";1;1;x;1;x;keine Aktion|;2;2;x;2;x;keine Aktion|;3;3;x;3;x;keine Aktion|;9;9;x;9;x;keine Aktion");
     EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF"),
-              (std::vector<std::string>{"001001", "001001001", "001001002", "001001003", "001001004", "001001005",
-                                        "001001009"}));
+              (std::vector<std::string>{"001001", "001001001", "001001002", "001001003", "001001009"}));
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
@@ -157,7 +155,8 @@ TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplore
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "OSYSTEMPICKDIALOG"), 1) << dump(p);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "OSYSTEMDIALOG"), 1) << dump(p);
     // Nothing changed: the demo boards as before.
-    EXPECT_EQ(controlsShown(p, "TVSTRUCT"), std::vector<std::string>{"UV-EG Erdgeschoss|UV-OG Obergeschoss"})
+    EXPECT_EQ(controlsShown(p, "TVSTRUCT"),
+              std::vector<std::string>{"UV-EG Erdgeschoss|UV-OG Obergeschoss|UV-EG.1 Eingangshalle"})
         << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

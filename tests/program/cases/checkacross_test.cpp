@@ -62,15 +62,24 @@ const Cells kRunList = {{"A3", "Board"},       {"B3", "Line"},  {"C3", "Cable no
 const Cells kCableTypes = {{"A3", "Cable"}, {"B3", "Length"}, {"A5", "NYM-J 3x1,5"}, {"B5", "52.28"}};
 const Cells kBom = {{"A3", "Description"}, {"E3", "Quantity"},    {"A5", "Ceiling light"},
                     {"E5", "2"},           {"A7", "NYM-J 3x1,5"}, {"E7", "52.28"}};
+// A feeder of a sub-board stands on its own line in the device list, with
+// the sub-board's load; the room book lists the sub-board on no line.
 const Cells kDevices = {
-    {"A3", "Board"},    {"B3", "Line"},          {"F3", "Location"}, {"G3", "Symbol"},        {"H3", "Load"},
-    {"A5", "UV-EG"},    {"B5", "Lighting GF"},   {"F5", "Office 1"}, {"G5", "Ceiling light"}, {"H5", "58"},
-    {"F6", "Office 2"}, {"G6", "Ceiling light"}, {"H6", "58"}};
-const Cells kCircuits = {{"A3", "Board"}, {"B3", "Line"},        {"C3", "Symbol"},        {"D3", "Quantity"},
-                         {"E3", "Load"},  {"H3", "Length"},      {"I3", "Cable"},         {"J3", "Cable length"},
-                         {"A5", "UV-EG"}, {"B5", "Lighting GF"}, {"C5", "Ceiling light"}, {"D5", "2"},
-                         {"E5", "116"},   {"E6", "116"},         {"H6", "52.28"},         {"I6", "NYM-J 3x1,5"},
-                         {"J6", "18.55"}};
+    {"A3", "Board"},     {"B3", "Line"},          {"F3", "Location"}, {"G3", "Symbol"},         {"H3", "Load"},
+    {"A5", "UV-EG"},     {"B5", "Lighting GF"},   {"F5", "Office 1"}, {"G5", "Ceiling light"},  {"H5", "58"},
+    {"F6", "Office 2"},  {"G6", "Ceiling light"}, {"H6", "58"},       {"B8", "Feeder DB-GF.1"}, {"F8", "Office 1"},
+    {"G8", "Sub-board"}, {"H8", "2000"}};
+const Cells kCircuits = {{"A3", "Board"},         {"B3", "Line"},
+                         {"C3", "Symbol"},        {"D3", "Quantity"},
+                         {"E3", "Load"},          {"H3", "Length"},
+                         {"I3", "Cable"},         {"J3", "Cable length"},
+                         {"A5", "UV-EG"},         {"B5", "Lighting GF"},
+                         {"C5", "Ceiling light"}, {"D5", "2"},
+                         {"E5", "116"},           {"E6", "116"},
+                         {"H6", "52.28"},         {"I6", "NYM-J 3x1,5"},
+                         {"J6", "18.55"},         {"B8", "Feeder DB-GF.1"},
+                         {"C8", "Sub-board"},     {"D8", "1"},
+                         {"E8", "2000"},          {"E9", "2000"}};
 const Cells kRooms = {{"A3", "Room"},          {"B3", "Room name"},   {"C3", "Device"},   {"D3", "Line"},
                       {"F3", "Load"},          {"A5", "Office 1"},    {"B5", "Office"},   {"C5", "Ceiling light"},
                       {"D5", "Lighting GF"},   {"F5", "58"},          {"A6", "Office 2"}, {"B6", "Office"},
@@ -86,6 +95,49 @@ bool building(const std::string& path) {
             return false;
     return true;
 }
+// The single-pole board table beside the documents: a board whose circuit 3
+// couples its busbar, the busbar, and the sub-board its circuit 2 feeds.
+struct BoardCircuit {
+    std::string oz;
+    int number;
+    std::string phase;
+    double kw;
+    std::string busbar;
+};
+const std::vector<BoardCircuit> kBoardCircuits = {
+    {"001    0001", 1, "L1", 1.5, ""},          {"001    0002", 2, "L1L2L3", 2.0, ""},
+    {"001    0003", 3, "L1L2L3", 0.5, "00101"}, {"00101  0001", 1, "L3", 0.5, ""},
+    {"003    0001", 1, "L2", 1.2, ""},          {"003    0002", 2, "L3", 0.8, ""}};
+bool boardTable(const std::string& dir, const std::vector<BoardCircuit>& circuits) {
+    dbf::Table s;
+    if (!s.create(dir + "/UVSTRUCT1P.DBF", {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 35, 0}}, dbf::Share::Exclusive))
+        return false;
+    for (const auto& [oz, descr] : {std::pair{"001001", "DB-GF Ground floor"}, std::pair{"00100101", "SS 1 General"},
+                                    std::pair{"001003", "DB-GF.1 Entrance hall"}})
+        if (!(s.appendBlank() && s.putString("OZ", oz) && s.putString("DESCR", descr) && s.commit())) return false;
+    dbf::Table t;
+    if (!t.create(dir + "/UVDATA1P.DBF",
+                  {{"OBOZ1", 'C', 20, 0},
+                   {"OBOZ3", 'C', 20, 0},
+                   {"STRKRNR", 'N', 4, 0},
+                   {"PHASE", 'C', 10, 0},
+                   {"KW", 'N', 7, 2},
+                   {"GLF", 'N', 4, 2}},
+                  dbf::Share::Exclusive))
+        return false;
+    for (const BoardCircuit& c : circuits)
+        if (!(t.appendBlank() && t.putString("OBOZ1", c.oz) && t.putString("OBOZ3", c.busbar) &&
+              t.putNumber("STRKRNR", c.number) && t.putString("PHASE", c.phase) && t.putNumber("KW", c.kw) &&
+              t.putNumber("GLF", 1) && t.commit()))
+            return false;
+    return true;
+}
+// What the board manager showed of each board: its circuits, the sum of the last.
+const std::string kBoardScreen =
+    "board\tDB-GF Ground floor\ncircuits\t;1;L1;LS1;1.50|;2;L1,L2,L3;LS1;2.00|;3;L1,L2,L3;K1;0.50\nsum\t0.50\n"
+    "board\tSS 1 General | SS1\ncircuits\t;1;L3;LS1;0.50\nsum\t0.50\n"
+    "board\tDB-GF.1 Entrance hall\ncircuits\t;1;L2;LS1;1.20|;2;L3;LS1;0.80\nsum\t0.80\n";
+
 const std::string kScreen =
     "line\tLighting GF\ninfo\t;Consumers:;2;|;Length [m]:;52.28;|;Load :;116.00;\n"
     "cables\tLighting GF-001;NYM-J;3x1,5;Surface;18.55;X|Lighting GF-002;NYM-J;3x1,5;Surface;33.73;X\n";
@@ -99,7 +151,8 @@ Cells with(Cells cells, const std::string& at, const std::string& value) {
 struct Documents {
     Cells runList = kRunList, cableTypes = kCableTypes, bom = kBom, devices = kDevices, circuits = kCircuits,
           rooms = kRooms;
-    std::string screen = kScreen;
+    std::string screen = kScreen, boardScreen = kBoardScreen;
+    std::vector<BoardCircuit> boardCircuits = kBoardCircuits;
 };
 
 // The checks across documents alone, as the read-back calls them, printing
@@ -120,16 +173,18 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
     testsupport::TempFolder dir("acrosscheck");
     if (!book(dir.file("Run.xlsx"), d.runList, d.cableTypes, "Cable types") || !book(dir.file("Bom.xlsx"), d.bom) ||
         !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms) ||
-        !building(dir.file("OXOBS.DBF")))
+        !building(dir.file("OXOBS.DBF")) || !boardTable(dir.path().string(), d.boardCircuits))
         return "cannot write the workbooks";
     testsupport::writeAll(dir.file("screen.txt"), d.screen);
+    testsupport::writeAll(dir.file("boards.txt"), d.boardScreen);
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
     testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
     testsupport::writeAll(dir.file("across.py"), kAcrossDriver);
     testsupport::writeAll(dir.file("manifest.txt"),
                           "Cable run list\t" + dir.file("Run.xlsx") + "\nBill of materials\t" + dir.file("Bom.xlsx") +
                               "\nDevice list\t" + dir.file("Devices.xlsx") + "\nRoom book\t" + dir.file("Rooms.xlsx") +
-                              "\nCable manager\t" + dir.file("screen.txt") + "\n");
+                              "\nCable manager\t" + dir.file("screen.txt") + "\nBoard manager\t" +
+                              dir.file("boards.txt") + "\n");
     const auto [status, out] = run == ReadBack::Whole
                                    ? runPython({dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")})
                                    : runPython({dir.file("across.py"), "UK", dir.file("manifest.txt")});
@@ -140,7 +195,8 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
         end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         const std::string line = out.substr(at, end - at);
-        for (const char* mark : {"the cable run list", "the device list", "the cable manager", "the building table"})
+        for (const char* mark : {"the cable run list", "the device list", "the cable manager", "the building table",
+                                 "the board table", "the board manager", "its sub-board", "the busbar"})
             if (line.rfind("problem\t", 0) == 0 && line.find(mark) != std::string::npos) {
                 across += line + "\n";
                 break;
@@ -219,6 +275,60 @@ TEST(ProgramDemoTourReadBack, ReadBackCatchesWhatAUserWouldMeetAcrossDocuments) 
              return d;
          }(),
          "with load 174.00 (Load :), the device list 116"},
+        {"a feeder row does not carry its sub-board's load",
+         [] {
+             Documents d;
+             d.circuits = with(with(kCircuits, "E8", "0"), "E9", "0");
+             return d;
+         }(),
+         "problem\tDevices.xlsx\tthe feeder 'Feeder DB-GF.1' carries 0.00 W, its sub-board 'DB-GF.1 Entrance hall' "
+         "2000.00 W"},
+        {"a feeder feeds a sub-board the board table lacks",
+         [] {
+             Documents d;
+             d.circuits = with(kCircuits, "B8", "Feeder DB-GF.2");
+             return d;
+         }(),
+         "the feeder 'Feeder DB-GF.2' carries 2000.00 W, the board table has no sub-board 'DB-GF.2'"},
+        {"the board manager shows a circuit's power other than the board table holds",
+         [] {
+             Documents d;
+             d.boardScreen.replace(d.boardScreen.find("2.00"), 4, "1.90");
+             return d;
+         }(),
+         "the board manager lists the circuits [(1, 'L1', 1.5), (2, 'L1L2L3', 1.9), (3, 'L1L2L3', 0.5)] of 'DB-GF "
+         "Ground floor', the board table [(1, 'L1', 1.5), (2, 'L1L2L3', 2.0), (3, 'L1L2L3', 0.5)]"},
+        {"looking at a board changes the phase of the circuit it selects",
+         [] {
+             Documents d;
+             d.boardCircuits[5].phase = "L1L2L3";
+             return d;
+         }(),
+         "the board manager lists the circuits [(1, 'L2', 1.2), (2, 'L3', 0.8)] of 'DB-GF.1 Entrance hall', the "
+         "board table [(1, 'L2', 1.2), (2, 'L1L2L3', 0.8)]"},
+        {"a coupling carries nothing of the busbar it feeds",
+         [] {
+             Documents d;
+             d.boardCircuits[2].kw = 0;
+             d.boardScreen.replace(d.boardScreen.find(";K1;0.50"), 8, ";K1;0.00");
+             d.boardScreen.replace(d.boardScreen.find("sum\t0.50"), 8, "sum\t0.00");
+             return d;
+         }(),
+         "the coupling 3 of 'DB-GF Ground floor' carries 0.00 kW, the busbar it feeds 0.50 kW"},
+        {"the board manager's sum is not the selected circuit's",
+         [] {
+             Documents d;
+             d.boardScreen.replace(d.boardScreen.find("sum\t0.80"), 8, "sum\t0.00");
+             return d;
+         }(),
+         "the board manager shows the sum '0.00' on 'DB-GF.1 Entrance hall', the circuit it selects 0.80 kW"},
+        {"the board manager shows a board the board table lacks",
+         [] {
+             Documents d;
+             d.boardScreen += "board\tDB-XX\ncircuits\t\nsum\t0.00\n";
+             return d;
+         }(),
+         "the board manager shows 'DB-XX', which the board table lacks"},
     };
     for (const auto& c : cases) {
         const std::string got = findings(c.documents);

@@ -238,6 +238,82 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
     EXPECT_EQ(out.find("lists no"), std::string::npos) << out;
 }
 
+// A list that runs on at the legible scale shows its heading row on every
+// further page, down and across; one without print titles is a finding.
+TEST(ProgramDemoTourReadBack, RunOnPagesWithoutTheirHeadingRowAreFound) {
+    testsupport::TempFolder dir("tourheading");
+    const auto wide = [&](const std::string& file, bool titles) {
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("Sheet1")));
+        office::CellFormat number;
+        number.numberFormat = "0.00";
+        ASSERT_TRUE(wb.setCell("A", 1, "Wide list"));
+        for (int col = 0; col < 14; ++col) {
+            const std::string c(1, static_cast<char>('A' + col));
+            ASSERT_TRUE(wb.setCell(c, 3, "Heading of column " + c + " [m]"));
+            for (long row = 5; row < 95; ++row) ASSERT_TRUE(wb.setCell(c, row, std::to_string(row), number));
+        }
+        wb.autoFit();
+        ASSERT_TRUE(wb.setFitToPageWidth(1));
+        if (titles) ASSERT_TRUE(wb.setPrintTitleRows(1, 1, 3));
+        ASSERT_TRUE(wb.save(dir.file(file)));
+    };
+    wide("Bare.xlsx", false);
+    wide("Titled.xlsx", true);
+    testsupport::writeAll(dir.file("manifest.txt"),
+                          "Wide list\t" + dir.file("Bare.xlsx") + "\nWide list\t" + dir.file("Titled.xlsx") + "\n");
+    testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
+    testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
+    const auto [status, out] = runTool(
+        {"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("problem\tBare.xlsx\tthe sheet Sheet1 prints"), std::string::npos) << out;
+    EXPECT_NE(out.find("its heading row (Heading of column A [m], Heading of column B [m], Heading of column C [m]) "
+                       "not on pages 2,"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("problem\tTitled.xlsx\tthe sheet Sheet1"), std::string::npos) << out;
+}
+
+// A column of lengths prints its numbers under each other; one stored as
+// text stands left of the others on the page and is a finding there.
+TEST(ProgramDemoTourReadBack, NumbersOfAColumnNotUnderEachOtherAreFound) {
+    testsupport::TempFolder dir("tournumbers");
+    const auto list = [&](const std::string& file, bool oneAsText) {
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("Sheet1")));
+        office::CellFormat number;
+        number.numberFormat = "0.00";
+        number.right = true;
+        ASSERT_TRUE(wb.setCell("A", 3, "Cable"));
+        ASSERT_TRUE(wb.setCell("B", 3, "Method"));
+        ASSERT_TRUE(wb.setCell("C", 3, "L [m]"));
+        for (long row = 5; row < 9; ++row) {
+            ASSERT_TRUE(wb.setCell("A", row, "NYM-J 3x1,5"));
+            ASSERT_TRUE(wb.setCell("B", row, "Surface"));
+            const std::string length = row == 6 ? "3.00" : "14.50";
+            office::CellFormat text;
+            text.numberFormat = "@";
+            ASSERT_TRUE(wb.setCell("C", row, length, oneAsText && row == 6 ? text : number));
+        }
+        wb.autoFit();
+        ASSERT_TRUE(wb.save(dir.file(file)));
+    };
+    list("Apart.xlsx", true);
+    list("Aligned.xlsx", false);
+    testsupport::writeAll(dir.file("manifest.txt"),
+                          "Lengths\t" + dir.file("Apart.xlsx") + "\nLengths\t" + dir.file("Aligned.xlsx") + "\n");
+    testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
+    testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
+    const auto [status, out] = runTool(
+        {"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("problem\tApart.xlsx\tpage 1 prints 3 pairs of numbers in one column not under each other"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("problem\tAligned.xlsx\tpage 1 prints"), std::string::npos) << out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramDemoTour, ::testing::Values("DE", "US", "UK"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 

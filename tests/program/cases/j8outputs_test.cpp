@@ -87,8 +87,9 @@ TEST(ProgramJ8Outputs, RoomBookGroupWritesUnitTableAndAfcList) {
     // The German edition's headings are German.
     EXPECT_NE(out.out.find("cell A3|s|Gewerk|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell F3|s|AFC1 Bibl.|"), std::string::npos) << out.out;
-    // The demo's devices carry neither service, text nor AFC codes: they
-    // collect in one combination, with the library codes of the first.
+    // The demo's lights and boards carry their service and AFC codes beside
+    // their library symbol's; the shaft's transition has none: one
+    // combination each, in the table in the order the room book meets them.
     dbf::Table afc;
     ASSERT_TRUE(afc.open(demo + "/OXAFC.DBF", dbf::Share::Shared)) << dump(p);
     std::vector<std::string> combinations;
@@ -97,7 +98,9 @@ TEST(ProgramJ8Outputs, RoomBookGroupWritesUnitTableAndAfcList) {
                                afc.getString("AFC1", true) + "|" + afc.getString("AFC1LIB", true) + "|" +
                                afc.getString("CADHANDLE", true));
     afc.close();
-    EXPECT_EQ(combinations.size(), 1u) << ::testing::PrintToString(combinations);
+    EXPECT_EQ(combinations,
+              (std::vector<std::string>{"Elektro||061|061|1C0", "Beleuchtung||063|063|1A0", "Beleuchtung||063|063|1A2",
+                                        "Beleuchtung||063|063|1A3", "||||1T0"}));
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -122,7 +122,7 @@ Edition german() {
               kCables,
               "Stückliste mit Symbolen",
               "Stueckliste_Sym.xlsx",
-              {"sheet Tabelle1", "cell B3|s|Bezeichnung|", "cell B5|s|Deckenleuchte|", "cell C5|n|2|", "cell C6|n|1|",
+              {"sheet Tabelle1", "cell B3|s|Bezeichnung|", "cell B5|s|Deckenleuchte|", "cell D5|n|2|", "cell D6|n|1|",
                "sheet Daten", "cell A2|s|S|", "picture xl/drawings/drawing1.xml 0 4 "}}},
             {"<<", "!L", "Bill of materials"}};
 }
@@ -169,7 +169,7 @@ Edition english(const std::string& code) {
               kCables,
               "Bill of materials with symbols",
               "Bill of materials with symbols.xlsx",
-              {"sheet Sheet1", "cell B3|s|Description|", "cell C5|n|2|", "cell C6|n|1|", "sheet Data", "cell A1|s|Tag|",
+              {"sheet Sheet1", "cell B3|s|Description|", "cell D5|n|2|", "cell D6|n|1|", "sheet Data", "cell A1|s|Tag|",
                "cell A2|s|S|", "picture xl/drawings/drawing1.xml 0 4 "}}},
             {"<<",
              "!L",

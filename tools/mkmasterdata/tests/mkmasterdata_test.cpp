@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "app/tables/oopendbf.h"
 #include "app/tests/lang_testenv.h"
@@ -11,6 +12,7 @@
 #include "common/tenderlink.h"
 #include "data/oxreports.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
 #include "tender/kxreports.h"
@@ -126,6 +128,16 @@ TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
         EXPECT_EQ(syms.GETSYM("00201010003")->_XFLX, 1.5);
         EXPECT_EQ(syms.SEEKDWG("002", "sd1"), "00202010001");  // the first of two on one cell
         EXPECT_EQ(syms.SYMS2ARRAY("0020201").size(), 3u);
+        // The library's AFC codes, and none where the row gives none.
+        EXPECT_EQ(lamp->_XCUSER1 + "/" + lamp->_XCUSER2 + "/" + lamp->_XCUSER3, "063/010/001");
+        EXPECT_EQ(syms.GETSYM("00203010001")->_XCUSER1, "");
+        // Different symbols have different pictures (a shared cell keeps its first).
+        std::set<std::string> pictures;
+        for (const char* oz : {"00201010001", "00201010003", "00202010001", "00203010001", "00204010001"}) {
+            const auto bytes = tamo::fs::readFile(syms.GETSYM(oz)->CBMP40FILE());
+            ASSERT_TRUE(bytes) << oz;
+            EXPECT_TRUE(pictures.insert(*bytes).second) << oz;
+        }
     }
     auto tree = [&](int n) {
         return std::make_shared<tamo::classification::OYOBS>((md / "OXSLGR.DBF").string(), systems.GETOSYSTEMBYINDEX(n),
