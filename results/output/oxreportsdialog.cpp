@@ -528,9 +528,7 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
     return written;
 }
 
-// The board table has no producer in this program; its layout for whoever
-// provides it: UV C20, PDESCR C128, PCODE C20, MOD_ID C20, AUSF C80,
-// MENGE N10.2, CONVAL N10.3, index "OXSTKLUV.IX1" on UV + PDESCR + PCODE.
+// The board table comes with the device list (OXM::GL, boardEquipmentLayout).
 bool writeBoardBillOfMaterials(const data::OXREPORT& report, ReportContext& context) {
     app::OXDBSERVERPTR db;
     auto xl = openTableAndWorkbook(report, "OXSTKLUV", db);
