@@ -30,6 +30,7 @@
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/testscript.h"
 #include "platform/office/xlsx.h"
 #include "results/output/oxbs.h"
 #include "results/oxkltables.h"
@@ -220,6 +221,7 @@ ReportContext OXREPORTSDIALOG::writerContext() {
 // Answers FALSE when the dialog is to stay open.
 bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     const WriterCall call = writerOf(report._XIRID);
+    gui::test::record({"report", std::to_string(report._XIRID)});
     // A definition the program has no writer for is the master data's
     // fault; the user is told which one instead of getting nothing.
     if (call.writer.empty()) {
