@@ -56,8 +56,8 @@ bool glWriteGroups(app::OXDBSERVER& gls, const std::string& dist, const std::str
 }  // namespace
 
 const dbf::Structure& boardEquipmentLayout() {
-    static const dbf::Structure s = {{"UV", 'C', 20, 0},   {"PDESCR", 'C', 128, 0}, {"PCODE", 'C', 20, 0},
-                                     {"MOD_ID", 'C', 20, 0}, {"AUSF", 'C', 80, 0},  {"MENGE", 'N', 10, 2},
+    static const dbf::Structure s = {{"UV", 'C', 20, 0},     {"PDESCR", 'C', 128, 0}, {"PCODE", 'C', 20, 0},
+                                     {"MOD_ID", 'C', 20, 0}, {"AUSF", 'C', 80, 0},    {"MENGE", 'N', 10, 2},
                                      {"CONVAL", 'N', 10, 3}};
     return s;
 }
@@ -151,13 +151,12 @@ bool OXM::GL() {
             if (!ok) return fail(*gl);
             // The board's equipment: the device by its symbol text, its
             // address on the board as the module and its type as the version.
-            const bool equipped =
-                uv->appendBlank() && uv->putString("UV", kl->getString("DIST")) &&
-                uv->putString("PDESCR", kl->getString(e + "SYM")) &&
-                uv->putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) &&
-                uv->putString("MOD_ID", kl->getString(e + "ADR")) &&
-                uv->putString("AUSF", type ? type->_XCDESCR : std::string()) && uv->putNumber("MENGE", 1) &&
-                uv->putNumber("CONVAL", conval) && uv->commit();
+            const bool equipped = uv->appendBlank() && uv->putString("UV", kl->getString("DIST")) &&
+                                  uv->putString("PDESCR", kl->getString(e + "SYM")) &&
+                                  uv->putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) &&
+                                  uv->putString("MOD_ID", kl->getString(e + "ADR")) &&
+                                  uv->putString("AUSF", type ? type->_XCDESCR : std::string()) &&
+                                  uv->putNumber("MENGE", 1) && uv->putNumber("CONVAL", conval) && uv->commit();
             if (!equipped) return fail(*uv);
         }
     }

@@ -258,7 +258,7 @@ void Control::sendChar(int ch) {
     QCoreApplication::sendEvent(t, &release);
 }
 
-void Control::sendKey(KeyEvent ev) {
+void Control::sendKey(const KeyEvent& ev) {
     QWidget* t = keyTarget(widget_);
     Qt::KeyboardModifiers mods;
     if (ev.ctrl) mods |= Qt::ControlModifier;

@@ -213,7 +213,7 @@ private:
     void next() {
         ++n_;
         run_.group("01" + twoDigits(n_),
-                          "Datensätze " + std::to_string((n_ - 1) * 100 + 1) + " - " + std::to_string(n_ * 100));
+                   "Datensätze " + std::to_string((n_ - 1) * 100 + 1) + " - " + std::to_string(n_ * 100));
     }
     ArticleImport& run_;
     int n_ = 0;

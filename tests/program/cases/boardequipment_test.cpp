@@ -32,8 +32,8 @@ TEST_P(ProgramBoardEquipment, DeviceListDialogWritesTheBoardsDevices) {
     Program p(std::string("boardequipment-") + e.edition, e.edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string("dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS \"") + e.entry +
-                "\"\n  press PBOK\n" + kChooseDemo + "file " + demo +
+    p.setScript(std::string("dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS \"") + e.entry + "\"\n  press PBOK\n" +
+                kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
                 "  press PBOK\n"
@@ -69,9 +69,8 @@ TEST_P(ProgramBoardEquipment, DeviceListDialogWritesTheBoardsDevices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramBoardEquipment,
-                         ::testing::Values(EquipmentEdition{"DE", "Zentralen-Bestückung",
-                                                            "Zentralen-Bestueckung.xlsx", "Gesamt", "UV-EG",
-                                                            "Deckenleuchte"},
+                         ::testing::Values(EquipmentEdition{"DE", "Zentralen-Bestückung", "Zentralen-Bestueckung.xlsx",
+                                                            "Gesamt", "UV-EG", "Deckenleuchte"},
                                            EquipmentEdition{"UK", "Central unit equipment",
                                                             "Central unit equipment.xlsx", "Total", "DB-GF",
                                                             "Ceiling light"}),

@@ -27,8 +27,8 @@ TEST_P(ProgramRoomBookForms, ChosenFormWritesItsList) {
     Program p(std::string("roombookform-") + f.radio, "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string("dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS \"") + f.entry +
-                "\"\n  press PBOK\n" + kChooseDemo + "file " + demo +
+    p.setScript(std::string("dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS \"") + f.entry + "\"\n  press PBOK\n" +
+                kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMRBDIALOG\n"
                 "  press PBOBMARKALL\n"
