@@ -68,16 +68,15 @@ TEST_P(ProgramBoardEquipment, DeviceListDialogWritesTheBoardsDevices) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramBoardEquipment,
-                         ::testing::Values(EquipmentEdition{"DE", "Zentralen-Bestückung", "Zentralen-Bestueckung.xlsx",
-                                                            "Gesamt", "UV-EG", "Deckenleuchte"},
-                                           EquipmentEdition{"US", "Central unit equipment",
-                                                            "Central unit equipment.xlsx", "Total", "DB-GF",
-                                                            "Ceiling light"},
-                                           EquipmentEdition{"UK", "Central unit equipment",
-                                                            "Central unit equipment.xlsx", "Total", "DB-GF",
-                                                            "Ceiling light"}),
-                         [](const auto& info) { return std::string(info.param.edition); });
+INSTANTIATE_TEST_SUITE_P(
+    Editions, ProgramBoardEquipment,
+    ::testing::Values(EquipmentEdition{"DE", "Zentralen-Bestückung", "Zentralen-Bestueckung.xlsx", "Gesamt", "UV-EG",
+                                       "Deckenleuchte"},
+                      EquipmentEdition{"US", "Central unit equipment", "Central unit equipment.xlsx", "Total", "DB-GF",
+                                       "Ceiling light"},
+                      EquipmentEdition{"UK", "Central unit equipment", "Central unit equipment.xlsx", "Total", "DB-GF",
+                                       "Ceiling light"}),
+    [](const auto& info) { return std::string(info.param.edition); });
 
 }  // namespace
 }  // namespace tamo::harness
