@@ -3,6 +3,7 @@
 // client and the panel package.
 #include "cables/tests/cmwindowfixture.h"
 
+#include <QDialog>
 #include <string>
 #include <utility>
 #include <vector>
