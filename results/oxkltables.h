@@ -13,6 +13,9 @@ const dbf::Structure& oxklLayout();
 const dbf::Structure& oxlLayout();
 // The device list "GL.DBF" and its sums "GLS.DBF" share one layout.
 const dbf::Structure& glLayout();
+// The devices of the device list by board ("OXSTKLUV.DBF", index "OXSTKLUV.IX1"
+// on UV + PDESCR + PCODE).
+const dbf::Structure& boardEquipmentLayout();
 // The room book "OXRZ.DBF" and the keys of its three indexes.
 const dbf::Structure& oxrzLayout();
 inline constexpr const char* kOxrzKey1 = "OBOZ + SYMOZ + SUBTYPE";

@@ -178,9 +178,10 @@ public:
 
     // Builds "GL.DBF" (one row per addressed device of a line) and
     // "GLS.DBF" (the devices of a line summed per symbol text and product
-    // code) from the project's "OXKL.DBF". FALSE when one of the three
-    // tables could not be opened (the two new ones then exist empty) or a
-    // row could not be written (_XCNOTSAVED names the table).
+    // code) from the project's "OXKL.DBF", and "OXSTKLUV.DBF" (the same
+    // devices by board). FALSE when one of the tables could not be opened
+    // (the new ones then exist empty) or a row could not be written
+    // (_XCNOTSAVED names the table).
     bool GL();
 
     // ---- riser routes

@@ -1,6 +1,7 @@
 // The device list of the result manager engine: the addressed devices at
 // the ends of the cable run list's cables, once per line ("GL.DBF"), and
-// per line summed by symbol text and product code ("GLS.DBF").
+// per line summed by symbol text and product code ("GLS.DBF"), and the same
+// devices by board for the board equipment list ("OXSTKLUV.DBF").
 #include <algorithm>
 
 #include "app/tables/oopendbf.h"
@@ -54,6 +55,13 @@ bool glWriteGroups(app::OXDBSERVER& gls, const std::string& dist, const std::str
 
 }  // namespace
 
+const dbf::Structure& boardEquipmentLayout() {
+    static const dbf::Structure s = {{"UV", 'C', 20, 0},     {"PDESCR", 'C', 128, 0}, {"PCODE", 'C', 20, 0},
+                                     {"MOD_ID", 'C', 20, 0}, {"AUSF", 'C', 80, 0},    {"MENGE", 'N', 10, 2},
+                                     {"CONVAL", 'N', 10, 3}};
+    return s;
+}
+
 const dbf::Structure& glLayout() {
     static const dbf::Structure s = {{"DIST", 'C', 20, 0},    {"LINENR", 'C', 20, 0}, {"CLENGTH", 'N', 9, 2},
                                      {"CLENGTH1", 'N', 9, 2}, {"KABEL", 'C', 75, 0},  {"SYM", 'C', 128, 0},
@@ -72,12 +80,16 @@ bool OXM::GL() {
         for (const auto& v : ini.GETCOLLECTION("SPARE")) spare.push_back(v.textOr());
     }
 
-    app::OXDBSERVERPTR gl, gls, kl;
-    const bool created = RECREATEINTERMEDIATEDBF(app::projectFile("GL.DBF"), glLayout(), {}, gl) &&
-                         RECREATEINTERMEDIATEDBF(app::projectFile("GLS.DBF"), glLayout(), {}, gls) &&
-                         app::OOPEN_DBF(app::projectFile("OXKL.DBF"), "", true, kl);
+    app::OXDBSERVERPTR gl, gls, kl, uv;
+    const std::string uvIndex = app::projectFile("OXSTKLUV.IX1");
+    const bool created =
+        RECREATEINTERMEDIATEDBF(app::projectFile("GL.DBF"), glLayout(), {}, gl) &&
+        RECREATEINTERMEDIATEDBF(app::projectFile("GLS.DBF"), glLayout(), {}, gls) &&
+        RECREATEINTERMEDIATEDBF(app::projectFile("OXSTKLUV.DBF"), boardEquipmentLayout(), {uvIndex}, uv) &&
+        uv->createIndex(fs::resolvePath(fs::normalizeSeparators(uvIndex)).string(), "UV + PDESCR + PCODE") &&
+        app::OOPEN_DBF(app::projectFile("OXKL.DBF"), "", true, kl);
     if (!created) {
-        for (auto* t : {gl.get(), gls.get(), kl.get()})
+        for (auto* t : {gl.get(), gls.get(), kl.get(), uv.get()})
             if (t) app::CLOSEDB(t);
         return false;
     }
@@ -88,7 +100,7 @@ bool OXM::GL() {
     _XCNOTSAVED.clear();
     auto fail = [&](const app::OXDBSERVER& table) {
         _XCNOTSAVED = table.path();
-        for (auto* t : {gl.get(), gls.get(), kl.get()}) app::CLOSEDB(t);
+        for (auto* t : {gl.get(), gls.get(), kl.get(), uv.get()}) app::CLOSEDB(t);
         return false;
     };
 
@@ -116,10 +128,10 @@ bool OXM::GL() {
 
             const objects::SymbolRecordPtr sym = library ? library->GETSYM(symOz) : nullptr;
             double conval = num::val(o.GETPROPVALUE(OXI::KPROPCONVAL));
+            classification::OYOBPTR type;
+            const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
+            if (types && !typeOz.empty()) type = types->SEEKOB(typeOz);
             if (conval == 0) {
-                classification::OYOBPTR type;
-                const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
-                if (types && !typeOz.empty()) type = types->SEEKOB(typeOz);
                 if (type && !type->_XCMACRO.empty())
                     conval = num::val(type->_XCMACRO);
                 else if (sym)
@@ -137,6 +149,15 @@ bool OXM::GL() {
                 gl->putNumber("CONVAL2", num::val(o.GETPROPVALUE(OXI::KPROPCONVAL2))) &&
                 gl->putNumber("PHASE", sym ? sym->_XIPHASE : 0) && gl->commit();
             if (!ok) return fail(*gl);
+            // The board's equipment: the device by its symbol text, its
+            // address on the board as the module and its type as the version.
+            const bool equipped = uv->appendBlank() && uv->putString("UV", kl->getString("DIST")) &&
+                                  uv->putString("PDESCR", kl->getString(e + "SYM")) &&
+                                  uv->putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) &&
+                                  uv->putString("MOD_ID", kl->getString(e + "ADR")) &&
+                                  uv->putString("AUSF", type ? type->_XCDESCR : std::string()) &&
+                                  uv->putNumber("MENGE", 1) && uv->putNumber("CONVAL", conval) && uv->commit();
+            if (!equipped) return fail(*uv);
         }
     }
 
@@ -176,8 +197,9 @@ bool OXM::GL() {
         g->phase = gl->getNumber("PHASE");
     }
     if (currentLine != "-1" && !glWriteGroups(*gls, dist, line, groups)) return fail(*gls);
+    if (!uv->flush()) return fail(*uv);
 
-    for (auto* t : {gl.get(), gls.get(), kl.get()}) app::CLOSEDB(t);
+    for (auto* t : {gl.get(), gls.get(), kl.get(), uv.get()}) app::CLOSEDB(t);
     return true;
 }
 

@@ -108,7 +108,7 @@ std::map<std::string, OXCMDIALOG::Command>& cmCommands() {
 const std::vector<std::string> kWindowCommands = {
     "PBSYSTEMVIS",    "PBADR",    "PBCOPY",         "PBSYSTEMSORT", "PBPOWEROUT", "PBPOWERIN",
     "PBADRREORG",     "PBFILTER", "PBSYSTEMUNLOCK", "PBSYSTEMLOCK", "PBTRGEN",    "PBLINEINFOREFRESH",
-    "PBUPDATECLINES", "PBCSV",    "PBPANEL",        "PBEXPORT",     "PBIMPORT"};
+    "PBUPDATECLINES", "PBCSV",    "PBPANEL",        "PBEXPORT",     "PBIMPORT",   "PBCSVMAN"};
 const std::vector<std::string> kPageCommands = {
     "PBCNEW",      "PBCEDIT",  "PBCNAME",      "PBCLOCK",  "PBCUNLOCK",     "PBCTRGEN",  "PBCDEL",     "PBCCUT",
     "PBCCOPY",     "PBCPASTE", "PBCDUPLICATE", "PBCLINES", "PBCVIS",        "PBCLFROM",  "PBCLTO",     "PBCLLINE",
@@ -266,6 +266,8 @@ bool OXCMDIALOG::init() {
             get<gui::Button>("PBPOWEROUT").hide();
         }
     }
+    // The CSV files come from the British calculation program.
+    if (!uk || us) get<gui::Button>("PBCSVMAN").hide();
     _XOPAGE->get<gui::Button>("PBCLINES").hide();
     get<gui::Button>("PBUPDATECLINES").hide();
     if (us) {

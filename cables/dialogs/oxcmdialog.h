@@ -226,6 +226,8 @@ public:
     void PBPOWEROUT();
     void PBPOWERIN();
     void PBCSV();
+    // The CSV manager on this window's cables; a taken-over size refreshes them.
+    void PBCSVMAN();
     // FALSE: the panel's circuits could not be collected (an open cable
     // end); nothing: the file could not be written, which was told.
     std::optional<bool> PXIOUT();

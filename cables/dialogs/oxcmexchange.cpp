@@ -17,6 +17,7 @@
 #include "app/ui/oytreeview.h"
 #include "app/values/oysetup.h"
 #include "cables/dialogs/oxcmdialog.h"
+#include "cables/exchange/cmcsvdialog.h"
 #include "cables/obfilter.h"
 #include "cables/oxcm.h"
 #include "classification/osystempick.h"
@@ -115,6 +116,14 @@ void OXCMDIALOG::PBPOWERIN() {
     if (!_XOCM) return;
     const CmAnswer taken = cmDialogLinks().TPILINEIN(window(), *_XOCM);
     if (taken && *taken) DISPLAYC(lvcCurrentRow(*this));
+}
+
+void OXCMDIALOG::PBCSVMAN() {
+    if (!_XOCM || !OKABELSTAMM()) return;
+    CMCSVDIALOG dlg(window(), false, *_XOCM, *OKABELSTAMM());
+    if (dlg._XSIRC == -1) return;
+    dlg.SHOW();
+    if (dlg._XLIMPORT) DISPLAYC(lvcCurrentRow(*this));
 }
 
 void OXCMDIALOG::PBCSV() {
@@ -285,7 +294,7 @@ void installCableExchangeCommands() {
         {"PBCOPY", &OXCMDIALOG::PBCOPY},       {"PBPOWEROUT", &OXCMDIALOG::PBPOWEROUT},
         {"PBPOWERIN", &OXCMDIALOG::PBPOWERIN}, {"PBCSV", &OXCMDIALOG::PBCSV},
         {"PBPANEL", &OXCMDIALOG::PBPANEL},     {"PBEXPORT", &OXCMDIALOG::PBEXPORT},
-        {"PBIMPORT", &OXCMDIALOG::PBIMPORT}};
+        {"PBIMPORT", &OXCMDIALOG::PBIMPORT},   {"PBCSVMAN", &OXCMDIALOG::PBCSVMAN}};
     for (const auto& [name, method] : commands)
         OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });
     OXCMDIALOG::setCommand("PBDIST", [](OXCMDIALOG& w) { w.PBDIST(); });

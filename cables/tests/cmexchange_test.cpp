@@ -3,11 +3,13 @@
 // client and the panel package.
 #include "cables/tests/cmwindowfixture.h"
 
+#include <QDialog>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cables/dialogs/cmdialoglinks.h"
+#include "cables/exchange/cmcsvdialog.h"
 #include "cables/obfilter.h"
 #include "cables/oxcmcable.h"
 #include "classification/osystempick.h"
@@ -254,6 +256,33 @@ TEST_F(CableExchange, PowerImportRefillsTheListOnTheCurrentRow) {
         EXPECT_EQ(lvc.currentItemNo(), 1) << taken;
         EXPECT_EQ(tamo::common::trimSpaces(OXCMDIALOG::cableOf(*lvc.itemRef(1))->_XCKABELART), taken ? "NYY-J" : "")
             << taken;
+    }
+}
+
+// ---- CSV manager ---------------------------------------------------------------------------------------
+
+// The CSV manager is the window's own modal dialog; an import it made
+// refills the window's cables, a dialog ended without one leaves the list
+// as it stood (emptied here, so the refill shows).
+TEST_F(CableExchange, CsvManagerOfTheWindowAndAnImportRefreshesTheCables) {
+    setup_->_XLUK = true;
+    gui::test::setActive(true);
+    for (const bool imported : {false, true}) {
+        auto d = openOn("0101");
+        auto& lvc = d->page().get<app::OXLV>("LVC");
+        ASSERT_EQ(lvc.itemCount(), 2);
+        lvc.deleteAll();
+        int opened = 0;
+        gui::test::onDialog("CMCSVDIALOG", [&](gui::Dialog& dlg) {
+            ++opened;
+            EXPECT_EQ(dlg.window()->parentWidget(), d->window());
+            dynamic_cast<tamo::cables::CMCSVDIALOG&>(dlg)._XLIMPORT = imported;
+            dlg.press("PBEND");
+        });
+        d->PBCSVMAN();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(lvc.itemCount(), imported ? 2 : 0) << imported;
+        gui::test::onDialog("CMCSVDIALOG", nullptr);
     }
 }
 

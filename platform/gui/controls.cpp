@@ -1,5 +1,6 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 
 #include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
@@ -257,7 +258,7 @@ void Control::sendChar(int ch) {
     QCoreApplication::sendEvent(t, &release);
 }
 
-void Control::sendKey(KeyEvent ev) {
+void Control::sendKey(const KeyEvent& ev) {
     QWidget* t = keyTarget(widget_);
     Qt::KeyboardModifiers mods;
     if (ev.ctrl) mods |= Qt::ControlModifier;
@@ -860,7 +861,9 @@ void TabControl::syncPages() {
     const std::string cur = currentPage();
     for (auto& [name, page] : attached_) {
         if (page->isDying()) continue;
-        page->window()->setVisible(name == cur && isVisible());
+        const bool shown = name == cur && isVisible();
+        page->window()->setVisible(shown);
+        if (shown) test::record({"page", page->className(), page->resourceName()});
     }
 }
 

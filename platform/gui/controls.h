@@ -110,7 +110,7 @@ public:
     // Types one character into the control as the keyboard would.
     void sendChar(int ch);
     // Feeds a key through the filter and the control (tests, synthetic keys).
-    void sendKey(KeyEvent ev);
+    void sendKey(const KeyEvent& ev);
 
     // A context menu of the control: the user's right click offers the
     // items, the chosen one reaches `chosen` by its name. No items: no menu.

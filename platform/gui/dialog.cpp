@@ -433,6 +433,7 @@ void Dialog::show() {
     if (window_->isWindow()) {
         savePicture();
         test::recordLayout(*this);
+        test::record({"window-shown", className_, caption(), resourceName()});
     }
 }
 

@@ -577,7 +577,7 @@ bool runDialogHandler(Dialog& dlg) {
     if (it == s.handlers.end()) it = s.handlers.find(dlg.resourceName());
     if (it == s.handlers.end() && sc().on) {
         loadScript();
-        record({"dialog", dlg.className(), dlg.caption()});
+        record({"dialog", dlg.className(), dlg.caption(), dlg.resourceName()});
         recordLayout(dlg);
         auto d = sc().dialogs.find(dlg.className());
         if (d == sc().dialogs.end()) d = sc().dialogs.find(dlg.resourceName());

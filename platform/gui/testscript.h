@@ -37,12 +37,15 @@
 //   clipboard <text>        the clipboard's text from now on (\t \n \r for tab, LF, CR)
 // The file is read again whenever it changed, so a harness can rewrite it
 // between steps. Every dialog, box and file dialog shown is appended to
-// <script>.log as a tab-separated line ("dialog" class caption, "box" caption
+// <script>.log as a tab-separated line ("dialog" class caption resource, "box" caption
 // text answer buttons ("&Ja|&Nein"), "file" kind caption folder answer, "png" path, "control" class
 // name text, "fail"
 // message); tabs and line breaks in texts are written as \t, \n, \r. A
 // dialog or box the script does not answer is cancelled and named on stderr.
-// A "window" line logs "window" class caption. What a dialog shows cut or
+// A "window" line logs "window" class caption; a window shown without a
+// modal state logs "window-shown" class caption resource, a tab page as it
+// comes up "page" class resource, and an output list
+// run "report" id. What a dialog shows cut or
 // misplaced once the program filled it (as it opens, as a tab page comes up,
 // at each "show") is logged as "layout" class resource control what finding
 // (layoutcheck.h), each finding once a run.

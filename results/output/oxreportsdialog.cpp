@@ -30,6 +30,7 @@
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/testscript.h"
 #include "platform/office/xlsx.h"
 #include "results/output/oxbs.h"
 #include "results/oxkltables.h"
@@ -220,6 +221,7 @@ ReportContext OXREPORTSDIALOG::writerContext() {
 // Answers FALSE when the dialog is to stay open.
 bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     const WriterCall call = writerOf(report._XIRID);
+    gui::test::record({"report", std::to_string(report._XIRID)});
     // A definition the program has no writer for is the master data's
     // fault; the user is told which one instead of getting nothing.
     if (call.writer.empty()) {
@@ -532,9 +534,7 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
     return written;
 }
 
-// The board table has no producer in this program; its layout for whoever
-// provides it: UV C20, PDESCR C128, PCODE C20, MOD_ID C20, AUSF C80,
-// MENGE N10.2, CONVAL N10.3, index "OXSTKLUV.IX1" on UV + PDESCR + PCODE.
+// The board table comes with the device list (OXM::GL, boardEquipmentLayout).
 bool writeBoardBillOfMaterials(const data::OXREPORT& report, ReportContext& context) {
     app::OXDBSERVERPTR db;
     auto xl = openTableAndWorkbook(report, "OXSTKLUV", db);

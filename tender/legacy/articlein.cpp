@@ -75,33 +75,19 @@ std::string field(const common::StringArray& fields, std::size_t column) {
 }
 
 // One run of an import: the frame every routine shares around its reader.
+// The reader hands over the groups and items of the whole file first; only
+// a file that yields an article asks, empties the database and writes them.
 class ArticleImport {
 public:
-    ArticleImport(app::WindowHandle owner, std::string mainTitle) : owner_(owner), mainTitle_(std::move(mainTitle)) {}
+    ArticleImport(app::WindowHandle owner, std::string mainTitle, const char* readingText)
+        : owner_(owner), mainTitle_(std::move(mainTitle)), readingText_(readingText) {}
     ~ArticleImport() { close(); }
 
-    // Asks, opens and empties the database and (unless told otherwise)
-    // writes the main group.
-    bool begin(const char* readingText, bool withMainGroup = true) {
-        if (app::MBOX(app::mainWindowHandle(), kClearQuestion, "Anfage",
-                      gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) != gui::IDYES)
-            return false;
-        prompt_ = std::make_unique<app::PROMPTDIALOG>(app::ownWidgetOf(app::mainWindowHandle()), "davuVEZ");
-        prompt_->show();
-        if (!IMPORTINOPENDBFS(items_, groups_, *prompt_)) return false;
-        if (!items_->zap()) return writeFailed(*items_);
-        if (!groups_->zap()) return writeFailed(*groups_);
-        prompt_->DISPLAY(readingText);
-        return !withMainGroup || mainGroup();
-    }
-    bool mainGroup() { return group("01", mainTitle_); }
+    void mainGroup() { group("01", mainTitle_); }
 
-    bool group(const std::string& number, const std::string& title) {
-        if (!groups_->appendBlank() || !groups_->putString("GROZ", number) || !groups_->putString("TITELZ1", title) ||
-            !groups_->commit())
-            return writeFailed(*groups_);
+    void group(const std::string& number, const std::string& title) {
+        rows_.push_back({true, number, title, {}});
         lastGroup_ = number;
-        return true;
     }
 
     struct Item {
@@ -110,40 +96,81 @@ public:
         std::string groupNumber;  // empty: the group appended last
     };
 
-    // False only when the table refused the write.
-    bool item(const Item& it) {
+    // An article number too long for MATCODE is left out and named later.
+    void item(Item it) {
         if (cp::utf8Length(it.number) > static_cast<std::size_t>(kMatcodeWidth)) {
             tooLong_.push_back(it.number);
-            return true;
+            return;
         }
-        if (!items_->appendBlank() ||
-            !items_->putString("GROZ", it.groupNumber.empty() ? lastGroup_ : it.groupNumber) ||
-            !items_->putString("MATCODE", it.number) || !items_->putMemo("KURZTEXT", it.shortText) ||
-            !items_->putMemo("LANGTEXT", it.longText) || !items_->putString("EINHEIT", it.unit) ||
-            (it.price && !items_->putNumber("EP", *it.price)) || !items_->commit())
-            return writeFailed(*items_);
+        if (it.groupNumber.empty()) it.groupNumber = lastGroup_;
+        rows_.push_back({false, {}, {}, std::move(it)});
         ++count_;
-        return true;
     }
 
     int count() const { return count_; }
 
-    // Writes everything out and closes; false when the tables could not be
-    // written.
+    // Asks, empties the database and writes what the file gave; false when
+    // the file gave no article (nothing changed), on No, or when the tables
+    // could not be opened or written.
     bool finish() {
+        if (count_ == 0) {
+            errorBox(owner_, app::_T("Die Datei enthält keinen Artikel.", "MBOX") +
+                                 (tooLong_.empty() ? std::string() : "\r\n" + tooLongList()));
+            return false;
+        }
+        if (!begin()) return false;
+        for (const Row& r : rows_)
+            if (!(r.isGroup ? writeGroup(r.number, r.title) : writeItem(r.item))) return false;
         if (!items_->flush()) return writeFailed(*items_);
         if (!groups_->flush()) return writeFailed(*groups_);
         close();
-        if (!tooLong_.empty()) {
-            std::string list;
-            for (std::size_t i = 0; i < tooLong_.size() && i < 20; ++i) list += "\r\n" + tooLong_[i];
-            if (tooLong_.size() > 20) list += "\r\n...";
-            errorBox(owner_, app::_T("Artikelnummern mit mehr als 15 Zeichen wurden nicht übernommen:", "MBOX") + list);
-        }
+        if (!tooLong_.empty()) errorBox(owner_, tooLongList());
         return true;
     }
 
 private:
+    struct Row {
+        bool isGroup;
+        std::string number, title;
+        Item item;
+    };
+
+    bool begin() {
+        if (app::MBOX(app::mainWindowHandle(), kClearQuestion, "Anfage",
+                      gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) != gui::IDYES)
+            return false;
+        prompt_ = std::make_unique<app::PROMPTDIALOG>(app::ownWidgetOf(app::mainWindowHandle()), "davuVEZ");
+        prompt_->show();
+        if (!IMPORTINOPENDBFS(items_, groups_, *prompt_)) return false;
+        if (!items_->zap()) return writeFailed(*items_);
+        if (!groups_->zap()) return writeFailed(*groups_);
+        prompt_->DISPLAY(readingText_);
+        return true;
+    }
+
+    bool writeGroup(const std::string& number, const std::string& title) {
+        if (!groups_->appendBlank() || !groups_->putString("GROZ", number) || !groups_->putString("TITELZ1", title) ||
+            !groups_->commit())
+            return writeFailed(*groups_);
+        return true;
+    }
+
+    bool writeItem(const Item& it) {
+        if (!items_->appendBlank() || !items_->putString("GROZ", it.groupNumber) ||
+            !items_->putString("MATCODE", it.number) || !items_->putMemo("KURZTEXT", it.shortText) ||
+            !items_->putMemo("LANGTEXT", it.longText) || !items_->putString("EINHEIT", it.unit) ||
+            (it.price && !items_->putNumber("EP", *it.price)) || !items_->commit())
+            return writeFailed(*items_);
+        return true;
+    }
+
+    std::string tooLongList() const {
+        std::string list = app::_T("Artikelnummern mit mehr als 15 Zeichen wurden nicht übernommen:", "MBOX");
+        for (std::size_t i = 0; i < tooLong_.size() && i < 20; ++i) list += "\r\n" + tooLong_[i];
+        if (tooLong_.size() > 20) list += "\r\n...";
+        return list;
+    }
+
     bool writeFailed(const app::OXDBSERVER& table) {
         // The text names the table before closing lets it go.
         const std::string text = app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + table.path();
@@ -161,8 +188,10 @@ private:
 
     app::WindowHandle owner_;
     std::string mainTitle_;
+    const char* readingText_;
     std::unique_ptr<app::PROMPTDIALOG> prompt_;
     app::OXDBSERVERPTR items_, groups_;
+    std::vector<Row> rows_;
     std::string lastGroup_;
     std::vector<std::string> tooLong_;
     int count_ = 0;
@@ -173,19 +202,18 @@ private:
 class HundredGroups {
 public:
     explicit HundredGroups(ArticleImport& run) : run_(run) {}
-    bool start() { return next(); }
-    bool add(const ArticleImport::Item& it) {
+    void start() { next(); }
+    void add(ArticleImport::Item it) {
         const int before = run_.count();
-        if (!run_.item(it)) return false;
-        if (run_.count() != before && run_.count() % 100 == 0) return next();
-        return true;
+        run_.item(std::move(it));
+        if (run_.count() != before && run_.count() % 100 == 0) next();
     }
 
 private:
-    bool next() {
+    void next() {
         ++n_;
-        return run_.group("01" + twoDigits(n_),
-                          "Datensätze " + std::to_string((n_ - 1) * 100 + 1) + " - " + std::to_string(n_ * 100));
+        run_.group("01" + twoDigits(n_),
+                   "Datensätze " + std::to_string((n_ - 1) * 100 + 1) + " - " + std::to_string(n_ * 100));
     }
     ArticleImport& run_;
     int n_ = 0;
@@ -264,13 +292,14 @@ bool IMPORTIN(app::WindowHandle owner, const std::string& path, bool oem) {
         cannotOpen(owner, path);
         return false;
     }
-    ArticleImport run(owner, "Artikelstamm Quenta-Software");
+    ArticleImport run(owner, "Artikelstamm Quenta-Software", "Lese Artikelstamm ...");
     HundredGroups groups(run);
-    if (!run.begin("Lese Artikelstamm ...") || !groups.start()) return false;
+    run.mainGroup();
+    groups.start();
     for (std::size_t i = 1; i < lines->size(); ++i) {
         ArticleImport::Item it;
         if (!PROCESSINREC(ansiBytes((*lines)[i], oem), it.number, it.shortText, it.longText, it.unit)) continue;
-        if (!groups.add(it)) return false;
+        groups.add(std::move(it));
     }
     return run.finish();
 }
@@ -281,10 +310,9 @@ bool IMPORTKELVOR(app::WindowHandle owner, const std::string& path, bool oem) {
         cannotOpen(owner, path);
         return false;
     }
-    ArticleImport run(owner, "Artikelstamm KELVOR GmbH");
-    // The header is checked before anything is written: an incomplete one
-    // leaves the database empty.
-    if (!run.begin("Lese Artikelstamm ...", false)) return false;
+    ArticleImport run(owner, "Artikelstamm KELVOR GmbH", "Lese Artikelstamm ...");
+    // The header is checked before anything is asked or written: an
+    // incomplete one leaves the database as it was.
     std::map<std::string, std::size_t> column;
     if (!lines->empty()) {
         const common::StringArray names = common::GETSTRWORDSDELIMITERALLOWEMPTY(lineText(lines->front(), oem), ',');
@@ -293,7 +321,6 @@ bool IMPORTKELVOR(app::WindowHandle owner, const std::string& path, bool oem) {
     }
     for (const char* name : {"mn", "me", "b1", "b2"}) {
         if (!column.count(name)) {
-            (void)run.finish();
             errorBox(
                 app::mainWindowHandle(),
                 app::_T("Unvollständiger Datensatz.\r\nEs müssen die Felder 'mn', 'me', 'b1' und 'b2' enthalten sein.",
@@ -302,7 +329,8 @@ bool IMPORTKELVOR(app::WindowHandle owner, const std::string& path, bool oem) {
         }
     }
     HundredGroups groups(run);
-    if (!run.mainGroup() || !groups.start()) return false;
+    run.mainGroup();
+    groups.start();
     for (std::size_t i = 1; i < lines->size(); ++i) {
         const std::string text = lineText((*lines)[i], oem);
         if (common::isEmptyText(text)) continue;
@@ -314,7 +342,7 @@ bool IMPORTKELVOR(app::WindowHandle owner, const std::string& path, bool oem) {
         if (const std::string b2 = value("b2"); !b2.empty()) it.shortText += "\r\n" + b2;
         it.longText = it.shortText;
         it.unit = value("me");
-        if (!groups.add(it)) return false;
+        groups.add(std::move(it));
     }
     return run.finish();
 }
@@ -325,8 +353,8 @@ bool IMPORTVT(app::WindowHandle owner, const std::string& path, bool oem) {
         cannotOpen(owner, path);
         return false;
     }
-    ArticleImport run(owner, "Stammdaten VELSK-Telecom");
-    if (!run.begin("Lese Artikelstamm ...")) return false;
+    ArticleImport run(owner, "Stammdaten VELSK-Telecom", "Lese Artikelstamm ...");
+    run.mainGroup();
     std::string previous = "XXXX.XXXX";
     int subgroups = 0;
     for (std::size_t i = 1; i < lines->size(); ++i) {
@@ -339,7 +367,7 @@ bool IMPORTVT(app::WindowHandle owner, const std::string& path, bool oem) {
         const std::string six = cp::utf8Left(it.number, 6);
         if (six != cp::utf8Left(previous, 6)) {
             ++subgroups;
-            if (!run.group("01" + twoDigits(subgroups), "EPOS-Nr. " + six + "000 - " + six + "999")) return false;
+            run.group("01" + twoDigits(subgroups), "EPOS-Nr. " + six + "000 - " + six + "999");
         }
         previous = it.number;
         it.shortText = field(fields, 3);
@@ -349,7 +377,7 @@ bool IMPORTVT(app::WindowHandle owner, const std::string& path, bool oem) {
         it.longText = removeAll(longText, "\\f");
         it.price = num::val(field(fields, 10));
         it.unit = "Stk";
-        if (!run.item(it)) return false;
+        run.item(std::move(it));
     }
     return run.finish();
 }
@@ -360,8 +388,8 @@ bool IMPORTORX(app::WindowHandle owner, const std::string& path, bool oem) {
         cannotOpen(owner, path);
         return false;
     }
-    ArticleImport run(owner, "Artikelstamm ORX");
-    if (!run.begin("Lese Artikelstamm ...")) return false;
+    ArticleImport run(owner, "Artikelstamm ORX", "Lese Artikelstamm ...");
+    run.mainGroup();
     std::vector<common::StringArray> rows;
     for (std::size_t i = 1; i < lines->size(); ++i) {
         common::StringArray fields = common::GETSTRWORDSDELIMITERALLOWEMPTY(lineText((*lines)[i], oem), ';');
@@ -376,7 +404,7 @@ bool IMPORTORX(app::WindowHandle owner, const std::string& path, bool oem) {
     std::map<std::string, std::string> groupOf;
     for (std::size_t n = 0; n < classes.size(); ++n) {
         const std::string number = "01" + twoDigits(static_cast<int>(n + 1));
-        if (!run.group(number, "Klass.: " + classes[n])) return false;
+        run.group(number, "Klass.: " + classes[n]);
         groupOf[classes[n]] = number;
     }
     for (const common::StringArray& r : rows) {
@@ -385,7 +413,7 @@ bool IMPORTORX(app::WindowHandle owner, const std::string& path, bool oem) {
         it.number = common::trimSpaces(r[0]);
         it.shortText = it.longText = r[1];
         it.unit = r[3];
-        if (!run.item(it)) return false;
+        run.item(std::move(it));
     }
     return run.finish();
 }
@@ -455,11 +483,11 @@ std::string wendrikGroupTitle(int n) {
 bool IMPORTWENDRIK(app::WindowHandle owner, const std::string& path, bool oem) {
     const std::optional<WendrikFiles> files = readWendrikFiles(owner, path);
     if (!files) return false;
-    ArticleImport run(owner, "Leistungstexte Wendrik");
-    if (!run.begin("Lese Leistungstexte ...")) return false;
+    ArticleImport run(owner, "Leistungstexte Wendrik", "Lese Leistungstexte ...");
+    run.mainGroup();
     // The items in subgroups of 200.
     int subgroup = 1, inGroup = 0;
-    if (!run.group("0101", wendrikGroupTitle(1))) return false;
+    run.group("0101", wendrikGroupTitle(1));
     std::size_t t = 4;
     for (std::size_t i = 3; i < files->entries.size(); ++i) {
         const std::string line = lineText(files->entries[i], oem);
@@ -467,9 +495,9 @@ bool IMPORTWENDRIK(app::WindowHandle owner, const std::string& path, bool oem) {
         if (++inGroup > 200) {
             ++subgroup;
             inGroup = 1;
-            if (!run.group("01" + twoDigits(subgroup), wendrikGroupTitle(subgroup))) return false;
+            run.group("01" + twoDigits(subgroup), wendrikGroupTitle(subgroup));
         }
-        if (!run.item(wendrikItem(line, files->texts, t, oem))) return false;
+        run.item(wendrikItem(line, files->texts, t, oem));
     }
     return run.finish();
 }

@@ -5,7 +5,9 @@
 // main group "01" with its own title, subgroups by its own rule and one item
 // per article. All take (owner, path, OEM flag) and answer true when the file
 // was read to its end, false after any failure or refusal (the failure has
-// been told to the user).
+// been told to the user). The whole file is read before the question: one
+// that yields no article (or a Kelvor header without its columns) is told
+// and changes nothing.
 //
 // Choices made where the formats leave it open:
 // - A Kelvor or VELSK-Telecom line with fewer fields than the routine reads

@@ -222,6 +222,7 @@ Program::Program(const std::string& name, const std::string& edition, const std:
 
 Program::~Program() {
     stop();
+    recordCensus();
     cad_.reset();
     bus_.reset();
     std::error_code ec;
@@ -371,6 +372,24 @@ bool Program::serveDde(const std::string& service, const std::string& topic) {
 bool Program::service(int number, int timeoutMs) {
     auto c = cad_->client().oxOLEService(static_cast<std::int32_t>(cad_->windowId()), number);
     return c.wait(timeoutMs) && !c.isError();
+}
+
+std::string censusFolder() { return (stdfs::path(TAMO_BINARY_DIR) / "program-census").string(); }
+std::string sourceDialogFolder() { return (stdfs::path(TAMO_MASTERDATA_SOURCE).parent_path() / "dialogs").string(); }
+std::string sourceReportTable() { return (stdfs::path(TAMO_MASTERDATA_SOURCE) / "oxreps.tsv").string(); }
+
+void Program::recordCensus() const {
+    std::set<std::string> seen;
+    for (const auto& f : shown()) {
+        if (f.size() > 3 && (f[0] == "dialog" || f[0] == "window-shown")) seen.insert("dialog " + f[3]);
+        if (f.size() > 2 && f[0] == "page") seen.insert("dialog " + f[2]);
+        if (f.size() > 1 && f[0] == "report") seen.insert("report " + f[1]);
+    }
+    if (seen.empty()) return;
+    std::error_code ec;
+    stdfs::create_directories(censusFolder(), ec);
+    std::ofstream out(stdfs::path(censusFolder()) / (name_ + ".txt"), std::ios::app);
+    for (const auto& s : seen) out << s << "\n";
 }
 
 std::vector<std::vector<std::string>> Program::shown() const {

@@ -88,6 +88,8 @@ public:
 
 private:
     void stop();
+    // Notes in censusFolder() what the run opened (see there).
+    void recordCensus() const;
     std::set<std::string> exchangeFiles() const;
 
     std::string name_;
@@ -110,6 +112,14 @@ private:
     std::set<std::string> before_, allowed_;
     std::string problem_;
 };
+
+// Where each run notes, one line each, the dialog resources it opened
+// ("dialog <resource>") and the output lists it wrote ("report <id>"), in
+// "<name>.txt" of its run: the census of what a user reaches reads them.
+std::string censusFolder();
+// The dialog resources and the report table of the sources.
+std::string sourceDialogFolder();
+std::string sourceReportTable();
 
 // Splits a log line's field back into its text (\t, \n, \r).
 std::string unescape(const std::string& field);

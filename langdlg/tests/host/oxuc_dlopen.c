@@ -121,7 +121,7 @@ static void testLaunchDialog(LaunchDialogFn launch) {
     n = readBytes(OXUC_WORK_DIR "/answers.txt.log", out, sizeof out - 1);
     CHECK(n > 0);
     out[n > 0 ? n : 0] = 0;
-    CHECK(strcmp(out, "dialog\tCoxucDlg\ttamoCAD Double Byte Language Support\n") == 0);
+    CHECK(strcmp(out, "dialog\tCoxucDlg\ttamoCAD Double Byte Language Support\tIDD_OXUC_DIALOG\n") == 0);
     n = readBytes(OXUC_WORK_DIR "/dialogtable.txt", out, sizeof out);
     CHECK(n == (long)sizeof expected - 1);
     CHECK(n > 0 && memcmp(out, expected, (size_t)n) == 0);

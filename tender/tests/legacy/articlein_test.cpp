@@ -229,15 +229,53 @@ TEST_F(ArticleImportEnv, OemFileConvertedBeforeCutting) {
     EXPECT_EQ(items("KURZTEXT"), (std::vector<std::string>{"'Kühler'"}));
 }
 
-TEST_F(ArticleImportEnv, KelvorWithoutAColumnLeavesDatabaseEmpty) {
+TEST_F(ArticleImportEnv, KelvorWithoutAColumnChangesNothing) {
     earlierImport();
-    gt::queueAnswer(gui::IDYES);
     gt::queueAnswer(gui::IDOK);
     EXPECT_FALSE(IMPORTKELVOR(0, source("k.csv", "mn,me,b1\r\nK1,St,Eins\r\n"), false));
-    EXPECT_EQ(boxTexts().back(),
-              "Unvollständiger Datensatz.\r\nEs müssen die Felder 'mn', 'me', 'b1' und 'b2' enthalten sein.");
-    EXPECT_TRUE(groups().empty());
-    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "Unvollständiger Datensatz.\r\nEs müssen die Felder 'mn', 'me', 'b1' und 'b2' enthalten "
+                              "sein."}));
+    EXPECT_EQ(groups(), (std::vector<std::string>{"'01'|'alt'"}));
+}
+
+// A file that yields no article is told before the question and leaves the
+// earlier import in place, in every format.
+TEST_F(ArticleImportEnv, FileWithoutArticleIsToldAndChangesNothing) {
+    const std::string noK0 = quentaField("A1", "Text") + quentaField("A0", "m");
+    struct NoArticle {
+        const char* name;
+        ImportRoutine routine;
+        std::string file, bytes;
+    };
+    const std::vector<NoArticle> cases = {
+        {"Quenta, no line with K0", IMPORTIN, "q.txt", "Kopf\r\n" + noK0 + "\r\n"},
+        {"Quenta, empty file", IMPORTIN, "e.txt", ""},
+        {"Kelvor, header only", IMPORTKELVOR, "k.csv", "mn,me,b1,b2\r\n\r\n"},
+        {"VELSK, header only", IMPORTVT, "v.txt", "Kopf\r\n"},
+        {"ORX, lines of three fields", IMPORTORX, "o.csv", "Kopf\r\nX1;Eins;A\r\n"},
+        {"ORX, only an article number too long", IMPORTORX, "l.csv", "Kopf\r\n1234567890123456;Lang;A;St\r\n"},
+    };
+    earlierImport();
+    for (const NoArticle& c : cases) {
+        SCOPED_TRACE(c.name);
+        gt::reset();
+        gt::setActive(true);
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(c.routine(0, source(c.file, c.bytes), false));
+        const auto texts = boxTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0].starts_with("Die Datei enthält keinen Artikel.")) << texts[0];
+        EXPECT_EQ(groups(), (std::vector<std::string>{"'01'|'alt'"}));
+    }
+    // Wendrik: a catalogue of its three heading lines only.
+    gt::reset();
+    gt::setActive(true);
+    gt::queueAnswer(gui::IDOK);
+    testsupport::writeAll(root / "in" / "leer.KTX", "t1\r\nt2\r\nt3\r\nt4\r\n");
+    EXPECT_FALSE(IMPORTWENDRIK(0, source("leer.KAT", "k1\r\nk2\r\nk3\r\n\r\n"), false));
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Die Datei enthält keinen Artikel."}));
+    EXPECT_EQ(groups(), (std::vector<std::string>{"'01'|'alt'"}));
 }
 
 TEST_F(ArticleImportEnv, NoToTheQuestionChangesNothing) {

@@ -1,0 +1,240 @@
+// The census of what a user reaches: every dialog resource of the program
+// and every list of the output lists' report table is opened by at least one
+// program case through a user path (menu command, service, button), or
+// stands below with the reason it is not. Each run of the harness notes what
+// it opened (censusFolder()); this census reads those notes once all program
+// cases have run (ctest: test_program_census) and fails on a dialog or list
+// that is neither opened nor named below, and on a name below that a case
+// opens now.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr const char* kLegacy = "legacy bill of quantities and text books: no window opens them (README)";
+constexpr const char* kFullMode = "drawing manager's full mode, off in this build (README)";
+constexpr const char* kNormalRevisions = "revision manager's normal mode, which nothing opens (README)";
+constexpr const char* kNoCase = "no program case takes this step yet";
+
+// Dialog resources (upper case) no program case opens, and why.
+const std::map<std::string, std::string> kCensusDialogsNotOpened = {
+    {"AMTECHSELECTCABLEWIN", std::string("cable type picker of the cable settings' AMTECH names; ") + kNoCase},
+    {"ATTLISTPAGEWIN", std::string("attribute page of the board schematic's data; ") + kNoCase},
+    {"CFGMANVERSIONEDIT", std::string("configuration manager's version entry; ") + kNoCase},
+    {"CONFWORDWIN", std::string("Word text-system settings of the output print setup; ") + kNoCase},
+    {"DIALUXMATCHWIN", std::string("matching table of the lighting program dialog; ") + kNoCase},
+    {"DIN276WIN", kLegacy},
+    {"DLXCFGWIN", std::string("lighting program settings of the lighting dialog; ") + kNoCase},
+    {"DLXFILESWIN", std::string("lighting program's file list; ") + kNoCase},
+    {"DLXNEWFILEWIN", std::string("new file of the lighting program's file list; ") + kNoCase},
+    {"DWGXMANCHECKINCHECKOUTWIN", std::string(kFullMode) + "; check-in and check-out are off in the demo"},
+    {"DWGXMANINDEXWIN", kFullMode},
+    {"DWGXMANINOUTWIN", kFullMode},
+    {"DWGXMANPICKWIN", std::string(kFullMode) + ": the base link button of its drawing page"},
+    {"DWGXMANPRINTWIN", std::string(kFullMode) + ": the basic mode hides \"Druckausgabe\""},
+    {"DWGXMANTABINDEXWIN", std::string(kFullMode) + "; service 746 needs a drawing file"},
+    {"DWGXMANTABINOUTWIN", std::string(kFullMode) + "; service 746 needs a drawing file"},
+    {"EIGENESTLBTEXTEWIN", kLegacy},
+    {"GAEBINWIN", kLegacy},
+    {"GAEBSANOTSUPPORTEDWIN", kLegacy},
+    {"GETDIGROUPWIN", kLegacy},
+    {"GUITESTWIN", "no class builds it"},
+    {"IMPSTATUSWIN", std::string("Excel import's messages of one sheet; ") + kNoCase},
+    {"INIEDITORVALUEWIN", std::string("settings editor's new value; ") + kNoCase},
+    {"KILLDIRERRWIN", "shown only when entries block the removal of a folder"},
+    {"KXGAEB84INWIN", "GAEB bidder import: no menu, button or service opens it"},
+    {"KXLVTABLTVRWIN", std::string("long text of the position tab's preliminary remark; ") + kNoCase},
+    {"KXLVTABLTWIN", std::string("long text of the bill-of-quantities editor's position tab; ") + kNoCase},
+    {"KXMANMERGEWIN", kNormalRevisions},
+    {"KXMANPROPDETAILWIN", kNormalRevisions},
+    {"KXREPORTANLROPTIONSWIN", std::string("options of the tender reports \"ANLR\" and \"LVAUFM\"; ") + kNoCase},
+    {"KXREPORTAUFMZOPTIONSWIN", std::string("options of the tender report \"AUFMZ\"; ") + kNoCase},
+    {"LANMANWIN", std::string("data language manager of the main window's menu; ") + kNoCase},
+    {"LBEINWIN", kLegacy},
+    {"LBINWIN", kLegacy},
+    {"LVBROWSERWIN", kLegacy},
+    {"LVPMASSENWIN", std::string("quantity options of the bill of quantities' Word print; ") + kNoCase},
+    {"LVSORTWIN", std::string("sort of the bill-of-quantities editor; ") + kNoCase},
+    {"LVSTRUKTEDITWIN", std::string("title entry of the bill-of-quantities structure; ") + kNoCase},
+    {"LVSTRUKTPICKMULTIPLEWIN", std::string("title choice of the bill-of-quantities structure; ") + kNoCase},
+    {"LVSTRUKTPICKWIN", std::string("title choice of the bill-of-quantities structure; ") + kNoCase},
+    {"LVTITELWIN", kLegacy},
+    {"LVWIN_1", std::string("bill-of-quantities editor of the main window's menu; ") + kNoCase},
+    {"MSPTABLVMENGEWIN", std::string("quantity of a material of an object's material page; ") + kNoCase},
+    {"NEUESLBWIN", kLegacy},
+    {"OB3MANMTEXTWIN", "no class builds it"},
+    {"OBDEFMACROWIN", std::string("designation macro of the item editor; ") + kNoCase},
+    {"OSYSTEMINFOWIN", "no window opens it"},
+    {"OSYSTEMPICKLEVELWIN", std::string("layer level of the CAD settings' layer jobs; ") + kNoCase},
+    {"OXBMNEWUDAWIN", std::string("new user attribute of the item editor; ") + kNoCase},
+    {"OXCIRCUITWIN", std::string("circuit item editor; ") + kNoCase},
+    {"OXDIAGPAGEWIN", std::string("page of the overview schematic's output; ") + kNoCase},
+    {"OXDIAGWIN", std::string("overview schematic of the result manager; ") + kNoCase},
+    {"OXHANGERSYMSTYLEWIN", std::string("hanger symbol style; ") + kNoCase},
+    {"OXISETTINGSGETDISTANCEWIN", std::string("distance of the drawing settings; ") + kNoCase},
+    {"OXISETTINGSTABDWGWIN", std::string("drawing page of the drawing settings; ") + kNoCase},
+    {"OXISETTINGSTABOB3WIN", std::string("ordering-term page of the drawing settings; ") + kNoCase},
+    {"OXKABELDIMPROPWIN", std::string("cable size of the cable settings; ") + kNoCase},
+    {"OXKABELPROPWIN", std::string("cable type of the cable settings; ") + kNoCase},
+    {"OXLEGEDITWIN", std::string("legend entry of the legend dialog; ") + kNoCase},
+    {"OXMATGREDITGROUPWIN", kLegacy},
+    {"OXMATGREDITWIN", kLegacy},
+    {"OXMERRWIN", std::string("errors of the cable manager's automatic numbering; ") + kNoCase},
+    {"OXMKXEXPORTWIN", "no window opens it"},
+    {"OXMVERTLINKWIN", "result manager's \"Verteiler ...\": hidden in this build (database-server switch)"},
+    {"OXMVSLINKEDITWIN", std::string("link entry of the result manager's laying-system links; ") + kNoCase},
+    {"OXPICKDWGWIN", std::string("drawing choice of the cable manager's data copy; ") + kNoCase},
+    {"OXPROPGLOBALTABCLINEFREEZEWIN",
+     std::string("route line page of the object properties (circuit lines); ") + kNoCase},
+    {"OXPROPGLOBALTABEXTREFWIN",
+     std::string("route line page of the object properties (external references); ") + kNoCase},
+    {"OXPROPGLOBALTABSTATUSWIN", std::string("route line page of the object properties (the status); ") + kNoCase},
+    {"OXPROPGLOBALTABSUBLINEWIN", std::string("route line page of the object properties (sub-lines); ") + kNoCase},
+    {"OXPROPGLOBALTABTRTEXTWIN",
+     std::string("route line page of the object properties (transition texts); ") + kNoCase},
+    {"OXPROPGLOBALTABTRVAWIN",
+     std::string("route line page of the object properties (transitions' laying methods); ") + kNoCase},
+    {"OXPROPTABEIBDEVMANWIN", std::string("building-bus device page of the object properties; ") + kNoCase},
+    {"OXPROPTABEIBDEVWIN", std::string("building-bus device page of the object properties; ") + kNoCase},
+    {"OXPROPTABMATMENGEWIN", std::string("quantity of an object's material specification; ") + kNoCase},
+    {"OXSLDIMWIN", std::string("symbol sizes of the layer choice; ") + kNoCase},
+    {"OXSLPICKLAYERWIN", std::string("layer choice of a symbol with several layers; ") + kNoCase},
+    {"OXSUBTYPENEWWIN", std::string("new sub-type of the item editor; ") + kNoCase},
+    {"OXSUBTYPEWIN", std::string("sub-type item editor; ") + kNoCase},
+    {"OXTAGSTYLEWIN", std::string("tag style of the symbol manager; ") + kNoCase},
+    {"OXVATTEDITPICKVALWIN", std::string("value choice of the board attribute editor; ") + kNoCase},
+    {"OXVGPROPWIN", std::string("consumer group entry of the consumer groups; ") + kNoCase},
+    {"OXVGWIN", std::string("consumer groups of an object's connected value; ") + kNoCase},
+    {"OXWIRINGOPTIONSWIN", std::string("wiring options of the overview schematic's output; ") + kNoCase},
+    {"OYERRORWIN", "shown only on an internal program error"},
+    {"OYERRORWIN_UK", "shown only on an internal program error"},
+    {"OYLANGTABLEWIN", std::string("term table of the language manager; ") + kNoCase},
+    {"OZMASKEHELPWIN", std::string("OZ mask help of the project settings; ") + kNoCase},
+    {"OZMASKEWIN", std::string("OZ mask of a company interface import; ") + kNoCase},
+    {"OZNOGOODWIN", std::string("unmatched OZ of a price import; ") + kNoCase},
+    {"PICKARRAYWIN", std::string("list choice; ") + kNoCase},
+    {"PICKNTWIN", std::string("surcharge choice of the position tab; ") + kNoCase},
+    {"PNCOPYDWGCHILDWIN", std::string("drawing copy of the project navigator; ") + kNoCase},
+    {"PROJECTNAVDIRWIN", std::string("folder entry of the project navigator; ") + kNoCase},
+    {"RWANGLEWIN", std::string("angle of the raceway router; ") + kNoCase},
+    {"RWDEFAULTSWIN", "no window opens it"},
+    {"SERIENPLOTWIN",
+     "batch plot: hidden in the result manager (database-server switch) and the drawing manager's basic mode"},
+    {"SLIDEPREVIEWWIN", "no window opens it"},
+    {"STATIONIDWIN", "shown only when the settings name no workstation; the demo installation names one"},
+    {"STLBINHALTEDITWIN", kLegacy},
+    {"STLBINHALTWIN", kLegacy},
+    {"SYMBOLREPLACEWIN", std::string("symbol replacement page of the object properties; ") + kNoCase},
+    {"SYMMANATTEDITWIN", std::string("tag entry of the symbol manager's library page; ") + kNoCase},
+    {"SYMSWAPWIN", "symbol swap of service 766: needs selected symbols"},
+    {"TEKTWIN", std::string("StLB text supplement of the text browser; ") + kNoCase},
+    {"TELTWIN", std::string("StLB text supplement of the text browser; ") + kNoCase},
+    {"TESTWMFWIN", "no window opens it"},
+    {"TITELABGLEICHWIN", kLegacy},
+    {"TLEVELWIN", std::string("StLB level choice of the text browser; ") + kNoCase},
+    {"TRINFOTRUNKWIN", "raceway information's trunk page: the demo's raceways have no trunk"},
+    {"USPANELSETUPWIN", std::string("slots of the US panel schedules; ") + kNoCase},
+    {"USPANELSLOTWIN", std::string("slot of the US panel schedules; ") + kNoCase},
+    {"UVMANGENWIN", "result manager's distributor generation: hidden in this build (database-server switch)"},
+    {"XLIMPEDITWIN", std::string("field of the Excel import's settings; ") + kNoCase},
+    {"XLSPRINTOPTIONSWIN", std::string("print options of the tender reports and drawing lists; ") + kNoCase},
+    {"ZAZATABBIETERWIN", std::string("bidder tab of the bill-of-quantities editor; ") + kNoCase},
+    {"ZAZATABNTWIN", std::string("surcharge tab of the bill-of-quantities editor; ") + kNoCase},
+    {"ZUVPROJECTLINKNEWWIN", std::string("new project link of the ZUV project dialog; ") + kNoCase},
+    {"ZVEHINWIN", kLegacy},
+    {"ZVEHOPTIONWIN", std::string("options of the ZVEH text browser; ") + kNoCase},
+};
+
+// Report ids of the report table no program case writes, and why.
+const std::map<std::string, std::string> kCensusReportsNotWritten = {
+    {"2", "result manager's cable take-off: hidden in this build (database-server switch)"},
+    {"20", std::string(kFullMode) + ": its \"Druckausgabe\" writes the drawing lists"},
+    {"21", std::string(kFullMode) + ": its \"Druckausgabe\" writes the drawing lists"},
+    {"22", std::string(kFullMode) + ": its \"Druckausgabe\" writes the drawing lists"},
+};
+
+std::string censusUpper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// "dialog <RESOURCE>" and "report <id>" of every run's notes.
+std::set<std::string> censusOpened() {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator(censusFolder(), ec)) {
+        std::ifstream in(e.path());
+        std::string kind, what;
+        while (in >> kind >> what) out.insert(kind + " " + (kind == "dialog" ? censusUpper(what) : what));
+    }
+    return out;
+}
+
+// The name on the first line of every dialog resource ("DIALOG <name> ...").
+std::set<std::string> censusDialogResources() {
+    std::set<std::string> out;
+    for (const auto& e : stdfs::directory_iterator(sourceDialogFolder())) {
+        if (e.path().extension() != ".dlg") continue;
+        std::ifstream in(e.path());
+        std::string word, name;
+        if (in >> word >> name && word == "DIALOG") out.insert(censusUpper(name));
+    }
+    return out;
+}
+
+std::set<std::string> censusReportIds() {
+    std::set<std::string> out;
+    std::ifstream in(sourceReportTable());
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') out.insert(line.substr(0, line.find('\t')));
+    return out;
+}
+
+// Each of `all` is opened or listed, never both; the list names only members of `all`.
+void censusCheck(const char* kind, const std::set<std::string>& all, const std::set<std::string>& opened,
+                 const std::map<std::string, std::string>& listed) {
+    for (const auto& name : all) {
+        const bool isOpened = opened.count(std::string(kind) + " " + name) > 0;
+        const auto reason = listed.find(name);
+        if (isOpened)
+            EXPECT_EQ(reason, listed.end()) << kind << " " << name << " is opened by a program case now: take it off "
+                                            << "the census list";
+        else
+            EXPECT_NE(reason, listed.end()) << kind << " " << name << " is opened by no program case: open it through "
+                                            << "a user path in a case, or name why not in the census list";
+    }
+    for (const auto& [name, why] : listed) {
+        EXPECT_TRUE(all.count(name)) << kind << " " << name << " of the census list is no longer there";
+        EXPECT_FALSE(why.empty()) << name;
+    }
+}
+
+TEST(ProgramCensus, EveryDialogAndReportIsOpenedOrSaysWhyNot) {
+    if (!std::getenv("TAMO_PROGRAM_CENSUS"))
+        GTEST_SKIP() << "reads what the program cases opened: ctest runs it after them (test_program_census)";
+    const std::set<std::string> opened = censusOpened();
+    ASSERT_FALSE(opened.empty()) << "no notes in " << censusFolder();
+    const std::set<std::string> dialogs = censusDialogResources();
+    ASSERT_GT(dialogs.size(), 300u) << sourceDialogFolder();
+    censusCheck("dialog", dialogs, opened, kCensusDialogsNotOpened);
+    const std::set<std::string> reports = censusReportIds();
+    ASSERT_GT(reports.size(), 10u) << sourceReportTable();
+    censusCheck("report", reports, opened, kCensusReportsNotWritten);
+}
+
+}  // namespace
+}  // namespace tamo::harness
