@@ -591,9 +591,15 @@ std::set<std::string> buildGermanWords() {
             for (const auto& w : lettersWords(line.substr(eq + 1))) german.insert(w);
         }
     }
+    // A word an English text has too, in the singular or the plural, is no
+    // German one ("Module" heads an English column; "modules" is a term's).
+    const auto inEnglish = [&english](const std::string& lower) {
+        return english.count(lower) || english.count(lower + "s") ||
+               (lower.size() > 1 && lower.back() == 's' && english.count(lower.substr(0, lower.size() - 1)));
+    };
     std::set<std::string> out;
     for (const auto& w : german)
-        if (!english.count(lowerWord(w))) out.insert(w);
+        if (!inEnglish(lowerWord(w))) out.insert(w);
     return out;
 }
 

@@ -56,14 +56,14 @@ TEST_P(ProgramBoardEquipment, DeviceListDialogWritesTheBoardsDevices) {
     EXPECT_NE(out.out.find(std::string("cell A5|s|") + e.board + "|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find(std::string("cell B5|s|") + e.light + "|"), std::string::npos) << out.out;
     // The module is the device's address on the board.
-    EXPECT_NE(out.out.find("cell E5|s|.01|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell E6|s|.02|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell E5|s|W1.01|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell E6|s|W1.02|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell C5|n|2|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell G5|n|58|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell G6|n|58|"), std::string::npos) << out.out;
-    // The board's total: 2 x 58 W, 58 W, 20 W and the sub-board's feed.
+    // The board's total: 2 x 58 W, 58 W, 20 W and the sub-board's 2000 W.
     EXPECT_NE(out.out.find(std::string("cell F14|s|") + e.total + "|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell G14|n|194|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell G14|n|2194|"), std::string::npos) << out.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
