@@ -48,15 +48,11 @@ bool fdcSameBits(const double* a, const double* b, std::size_t n) {
 }
 
 // A point of an earlier room written over in place, as OXGPOINT3D(x, y, z)
-// would make it, but for the cargo (the caller's).
+// would make it.
 void fdcPut(OXGPOINT3D& p, double x, double y, double z = 0.0) {
     p._XFX = x;
     p._XFY = y;
     p._XFZ = z;
-}
-
-void fdcNoCargo(OXGPOINT3D& p) {
-    if (p._XUCARGO.type() != tamo::Value::Type::Nil) p._XUCARGO = tamo::Value();
 }
 
 // Writes a list of lines over the one an earlier room left, from the first
@@ -71,8 +67,6 @@ public:
             OXGLINE& l = lines_[used_];
             fdcPut(l._XOP1, x1, y1, z1);
             fdcPut(l._XOP2, x2, y2, z2);
-            fdcNoCargo(l._XOP1);
-            fdcNoCargo(l._XOP2);
             l.GETHN();
         } else {
             lines_.emplace_back(OXGPOINT3D(x1, y1, z1), OXGPOINT3D(x2, y2, z2));
@@ -667,7 +661,6 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
             if (placed < _XAINSERTPOINTS.size()) {
                 OXGPOINT3D& p = _XAINSERTPOINTS[placed];
                 fdcPut(p, cx, y);
-                fdcNoCargo(p);
             } else {
                 _XAINSERTPOINTS.emplace_back(cx, y);
             }
@@ -692,14 +685,9 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     }
     _XAINSERTPOINTS.resize(placed);
     sortedColumnsRoom_ = columnCrossings_.room();
-    // The candidates as points, each marked whether a neighbour covered it,
-    // in one pass.
-    for (std::size_t ci = 0; ci < count; ++ci) {
-        OXGPOINT3D& c = _XABMINSERTPOINTS[ci];
-        fdcPut(c, candX_[ci], candY_[ci]);
-        const bool covered = covered_[ci] != 0;
-        if (!c._XUCARGO.isLogical() || c._XUCARGO.logical() != covered) c._XUCARGO = tamo::Value(covered);
-    }
+    // The candidates as points, in one pass; whether a neighbour covered
+    // each stays in covered_.
+    for (std::size_t ci = 0; ci < count; ++ci) fdcPut(_XABMINSERTPOINTS[ci], candX_[ci], candY_[ci]);
     return true;
 }
 
@@ -799,10 +787,7 @@ void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceC
     const auto row = rowCrossings_.at(f.place);
     // Unordered values (no numbers among them) are searched as a whole.
     f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(row, p.X(), f.at) : fdcLowerBound(row, p.X());
-    if (const double h = fdcWallShift(row, p.X(), d, f.at); h != 0.0) {
-        fdcPut(p, p.X() + h, p.Y());
-        fdcNoCargo(p);
-    }
+    if (const double h = fdcWallShift(row, p.X(), d, f.at); h != 0.0) fdcPut(p, p.X() + h, p.Y());
     const std::uint64_t columnKey = fdcKey(p.X());
     CrossingCache::Place place;
     if (laid && laid->key == columnKey) {
@@ -815,10 +800,7 @@ void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceC
         movedHeld_[i] = 1;
     }
     const auto column = columnCrossings_.at(place);
-    if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0) {
-        fdcPut(p, p.X(), p.Y() + h);
-        fdcNoCargo(p);
-    }
+    if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0) fdcPut(p, p.X(), p.Y() + h);
 }
 
 bool BMACHECKPOSITION::CHECKWALLDISTANCE() {

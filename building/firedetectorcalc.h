@@ -60,6 +60,8 @@ public:
     bool SETMINITEMS();
     bool GETAXISTOWALL(const OXGPOINT3D& point);
     bool CHECKWALLDISTANCE();
+    // Whether a neighbour covered candidate i of _XABMINSERTPOINTS.
+    bool CANDIDATECOVERED(std::size_t i) const { return i < covered_.size() && covered_[i] != 0; }
 
 private:
     // The walls whose extent along one axis holds a value, found without

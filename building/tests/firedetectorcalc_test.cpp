@@ -359,7 +359,7 @@ TEST(FireDetectorPosition, CalculationGivesWhatItsStepsGiveInTurn) {
         ASSERT_EQ(whole._XABMINSERTPOINTS.size(), steps._XABMINSERTPOINTS.size());
         for (std::size_t i = 0; i < whole._XABMINSERTPOINTS.size(); ++i) {
             EXPECT_EQ(whole._XABMINSERTPOINTS[i].ASSTRING(), steps._XABMINSERTPOINTS[i].ASSTRING());
-            EXPECT_EQ(whole._XABMINSERTPOINTS[i]._XUCARGO, steps._XABMINSERTPOINTS[i]._XUCARGO);
+            EXPECT_EQ(whole.CANDIDATECOVERED(i), steps.CANDIDATECOVERED(i));
         }
     }
 }
