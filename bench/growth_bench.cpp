@@ -337,7 +337,10 @@ void BM_QuantityAccumulation(benchmark::State& state) {
         {
             tender::MASSEN m((work / tender::KXDBNAME(3, "KXMA.DBF")).string(), work.string(), 3);
             state.ResumeTiming();
-            if (!m.KUM()) state.SkipWithError("accumulation failed");
+            if (!m.KUM()) {
+                state.SkipWithError("accumulation failed");
+                break;
+            }
             state.PauseTiming();
             digest = growth::quantityRecordsDigest(*m.ODB());
         }
@@ -370,7 +373,10 @@ void BM_CableTakeOffTerms(benchmark::State& state) {
             tender::LV lv(w + "/3__KXLVPOS.DBF", w + "/3__KXLVPOS.NTX", mask, pa, true);
             tender::MASSEN records(w + "/3__KXMA.DBF", w, 3);
             state.ResumeTiming();
-            if (!m.CABLE2QS(nullptr, lv, records, *terms)) state.SkipWithError("take-off failed");
+            if (!m.CABLE2QS(nullptr, lv, records, *terms)) {
+                state.SkipWithError("take-off failed");
+                break;
+            }
             state.PauseTiming();
             records.DESTROY();
             lv.CLOSEDB();
@@ -391,7 +397,10 @@ void BM_LineAddresses(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto in = growth::lineAddressInputs(benchFolder() / ("adr" + std::to_string(n)), n);
     for (auto _ : state) {
-        if (!in.engine->ADJUSTCLADR(in.cables)) state.SkipWithError("no labels");
+        if (!in.engine->ADJUSTCLADR(in.cables)) {
+            state.SkipWithError("no labels");
+            break;
+        }
     }
     perElement(state, growth::lineAddressDigest(in), "LineAddresses");
 }
@@ -405,7 +414,10 @@ void BM_FireDetectorComb(benchmark::State& state) {
     building::BMACHECKPOSITION check;
     std::vector<common::OXGPOINT3D> places;
     for (auto _ : state)
-        if (!growth::layCombDetectorPlaces(check, room, n)) state.SkipWithError("no places");
+        if (!growth::layCombDetectorPlaces(check, room, n)) {
+            state.SkipWithError("no places");
+            break;
+        }
     // The places of the last run, for the digest: copied outside the timing.
     places.assign(check._XAINSERTPOINTS.begin(), check._XAINSERTPOINTS.end());
     perElement(state, growth::pointsDigest(places), "FireDetectorComb");
@@ -424,7 +436,10 @@ void fireDetectorFirst(benchmark::State& state, const char* service) {
         building::BMACHECKPOSITION check;
         const bool laid = Hall ? growth::layHallDetectorPlaces(check, room, n)
                                : growth::layCombDetectorPlaces(check, room, n);
-        if (!laid) state.SkipWithError("no places");
+        if (!laid) {
+            state.SkipWithError("no places");
+            break;
+        }
         state.PauseTiming();
         places.swap(check._XAINSERTPOINTS);
         state.ResumeTiming();
@@ -443,7 +458,10 @@ void BM_FireDetectorHall(benchmark::State& state) {
     const auto room = growth::hallRoom(n);
     building::BMACHECKPOSITION check;
     for (auto _ : state)
-        if (!growth::layHallDetectorPlaces(check, room, n)) state.SkipWithError("no places");
+        if (!growth::layHallDetectorPlaces(check, room, n)) {
+            state.SkipWithError("no places");
+            break;
+        }
     std::vector<common::OXGPOINT3D> places(check._XAINSERTPOINTS.begin(), check._XAINSERTPOINTS.end());
     perElement(state, growth::pointsDigest(places));
 }
