@@ -111,7 +111,7 @@ const std::string& builtTable(long records, std::string& error) {
 std::string copyOfTable(long records, const char* name, std::string& error) {
     const std::string& from = builtTable(records, error);
     if (!error.empty()) return {};
-    const std::string to = base(name, records);
+    std::string to = base(name, records);
     std::error_code ec;
     for (const char* ext : kTableFiles)
         if (!std::filesystem::copy_file(from + ext, to + ext, std::filesystem::copy_options::overwrite_existing, ec)) {

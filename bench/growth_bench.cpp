@@ -9,6 +9,7 @@
 #include <any>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 #include "bench/benchsupport.h"
 #include "cables/dialogs/cablelistrows.h"
 #include "classification/ozmaske.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
 #include "tender/model/kxprojektangaben.h"
@@ -39,7 +41,9 @@ const std::filesystem::path& kFolder = kScratch.path();
 
 const std::filesystem::path& benchFolder() {
     static const bool ready = [] {
-        std::filesystem::create_directories(kFolder);
+        std::filesystem::create_directories(kFolder / "exchange");
+        // The files handed to and from the CAD side lie in the scratch folder.
+        ::setenv("TEMP", (kFolder / "exchange").c_str(), 1);
         app::setIniDirectory(kFolder.string());
         gui::test::setActive(true);
         return true;
@@ -266,6 +270,72 @@ void BM_RoomOutlinesLeastIndex(benchmark::State& state) {
     }
     state.counters["points"] = static_cast<double>(points);
     perElement(state, static_cast<std::uint64_t>(found));
+}
+
+// The room outlines as the building structure runs them: the segments the
+// CAD side wrote read from their file, chained, and the outlines written to
+// theirs. Beside it, in the same run, its reading and its writing alone: with
+// the least index and the chains from shares above they bound the service.
+// The segments' file holds the shared inputs' points as a drawing writes
+// them, so that the outlines are those pinned.
+std::string roomOutlineFile(int n) {
+    const auto lines = growth::roomOutlineLines(n);
+    std::string text;
+    for (const auto& l : lines._XALINES) text += l->_XOSTART.ASSTRING() + "\r\n" + l->_XOEND.ASSTRING() + "\r\n";
+    const std::string file = (benchFolder() / "exchange" / "RPDATA.CAD").string();
+    return fs::writeFileAtomic(file, text, false) ? file : std::string();
+}
+
+void BM_RoomOutlinesService(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    if (roomOutlineFile(n).empty()) return state.SkipWithError("cannot write the segments");
+    building::RPLINES lines;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lines = building::RPLINES();
+        state.ResumeTiming();
+        if (!lines.READFROMFILE() || !lines.BUILDPOLYS(false) || !lines.SAVEPOLYS()) {
+            state.SkipWithError("the outlines were not made");
+            break;
+        }
+    }
+    const auto written = fs::readFile(fs::exchangeFolder() / "OXGM.RP");
+    growth::Digest d;
+    d.add(lines.polysText());
+    if (!written || written->size() != lines.polysText().size()) state.SkipWithError("the outlines were not written");
+    perElement(state, d.value(), "RoomOutlines");
+}
+
+// The service's reading alone: the segments out of their file.
+void BM_RoomOutlinesRead(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    if (roomOutlineFile(n).empty()) return state.SkipWithError("cannot write the segments");
+    building::RPLINES lines;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lines = building::RPLINES();
+        state.ResumeTiming();
+        if (!lines.READFROMFILE()) {
+            state.SkipWithError("the segments were not read");
+            break;
+        }
+    }
+    if (lines._XALINES.size() != static_cast<std::size_t>(n)) state.SkipWithError("not every segment was read");
+    perElement(state, lines._XALINES.size());
+}
+
+// The service's writing alone: the outlines' text made and written.
+void BM_RoomOutlinesWrite(benchmark::State& state) {
+    auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
+    lines.BUILDPOLYS(false);
+    for (auto _ : state)
+        if (!lines.SAVEPOLYS()) {
+            state.SkipWithError("the outlines were not written");
+            break;
+        }
+    growth::Digest d;
+    d.add(lines.polysText());
+    perElement(state, d.value(), "RoomOutlines");
 }
 
 // A line's cables into chain order, stored pairwise against it.
@@ -582,6 +652,9 @@ BENCHMARK(BM_RoomOutlinesFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(be
 BENCHMARK(BM_RoomOutlinesIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesLeastIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesChainsFromShares)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesService)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesRead)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesWrite)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)
