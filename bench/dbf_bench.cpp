@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/dbf/dbf.h"
 
@@ -50,56 +52,90 @@ void perRecord(benchmark::State& state, long records) {
         static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The table of the appends: a memo and three indexes, `records` rows. Empty
+// when every row was written, else what went wrong.
+std::string buildTable(const std::string& b, Share share, long records) {
+    Table t;
+    Structure s = {
+        {"ID", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"NUM", 'N', 10, 2}, {"DDATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}};
+    if (!t.create(b + ".DBF", s, share)) return t.lastError();
+    t.createIndex(b + "ID.NTX", "ID");
+    t.createIndex(b + "NAM.NTX", "UPPER(NAME)");
+    t.createIndex(b + "NUM.NTX", "STR(NUM,10,2)+ID");
+    std::string text, memo;
+    bool written = true;
+    for (long i = 0; i < records && written; ++i) {
+        text = "Name " + std::to_string(i % 977) + " Teil";
+        memo = "Bemerkung zu Datensatz " + std::to_string(i) + "\r\nZweite Zeile\r\n";
+        written = t.appendBlank() && t.putString(1, idOf(i)) && t.putString(2, text) &&
+                  t.putNumber(3, static_cast<double>(i % 20000) / 7.0 - 1000) && t.putDate(4, "20240115") &&
+                  t.putMemo(5, memo);
+    }
+    // A record not written would measure a table that is not the one described.
+    if (!written || !t.flush()) return t.lastError().empty() ? std::string("a record was not written") : t.lastError();
+    t.close();
+    return {};
+}
+
+constexpr const char* kTableFiles[] = {".DBF", ".DBT", "ID.NTX", "NAM.NTX", "NUM.NTX"};
+
 void appendRecords(benchmark::State& state, Share share, const char* name) {
     const long records = state.range(0);
     const std::string b = base(name, records);
     for (auto _ : state) {
-        Table t;
-        Structure s = {
-            {"ID", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"NUM", 'N', 10, 2}, {"DDATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}};
-        if (!t.create(b + ".DBF", s, share)) {
-            state.SkipWithError(t.lastError().c_str());
+        const std::string error = buildTable(b, share, records);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        t.createIndex(b + "ID.NTX", "ID");
-        t.createIndex(b + "NAM.NTX", "UPPER(NAME)");
-        t.createIndex(b + "NUM.NTX", "STR(NUM,10,2)+ID");
-        std::string text, memo;
-        bool written = true;
-        for (long i = 0; i < records && written; ++i) {
-            text = "Name " + std::to_string(i % 977) + " Teil";
-            memo = "Bemerkung zu Datensatz " + std::to_string(i) + "\r\nZweite Zeile\r\n";
-            written = t.appendBlank() && t.putString(1, idOf(i)) && t.putString(2, text) &&
-                      t.putNumber(3, static_cast<double>(i % 20000) / 7.0 - 1000) && t.putDate(4, "20240115") &&
-                      t.putMemo(5, memo);
-        }
-        // A record not written would measure a table that is not the one described.
-        if (!written || !t.flush()) {
-            state.SkipWithError(t.lastError().c_str());
-            break;
-        }
-        t.close();
     }
+    for (const char* ext : kTableFiles) std::filesystem::remove(b + ext);
     perRecord(state, records);
+}
+
+// The table as the exclusive append builds it, made once for each size
+// whatever case asks first and never changed: the cases below read it or
+// work on a copy of their own, so that none depends on another having run.
+const std::string& builtTable(long records, std::string& error) {
+    static std::map<long, std::pair<std::string, std::string>> made;  // base, what failed
+    auto at = made.find(records);
+    if (at == made.end()) {
+        const std::string b = base("ORIG", records);
+        at = made.emplace(records, std::make_pair(b, buildTable(b, Share::Exclusive, records))).first;
+    }
+    error = at->second.second;
+    return at->second.first;
+}
+
+// A fresh copy of the built table under `name`; empty when it cannot be made.
+std::string copyOfTable(long records, const char* name, std::string& error) {
+    const std::string& from = builtTable(records, error);
+    if (!error.empty()) return {};
+    std::string to = base(name, records);
+    std::error_code ec;
+    for (const char* ext : kTableFiles)
+        if (!std::filesystem::copy_file(from + ext, to + ext, std::filesystem::copy_options::overwrite_existing, ec)) {
+            error = "cannot copy the table: " + ec.message();
+            return {};
+        }
+    return to;
 }
 
 void BM_Append(benchmark::State& state) { appendRecords(state, Share::Exclusive, "EXCL"); }
 BENCHMARK(BM_Append)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same on a shared table: locks, and every change written through.
-void BM_AppendShared(benchmark::State& state) {
-    appendRecords(state, Share::Shared, "SHRD");
-    for (const char* ext : {".DBF", ".DBT", "ID.NTX", "NAM.NTX", "NUM.NTX"})
-        std::filesystem::remove(base("SHRD", state.range(0)) + ext);
-}
+void BM_AppendShared(benchmark::State& state) { appendRecords(state, Share::Shared, "SHRD"); }
 BENCHMARK(BM_AppendShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Random seeks on the table the exclusive append built, once per record.
 void seekRecords(benchmark::State& state, Share share) {
     const long records = state.range(0);
-    const std::string b = base("EXCL", records);
+    std::string error;
+    const std::string& b = builtTable(records, error);
+    if (!error.empty()) return state.SkipWithError(error.c_str());
     Table t;
-    if (!t.open(b + ".DBF", share) || !t.openIndex(b + "ID.NTX")) state.SkipWithError(t.lastError().c_str());
+    if (!t.open(b + ".DBF", share) || !t.openIndex(b + "ID.NTX")) return state.SkipWithError(t.lastError().c_str());
     std::mt19937 rng(7);
     long found = 0;
     for (auto _ : state) {
@@ -118,9 +154,11 @@ BENCHMARK(BM_SeekShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime(
 // already (what the index page cache keeps of a pass).
 void walkRecords(benchmark::State& state, Share share, bool again) {
     const long records = state.range(0);
-    const std::string b = base("EXCL", records);
+    std::string error;
+    const std::string& b = builtTable(records, error);
+    if (!error.empty()) return state.SkipWithError(error.c_str());
     Table t;
-    if (!t.open(b + ".DBF", share) || !t.openIndex(b + "ID.NTX")) state.SkipWithError(t.lastError().c_str());
+    if (!t.open(b + ".DBF", share) || !t.openIndex(b + "ID.NTX")) return state.SkipWithError(t.lastError().c_str());
     auto pass = [&] {
         long seen = 0;
         for (t.goTop(); !t.eof(); t.skip()) ++seen;
@@ -128,7 +166,10 @@ void walkRecords(benchmark::State& state, Share share, bool again) {
     };
     if (again && pass() != records) state.SkipWithError("the walk missed records");
     for (auto _ : state) {
-        if (pass() != records) state.SkipWithError("the walk missed records");
+        if (pass() != records) {
+            state.SkipWithError("the walk missed records");
+            break;
+        }
     }
     perRecord(state, records);
 }
@@ -147,7 +188,9 @@ BENCHMARK(BM_WalkSharedAgain)->Arg(100000)->Arg(1000000)->Iterations(1)->UseReal
 // and written. Each run writes other IDs than the one before.
 void BM_RewriteKeysShared(benchmark::State& state) {
     const long records = state.range(0);
-    const std::string b = base("EXCL", records);
+    std::string error;
+    const std::string b = copyOfTable(records, "KEYS", error);
+    if (b.empty()) return state.SkipWithError(error.c_str());
     Table t;
     if (!t.open(b + ".DBF", Share::Shared) || !t.openIndex(b + "ID.NTX") || !t.openIndex(b + "NAM.NTX") ||
         !t.openIndex(b + "NUM.NTX") || !t.setOrder(0)) {
@@ -163,32 +206,47 @@ void BM_RewriteKeysShared(benchmark::State& state) {
                       t.commit();
             t.unlock();
         }
-        if (!written) state.SkipWithError(t.lastError().c_str());
+        if (!written) {
+            state.SkipWithError(t.lastError().c_str());
+            break;
+        }
     }
     if (!t.verifyIndex(1) || !t.verifyIndex(3)) state.SkipWithError(t.lastError().c_str());
     perRecord(state, records);
 }
 BENCHMARK(BM_RewriteKeysShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_Pack(benchmark::State& state) {
-    const long records = state.range(0);
-    const std::string b = base("EXCL", records);
-    Table t;
-    t.open(b + ".DBF", Share::Exclusive);
-    t.openIndex(b + "ID.NTX");
-    t.openIndex(b + "NAM.NTX");
-    t.openIndex(b + "NUM.NTX");
-    t.setOrder(0);
-    // The set-up marks every tenth record; a mark not stored would measure another table.
+// A copy of the built table opened with its indexes, every tenth record
+// marked deleted; false, with what failed, unless every mark was stored (a
+// mark not stored would measure another table).
+bool markedCopy(Table& t, long records, const char* name, std::string& error) {
+    const std::string b = copyOfTable(records, name, error);
+    if (b.empty()) return false;
+    if (!t.open(b + ".DBF", Share::Exclusive) || !t.openIndex(b + "ID.NTX") || !t.openIndex(b + "NAM.NTX") ||
+        !t.openIndex(b + "NUM.NTX") || !t.setOrder(0)) {
+        error = t.lastError();
+        return false;
+    }
     bool marked = true;
     for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(records) && marked; r += 10)
         marked = t.goTo(r) && t.deleteRecord();
     if (!(marked && t.commit())) {
-        state.SkipWithError(t.lastError().c_str());
-        return;
+        error = t.lastError();
+        return false;
     }
+    return true;
+}
+
+void BM_Pack(benchmark::State& state) {
+    const long records = state.range(0);
+    Table t;
+    std::string error;
+    if (!markedCopy(t, records, "PACK", error)) return state.SkipWithError(error.c_str());
     for (auto _ : state) {
-        if (!t.pack()) state.SkipWithError(t.lastError().c_str());
+        if (!t.pack()) {
+            state.SkipWithError(t.lastError().c_str());
+            break;
+        }
     }
     if (t.lastRec() != static_cast<std::uint32_t>(records - records / 10))
         state.SkipWithError("wrong count after PACK");
@@ -199,15 +257,15 @@ BENCHMARK(BM_Pack)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Uni
 // The three indexes of the packed table rebuilt from its records.
 void BM_Reindex(benchmark::State& state) {
     const long records = state.range(0);
-    const std::string b = base("EXCL", records);
     Table t;
-    if (!t.open(b + ".DBF", Share::Exclusive) || !t.openIndex(b + "ID.NTX") || !t.openIndex(b + "NAM.NTX") ||
-        !t.openIndex(b + "NUM.NTX")) {
-        state.SkipWithError(t.lastError().c_str());
-        return;
-    }
+    std::string error;
+    if (!markedCopy(t, records, "REIX", error)) return state.SkipWithError(error.c_str());
+    if (!t.pack()) return state.SkipWithError(t.lastError().c_str());
     for (auto _ : state) {
-        if (!t.reindex()) state.SkipWithError(t.lastError().c_str());
+        if (!t.reindex()) {
+            state.SkipWithError(t.lastError().c_str());
+            break;
+        }
     }
     if (!t.verifyIndex(1) || !t.verifyIndex(3)) state.SkipWithError(t.lastError().c_str());
     perRecord(state, records);

@@ -9,6 +9,7 @@
 #include <any>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 #include "bench/benchsupport.h"
 #include "cables/dialogs/cablelistrows.h"
 #include "classification/ozmaske.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
 #include "tender/model/kxprojektangaben.h"
@@ -39,7 +41,9 @@ const std::filesystem::path& kFolder = kScratch.path();
 
 const std::filesystem::path& benchFolder() {
     static const bool ready = [] {
-        std::filesystem::create_directories(kFolder);
+        std::filesystem::create_directories(kFolder / "exchange");
+        // The files handed to and from the CAD side lie in the scratch folder.
+        ::setenv("TEMP", (kFolder / "exchange").c_str(), 1);
         app::setIniDirectory(kFolder.string());
         gui::test::setActive(true);
         return true;
@@ -268,6 +272,72 @@ void BM_RoomOutlinesLeastIndex(benchmark::State& state) {
     perElement(state, static_cast<std::uint64_t>(found));
 }
 
+// The room outlines as the building structure runs them: the segments the
+// CAD side wrote read from their file, chained, and the outlines written to
+// theirs. Beside it, in the same run, its reading and its writing alone: with
+// the least index and the chains from shares above they bound the service.
+// The segments' file holds the shared inputs' points as a drawing writes
+// them, so that the outlines are those pinned.
+std::string roomOutlineFile(int n) {
+    const auto lines = growth::roomOutlineLines(n);
+    std::string text;
+    for (const auto& l : lines._XALINES) text += l->_XOSTART.ASSTRING() + "\r\n" + l->_XOEND.ASSTRING() + "\r\n";
+    const std::string file = (benchFolder() / "exchange" / "RPDATA.CAD").string();
+    return fs::writeFileAtomic(file, text, false) ? file : std::string();
+}
+
+void BM_RoomOutlinesService(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    if (roomOutlineFile(n).empty()) return state.SkipWithError("cannot write the segments");
+    building::RPLINES lines;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lines = building::RPLINES();
+        state.ResumeTiming();
+        if (!lines.READFROMFILE() || !lines.BUILDPOLYS(false) || !lines.SAVEPOLYS()) {
+            state.SkipWithError("the outlines were not made");
+            break;
+        }
+    }
+    const auto written = fs::readFile(fs::exchangeFolder() / "OXGM.RP");
+    growth::Digest d;
+    d.add(lines.polysText());
+    if (!written || written->size() != lines.polysText().size()) state.SkipWithError("the outlines were not written");
+    perElement(state, d.value(), "RoomOutlines");
+}
+
+// The service's reading alone: the segments out of their file.
+void BM_RoomOutlinesRead(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    if (roomOutlineFile(n).empty()) return state.SkipWithError("cannot write the segments");
+    building::RPLINES lines;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lines = building::RPLINES();
+        state.ResumeTiming();
+        if (!lines.READFROMFILE()) {
+            state.SkipWithError("the segments were not read");
+            break;
+        }
+    }
+    if (lines._XALINES.size() != static_cast<std::size_t>(n)) state.SkipWithError("not every segment was read");
+    perElement(state, lines._XALINES.size());
+}
+
+// The service's writing alone: the outlines' text made and written.
+void BM_RoomOutlinesWrite(benchmark::State& state) {
+    auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
+    lines.BUILDPOLYS(false);
+    for (auto _ : state)
+        if (!lines.SAVEPOLYS()) {
+            state.SkipWithError("the outlines were not written");
+            break;
+        }
+    growth::Digest d;
+    d.add(lines.polysText());
+    perElement(state, d.value(), "RoomOutlines");
+}
+
 // A line's cables into chain order, stored pairwise against it.
 void BM_CableChain(benchmark::State& state) {
     auto engine = std::make_shared<cables::OXCM>();
@@ -337,7 +407,10 @@ void BM_QuantityAccumulation(benchmark::State& state) {
         {
             tender::MASSEN m((work / tender::KXDBNAME(3, "KXMA.DBF")).string(), work.string(), 3);
             state.ResumeTiming();
-            if (!m.KUM()) state.SkipWithError("accumulation failed");
+            if (!m.KUM()) {
+                state.SkipWithError("accumulation failed");
+                break;
+            }
             state.PauseTiming();
             digest = growth::quantityRecordsDigest(*m.ODB());
         }
@@ -370,7 +443,10 @@ void BM_CableTakeOffTerms(benchmark::State& state) {
             tender::LV lv(w + "/3__KXLVPOS.DBF", w + "/3__KXLVPOS.NTX", mask, pa, true);
             tender::MASSEN records(w + "/3__KXMA.DBF", w, 3);
             state.ResumeTiming();
-            if (!m.CABLE2QS(nullptr, lv, records, *terms)) state.SkipWithError("take-off failed");
+            if (!m.CABLE2QS(nullptr, lv, records, *terms)) {
+                state.SkipWithError("take-off failed");
+                break;
+            }
             state.PauseTiming();
             records.DESTROY();
             lv.CLOSEDB();
@@ -391,7 +467,10 @@ void BM_LineAddresses(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto in = growth::lineAddressInputs(benchFolder() / ("adr" + std::to_string(n)), n);
     for (auto _ : state) {
-        if (!in.engine->ADJUSTCLADR(in.cables)) state.SkipWithError("no labels");
+        if (!in.engine->ADJUSTCLADR(in.cables)) {
+            state.SkipWithError("no labels");
+            break;
+        }
     }
     perElement(state, growth::lineAddressDigest(in), "LineAddresses");
 }
@@ -405,7 +484,10 @@ void BM_FireDetectorComb(benchmark::State& state) {
     building::BMACHECKPOSITION check;
     std::vector<common::OXGPOINT3D> places;
     for (auto _ : state)
-        if (!growth::layCombDetectorPlaces(check, room, n)) state.SkipWithError("no places");
+        if (!growth::layCombDetectorPlaces(check, room, n)) {
+            state.SkipWithError("no places");
+            break;
+        }
     // The places of the last run, for the digest: copied outside the timing.
     places.assign(check._XAINSERTPOINTS.begin(), check._XAINSERTPOINTS.end());
     perElement(state, growth::pointsDigest(places), "FireDetectorComb");
@@ -424,7 +506,10 @@ void fireDetectorFirst(benchmark::State& state, const char* service) {
         building::BMACHECKPOSITION check;
         const bool laid = Hall ? growth::layHallDetectorPlaces(check, room, n)
                                : growth::layCombDetectorPlaces(check, room, n);
-        if (!laid) state.SkipWithError("no places");
+        if (!laid) {
+            state.SkipWithError("no places");
+            break;
+        }
         state.PauseTiming();
         places.swap(check._XAINSERTPOINTS);
         state.ResumeTiming();
@@ -443,7 +528,10 @@ void BM_FireDetectorHall(benchmark::State& state) {
     const auto room = growth::hallRoom(n);
     building::BMACHECKPOSITION check;
     for (auto _ : state)
-        if (!growth::layHallDetectorPlaces(check, room, n)) state.SkipWithError("no places");
+        if (!growth::layHallDetectorPlaces(check, room, n)) {
+            state.SkipWithError("no places");
+            break;
+        }
     std::vector<common::OXGPOINT3D> places(check._XAINSERTPOINTS.begin(), check._XAINSERTPOINTS.end());
     perElement(state, growth::pointsDigest(places));
 }
@@ -564,6 +652,9 @@ BENCHMARK(BM_RoomOutlinesFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(be
 BENCHMARK(BM_RoomOutlinesIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesLeastIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesChainsFromShares)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesService)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesRead)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesWrite)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)

@@ -212,85 +212,6 @@ void resetPeak() {
     bench::resetPeakMemory();
 }
 
-void BM_ZeptCheck(benchmark::State& state) {
-    resetPeak();
-    const std::string bytes = zeptFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        const auto fault = tamo::tender::filters::ZEPTCHECKFILE(bytes);
-        if (fault) state.SkipWithError("the file is refused");
-        benchmark::DoNotOptimize(fault);
-    }
-    tamo::bench::perElement(state, bytes.size());
-    peakMemory(state);
-}
-BENCHMARK(BM_ZeptCheck)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
-
-// The whole import through its entry point, quantities taken over, into a
-// revision that holds the previous run's bill (the overwrite question
-// answered Yes).
-void BM_ZeptImport(benchmark::State& state) {
-    resetPeak();
-    const std::string project = installation();
-    const std::string file = (sfs::path(project) / "offer.zep").string();
-    if (!fs::writeFileAtomic(file, zeptFile(static_cast<int>(state.range(0))), false)) {
-        state.SkipWithError("cannot write the offer");
-        return;
-    }
-    const std::string positions = (sfs::path(project) / "3__KXLVPOS.DBF").string();
-    const auto held = [&positions] {
-        dbf::Table t;
-        return t.open(positions, dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
-    };
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (held() > 0) gui::test::queueAnswer(gui::IDYES);
-        state.ResumeTiming();
-        if (tender::filters::IMPORTVTZEPT(0, file, true) != 0) state.SkipWithError("the import failed");
-    }
-    const std::uint64_t rows = held();
-    if (rows != static_cast<std::uint64_t>(state.range(0))) state.SkipWithError("not every position was written");
-    tamo::bench::perElement(state, rows);
-    peakMemory(state);
-}
-BENCHMARK(BM_ZeptImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The update of the open revision from a changed offer through its entry
-// point, quantities taken over: every position of the bill found, its
-// sub-position replaced by the file's.
-void BM_ZeptReimport(benchmark::State& state) {
-    resetPeak();
-    const int n = static_cast<int>(state.range(0));
-    const std::string project = installation();
-    const std::string file = (sfs::path(project) / "offer.zep").string();
-    const std::string positions = (sfs::path(project) / "3__KXLVPOS.DBF").string();
-    const auto held = [&positions] {
-        dbf::Table t;
-        return t.open(positions, dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
-    };
-    if (!fs::writeFileAtomic(file, zeptFile(n), false)) {
-        state.SkipWithError("cannot write the offer");
-        return;
-    }
-    if (held() > 0) gui::test::queueAnswer(gui::IDYES);
-    if (tender::filters::IMPORTVTZEPT(0, file, true) != 0) {
-        state.SkipWithError("the offer was not imported");
-        return;
-    }
-    const tender::KXPROJEKTANGABEN pa((sfs::path(project) / tender::GETKXSET()).string());
-    const tender::OZMASKE mask(common::trimSpaces(pa._XCOZMASKE));
-    if (!fs::writeFileAtomic(file, zeptUpdateFile(n, mask), false)) {
-        state.SkipWithError("cannot write the update");
-        return;
-    }
-    for (auto _ : state)
-        if (tender::filters::REIMPORTVTZEPT(0, file, true)) state.SkipWithError("the update failed");
-    const std::uint64_t rows = held();
-    if (rows != 2 * static_cast<std::uint64_t>(n)) state.SkipWithError("not every sub-position was written");
-    tamo::bench::perElement(state, rows);
-    peakMemory(state);
-}
-BENCHMARK(BM_ZeptReimport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // Where each position of a bill stands: its title, the sub-title under it
 // and its number there. By default titles of 2000 with one sub-title each.
 struct BillLayout {
@@ -353,6 +274,134 @@ bool fillRevision(const sfs::path& project, int n, const std::string& mask = "11
     return ok && pos.commit() && tit.commit();
 }
 
+// The answers of one run: the driver forgets the last run's boxes, the
+// dialogs are answered as a user would (every option of the KDX import,
+// the currency as it stands, the GAEB import dialog on `gDialogFile`), the
+// boxes get `answers` in order. A box without an answer fails the run.
+std::string gFailure, gDialogFile;
+void answering(const std::vector<int>& answers) {
+    gui::test::reset();
+    gui::test::setActive(true);
+    gFailure.clear();
+    gui::test::setFailureHandler([](const std::string& m) {
+        if (gFailure.empty()) gFailure = m;
+    });
+    gui::test::onDialog("ZEPTIMPORTDIALOG", [](gui::Dialog& d) {
+        d.get<gui::Button>("RBZEPT").setChecked(true);
+        d.press("PBOK");
+    });
+    gui::test::onDialog("KDXOPTIONSDIALOG", [](gui::Dialog& d) {
+        for (const char* c : {"CBPOS", "CBPREISE", "CBKOSTEN", "CBZEITEN"}) d.get<gui::CheckBox>(c).setChecked(true);
+        d.press("PBOK");
+    });
+    gui::test::onDialog("CURINDIALOG", [](gui::Dialog& d) {
+        auto& incoming = d.get<gui::ComboBox>("CBCURIN");
+        if (incoming.currentItemNo() == 0) (void)incoming.selectValue("EUR");
+        d.press("PBOK");
+    });
+    gui::test::onDialog("KXGAEBINDIALOG", [](gui::Dialog& d) {
+        d.get<gui::Edit>("SLEFILE").setText(gDialogFile);
+        d.get<gui::Button>("RBAnsi").press();
+        d.press("PBOK");
+    });
+    for (int a : answers) gui::test::queueAnswer(a);
+}
+
+// False, the run marked failed with what went wrong, unless the import
+// answered as it should and every answer was taken.
+bool answered(benchmark::State& state, bool ok) {
+    if (ok && gFailure.empty() && gui::test::pendingAnswers() == 0) return true;
+    std::string boxes;
+    for (const auto& b : gui::test::shownBoxes()) boxes += " [" + b.text + "]";
+    const std::string why = "the import failed: " + gFailure + boxes;
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
+void BM_ZeptCheck(benchmark::State& state) {
+    resetPeak();
+    const std::string bytes = zeptFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto fault = tamo::tender::filters::ZEPTCHECKFILE(bytes);
+        if (fault) {
+            state.SkipWithError("the file is refused");
+            break;
+        }
+        benchmark::DoNotOptimize(fault);
+    }
+    tamo::bench::perElement(state, bytes.size());
+    peakMemory(state);
+}
+BENCHMARK(BM_ZeptCheck)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The whole import through its entry point, quantities taken over, into a
+// revision that holds the previous run's bill (the overwrite question
+// answered Yes).
+void BM_ZeptImport(benchmark::State& state) {
+    resetPeak();
+    const std::string project = installation();
+    const std::string file = (sfs::path(project) / "offer.zep").string();
+    // The bill and the mask another case left would refuse the offer.
+    if (!fillRevision(project, 0) || !fs::writeFileAtomic(file, zeptFile(static_cast<int>(state.range(0))), false)) {
+        state.SkipWithError("cannot empty the revision or write the offer");
+        return;
+    }
+    const std::string positions = (sfs::path(project) / "3__KXLVPOS.DBF").string();
+    const auto held = [&positions] {
+        dbf::Table t;
+        return t.open(positions, dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        answering(held() > 0 ? std::vector<int>{gui::IDYES} : std::vector<int>{});
+        state.ResumeTiming();
+        if (!answered(state, tender::filters::IMPORTVTZEPT(0, file, true) == 0)) break;
+    }
+    const std::uint64_t rows = held();
+    if (rows != static_cast<std::uint64_t>(state.range(0))) state.SkipWithError("not every position was written");
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_ZeptImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The update of the open revision from a changed offer through its entry
+// point, quantities taken over: every position of the bill found, its
+// sub-position replaced by the file's.
+void BM_ZeptReimport(benchmark::State& state) {
+    resetPeak();
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    const std::string file = (sfs::path(project) / "offer.zep").string();
+    const std::string positions = (sfs::path(project) / "3__KXLVPOS.DBF").string();
+    const auto held = [&positions] {
+        dbf::Table t;
+        return t.open(positions, dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
+    };
+    if (!fillRevision(project, 0) || !fs::writeFileAtomic(file, zeptFile(n), false)) {
+        state.SkipWithError("cannot empty the revision or write the offer");
+        return;
+    }
+    answering({});
+    if (!answered(state, tender::filters::IMPORTVTZEPT(0, file, true) == 0)) return;
+    const tender::KXPROJEKTANGABEN pa((sfs::path(project) / tender::GETKXSET()).string());
+    const tender::OZMASKE mask(common::trimSpaces(pa._XCOZMASKE));
+    if (!fs::writeFileAtomic(file, zeptUpdateFile(n, mask), false)) {
+        state.SkipWithError("cannot write the update");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        answering({});
+        state.ResumeTiming();
+        if (!answered(state, !tender::filters::REIMPORTVTZEPT(0, file, true))) break;
+    }
+    const std::uint64_t rows = held();
+    if (rows != 2 * static_cast<std::uint64_t>(n)) state.SkipWithError("not every sub-position was written");
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_ZeptReimport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The MORVEN import of the program's own export of n positions, the
 // quantity records taken over, into the revision it came from.
 void BM_MorvenImport(benchmark::State& state) {
@@ -367,8 +416,10 @@ void BM_MorvenImport(benchmark::State& state) {
     for (auto _ : state) {
         gui::test::queueAnswer(gui::IDOK);   // the file's kind
         gui::test::queueAnswer(gui::IDYES);  // overwrite
-        if (tender::filters::IMPORTORXGTEMORVEN(0, file, false, "", true) != 2)
+        if (tender::filters::IMPORTORXGTEMORVEN(0, file, false, "", true) != 2) {
             state.SkipWithError("the import failed");
+            break;
+        }
     }
     dbf::Table t;
     const std::uint64_t rows = t.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Shared)
@@ -421,9 +472,15 @@ void BM_OldBoqImport(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        if (!fillRevision(project, 0)) state.SkipWithError("cannot empty the revision");
+        if (!fillRevision(project, 0)) {
+            state.SkipWithError("cannot empty the revision");
+            break;
+        }
         state.ResumeTiming();
-        if (tender::filters::IMPORTORXGTELVALT(0, file) != 2) state.SkipWithError("the import failed");
+        if (tender::filters::IMPORTORXGTELVALT(0, file) != 2) {
+            state.SkipWithError("the import failed");
+            break;
+        }
     }
     dbf::Table t;
     const std::uint64_t rows = t.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Shared)
@@ -440,7 +497,10 @@ void BM_Gaeb90Check(benchmark::State& state) {
     const std::string bytes = gaebFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const auto fault = tamo::tender::GAEBCHECKRECORDS(bytes);
-        if (fault) state.SkipWithError("the file is refused");
+        if (fault) {
+            state.SkipWithError("the file is refused");
+            break;
+        }
         benchmark::DoNotOptimize(fault);
     }
     tamo::bench::perElement(state, bytes.size());
@@ -449,50 +509,6 @@ void BM_Gaeb90Check(benchmark::State& state) {
 BENCHMARK(BM_Gaeb90Check)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // ---- the whole imports, each through its entry point
-
-// The answers of one run: the driver forgets the last run's boxes, the
-// dialogs are answered as a user would (every option of the KDX import,
-// the currency as it stands, the GAEB import dialog on `gDialogFile`), the
-// boxes get `answers` in order. A box without an answer fails the run.
-std::string gFailure, gDialogFile;
-void answering(const std::vector<int>& answers) {
-    gui::test::reset();
-    gui::test::setActive(true);
-    gFailure.clear();
-    gui::test::setFailureHandler([](const std::string& m) {
-        if (gFailure.empty()) gFailure = m;
-    });
-    gui::test::onDialog("ZEPTIMPORTDIALOG", [](gui::Dialog& d) {
-        d.get<gui::Button>("RBZEPT").setChecked(true);
-        d.press("PBOK");
-    });
-    gui::test::onDialog("KDXOPTIONSDIALOG", [](gui::Dialog& d) {
-        for (const char* c : {"CBPOS", "CBPREISE", "CBKOSTEN", "CBZEITEN"}) d.get<gui::CheckBox>(c).setChecked(true);
-        d.press("PBOK");
-    });
-    gui::test::onDialog("CURINDIALOG", [](gui::Dialog& d) {
-        auto& incoming = d.get<gui::ComboBox>("CBCURIN");
-        if (incoming.currentItemNo() == 0) (void)incoming.selectValue("EUR");
-        d.press("PBOK");
-    });
-    gui::test::onDialog("KXGAEBINDIALOG", [](gui::Dialog& d) {
-        d.get<gui::Edit>("SLEFILE").setText(gDialogFile);
-        d.get<gui::Button>("RBAnsi").press();
-        d.press("PBOK");
-    });
-    for (int a : answers) gui::test::queueAnswer(a);
-}
-
-// False, the run marked failed with what went wrong, unless the import
-// answered as it should and every answer was taken.
-bool answered(benchmark::State& state, bool ok) {
-    if (ok && gFailure.empty() && gui::test::pendingAnswers() == 0) return true;
-    std::string boxes;
-    for (const auto& b : gui::test::shownBoxes()) boxes += " [" + b.text + "]";
-    const std::string why = "the import failed: " + gFailure + boxes;
-    state.SkipWithError(why.c_str());
-    return false;
-}
 
 std::uint64_t liveRows(const std::string& table) {
     dbf::Table t;
@@ -521,6 +537,8 @@ void countPositions(benchmark::State& state, const std::string& table) {
 }
 
 std::string writeInput(const std::string& name, const std::string& bytes) {
+    std::error_code ec;
+    sfs::create_directories(kScratch.path(), ec);
     const std::string file = (kScratch.path() / name).string();
     return fs::writeFileAtomic(file, bytes, false) ? file : std::string();
 }
@@ -697,7 +715,10 @@ void BM_LegacyGaebImport(benchmark::State& state) {
         state.PauseTiming();
         for (const char* f : {"LV.DBF", "LV.DBT", "LV.NTX", "LVGR.DBF", "LVGR.DBT", "LVGR.NTX", "KOPF.DBF"})
             sfs::remove(project / f);
-        if (!tender::legacy::createLegacyProjectTables(project.string())) state.SkipWithError("no legacy tables");
+        if (!tender::legacy::createLegacyProjectTables(project.string())) {
+            state.SkipWithError("no legacy tables");
+            break;
+        }
         answering({});
         state.ResumeTiming();
         if (!answered(state,
@@ -788,7 +809,10 @@ void BM_ZvehImport(benchmark::State& state) {
     const std::string file = writeInput("ZVEH.TXT", zvehFile(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
-        if (!emptyZvehCatalogue()) state.SkipWithError("cannot make the catalogue");
+        if (!emptyZvehCatalogue()) {
+            state.SkipWithError("cannot make the catalogue");
+            break;
+        }
         answering({gui::IDYES});
         state.ResumeTiming();
         if (!answered(state, tender::filters::KXZVEHIMPORT(0, file) == 0)) break;

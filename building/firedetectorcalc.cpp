@@ -48,15 +48,11 @@ bool fdcSameBits(const double* a, const double* b, std::size_t n) {
 }
 
 // A point of an earlier room written over in place, as OXGPOINT3D(x, y, z)
-// would make it, but for the cargo (the caller's).
+// would make it.
 void fdcPut(OXGPOINT3D& p, double x, double y, double z = 0.0) {
     p._XFX = x;
     p._XFY = y;
     p._XFZ = z;
-}
-
-void fdcNoCargo(OXGPOINT3D& p) {
-    if (p._XUCARGO.type() != tamo::Value::Type::Nil) p._XUCARGO = tamo::Value();
 }
 
 // Writes a list of lines over the one an earlier room left, from the first
@@ -71,8 +67,6 @@ public:
             OXGLINE& l = lines_[used_];
             fdcPut(l._XOP1, x1, y1, z1);
             fdcPut(l._XOP2, x2, y2, z2);
-            fdcNoCargo(l._XOP1);
-            fdcNoCargo(l._XOP2);
             l.GETHN();
         } else {
             lines_.emplace_back(OXGPOINT3D(x1, y1, z1), OXGPOINT3D(x2, y2, z2));
@@ -208,9 +202,25 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
         extent[2 * i] = std::min(w[along], w[3 + along]) - margin;
         extent[2 * i + 1] = std::max(w[along], w[3 + along]) + margin;
     }
-    ends.assign(extent.begin(), extent.end());
-    std::sort(ends.begin(), ends.end());
-    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // Each extent's slot: found by one sort of the extents with their
+    // places, not by a search per wall and pass. Values that are no number
+    // order nothing: there the ends are sorted and searched.
+    const bool finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
+    slotOfEnd.resize(finite ? extent.size() : 0);
+    if (finite) {
+        byValue.resize(extent.size());
+        for (std::size_t e = 0; e < extent.size(); ++e) byValue[e] = {extent[e], static_cast<std::uint32_t>(e)};
+        std::sort(byValue.begin(), byValue.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        ends.clear();
+        for (const auto& [v, e] : byValue) {
+            if (ends.empty() || ends.back() != v) ends.push_back(v);
+            slotOfEnd[e] = static_cast<std::uint32_t>(2 * (ends.size() - 1));
+        }
+    } else {
+        ends.assign(extent.begin(), extent.end());
+        std::sort(ends.begin(), ends.end());
+        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    }
     // Slot 2k is the end k itself, slot 2k+1 the open gap after it.
     slotCount = ends.empty() ? 0 : static_cast<int>(2 * ends.size() - 1);
     // The tree is laid out from the leaves up: slot k is node slotCount + k,
@@ -219,8 +229,9 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
     // two ends inwards.
     const std::size_t leaves = static_cast<std::size_t>(std::max(slotCount, 0));
     const std::size_t nodeCount = 2 * leaves;
-    auto slotOf = [&](double v) {
-        return static_cast<std::size_t>(2 * (std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()));
+    auto slotOf = [&](std::size_t e) {
+        if (!slotOfEnd.empty()) return static_cast<std::size_t>(slotOfEnd[e]);
+        return static_cast<std::size_t>(2 * (std::lower_bound(ends.begin(), ends.end(), extent[e]) - ends.begin()));
     };
     // Twice over the walls: first counting each node's walls, then placing
     // them, so that all lists lie in one array.
@@ -245,8 +256,7 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
                     ++first[node];
             };
             // Slots from .. to, both included.
-            for (std::size_t l = slotOf(extent[2 * i]) + leaves, r = slotOf(extent[2 * i + 1]) + leaves + 1; l < r;
-                 l /= 2, r /= 2) {
+            for (std::size_t l = slotOf(2 * i) + leaves, r = slotOf(2 * i + 1) + leaves + 1; l < r; l /= 2, r /= 2) {
                 if (l % 2 == 1) put(l++);
                 if (r % 2 == 1) put(--r);
             }
@@ -667,7 +677,6 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
             if (placed < _XAINSERTPOINTS.size()) {
                 OXGPOINT3D& p = _XAINSERTPOINTS[placed];
                 fdcPut(p, cx, y);
-                fdcNoCargo(p);
             } else {
                 _XAINSERTPOINTS.emplace_back(cx, y);
             }
@@ -692,14 +701,9 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     }
     _XAINSERTPOINTS.resize(placed);
     sortedColumnsRoom_ = columnCrossings_.room();
-    // The candidates as points, each marked whether a neighbour covered it,
-    // in one pass.
-    for (std::size_t ci = 0; ci < count; ++ci) {
-        OXGPOINT3D& c = _XABMINSERTPOINTS[ci];
-        fdcPut(c, candX_[ci], candY_[ci]);
-        const bool covered = covered_[ci] != 0;
-        if (!c._XUCARGO.isLogical() || c._XUCARGO.logical() != covered) c._XUCARGO = tamo::Value(covered);
-    }
+    // The candidates as points, in one pass; whether a neighbour covered
+    // each stays in covered_.
+    for (std::size_t ci = 0; ci < count; ++ci) fdcPut(_XABMINSERTPOINTS[ci], candX_[ci], candY_[ci]);
     return true;
 }
 
@@ -799,10 +803,7 @@ void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceC
     const auto row = rowCrossings_.at(f.place);
     // Unordered values (no numbers among them) are searched as a whole.
     f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(row, p.X(), f.at) : fdcLowerBound(row, p.X());
-    if (const double h = fdcWallShift(row, p.X(), d, f.at); h != 0.0) {
-        fdcPut(p, p.X() + h, p.Y());
-        fdcNoCargo(p);
-    }
+    if (const double h = fdcWallShift(row, p.X(), d, f.at); h != 0.0) fdcPut(p, p.X() + h, p.Y());
     const std::uint64_t columnKey = fdcKey(p.X());
     CrossingCache::Place place;
     if (laid && laid->key == columnKey) {
@@ -815,10 +816,8 @@ void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceC
         movedHeld_[i] = 1;
     }
     const auto column = columnCrossings_.at(place);
-    if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0) {
+    if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0)
         fdcPut(p, p.X(), p.Y() + h);
-        fdcNoCargo(p);
-    }
 }
 
 bool BMACHECKPOSITION::CHECKWALLDISTANCE() {

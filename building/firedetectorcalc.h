@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/geometry.h"
@@ -60,6 +61,8 @@ public:
     bool SETMINITEMS();
     bool GETAXISTOWALL(const OXGPOINT3D& point);
     bool CHECKWALLDISTANCE();
+    // Whether a neighbour covered candidate i of _XABMINSERTPOINTS.
+    bool CANDIDATECOVERED(std::size_t i) const { return i < covered_.size() && covered_[i] != 0; }
 
 private:
     // The walls whose extent along one axis holds a value, found without
@@ -67,6 +70,9 @@ private:
     struct WallIndex {
         std::vector<double> ends;  // sorted distinct ends (widened by a margin)
         std::vector<double> extent;  // each wall's low and high end (widened)
+        // Working memory of build: the extents by value, and each one's slot.
+        std::vector<std::pair<double, std::uint32_t>> byValue;
+        std::vector<std::uint32_t> slotOfEnd;
         // The walls covering each node's slots, ascending: node k's are
         // walls[first[k]] up to walls[first[k + 1]], all in one array.
         std::vector<int> first, walls;

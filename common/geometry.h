@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/value.h"
-
 namespace tamo::common {
 
 class OXGPOINT3D {
@@ -18,8 +16,6 @@ public:
     double _XFX = 0.0;
     double _XFY = 0.0;
     double _XFZ = 0.0;
-    // Whatever a caller attaches; the point never reads, copies or compares it.
-    tamo::Value _XUCARGO;
 
     double X() const { return _XFX; }
     void X(double v) { _XFX = v; }
@@ -37,6 +33,9 @@ public:
     bool POINTEQUAL(const OXGPOINT3D& point) const;
     double DISTANCE(const OXGPOINT3D& point) const;
 };
+// Three coordinates and nothing else: outlines and detector grids hold
+// points by the hundred thousand. What a caller attaches lives beside them.
+static_assert(sizeof(OXGPOINT3D) == 3 * sizeof(double));
 
 // A line through two points in the normal form A*x + B*y = C.
 class OXGLINE {

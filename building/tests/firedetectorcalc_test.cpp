@@ -263,6 +263,11 @@ TEST(FireDetectorPosition, RectangleColumns) {
     EXPECT_DOUBLE_EQ(pts[2].X(), 9000);
     EXPECT_DOUBLE_EQ(pts[3].Y(), 6000);
     EXPECT_FALSE(check._XLCHANGEAREA);
+    // Two candidates a row: the first row's lay the two columns, each
+    // covering itself and the candidates of every other row in its column.
+    ASSERT_EQ(check._XABMINSERTPOINTS.size(), 16u);
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_TRUE(check.CANDIDATECOVERED(i)) << i;
+    EXPECT_FALSE(check.CANDIDATECOVERED(16));
 
     BMACHECKPOSITION wide;
     pts = fdtRun(wide, fdtRect(12000, 8000), 8, 8, 12000, 7483, 1, 12, 8);
@@ -359,7 +364,7 @@ TEST(FireDetectorPosition, CalculationGivesWhatItsStepsGiveInTurn) {
         ASSERT_EQ(whole._XABMINSERTPOINTS.size(), steps._XABMINSERTPOINTS.size());
         for (std::size_t i = 0; i < whole._XABMINSERTPOINTS.size(); ++i) {
             EXPECT_EQ(whole._XABMINSERTPOINTS[i].ASSTRING(), steps._XABMINSERTPOINTS[i].ASSTRING());
-            EXPECT_EQ(whole._XABMINSERTPOINTS[i]._XUCARGO, steps._XABMINSERTPOINTS[i]._XUCARGO);
+            EXPECT_EQ(whole.CANDIDATECOVERED(i), steps.CANDIDATECOVERED(i));
         }
     }
 }

@@ -62,12 +62,10 @@ TEST(GeometryPointText, FromStringCases) {
     }
 }
 
-TEST(GeometryPoint, CargoIsNeitherCopiedNorCompared) {
-    OXGPOINT3D a(1, 2, 3);
-    a._XUCARGO = std::string("tag");
+TEST(GeometryPoint, CopiesAndComparesItsThreeCoordinates) {
+    const OXGPOINT3D a(1, 2, 3);
     OXGPOINT3D b;
     b.FROMPOINT(a);
-    EXPECT_TRUE(b._XUCARGO.isNil());
     EXPECT_TRUE(b.POINTEQUAL(a));
     EXPECT_FALSE(b.POINTEQUAL(pt(1, 2, 4)));
     EXPECT_EQ(pt(0, 0, 0).DISTANCE(pt(3, 4, 100)), 5.0);
