@@ -39,7 +39,8 @@ RevisionRow recordRevisionRow(app::OXDBSERVER& table) {
     // A filter holds every record of a bill at once, so a row holds only the
     // fields that carry something: a field blank as stored stays blank in the
     // fresh record of the rewrite without being named (and a blank number is
-    // not written back as a 0). Room for the few values a filter sets.
+    // not written back as a 0). No room to spare: a value a filter adds to
+    // a row grows that row alone.
     const dbf::Structure& fields = table.structure();
     std::vector<int> filled;
     filled.reserve(fields.size());
@@ -49,7 +50,7 @@ RevisionRow recordRevisionRow(app::OXDBSERVER& table) {
         if (raw.find_first_not_of(' ') != std::string::npos) filled.push_back(pos);
     }
     RevisionRow row;
-    row.reserve(filled.size() + 8);
+    row.reserve(filled.size());
     for (const int pos : filled) row.emplace_back(fields[static_cast<std::size_t>(pos - 1)].name, table.FIELDGET(pos));
     return row;
 }
