@@ -160,10 +160,14 @@ TEST_F(NfpaDialogTest, DemandOkStoresTheChangedFieldsAndMethod) {
         const char* spacing;
         std::string mode, result;
         std::vector<std::string> placed;
+        double width = 20, depth = 5;
     };
     const Case cases[] = {
         {1.0, "RBOPTIMIZE", "9.0", "2", "2x1", {"1", "2", "1", "5", "5", "11.37", "5.12", "2.5"}},
         {2.0, "RBSQUARE", "9.1", "1", "3x1", {"1", "3", "1", "5", "5", "9.10", "9.10", "2.5"}},
+        // A deeper room, where the optimised rows differ from the square ones.
+        {1.0, "RBOPTIMIZE", "9.0", "2", "2x2", {"1", "2", "2", "5", "5", "7.37", "10.06", "2.5"}, 12, 20},
+        {2.0, "RBSQUARE", "9.0", "1", "2x3", {"1", "2", "3", "5", "5", "9.00", "9.00", "2.5"}, 12, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
@@ -171,7 +175,7 @@ TEST_F(NfpaDialogTest, DemandOkStoresTheChangedFieldsAndMethod) {
         store("VDSB_LISTEDSPACING", Value(std::string("9.1")));
         store("VDSB_SYM", Value(std::string("00201010001")));
         store("VDSB_CALCMODE", Value(c.storedMode));
-        request("CALL_INITIAL", 20, 5);
+        request("CALL_INITIAL", c.width, c.depth);
         {
             NFPADIALOG dlg(nullptr, true);
             ASSERT_TRUE(dlg.symbol());
@@ -190,7 +194,7 @@ TEST_F(NfpaDialogTest, DemandOkStoresTheChangedFieldsAndMethod) {
         EXPECT_EQ(stored("VDSB_HEIGHT"), "2.50");
         EXPECT_EQ(stored("VDSB_LISTEDSPACING"), c.spacing);
         EXPECT_EQ(stored("VDSB_SYM"), "00201010001");
-        request("CALL_INITIAL", 20, 5);
+        request("CALL_INITIAL", c.width, c.depth);
         NFPADIALOG again(nullptr, true);
         EXPECT_TRUE(on(again, c.press));
         EXPECT_EQ(text(again, "SLEHEIGHT"), "2.50");

@@ -487,6 +487,20 @@ TEST_F(Kabzl, RiserRoutesThreeSectionsWithTwoAdditionalCablesGiveNineRows) {
     EXPECT_EQ(r[0][3], "OG2");
     EXPECT_EQ(r[0][4], "OG3");
     EXPECT_EQ(r[8][3], "EG");
+    // Each section whole: both sides with storey, shaft and raceway, and
+    // its length, positive however the cable runs.
+    std::vector<std::string> sections;
+    for (oxl->goTop(); !oxl->eof(); oxl->skip())
+        if (oxl->getString("KABEL_ART", true) == "NYM") {
+            std::string line;
+            for (const char* f : {"VONOZ", "VONLEVEL", "VONSCH", "VONTR", "NACHOZ", "NACHLEVEL", "NACHSCH", "NACHTR"})
+                line += oxl->getString(f, true) + "|";
+            sections.push_back(line + cmTrimForTest(oxl->getString("LAENGE")));
+        }
+    // Each climbs its lower storey's height.
+    EXPECT_EQ(sections, (std::vector<std::string>{"030101|OG2|S1-OG2|T1-OG2|040101|OG3|S1-OG3|T1-OG3|4.00",
+                                                  "020101|OG1|S1-OG1|T1-OG1|030101|OG2|S1-OG2|T1-OG2|3.50",
+                                                  "010101|EG|S1-EG|T1-EG|020101|OG1|S1-OG1|T1-OG1|3.00"}));
 }
 
 // Both transition ends are needed: a cable with one of them set gives no rows.

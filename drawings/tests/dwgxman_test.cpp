@@ -1443,4 +1443,25 @@ TEST_F(DwgManWindow, SetIndexDialogSelectsTheEntryAboveADeletedOne) {
         EXPECT_EQ(lv.itemRef(c.selected)->text("INDEX_INDEX"), c.selectedIndex);
         EXPECT_TRUE(dlg.history()->indexPage()->get<gui::Button>("PBINDEXEDIT").isEnabled());
     }
+    // The last entry deleted: nothing left to select, and nothing to edit,
+    // delete or take out.
+    auto rec = std::make_shared<OXDWG>(*base);
+    rec->_XAINDEX.clear();
+    auto only = std::make_shared<OXDWGINDEX>();
+    only->_XCINDEX = "A";
+    only->_XDBYDATE = Date::fromYmd(2024, 3, 1);
+    rec->ADDINDEX(only);
+    DWGXMANSETINDEXDIALOG dlg(nullptr, false, rec);
+    auto& lv = dlg.history()->indexPage()->get<gui::ListView>("LVINDEX");
+    ASSERT_EQ(lv.itemCount(), 1);
+    lv.setCurrentItemNo(1);
+    gui::test::reset();
+    gui::test::queueAnswer(gui::IDYES);
+    for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+    dlg.history()->PBINDEXDEL();
+    EXPECT_TRUE(rec->_XAINDEX.empty());
+    EXPECT_EQ(lv.itemCount(), 0);
+    for (const char* b : {"PBINDEXEDIT", "PBINDEXDEL", "PBINDEXOUT", "PBINDEXCURRENT"})
+        EXPECT_FALSE(dlg.history()->indexPage()->get<gui::Button>(b).isEnabled()) << b;
+    EXPECT_TRUE(dlg.history()->indexPage()->get<gui::Button>("PBINDEXNEW").isEnabled());
 }

@@ -207,6 +207,10 @@ TEST_F(TitleOperations, LimitsAndShiftChecks) {
     const V before = keys(*lv);
     lv->INCREASEPOSINDBANDARRAY(4, {"01  9995 ", "", "000"}, *list);
     EXPECT_EQ(keys(*lv), before);
+    // One past the largest number is past it too: 9990 after a paste at 9990 would be 10000.
+    lv->INCREASEPOSINDBANDARRAY(5, {"01  9990 ", "", "000"}, *list);
+    EXPECT_EQ(keys(*lv), before);
+    EXPECT_EQ(lv->CERRMSG(), "Maximale Positions-Nr. überschritten.");
 
     // Renumbering a 2-digit position part from 90 by 5 fails on the third position.
     OZMASKE small{std::string_view("1122PP")};
