@@ -38,7 +38,7 @@ const dbf::Structure& stammStructure() {
 class KabelStamm : public CableTest {
 protected:
     std::string table(const std::vector<StammRow>& rows) {
-        const std::string p = path("CABLE.DBF");
+        std::string p = path("CABLE.DBF");
         dbf::Table t;
         EXPECT_TRUE(t.create(p, stammStructure(), dbf::Share::Exclusive));
         for (const auto& r : rows) {

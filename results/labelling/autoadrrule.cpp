@@ -114,8 +114,8 @@ AUTOADRCONF::AUTOADRCONF(bool plantAndLocation, Library library)
     : ini_(rulesFile(plantAndLocation)), library_(std::move(library)) {
     // The file's own description as it stands; the built-in one in the
     // edition's language.
-    _XCSUBSYSTEMDESCR = ini_.GETSTRINGVALUE(
-        kSubsystem, "Descr", app::_T(plantAndLocation ? "Anlagen- und Ortskennzeichnung" : "Adressen"));
+    _XCSUBSYSTEMDESCR = ini_.GETSTRINGVALUE(kSubsystem, "Descr",
+                                            app::_T(plantAndLocation ? "Anlagen- und Ortskennzeichnung" : "Adressen"));
 }
 
 AUTOADRRULEPTR AUTOADRCONF::GETRULE(const std::string& section, int index) {

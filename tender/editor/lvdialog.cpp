@@ -9,10 +9,10 @@
 
 #include <QDialog>
 
-#include "app/ui/oxbasedialog.h"
 #include "app/ui/controlhelpers.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
 #include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
@@ -323,10 +323,11 @@ void LVDIALOG::openCatalogues() {
     if (std::filesystem::exists(lvdlgFile(prof, "OXMAT.DBF")) &&
         app::OPENDBSHARED(lvdlgFile(prof, "OXMAT.DBF"), {{lvdlgFile(prof, "OXMAT.NTX"), "MATCODE"}}, false, db))
         matDb_ = std::move(db);
+    app::OXDBSERVERPTR groups;
     if (std::filesystem::exists(lvdlgFile(prof, "OXMATGR.DBF")) &&
         app::OPENDBSHARED(lvdlgFile(prof, "OXMATGR.DBF"), {{lvdlgFile(prof, "OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE"}},
-                          false, db))
-        (void)SCANMSP_ZVEH(ainhaltOxmat_, *db);
+                          false, groups))
+        (void)SCANMSP_ZVEH(ainhaltOxmat_, *groups);
 }
 
 void LVDIALOG::POSTINIT() {
@@ -838,6 +839,7 @@ void LVDIALOG::PBSORT() {
         }
     }
     std::vector<std::string> oldKeys;
+    oldKeys.reserve(changes.size());
     for (const Change& c : changes) oldKeys.push_back(c.oldKey);
     lv_->beginRekeyRun(oldKeys);
     for (const Change& c : changes) {

@@ -1112,7 +1112,7 @@ private:
         if (picture.empty()) return {};
         char number[8];
         std::snprintf(number, sizeof number, "%02zu-", result_.steps.size());
-        const std::string to = root_ + "/pictures/" + number + stdfs::path(picture).filename().string();
+        std::string to = root_ + "/pictures/" + number + stdfs::path(picture).filename().string();
         std::error_code ec;
         stdfs::copy_file(picture, to, stdfs::copy_options::overwrite_existing, ec);
         if (ec) return {};
