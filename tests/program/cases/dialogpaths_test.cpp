@@ -1,0 +1,122 @@
+// Short user paths to dialogs that open from a button, a page or a
+// property ID of a dialog a menu command or a service shows: each path
+// opens its dialogs in the running program on the demo as shipped, takes
+// their pictures and closes them again without a failure line. Several
+// paths share one program run, so the walk stays fast.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::string pathsUpper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// One path: the answers, the step that opens the first dialog, and the
+// dialog resources (and pages) the path must show.
+struct DialogPath {
+    std::string what;
+    std::string script;
+    std::function<bool(Program&)> open;
+    std::vector<std::string> resources;
+};
+
+// Walks the paths one after the other in the one run of `p`.
+void walkPaths(Program& p, const std::vector<DialogPath>& paths) {
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.what);
+        const std::size_t before = p.shown().size();
+        p.setScript(path.script);
+        EXPECT_TRUE(path.open(p)) << dump(p);
+        const auto all = p.shown();
+        std::set<std::string> resources;
+        std::size_t pictures = 0, fails = 0;
+        for (std::size_t i = before; i < all.size(); ++i) {
+            const auto& f = all[i];
+            if (f.size() > 3 && (f[0] == "dialog" || f[0] == "window-shown")) resources.insert(pathsUpper(f[3]));
+            if (f.size() > 2 && f[0] == "page") resources.insert(pathsUpper(f[2]));
+            if (!f.empty() && f[0] == "png") ++pictures;
+            if (!f.empty() && f[0] == "fail") ++fails;
+        }
+        for (const auto& r : path.resources) EXPECT_TRUE(resources.count(r)) << r << " not shown" << dump(p);
+        EXPECT_GE(pictures, 1u) << dump(p);
+        EXPECT_EQ(fails, 0u) << dump(p);
+    }
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+std::function<bool(Program&)> serviceStep(int number, const std::vector<std::string>& parameters = {},
+                                          const std::vector<cadsim::ObjectProperties>& objects = {}) {
+    return [=](Program& p) {
+        const std::string demo = p.layout().projects() + "/Demo";
+        if (!objects.empty() && !cadsim::CadSim::writeObjects("OXIDB.IPC", objects)) return false;
+        return p.cad().writeRequest("CALL_INITIAL", parameters, cadsim::ProjectSync{demo, "in-0001", "IN"}) &&
+               p.service(number);
+    };
+}
+
+std::function<bool(Program&)> commandStep(const std::string& command) {
+    return [=](Program& p) { return p.cad().command(command); };
+}
+
+// A program run on the demo project, chosen through the project navigator.
+bool startOnDemo(Program& p) {
+    if (!p.laidOut()) return false;
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(kChooseDemo);
+    return p.start() && p.cad().command("PROJEKTWAHLEVENT");
+}
+
+const std::vector<cadsim::ObjectProperties> kRouteLine = {{{1, "oxITr"}, {2, "2B0"}, {100, "Trasse Flur"}, {102, "1"}}};
+
+const std::vector<cadsim::ObjectProperties> kSettings = {
+    {{1, "oxISettings"}, {1000, "100"}, {1003, "0.1"}, {1004, "01"}, {1020, "10.000000"}}};
+
+TEST(DialogPaths, PropertyPagesAndSettingsPages) {
+    Program p("dialogpaths-pages");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    std::vector<DialogPath> paths;
+    // The route line pages of the single-property dialog, by property ID.
+    for (const auto& [id, resource] : std::vector<std::pair<std::string, std::string>>{
+             {"80", "OXPROPGLOBALTABSUBLINEWIN"},
+             {"90", "OXPROPGLOBALTABEXTREFWIN"},
+             {"101", "OXPROPGLOBALTABTRVAWIN"},
+             {"112", "OXPROPGLOBALTABTRTEXTWIN"},
+             {"392", "OXPROPGLOBALTABCLINEFREEZEWIN"},
+             {"55", "OXPROPGLOBALTABSTATUSWIN"}})
+        paths.push_back({"route line page " + id, "dialog OXPROPGLOBALDIALOG\n  escape\n",
+                         serviceStep(724, {"Seite", id}, kRouteLine), {resource}});
+    // The building page of the drawing settings.
+    paths.push_back({"drawing settings, building page",
+                     "dialog OXISETTINGSDIALOG\n  set TABDEF OB3\n  escape\n",
+                     [](Program& q) {
+                         auto open = q.cad().client().OpenDWG(q.layout().projects() + "/Demo/in-0001.dwg");
+                         return open.wait(10000) && serviceStep(703, {}, kSettings)(q);
+                     },
+                     {"OXISETTINGSTABOB3WIN"}});
+    // The cable types of the cable settings: a type and a size.
+    paths.push_back({"cable type and size",
+                     "dialog KMSETTINGSDIALOG\n  set TABSETTINGS TABKABEL\n  press PBARTEDIT\n  press PBDIMEDIT\n"
+                     "  escape\n"
+                     "dialog OXKABELPROPDIALOG\n  escape\n"
+                     "dialog OXKABELDIMPROPDIALOG\n  escape\n",
+                     serviceStep(511),
+                     {"OXKABELPROPWIN", "OXKABELDIMPROPWIN"}});
+    walkPaths(p, paths);
+}
+
+}  // namespace
+}  // namespace tamo::harness
