@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,5 +120,60 @@ TEST(DialogPaths, PropertyPagesAndSettingsPages) {
     walkPaths(p, paths);
 }
 
+// The bill-of-quantities editor of the main window's menu and what its
+// buttons and pages open.
+TEST(DialogPaths, BillOfQuantitiesEditor) {
+    Program p("dialogpaths-boq");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    const std::string copyFromDemo =
+        "dialog PNCOPYREVDIALOG\n  set ODCTVDIR Demo\n  window PNCOPYREVCHILDDIALOG\n  set ODCLVGROUP Angebot\n"
+        "  press PBOK\n";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> steps = {
+        {"  press PBSORTLV\ndialog LVSORTDIALOG\n  escape\n", {"LVSORTWIN"}},
+        {"  set TABINPUT TABEDIT\n  press PBLANGTEXT\ndialog KXLVTABLTDIALOG\n  escape\n", {"KXLVTABLTWIN"}},
+        {"  set TABINPUT TABNT\n", {"ZAZATABNTWIN"}},
+        // The long text of a preliminary remark, on the entry page of the clauses before the bill.
+        {"  set TVTITEL \"Vertragliche Regelungen vor dem LV\"\n  set TABINPUT TABNEW\n  press PBLANGTEXTVR\n"
+         "dialog KXLVTABLTVRDIALOG\n  escape\n",
+         {"KXLVTABLTVRWIN"}},
+        {"  press PBSTRUCT\ndialog LVSTRUKTDIALOG\n  press PBNEW\n  escape\ndialog LVSTRUKTEDITDIALOG\n  escape\n",
+         {"LVSTRUKTWIN", "LVSTRUKTEDITWIN"}},
+        {"  press PBSTRUCT\ndialog LVSTRUKTDIALOG\n  press PBCOPYPROJECT\n  escape\n" + copyFromDemo +
+             "dialog LVSTRUKTPICKMULTIPLEDIALOG\n  escape\n",
+         {"LVSTRUKTPICKMULTIPLEWIN"}},
+        {"  press PBPRINTW\ndialog LVPDIALOG\n  check CBOZFROM 1\n  press PBFROMOZ\n  escape\n"
+         "dialog LVSTRUKTPICKDIALOG\n  escape\n",
+         {"LVPWIN", "LVSTRUKTPICKWIN"}},
+        // The option pages of the tender reports and the workbook print options.
+        {"  press PBPRINT\ndialog KXREPORTDIALOG\n  set CBREPORTS Kostenermittlung\n  set TABOPTIONS ANLR\n"
+         "  set CBREPORTS \"Aufmaß-Zusammenstellung intern\"\n  set TABOPTIONS AUFMZ\n  press PBOPTIONS\n  escape\n"
+         "dialog XLSPRINTOPTIONSDIALOG\n  escape\n",
+         {"KXREPORTWIN", "KXREPORTANLROPTIONSWIN", "KXREPORTAUFMZOPTIONSWIN", "XLSPRINTOPTIONSWIN"}},
+    };
+    std::vector<DialogPath> paths;
+    for (const auto& [script, resources] : steps) {
+        // The editor's own actions come first, then its end; the dialogs it opens answer below.
+        const auto split = script.find("dialog ");
+        const std::string own = script.substr(0, split);
+        const std::string rest = split == std::string::npos ? std::string() : script.substr(split);
+        paths.push_back({resources.front(), "dialog LVDIALOG\n" + own + "  press PBEND\n" + rest,
+                         commandStep("OXLVEVENT"), resources});
+    }
+    walkPaths(p, paths);
+}
+
+}  // namespace
+}  // namespace tamo::harness
+
+namespace tamo::harness {
+namespace {
+TEST(DialogPathsProbe, Probe) {
+    Program p("dialogpaths-probe");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    p.setScript(std::getenv("PROBE_SCRIPT"));
+    EXPECT_TRUE(p.cad().command(std::getenv("PROBE_CMD")));
+    std::cerr << dump(p);
+    p.end();
+}
 }  // namespace
 }  // namespace tamo::harness
