@@ -162,16 +162,71 @@ TEST(DialogPaths, BillOfQuantitiesEditor) {
     walkPaths(p, paths);
 }
 
+// Commands of the main window's menu and the buttons of what they show.
+TEST(DialogPaths, MainWindowCommands) {
+    Program p("dialogpaths-main");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    const std::vector<DialogPath> paths = {
+        {"project navigator, new and renamed project",
+         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBNEW\n  press OCCPBEDIT\n  press OCCPBOK\n"
+         "dialog PROJECTNAVDIRDIALOG\n  escape\n",
+         commandStep("PROJEKTWAHLEVENT"), {"PROJECTNAVDIRWIN"}},
+        {"customer drawing manager, drawing copy",
+         "dialog DWGMANDIALOG\n  press PBCOPY\n  press PBCLOSE\n"
+         "dialog PNCOPYDWGDIALOG\n  window PNCOPYDWGCHILDDIALOG\n  press PBCANCEL\n",
+         commandStep("ZUVDWGMANEVENT"), {"PNCOPYDWGCHILDWIN"}},
+        {"configuration manager, version and new value",
+         "dialog CONFIGMANDIALOG\n  set LVINIFILES Adress-Manager\n  press PBVERSION\n  press PBEDIT\n"
+         "  press PBCANCEL\n"
+         "dialog CFGMANVERSIONDIALOG\n  escape\n"
+         "dialog INIEDITORDIALOG\n  set TREEVIEW1 Adressen\n  press PBCOPY\n  press PBCANCEL\n"
+         "dialog INIEDITORVALUEDIALOG\n  escape\n",
+         commandStep("CFGMANEVENT"), {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}},
+    };
+    walkPaths(p, paths);
+}
+
+// The term table of the data language: the English data language of the US
+// edition has one.
+TEST(DialogPaths, TermTableOfTheEnglishDataLanguage) {
+    Program p("dialogpaths-language", "US");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"language settings, term table",
+                   "dialog OYLANGDIALOG\n  set LBLANG English\n  press PBTABLE\n  escape\n"
+                   "dialog OYLANGTABLEDIALOG\n  escape\n",
+                   commandStep("OYLANGEVENT"), {"OYLANGTABLEWIN"}}});
+}
+
+// The resource overview, once the administrator has switched the workgroup's
+// lock subsystem on.
+TEST(DialogPaths, ResourceOverviewOfTheLockSubsystem) {
+    Program p("dialogpaths-locks");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"resource overview", "dialog LANMANDIALOG\n  escape\n", commandStep("RLTCLANMANEVENT"),
+                   {"LANMANWIN"}}});
+}
+
 }  // namespace
 }  // namespace tamo::harness
 
 namespace tamo::harness {
 namespace {
 TEST(DialogPathsProbe, Probe) {
-    Program p("dialogpaths-probe");
+    Program p("dialogpaths-probe", std::getenv("PROBE_ED") ? std::getenv("PROBE_ED") : "DE");
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     p.setScript(std::getenv("PROBE_SCRIPT"));
-    EXPECT_TRUE(p.cad().command(std::getenv("PROBE_CMD")));
+    std::string cmds = std::getenv("PROBE_CMD");
+    std::size_t at = 0;
+    while (at <= cmds.size()) {
+        const auto comma = cmds.find(',', at);
+        const std::string c = cmds.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (c.rfind("svc", 0) == 0) EXPECT_TRUE(serviceStep(std::stoi(c.substr(3)))(p)) << c;
+        else EXPECT_TRUE(p.cad().command(c)) << c;
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
     std::cerr << dump(p);
     p.end();
 }
