@@ -208,6 +208,25 @@ TEST(DialogPaths, ResourceOverviewOfTheLockSubsystem) {
                    {"LANMANWIN"}}});
 }
 
+// Services of the CAD side's menus and the buttons of the dialogs they show.
+TEST(DialogPaths, CadServices) {
+    Program p("dialogpaths-cad");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    p.allowFile("OXIPC.SEQ");
+    const std::vector<DialogPath> paths = {
+        {"symbol manager, new tag style and tag entry",
+         "dialog SYMMANDIALOG\n  set TVOBS 0030101\n  set LVSYMS Wandleuchte\n  set TABPROP SYMAN_SYM\n"
+         "  press PBNEWTS\n  set TABPROP SYMAN_LIB\n  set LVATT TYP\n  press PBEDITATT\n  press PBCLOSE\n"
+         "dialog OXTAGSTYLEDIALOG\n  escape\n"
+         "dialog SYMMANATTEDITDIALOG\n  escape\n",
+         serviceStep(701), {"OXTAGSTYLEWIN", "SYMMANATTEDITWIN"}},
+        {"hangers of symbols, style",
+         "dialog OXHANGERSYMDIALOG\n  press PBSTYLE\n  escape\ndialog OXHANGERSYMSTYLEDIALOG\n  escape\n",
+         serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}), {"OXHANGERSYMSTYLEWIN"}},
+    };
+    walkPaths(p, paths);
+}
+
 }  // namespace
 }  // namespace tamo::harness
 
@@ -215,6 +234,8 @@ namespace tamo::harness {
 namespace {
 TEST(DialogPathsProbe, Probe) {
     Program p("dialogpaths-probe", std::getenv("PROBE_ED") ? std::getenv("PROBE_ED") : "DE");
+    if (std::getenv("PROBE_SYMLIB"))
+        (void)profile::writeString(p.layout().projects() + "/Demo/MVLT.INI", "SymLib", "Current", std::getenv("PROBE_SYMLIB"));
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     p.setScript(std::getenv("PROBE_SCRIPT"));
     std::string cmds = std::getenv("PROBE_CMD");
