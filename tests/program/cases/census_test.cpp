@@ -95,7 +95,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OXWIRINGOPTIONSWIN", std::string("wiring options of the overview schematic's output; ") + kNoCase},
     {"OYERRORWIN", "shown only on an internal program error"},
     {"OYERRORWIN_UK", "shown only on an internal program error"},
-    {"OZMASKEHELPWIN", std::string("OZ mask help of the project settings; ") + kNoCase},
     {"OZMASKEWIN", std::string("OZ mask of a company interface import; ") + kNoCase},
     {"OZNOGOODWIN", std::string("unmatched OZ of a price import; ") + kNoCase},
     {"PICKARRAYWIN", std::string("list choice; ") + kNoCase},
@@ -114,7 +113,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"TELTWIN", std::string("StLB text supplement of the text browser; ") + kNoCase},
     {"TESTWMFWIN", "no window opens it"},
     {"TITELABGLEICHWIN", kLegacy},
-    {"TLEVELWIN", std::string("StLB level choice of the text browser; ") + kNoCase},
     {"TRINFOTRUNKWIN", "raceway information's trunk page: the demo's raceways have no trunk"},
     {"USPANELSETUPWIN", std::string("slots of the US panel schedules; ") + kNoCase},
     {"USPANELSLOTWIN", std::string("slot of the US panel schedules; ") + kNoCase},
@@ -123,7 +121,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"ZAZATABBIETERWIN", "bidder tab of the bill-of-quantities editor: no window opens the editor in bidder mode"},
     {"ZUVPROJECTLINKNEWWIN", std::string("new project link of the ZUV project dialog; ") + kNoCase},
     {"ZVEHINWIN", kLegacy},
-    {"ZVEHOPTIONWIN", std::string("options of the ZVEH text browser; ") + kNoCase},
 };
 
 // Report ids of the report table no program case writes, and why.

@@ -149,6 +149,13 @@ TEST(DialogPaths, BillOfQuantitiesEditor) {
          "  set CBREPORTS \"Aufmaß-Zusammenstellung intern\"\n  set TABOPTIONS AUFMZ\n  press PBOPTIONS\n  escape\n"
          "dialog XLSPRINTOPTIONSDIALOG\n  escape\n",
          {"KXREPORTWIN", "KXREPORTANLROPTIONSWIN", "KXREPORTAUFMZOPTIONSWIN", "XLSPRINTOPTIONSWIN"}},
+        // The text browsers of a position: the StLB level choice and the ZVEH options.
+        {"  set TVTITEL \" 2  Steckdosen und Schalter\"\n  set LVPOS \"Mantelleitung NYM-J 3x1,5\"\n  press PBTEXTE\n"
+         "dialog STLBBROWSERDIALOG\n  press T1WAHL\n  escape\ndialog T1LEVELDIALOG\n  escape\n",
+         {"STLBBROWSERWIN", "TLEVELWIN"}},
+        {"  set TVTITEL \" 1  Beleuchtung\"\n  set LVPOS \"Notleuchte mit Piktogramm\"\n  press PBEP\n"
+         "dialog ZVEHDIALOG\n  press PBSETTINGS\n  escape\ndialog ZVEHOPTIONDIALOG\n  escape\n",
+         {"ZVEHWIN", "ZVEHOPTIONWIN"}},
     };
     std::vector<DialogPath> paths;
     for (const auto& [script, resources] : steps) {
@@ -182,6 +189,15 @@ TEST(DialogPaths, MainWindowCommands) {
          "dialog INIEDITORDIALOG\n  set TREEVIEW1 Adressen\n  press PBCOPY\n  press PBCANCEL\n"
          "dialog INIEDITORVALUEDIALOG\n  escape\n",
          commandStep("CFGMANEVENT"), {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}},
+        // A new project has no positions yet, so its OZ mask is open to the mask help.
+        {"new project, OZ mask help",
+         "dialog CADPNDIALOG\n  press OCCPBNEW\n  set ODCTVDIR Neubau\n  press OCCPBOK\n"
+         "dialog PROJECTNAVDIRDIALOG\n  set ODCSLEDIR Neubau\n  press PBOK\n"
+         "box 6 Einrichten\n",
+         commandStep("PROJEKTWAHLEVENT"), {"PROJECTNAVDIRWIN"}},
+        {"project settings, OZ mask help",
+         "dialog KXSETDIALOG\n  set TABPA LV\n  press PBOZMASKEHELP\n  escape\ndialog OZMASKEHELPDIALOG\n  escape\n",
+         commandStep("PROJEKTANGABENEVENT"), {"OZMASKEHELPWIN"}},
     };
     walkPaths(p, paths);
 }
