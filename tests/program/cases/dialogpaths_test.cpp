@@ -101,6 +101,12 @@ TEST(DialogPaths, PropertyPagesAndSettingsPages) {
              {"55", "OXPROPGLOBALTABSTATUSWIN"}})
         paths.push_back({"route line page " + id, "dialog OXPROPGLOBALDIALOG\n  escape\n",
                          serviceStep(724, {"Seite", id}, kRouteLine), {resource}});
+    // The consumer classes of the connected-value page, and a new one.
+    paths.push_back({"connected value, consumer classes",
+                     "dialog OXPROPGLOBALDIALOG\n  press PBTYPES\n  escape\n"
+                     "dialog OXVGDIALOG\n  press PBNEW\n  escape\ndialog OXVGPROPDIALOG\n  escape\n",
+                     serviceStep(724, {"Seite", "200"}, {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}),
+                     {"OXVGWIN", "OXVGPROPWIN"}});
     // The building page of the drawing settings.
     paths.push_back({"drawing settings, building page",
                      "dialog OXISETTINGSDIALOG\n  set TABDEF OB3\n  escape\n",
@@ -241,6 +247,45 @@ TEST(DialogPaths, CadServices) {
          serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}), {"OXHANGERSYMSTYLEWIN"}},
     };
     walkPaths(p, paths);
+}
+
+// The US edition: a slot of the panel schedule the cable manager shows.
+TEST(DialogPaths, PanelSlotOfTheUsEdition) {
+    Program p("dialogpaths-us", "US");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"panel schedule, slot",
+                   "dialog OXCMDIALOG\n  set CBSYSTEM Power\n  set TVSYSTEM 01\n  press PBPANEL\n  press PBCLOSE\n"
+                   "dialog USPANELDIALOG\n  set LVCIRC1 \"Office lights\"\n  press PBEDIT1\n  press PBCANCEL\n"
+                   "dialog USPANELSLOTDIALOG\n  escape\n",
+                   serviceStep(506), {"USPANELSLOTWIN"}}});
+}
+
+// The result manager's overview schematic for the demo's sub-board: its
+// wiring options.
+TEST(DialogPaths, WiringOptionsOfTheSchematicOutput) {
+    Program p("dialogpaths-schematic");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    const std::string demo = p.layout().projects() + "/Demo";
+    walkPaths(p, {{"schematic output, wiring options",
+                   "file " + demo +
+                       "/IN-0001.TDB\n"
+                       "dialog OXMKABZLDIALOG\n  set LBDIST UV-EG\n  press PBOK\n"
+                       "dialog OXMDIALOG\n  press PBADD\n  press PBDIAG\n  press PBCLOSE\n"
+                       "dialog OXDIAGOUTDIALOG\n  check RBWIRING 1\n  press PBWIRINGOPTIONS\n  press PBCANCEL\n"
+                       "dialog OXWIRINGOPTIONSDIALOG\n  escape\n",
+                   [](Program& q) { return q.service(785); }, {"OXWIRINGOPTIONSWIN"}}});
+}
+
+// The ZUV edition's project dialog for a new plain project: a new register link.
+TEST(DialogPaths, ProjectLinkOfTheZuvEdition) {
+    Program p("dialogpaths-zuv", "ZUV");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"ZUV project, new link",
+                   "dialog CADPNDIALOG\n  set ODCTVDIR \"" + p.layout().projects() +
+                       " <Projekt-Stammverzeichnis>\"\n  press OCCPBNEW\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+                   "dialog ZUVPROJECTDIALOG\n  check CBZFX 0\n  press PBLINKNEW\n  escape\n"
+                   "dialog ZUVPROJECTLINKNEWDIALOG\n  escape\n",
+                   commandStep("PROJEKTWAHLEVENT"), {"ZUVPROJECTLINKNEWWIN"}}});
 }
 
 }  // namespace
