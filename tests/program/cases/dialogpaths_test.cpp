@@ -195,6 +195,14 @@ TEST(DialogPaths, MainWindowCommands) {
          "dialog INIEDITORDIALOG\n  set TREEVIEW1 Adressen\n  press PBCOPY\n  press PBCANCEL\n"
          "dialog INIEDITORVALUEDIALOG\n  escape\n",
          commandStep("CFGMANEVENT"), {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}},
+        // The building manager's explorer: new rooms of a storey, the standard macro of a new storey.
+        {"building structure, new rooms and standard macro",
+         "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+         "dialog OSYSTEMDIALOG\n  set TVOSYSTEM \"[ 1. 2]  Erdgeschoss\"\n  press PBNEW\n"
+         "  set TVOSYSTEM \"[ 1]  Bürohaus\"\n  press PBNEW\n  press PBCANCEL\n"
+         "dialog OXBMNEWUDADIALOG\n  escape\n"
+         "dialog OBNEWDIALOG\n  press PBSTANDARDMACRO\n  escape\ndialog OBDEFMACRODIALOG\n  escape\n",
+         commandStep("OB3EVENT"), {"OXBMNEWUDAWIN", "OBDEFMACROWIN"}},
         // A new project has no positions yet, so its OZ mask is open to the mask help.
         {"new project, OZ mask help",
          "dialog CADPNDIALOG\n  press OCCPBNEW\n  set ODCTVDIR Neubau\n  press OCCPBOK\n"
@@ -242,6 +250,14 @@ TEST(DialogPaths, CadServices) {
          "dialog OXTAGSTYLEDIALOG\n  escape\n"
          "dialog SYMMANATTEDITDIALOG\n  escape\n",
          serviceStep(701), {"OXTAGSTYLEWIN", "SYMMANATTEDITWIN"}},
+        // The types of a symbol group in the explorer, with their sub-type editors.
+        {"symbol group types, sub-type editors",
+         "dialog SYMMANDIALOG\n  set TVOBS 0030101\n  set TABPROP SYMAN_GROUP\n  press PBSTRUCTTYPE\n"
+         "  press PBCLOSE\n"
+         "dialog OSYSTEMDIALOG\n  set TVOSYSTEM \"[  1.  1]  Aufbauleuchte\"\n  press PBEDIT\n"
+         "  set TVOSYSTEM \"[  1]  Leuchten\"\n  press PBNEW\n  press PBCANCEL\n"
+         "dialog OXSUBTYPEDIALOG\n  escape\ndialog OXSUBTYPENEWDIALOG\n  escape\n",
+         serviceStep(701), {"OXSUBTYPEWIN", "OXSUBTYPENEWWIN"}},
         {"hangers of symbols, style",
          "dialog OXHANGERSYMDIALOG\n  press PBSTYLE\n  escape\ndialog OXHANGERSYMSTYLEDIALOG\n  escape\n",
          serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}), {"OXHANGERSYMSTYLEWIN"}},
