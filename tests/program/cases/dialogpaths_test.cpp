@@ -258,6 +258,12 @@ TEST(DialogPaths, CadServices) {
          "  set TVOSYSTEM \"[  1]  Leuchten\"\n  press PBNEW\n  press PBCANCEL\n"
          "dialog OXSUBTYPEDIALOG\n  escape\ndialog OXSUBTYPENEWDIALOG\n  escape\n",
          serviceStep(701), {"OXSUBTYPEWIN", "OXSUBTYPENEWWIN"}},
+        // The lighting calculation of a room in the DIALux mode: its program settings.
+        {"lighting calculation, program settings",
+         "dialog DIALUXDIALOG\n  press PBDLXCFG\n  press PBCANCEL\ndialog DLXCFGDIALOG\n  escape\n",
+         serviceStep(19, {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"},
+                     {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}}}),
+         {"DLXCFGWIN"}},
         {"hangers of symbols, style",
          "dialog OXHANGERSYMDIALOG\n  press PBSTYLE\n  escape\ndialog OXHANGERSYMSTYLEDIALOG\n  escape\n",
          serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}), {"OXHANGERSYMSTYLEWIN"}},
