@@ -32,8 +32,8 @@ constexpr const char* kNoCase = "no program case takes this step yet";
 // Dialog resources (upper case) no program case opens, and why.
 const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"AMTECHSELECTCABLEWIN", "AMTECH picker: its button \"Auswahl ...\" of the cable type dialog is always hidden"},
-    {"ATTLISTPAGEWIN", std::string("attribute page of the board schematic's data; ") + kNoCase},
-    {"CONFWORDWIN", std::string("Word text-system settings of the output print setup; ") + kNoCase},
+    {"ATTLISTPAGEWIN", "stand-in attribute page for a program without the schematic data, which the program always installs"},
+    {"CONFWORDWIN", "Word settings of the output print setup: no menu, service or dialog opens it"},
     {"DIALUXMATCHWIN", "matching table of the lighting dialog: its button \"Symbole zuordnen\" is always hidden"},
     {"DIN276WIN", kLegacy},
     {"DLXFILESWIN", "lighting program's file list: neither the lighting exchange nor the LiTG dialog opens it"},
@@ -84,7 +84,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OXPROPTABMATMENGEWIN", std::string("quantity of an object's material specification; ") + kNoCase},
     {"OXSLDIMWIN", std::string("symbol sizes of the layer choice; ") + kNoCase},
     {"OXSLPICKLAYERWIN", std::string("layer choice of a symbol with several layers; ") + kNoCase},
-    {"OXVATTEDITPICKVALWIN", std::string("value choice of the board attribute editor; ") + kNoCase},
     {"OYERRORWIN", "shown only on an internal program error"},
     {"OYERRORWIN_UK", "shown only on an internal program error"},
     {"OZMASKEWIN", std::string("OZ mask of a company interface import; ") + kNoCase},
@@ -99,7 +98,7 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"STATIONIDWIN", "shown only when the settings name no workstation; the demo installation names one"},
     {"STLBINHALTEDITWIN", kLegacy},
     {"STLBINHALTWIN", kLegacy},
-    {"SYMBOLREPLACEWIN", std::string("symbol replacement page of the object properties; ") + kNoCase},
+    {"SYMBOLREPLACEWIN", "symbol replacement of one picked length: no service or window opens it"},
     {"SYMSWAPWIN", "symbol swap of service 766: needs selected symbols"},
     {"TEKTWIN", std::string("StLB text supplement of the text browser; ") + kNoCase},
     {"TELTWIN", std::string("StLB text supplement of the text browser; ") + kNoCase},

@@ -264,6 +264,11 @@ TEST(DialogPaths, CadServices) {
          serviceStep(19, {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"},
                      {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}}}),
          {"DLXCFGWIN"}},
+        // A circuit's text of the schematic labelling, and the values used for it before.
+        {"schematic labelling, value history",
+         "dialog OXVATTEDITDIALOG\n  press PBEDIT\n  escape\n"
+         "dialog OXVATTEDITINPUTDIALOG\n  press PBBROWSE\n  escape\ndialog OXVATTEDITPICKVALDIALOG\n  escape\n",
+         serviceStep(520, {"LS1", "|L1|3|SV1|", "1000", "", "1070", ""}), {"OXVATTEDITPICKVALWIN"}},
         {"hangers of symbols, style",
          "dialog OXHANGERSYMDIALOG\n  press PBSTYLE\n  escape\ndialog OXHANGERSYMSTYLEDIALOG\n  escape\n",
          serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}), {"OXHANGERSYMSTYLEWIN"}},
@@ -326,7 +331,16 @@ TEST(DialogPathsProbe, Probe) {
     while (at <= cmds.size()) {
         const auto comma = cmds.find(',', at);
         const std::string c = cmds.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        if (c.rfind("svc", 0) == 0) EXPECT_TRUE(serviceStep(std::stoi(c.substr(3)))(p)) << c;
+        std::vector<std::string> params;
+        if (const char* pp = std::getenv("PROBE_PARAMS")) {
+            std::string all = pp;
+            for (std::size_t a = 0, b; a <= all.size(); a = b + 1) {
+                b = all.find(';', a);
+                if (b == std::string::npos) b = all.size();
+                params.push_back(all.substr(a, b - a));
+            }
+        }
+        if (c.rfind("svc", 0) == 0) EXPECT_TRUE(serviceStep(std::stoi(c.substr(3)), params)(p)) << c;
         else EXPECT_TRUE(p.cad().command(c)) << c;
         if (comma == std::string::npos) break;
         at = comma + 1;
