@@ -86,8 +86,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OXSLPICKLAYERWIN", std::string("layer choice of a symbol with several layers; ") + kNoCase},
     {"OYERRORWIN", "shown only on an internal program error"},
     {"OYERRORWIN_UK", "shown only on an internal program error"},
-    {"OZMASKEWIN", std::string("OZ mask of a company interface import; ") + kNoCase},
-    {"OZNOGOODWIN", std::string("unmatched OZ of a price import; ") + kNoCase},
     {"PICKARRAYWIN", std::string("list choice; ") + kNoCase},
     {"PICKNTWIN", std::string("surcharge choice of the position tab; ") + kNoCase},
     {"RWANGLEWIN", std::string("angle of the raceway router; ") + kNoCase},

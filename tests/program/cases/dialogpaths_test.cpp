@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -313,6 +316,37 @@ TEST(DialogPaths, ProjectLinkOfTheZuvEdition) {
                    "dialog ZUVPROJECTDIALOG\n  check CBZFX 0\n  press PBLINKNEW\n  escape\n"
                    "dialog ZUVPROJECTLINKNEWDIALOG\n  escape\n",
                    commandStep("PROJEKTWAHLEVENT"), {"ZUVPROJECTLINKNEWWIN"}}});
+}
+
+// The import command's questions about a file that does not fit the bill:
+// prices of a KDX file whose positions the demo's bill does not hold, and a
+// MORVEN file whose OZ mask the program cannot read.
+TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
+    Program p("dialogpaths-imports");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string kdx = p.layout().projects() + "/PREISE.KDX";
+    const std::string morven = p.layout().projects() + "/FREMD.DAT";
+    const std::string fixtures = std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures";
+    std::filesystem::copy_file(fixtures + "/zept/demo.kdx", kdx);
+    {
+        std::ifstream in(fixtures + "/morven_demo.dat", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find("021122PPPPIUUU");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 14, "02QQQQQQQQQQQQ");
+        std::ofstream(morven, std::ios::binary) << text;
+    }
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"KDX prices of positions the bill lacks",
+                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n  set SLEFILE \"" + kdx +
+                       "\"\n  press PBOK\n"
+                       "dialog KDXOPTIONSDIALOG\n  check CBPOS 0\n  check CBPREISE 1\n  press PBOK\n"
+                       "box 6 Fortfahren\ndialog OZNOGOODDIALOG\n  escape\n",
+                   commandStep("LVIMPORTEVENT"), {"OZNOGOODWIN"}},
+                  {"MORVEN file with a foreign OZ mask",
+                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n  set SLEFILE \"" +
+                       morven + "\"\n  press PBOK\n  escape\ndialog OZMASKEDIALOG\n  escape\n",
+                   commandStep("LVIMPORTEVENT"), {"OZMASKEWIN"}}});
 }
 
 }  // namespace
