@@ -50,7 +50,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"GAEBSANOTSUPPORTEDWIN", kLegacy},
     {"GETDIGROUPWIN", kLegacy},
     {"GUITESTWIN", "no class builds it"},
-    {"IMPSTATUSWIN", std::string("Excel import's messages of one sheet; ") + kNoCase},
     {"KILLDIRERRWIN", "shown only when entries block the removal of a folder"},
     {"KXGAEB84INWIN", "GAEB bidder import: no menu, button or service opens it"},
     {"KXMANMERGEWIN", kNormalRevisions},
@@ -105,7 +104,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"TRINFOTRUNKWIN", "raceway information's trunk page: the demo's raceways have no trunk"},
     {"USPANELSETUPWIN", "slots of the US panel schedules: the panel window never shows its set-up button"},
     {"UVMANGENWIN", "result manager's distributor generation: hidden in this build (database-server switch)"},
-    {"XLIMPEDITWIN", std::string("field of the Excel import's settings; ") + kNoCase},
     {"ZAZATABBIETERWIN", "bidder tab of the bill-of-quantities editor: no window opens the editor in bidder mode"},
     {"ZVEHINWIN", kLegacy},
 };

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
 
@@ -347,6 +348,31 @@ TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
                    "dialog KXFILTERDIALOG\n  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n  set SLEFILE \"" +
                        morven + "\"\n  press PBOK\n  escape\ndialog OZMASKEDIALOG\n  escape\n",
                    commandStep("LVIMPORTEVENT"), {"OZMASKEWIN"}}});
+}
+
+// The Excel import of a workbook: a field of its settings and the messages
+// of one of its rows.
+TEST(DialogPaths, ExcelImportFieldAndRowMessages) {
+    Program p("dialogpaths-excel");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string book = p.layout().home() + "/Leistungen.xlsx";
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for row in [['3'], ['3.1.10'], ['abc']]: ws.append(row)\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    p.allowFile("IMPLOG.DAT");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"Excel import, field and row messages",
+                   "dialog EXCELIMPORTDIALOG\n  press PBCONF\n  press PBGETDATA\n  show LVDATA\n"
+                   "  set LVDATA abc\n  press PBRECINFO\n  press PBCLOSE\n"
+                   "dialog XLIMPCONFDIALOG\n  set LVCONF OZ\n  press PBEDIT\n  escape\n"
+                   "dialog XLIMPEDITDIALOG\n  escape\n"
+                   "file " + book + "\n"
+                   "dialog IMPSTATUSDIALOG\n  escape\n",
+                   commandStep("LVEXCELIMPORTEVENT"), {"XLIMPEDITWIN", "IMPSTATUSWIN"}}});
 }
 
 }  // namespace
