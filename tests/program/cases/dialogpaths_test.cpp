@@ -111,6 +111,13 @@ TEST(DialogPaths, PropertyPagesAndSettingsPages) {
                      "dialog OXVGDIALOG\n  press PBNEW\n  escape\ndialog OXVGPROPDIALOG\n  escape\n",
                      serviceStep(724, {"Seite", "200"}, {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}),
                      {"OXVGWIN", "OXVGPROPWIN"}});
+    // The material tab of a symbol: a base position taken, then its quantity.
+    paths.push_back({"material tab, quantity",
+                     "box 1\ndialog OXPROPDIALOG\n  press PBNEW\n  set LVSPECS \"Einbauleuchte LED 1x20W\"\n"
+                     "  press PBMENGE\n  escape\n"
+                     "dialog KXLVPICKDIALOG\n  press PBOK\ndialog MSPTABLVMENGEDIALOG\n  escape\n",
+                     serviceStep(708, {"003"}, {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}),
+                     {"MSPTABLVMENGEWIN"}});
     // The building page of the drawing settings.
     paths.push_back({"drawing settings, building page",
                      "dialog OXISETTINGSDIALOG\n  set TABDEF OB3\n  escape\n",
