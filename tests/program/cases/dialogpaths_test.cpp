@@ -280,6 +280,9 @@ TEST(DialogPaths, CadServices) {
          "dialog OXVATTEDITDIALOG\n  press PBEDIT\n  escape\n"
          "dialog OXVATTEDITINPUTDIALOG\n  press PBBROWSE\n  escape\ndialog OXVATTEDITPICKVALDIALOG\n  escape\n",
          serviceStep(520, {"LS1", "|L1|3|SV1|", "1000", "", "1070", ""}), {"OXVATTEDITPICKVALWIN"}},
+        // A socket of the demo library: its group has three layers to choose from.
+        {"symbol insertion, layer choice", "dialog OXSLPICKLAYERDIALOG\n  escape\n",
+         serviceStep(725, {"S=00202010001"}), {"OXSLPICKLAYERWIN"}},
         {"hangers of symbols, style",
          "dialog OXHANGERSYMDIALOG\n  press PBSTYLE\n  escape\ndialog OXHANGERSYMSTYLEDIALOG\n  escape\n",
          serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}), {"OXHANGERSYMSTYLEWIN"}},
