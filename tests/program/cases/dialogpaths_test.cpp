@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -96,15 +94,17 @@ TEST(DialogPaths, PropertyPagesAndSettingsPages) {
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     std::vector<DialogPath> paths;
     // The route line pages of the single-property dialog, by property ID.
-    for (const auto& [id, resource] : std::vector<std::pair<std::string, std::string>>{
-             {"80", "OXPROPGLOBALTABSUBLINEWIN"},
-             {"90", "OXPROPGLOBALTABEXTREFWIN"},
-             {"101", "OXPROPGLOBALTABTRVAWIN"},
-             {"112", "OXPROPGLOBALTABTRTEXTWIN"},
-             {"392", "OXPROPGLOBALTABCLINEFREEZEWIN"},
-             {"55", "OXPROPGLOBALTABSTATUSWIN"}})
-        paths.push_back({"route line page " + id, "dialog OXPROPGLOBALDIALOG\n  escape\n",
-                         serviceStep(724, {"Seite", id}, kRouteLine), {resource}});
+    for (const auto& [id, resource] :
+         std::vector<std::pair<std::string, std::string>>{{"80", "OXPROPGLOBALTABSUBLINEWIN"},
+                                                          {"90", "OXPROPGLOBALTABEXTREFWIN"},
+                                                          {"101", "OXPROPGLOBALTABTRVAWIN"},
+                                                          {"112", "OXPROPGLOBALTABTRTEXTWIN"},
+                                                          {"392", "OXPROPGLOBALTABCLINEFREEZEWIN"},
+                                                          {"55", "OXPROPGLOBALTABSTATUSWIN"}})
+        paths.push_back({"route line page " + id,
+                         "dialog OXPROPGLOBALDIALOG\n  escape\n",
+                         serviceStep(724, {"Seite", id}, kRouteLine),
+                         {resource}});
     // The consumer classes of the connected-value page, and a new one.
     paths.push_back({"connected value, consumer classes",
                      "dialog OXPROPGLOBALDIALOG\n  press PBTYPES\n  escape\n"
@@ -194,18 +194,21 @@ TEST(DialogPaths, MainWindowCommands) {
         {"project navigator, new and renamed project",
          "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBNEW\n  press OCCPBEDIT\n  press OCCPBOK\n"
          "dialog PROJECTNAVDIRDIALOG\n  escape\n",
-         commandStep("PROJEKTWAHLEVENT"), {"PROJECTNAVDIRWIN"}},
+         commandStep("PROJEKTWAHLEVENT"),
+         {"PROJECTNAVDIRWIN"}},
         {"customer drawing manager, drawing copy",
          "dialog DWGMANDIALOG\n  press PBCOPY\n  press PBCLOSE\n"
          "dialog PNCOPYDWGDIALOG\n  window PNCOPYDWGCHILDDIALOG\n  press PBCANCEL\n",
-         commandStep("ZUVDWGMANEVENT"), {"PNCOPYDWGCHILDWIN"}},
+         commandStep("ZUVDWGMANEVENT"),
+         {"PNCOPYDWGCHILDWIN"}},
         {"configuration manager, version and new value",
          "dialog CONFIGMANDIALOG\n  set LVINIFILES Adress-Manager\n  press PBVERSION\n  press PBEDIT\n"
          "  press PBCANCEL\n"
          "dialog CFGMANVERSIONDIALOG\n  escape\n"
          "dialog INIEDITORDIALOG\n  set TREEVIEW1 Adressen\n  press PBCOPY\n  press PBCANCEL\n"
          "dialog INIEDITORVALUEDIALOG\n  escape\n",
-         commandStep("CFGMANEVENT"), {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}},
+         commandStep("CFGMANEVENT"),
+         {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}},
         // The building manager's explorer: new rooms of a storey, the standard macro of a new storey.
         {"building structure, new rooms and standard macro",
          "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
@@ -213,16 +216,19 @@ TEST(DialogPaths, MainWindowCommands) {
          "  set TVOSYSTEM \"[ 1]  Bürohaus\"\n  press PBNEW\n  press PBCANCEL\n"
          "dialog OXBMNEWUDADIALOG\n  escape\n"
          "dialog OBNEWDIALOG\n  press PBSTANDARDMACRO\n  escape\ndialog OBDEFMACRODIALOG\n  escape\n",
-         commandStep("OB3EVENT"), {"OXBMNEWUDAWIN", "OBDEFMACROWIN"}},
+         commandStep("OB3EVENT"),
+         {"OXBMNEWUDAWIN", "OBDEFMACROWIN"}},
         // A new project has no positions yet, so its OZ mask is open to the mask help.
         {"new project, OZ mask help",
          "dialog CADPNDIALOG\n  press OCCPBNEW\n  set ODCTVDIR Neubau\n  press OCCPBOK\n"
          "dialog PROJECTNAVDIRDIALOG\n  set ODCSLEDIR Neubau\n  press PBOK\n"
          "box 6 Einrichten\n",
-         commandStep("PROJEKTWAHLEVENT"), {"PROJECTNAVDIRWIN"}},
+         commandStep("PROJEKTWAHLEVENT"),
+         {"PROJECTNAVDIRWIN"}},
         {"project settings, OZ mask help",
          "dialog KXSETDIALOG\n  set TABPA LV\n  press PBOZMASKEHELP\n  escape\ndialog OZMASKEHELPDIALOG\n  escape\n",
-         commandStep("PROJEKTANGABENEVENT"), {"OZMASKEHELPWIN"}},
+         commandStep("PROJEKTANGABENEVENT"),
+         {"OZMASKEHELPWIN"}},
     };
     walkPaths(p, paths);
 }
@@ -235,7 +241,8 @@ TEST(DialogPaths, TermTableOfTheEnglishDataLanguage) {
     walkPaths(p, {{"language settings, term table",
                    "dialog OYLANGDIALOG\n  set LBLANG English\n  press PBTABLE\n  escape\n"
                    "dialog OYLANGTABLEDIALOG\n  escape\n",
-                   commandStep("OYLANGEVENT"), {"OYLANGTABLEWIN"}}});
+                   commandStep("OYLANGEVENT"),
+                   {"OYLANGTABLEWIN"}}});
 }
 
 // The resource overview, once the administrator has switched the workgroup's
@@ -245,8 +252,8 @@ TEST(DialogPaths, ResourceOverviewOfTheLockSubsystem) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
-    walkPaths(p, {{"resource overview", "dialog LANMANDIALOG\n  escape\n", commandStep("RLTCLANMANEVENT"),
-                   {"LANMANWIN"}}});
+    walkPaths(
+        p, {{"resource overview", "dialog LANMANDIALOG\n  escape\n", commandStep("RLTCLANMANEVENT"), {"LANMANWIN"}}});
 }
 
 // Services of the CAD side's menus and the buttons of the dialogs they show.
@@ -260,7 +267,8 @@ TEST(DialogPaths, CadServices) {
          "  press PBNEWTS\n  set TABPROP SYMAN_LIB\n  set LVATT TYP\n  press PBEDITATT\n  press PBCLOSE\n"
          "dialog OXTAGSTYLEDIALOG\n  escape\n"
          "dialog SYMMANATTEDITDIALOG\n  escape\n",
-         serviceStep(701), {"OXTAGSTYLEWIN", "SYMMANATTEDITWIN"}},
+         serviceStep(701),
+         {"OXTAGSTYLEWIN", "SYMMANATTEDITWIN"}},
         // The types of a symbol group in the explorer, with their sub-type editors.
         {"symbol group types, sub-type editors",
          "dialog SYMMANDIALOG\n  set TVOBS 0030101\n  set TABPROP SYMAN_GROUP\n  press PBSTRUCTTYPE\n"
@@ -268,7 +276,8 @@ TEST(DialogPaths, CadServices) {
          "dialog OSYSTEMDIALOG\n  set TVOSYSTEM \"[  1.  1]  Aufbauleuchte\"\n  press PBEDIT\n"
          "  set TVOSYSTEM \"[  1]  Leuchten\"\n  press PBNEW\n  press PBCANCEL\n"
          "dialog OXSUBTYPEDIALOG\n  escape\ndialog OXSUBTYPENEWDIALOG\n  escape\n",
-         serviceStep(701), {"OXSUBTYPEWIN", "OXSUBTYPENEWWIN"}},
+         serviceStep(701),
+         {"OXSUBTYPEWIN", "OXSUBTYPENEWWIN"}},
         // The lighting calculation of a room in the DIALux mode: its program settings.
         {"lighting calculation, program settings",
          "dialog DIALUXDIALOG\n  press PBDLXCFG\n  press PBCANCEL\ndialog DLXCFGDIALOG\n  escape\n",
@@ -279,13 +288,17 @@ TEST(DialogPaths, CadServices) {
         {"schematic labelling, value history",
          "dialog OXVATTEDITDIALOG\n  press PBEDIT\n  escape\n"
          "dialog OXVATTEDITINPUTDIALOG\n  press PBBROWSE\n  escape\ndialog OXVATTEDITPICKVALDIALOG\n  escape\n",
-         serviceStep(520, {"LS1", "|L1|3|SV1|", "1000", "", "1070", ""}), {"OXVATTEDITPICKVALWIN"}},
+         serviceStep(520, {"LS1", "|L1|3|SV1|", "1000", "", "1070", ""}),
+         {"OXVATTEDITPICKVALWIN"}},
         // A socket of the demo library: its group has three layers to choose from.
-        {"symbol insertion, layer choice", "dialog OXSLPICKLAYERDIALOG\n  escape\n",
-         serviceStep(725, {"S=00202010001"}), {"OXSLPICKLAYERWIN"}},
+        {"symbol insertion, layer choice",
+         "dialog OXSLPICKLAYERDIALOG\n  escape\n",
+         serviceStep(725, {"S=00202010001"}),
+         {"OXSLPICKLAYERWIN"}},
         {"hangers of symbols, style",
          "dialog OXHANGERSYMDIALOG\n  press PBSTYLE\n  escape\ndialog OXHANGERSYMSTYLEDIALOG\n  escape\n",
-         serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}), {"OXHANGERSYMSTYLEWIN"}},
+         serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}),
+         {"OXHANGERSYMSTYLEWIN"}},
     };
     walkPaths(p, paths);
 }
@@ -298,7 +311,8 @@ TEST(DialogPaths, PanelSlotOfTheUsEdition) {
                    "dialog OXCMDIALOG\n  set CBSYSTEM Power\n  set TVSYSTEM 01\n  press PBPANEL\n  press PBCLOSE\n"
                    "dialog USPANELDIALOG\n  set LVCIRC1 \"Office lights\"\n  press PBEDIT1\n  press PBCANCEL\n"
                    "dialog USPANELSLOTDIALOG\n  escape\n",
-                   serviceStep(506), {"USPANELSLOTWIN"}}});
+                   serviceStep(506),
+                   {"USPANELSLOTWIN"}}});
 }
 
 // The result manager's overview schematic for the demo's sub-board: its
@@ -314,7 +328,8 @@ TEST(DialogPaths, WiringOptionsOfTheSchematicOutput) {
                        "dialog OXMDIALOG\n  press PBADD\n  press PBDIAG\n  press PBCLOSE\n"
                        "dialog OXDIAGOUTDIALOG\n  check RBWIRING 1\n  press PBWIRINGOPTIONS\n  press PBCANCEL\n"
                        "dialog OXWIRINGOPTIONSDIALOG\n  escape\n",
-                   [](Program& q) { return q.service(785); }, {"OXWIRINGOPTIONSWIN"}}});
+                   [](Program& q) { return q.service(785); },
+                   {"OXWIRINGOPTIONSWIN"}}});
 }
 
 // The ZUV edition's project dialog for a new plain project: a new register link.
@@ -324,9 +339,10 @@ TEST(DialogPaths, ProjectLinkOfTheZuvEdition) {
     walkPaths(p, {{"ZUV project, new link",
                    "dialog CADPNDIALOG\n  set ODCTVDIR \"" + p.layout().projects() +
                        " <Projekt-Stammverzeichnis>\"\n  press OCCPBNEW\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
-                   "dialog ZUVPROJECTDIALOG\n  check CBZFX 0\n  press PBLINKNEW\n  escape\n"
-                   "dialog ZUVPROJECTLINKNEWDIALOG\n  escape\n",
-                   commandStep("PROJEKTWAHLEVENT"), {"ZUVPROJECTLINKNEWWIN"}}});
+                       "dialog ZUVPROJECTDIALOG\n  check CBZFX 0\n  press PBLINKNEW\n  escape\n"
+                       "dialog ZUVPROJECTLINKNEWDIALOG\n  escape\n",
+                   commandStep("PROJEKTWAHLEVENT"),
+                   {"ZUVPROJECTLINKNEWWIN"}}});
 }
 
 // The import command's questions about a file that does not fit the bill:
@@ -353,11 +369,13 @@ TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
                        "\"\n  press PBOK\n"
                        "dialog KDXOPTIONSDIALOG\n  check CBPOS 0\n  check CBPREISE 1\n  press PBOK\n"
                        "box 6 Fortfahren\ndialog OZNOGOODDIALOG\n  escape\n",
-                   commandStep("LVIMPORTEVENT"), {"OZNOGOODWIN"}},
+                   commandStep("LVIMPORTEVENT"),
+                   {"OZNOGOODWIN"}},
                   {"MORVEN file with a foreign OZ mask",
                    "dialog KXFILTERDIALOG\n  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n  set SLEFILE \"" +
                        morven + "\"\n  press PBOK\n  escape\ndialog OZMASKEDIALOG\n  escape\n",
-                   commandStep("LVIMPORTEVENT"), {"OZMASKEWIN"}}});
+                   commandStep("LVIMPORTEVENT"),
+                   {"OZMASKEWIN"}}});
 }
 
 // The Excel import of a workbook: a field of its settings and the messages
@@ -380,43 +398,13 @@ TEST(DialogPaths, ExcelImportFieldAndRowMessages) {
                    "  set LVDATA abc\n  press PBRECINFO\n  press PBCLOSE\n"
                    "dialog XLIMPCONFDIALOG\n  set LVCONF OZ\n  press PBEDIT\n  escape\n"
                    "dialog XLIMPEDITDIALOG\n  escape\n"
-                   "file " + book + "\n"
-                   "dialog IMPSTATUSDIALOG\n  escape\n",
-                   commandStep("LVEXCELIMPORTEVENT"), {"XLIMPEDITWIN", "IMPSTATUSWIN"}}});
+                   "file " +
+                       book +
+                       "\n"
+                       "dialog IMPSTATUSDIALOG\n  escape\n",
+                   commandStep("LVEXCELIMPORTEVENT"),
+                   {"XLIMPEDITWIN", "IMPSTATUSWIN"}}});
 }
 
-}  // namespace
-}  // namespace tamo::harness
-
-namespace tamo::harness {
-namespace {
-TEST(DialogPathsProbe, Probe) {
-    Program p("dialogpaths-probe", std::getenv("PROBE_ED") ? std::getenv("PROBE_ED") : "DE");
-    if (std::getenv("PROBE_SYMLIB"))
-        (void)profile::writeString(p.layout().projects() + "/Demo/MVLT.INI", "SymLib", "Current", std::getenv("PROBE_SYMLIB"));
-    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
-    p.setScript(std::getenv("PROBE_SCRIPT"));
-    std::string cmds = std::getenv("PROBE_CMD");
-    std::size_t at = 0;
-    while (at <= cmds.size()) {
-        const auto comma = cmds.find(',', at);
-        const std::string c = cmds.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        std::vector<std::string> params;
-        if (const char* pp = std::getenv("PROBE_PARAMS")) {
-            std::string all = pp;
-            for (std::size_t a = 0, b; a <= all.size(); a = b + 1) {
-                b = all.find(';', a);
-                if (b == std::string::npos) b = all.size();
-                params.push_back(all.substr(a, b - a));
-            }
-        }
-        if (c.rfind("svc", 0) == 0) EXPECT_TRUE(serviceStep(std::stoi(c.substr(3)), params)(p)) << c;
-        else EXPECT_TRUE(p.cad().command(c)) << c;
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    std::cerr << dump(p);
-    p.end();
-}
 }  // namespace
 }  // namespace tamo::harness
