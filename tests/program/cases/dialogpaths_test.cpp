@@ -1,0 +1,410 @@
+// Short user paths to dialogs that open from a button, a page or a
+// property ID of a dialog a menu command or a service shows: each path
+// opens its dialogs in the running program on the demo as shipped, takes
+// their pictures and closes them again without a failure line. Several
+// paths share one program run, so the walk stays fast.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/tests/workbook_readback.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::string pathsUpper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// One path: the answers, the step that opens the first dialog, and the
+// dialog resources (and pages) the path must show.
+struct DialogPath {
+    std::string what;
+    std::string script;
+    std::function<bool(Program&)> open;
+    std::vector<std::string> resources;
+};
+
+// Walks the paths one after the other in the one run of `p`.
+void walkPaths(Program& p, const std::vector<DialogPath>& paths) {
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.what);
+        const std::size_t before = p.shown().size();
+        p.setScript(path.script);
+        EXPECT_TRUE(path.open(p)) << dump(p);
+        const auto all = p.shown();
+        std::set<std::string> resources;
+        std::size_t pictures = 0, fails = 0;
+        for (std::size_t i = before; i < all.size(); ++i) {
+            const auto& f = all[i];
+            if (f.size() > 3 && (f[0] == "dialog" || f[0] == "window-shown")) resources.insert(pathsUpper(f[3]));
+            if (f.size() > 2 && f[0] == "page") resources.insert(pathsUpper(f[2]));
+            if (!f.empty() && f[0] == "png") ++pictures;
+            if (!f.empty() && f[0] == "fail") ++fails;
+        }
+        for (const auto& r : path.resources) EXPECT_TRUE(resources.count(r)) << r << " not shown" << dump(p);
+        EXPECT_GE(pictures, 1u) << dump(p);
+        EXPECT_EQ(fails, 0u) << dump(p);
+    }
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+std::function<bool(Program&)> serviceStep(int number, const std::vector<std::string>& parameters = {},
+                                          const std::vector<cadsim::ObjectProperties>& objects = {}) {
+    return [=](Program& p) {
+        const std::string demo = p.layout().projects() + "/Demo";
+        if (!objects.empty() && !cadsim::CadSim::writeObjects("OXIDB.IPC", objects)) return false;
+        return p.cad().writeRequest("CALL_INITIAL", parameters, cadsim::ProjectSync{demo, "in-0001", "IN"}) &&
+               p.service(number);
+    };
+}
+
+std::function<bool(Program&)> commandStep(const std::string& command) {
+    return [=](Program& p) { return p.cad().command(command); };
+}
+
+// A program run on the demo project, chosen through the project navigator.
+bool startOnDemo(Program& p) {
+    if (!p.laidOut()) return false;
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(kChooseDemo);
+    return p.start() && p.cad().command("PROJEKTWAHLEVENT");
+}
+
+const std::vector<cadsim::ObjectProperties> kRouteLine = {{{1, "oxITr"}, {2, "2B0"}, {100, "Trasse Flur"}, {102, "1"}}};
+
+const std::vector<cadsim::ObjectProperties> kSettings = {
+    {{1, "oxISettings"}, {1000, "100"}, {1003, "0.1"}, {1004, "01"}, {1020, "10.000000"}}};
+
+TEST(DialogPaths, PropertyPagesAndSettingsPages) {
+    Program p("dialogpaths-pages");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    std::vector<DialogPath> paths;
+    // The route line pages of the single-property dialog, by property ID.
+    for (const auto& [id, resource] :
+         std::vector<std::pair<std::string, std::string>>{{"80", "OXPROPGLOBALTABSUBLINEWIN"},
+                                                          {"90", "OXPROPGLOBALTABEXTREFWIN"},
+                                                          {"101", "OXPROPGLOBALTABTRVAWIN"},
+                                                          {"112", "OXPROPGLOBALTABTRTEXTWIN"},
+                                                          {"392", "OXPROPGLOBALTABCLINEFREEZEWIN"},
+                                                          {"55", "OXPROPGLOBALTABSTATUSWIN"}})
+        paths.push_back({"route line page " + id,
+                         "dialog OXPROPGLOBALDIALOG\n  escape\n",
+                         serviceStep(724, {"Seite", id}, kRouteLine),
+                         {resource}});
+    // The consumer classes of the connected-value page, and a new one.
+    paths.push_back({"connected value, consumer classes",
+                     "dialog OXPROPGLOBALDIALOG\n  press PBTYPES\n  escape\n"
+                     "dialog OXVGDIALOG\n  press PBNEW\n  escape\ndialog OXVGPROPDIALOG\n  escape\n",
+                     serviceStep(724, {"Seite", "200"}, {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}),
+                     {"OXVGWIN", "OXVGPROPWIN"}});
+    // The material tab of a symbol: a base position taken, then its quantity.
+    paths.push_back({"material tab, quantity",
+                     "box 1\ndialog OXPROPDIALOG\n  press PBNEW\n  set LVSPECS \"Einbauleuchte LED 1x20W\"\n"
+                     "  press PBMENGE\n  escape\n"
+                     "dialog KXLVPICKDIALOG\n  press PBOK\ndialog MSPTABLVMENGEDIALOG\n  escape\n",
+                     serviceStep(708, {"003"}, {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}),
+                     {"MSPTABLVMENGEWIN"}});
+    // The building page of the drawing settings.
+    paths.push_back({"drawing settings, building page",
+                     "dialog OXISETTINGSDIALOG\n  set TABDEF OB3\n  escape\n",
+                     [](Program& q) {
+                         auto open = q.cad().client().OpenDWG(q.layout().projects() + "/Demo/in-0001.dwg");
+                         return open.wait(10000) && serviceStep(703, {}, kSettings)(q);
+                     },
+                     {"OXISETTINGSTABOB3WIN"}});
+    // The cable types of the cable settings: a type and a size.
+    paths.push_back({"cable type and size",
+                     "dialog KMSETTINGSDIALOG\n  set TABSETTINGS TABKABEL\n  press PBARTEDIT\n  press PBDIMEDIT\n"
+                     "  escape\n"
+                     "dialog OXKABELPROPDIALOG\n  escape\n"
+                     "dialog OXKABELDIMPROPDIALOG\n  escape\n",
+                     serviceStep(511),
+                     {"OXKABELPROPWIN", "OXKABELDIMPROPWIN"}});
+    walkPaths(p, paths);
+}
+
+// The bill-of-quantities editor of the main window's menu and what its
+// buttons and pages open.
+TEST(DialogPaths, BillOfQuantitiesEditor) {
+    Program p("dialogpaths-boq");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    const std::string copyFromDemo =
+        "dialog PNCOPYREVDIALOG\n  set ODCTVDIR Demo\n  window PNCOPYREVCHILDDIALOG\n  set ODCLVGROUP Angebot\n"
+        "  press PBOK\n";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> steps = {
+        {"  press PBSORTLV\ndialog LVSORTDIALOG\n  escape\n", {"LVSORTWIN"}},
+        {"  set TABINPUT TABEDIT\n  press PBLANGTEXT\ndialog KXLVTABLTDIALOG\n  escape\n", {"KXLVTABLTWIN"}},
+        {"  set TABINPUT TABNT\n", {"ZAZATABNTWIN"}},
+        // The long text of a preliminary remark, on the entry page of the clauses before the bill.
+        {"  set TVTITEL \"Vertragliche Regelungen vor dem LV\"\n  set TABINPUT TABNEW\n  press PBLANGTEXTVR\n"
+         "dialog KXLVTABLTVRDIALOG\n  escape\n",
+         {"KXLVTABLTVRWIN"}},
+        {"  press PBSTRUCT\ndialog LVSTRUKTDIALOG\n  press PBNEW\n  escape\ndialog LVSTRUKTEDITDIALOG\n  escape\n",
+         {"LVSTRUKTWIN", "LVSTRUKTEDITWIN"}},
+        {"  press PBSTRUCT\ndialog LVSTRUKTDIALOG\n  press PBCOPYPROJECT\n  escape\n" + copyFromDemo +
+             "dialog LVSTRUKTPICKMULTIPLEDIALOG\n  escape\n",
+         {"LVSTRUKTPICKMULTIPLEWIN"}},
+        {"  press PBPRINTW\ndialog LVPDIALOG\n  check CBOZFROM 1\n  press PBFROMOZ\n  escape\n"
+         "dialog LVSTRUKTPICKDIALOG\n  escape\n",
+         {"LVPWIN", "LVSTRUKTPICKWIN"}},
+        // The option pages of the tender reports and the workbook print options.
+        {"  press PBPRINT\ndialog KXREPORTDIALOG\n  set CBREPORTS Kostenermittlung\n  set TABOPTIONS ANLR\n"
+         "  set CBREPORTS \"Aufmaß-Zusammenstellung intern\"\n  set TABOPTIONS AUFMZ\n  press PBOPTIONS\n  escape\n"
+         "dialog XLSPRINTOPTIONSDIALOG\n  escape\n",
+         {"KXREPORTWIN", "KXREPORTANLROPTIONSWIN", "KXREPORTAUFMZOPTIONSWIN", "XLSPRINTOPTIONSWIN"}},
+        // The text browsers of a position: the StLB level choice and the ZVEH options.
+        {"  set TVTITEL \" 2  Steckdosen und Schalter\"\n  set LVPOS \"Mantelleitung NYM-J 3x1,5\"\n  press PBTEXTE\n"
+         "dialog STLBBROWSERDIALOG\n  press T1WAHL\n  escape\ndialog T1LEVELDIALOG\n  escape\n",
+         {"STLBBROWSERWIN", "TLEVELWIN"}},
+        {"  set TVTITEL \" 1  Beleuchtung\"\n  set LVPOS \"Notleuchte mit Piktogramm\"\n  press PBEP\n"
+         "dialog ZVEHDIALOG\n  press PBSETTINGS\n  escape\ndialog ZVEHOPTIONDIALOG\n  escape\n",
+         {"ZVEHWIN", "ZVEHOPTIONWIN"}},
+    };
+    std::vector<DialogPath> paths;
+    for (const auto& [script, resources] : steps) {
+        // The editor's own actions come first, then its end; the dialogs it opens answer below.
+        const auto split = script.find("dialog ");
+        const std::string own = script.substr(0, split);
+        const std::string rest = split == std::string::npos ? std::string() : script.substr(split);
+        paths.push_back({resources.front(), "dialog LVDIALOG\n" + own + "  press PBEND\n" + rest,
+                         commandStep("OXLVEVENT"), resources});
+    }
+    walkPaths(p, paths);
+}
+
+// Commands of the main window's menu and the buttons of what they show.
+TEST(DialogPaths, MainWindowCommands) {
+    Program p("dialogpaths-main");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    const std::vector<DialogPath> paths = {
+        {"project navigator, new and renamed project",
+         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBNEW\n  press OCCPBEDIT\n  press OCCPBOK\n"
+         "dialog PROJECTNAVDIRDIALOG\n  escape\n",
+         commandStep("PROJEKTWAHLEVENT"),
+         {"PROJECTNAVDIRWIN"}},
+        {"customer drawing manager, drawing copy",
+         "dialog DWGMANDIALOG\n  press PBCOPY\n  press PBCLOSE\n"
+         "dialog PNCOPYDWGDIALOG\n  window PNCOPYDWGCHILDDIALOG\n  press PBCANCEL\n",
+         commandStep("ZUVDWGMANEVENT"),
+         {"PNCOPYDWGCHILDWIN"}},
+        {"configuration manager, version and new value",
+         "dialog CONFIGMANDIALOG\n  set LVINIFILES Adress-Manager\n  press PBVERSION\n  press PBEDIT\n"
+         "  press PBCANCEL\n"
+         "dialog CFGMANVERSIONDIALOG\n  escape\n"
+         "dialog INIEDITORDIALOG\n  set TREEVIEW1 Adressen\n  press PBCOPY\n  press PBCANCEL\n"
+         "dialog INIEDITORVALUEDIALOG\n  escape\n",
+         commandStep("CFGMANEVENT"),
+         {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}},
+        // The building manager's explorer: new rooms of a storey, the standard macro of a new storey.
+        {"building structure, new rooms and standard macro",
+         "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+         "dialog OSYSTEMDIALOG\n  set TVOSYSTEM \"[ 1. 2]  Erdgeschoss\"\n  press PBNEW\n"
+         "  set TVOSYSTEM \"[ 1]  Bürohaus\"\n  press PBNEW\n  press PBCANCEL\n"
+         "dialog OXBMNEWUDADIALOG\n  escape\n"
+         "dialog OBNEWDIALOG\n  press PBSTANDARDMACRO\n  escape\ndialog OBDEFMACRODIALOG\n  escape\n",
+         commandStep("OB3EVENT"),
+         {"OXBMNEWUDAWIN", "OBDEFMACROWIN"}},
+        // A new project has no positions yet, so its OZ mask is open to the mask help.
+        {"new project, OZ mask help",
+         "dialog CADPNDIALOG\n  press OCCPBNEW\n  set ODCTVDIR Neubau\n  press OCCPBOK\n"
+         "dialog PROJECTNAVDIRDIALOG\n  set ODCSLEDIR Neubau\n  press PBOK\n"
+         "box 6 Einrichten\n",
+         commandStep("PROJEKTWAHLEVENT"),
+         {"PROJECTNAVDIRWIN"}},
+        {"project settings, OZ mask help",
+         "dialog KXSETDIALOG\n  set TABPA LV\n  press PBOZMASKEHELP\n  escape\ndialog OZMASKEHELPDIALOG\n  escape\n",
+         commandStep("PROJEKTANGABENEVENT"),
+         {"OZMASKEHELPWIN"}},
+    };
+    walkPaths(p, paths);
+}
+
+// The term table of the data language: the English data language of the US
+// edition has one.
+TEST(DialogPaths, TermTableOfTheEnglishDataLanguage) {
+    Program p("dialogpaths-language", "US");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"language settings, term table",
+                   "dialog OYLANGDIALOG\n  set LBLANG English\n  press PBTABLE\n  escape\n"
+                   "dialog OYLANGTABLEDIALOG\n  escape\n",
+                   commandStep("OYLANGEVENT"),
+                   {"OYLANGTABLEWIN"}}});
+}
+
+// The resource overview, once the administrator has switched the workgroup's
+// lock subsystem on.
+TEST(DialogPaths, ResourceOverviewOfTheLockSubsystem) {
+    Program p("dialogpaths-locks");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(
+        p, {{"resource overview", "dialog LANMANDIALOG\n  escape\n", commandStep("RLTCLANMANEVENT"), {"LANMANWIN"}}});
+}
+
+// Services of the CAD side's menus and the buttons of the dialogs they show.
+TEST(DialogPaths, CadServices) {
+    Program p("dialogpaths-cad");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    p.allowFile("OXIPC.SEQ");
+    const std::vector<DialogPath> paths = {
+        {"symbol manager, new tag style and tag entry",
+         "dialog SYMMANDIALOG\n  set TVOBS 0030101\n  set LVSYMS Wandleuchte\n  set TABPROP SYMAN_SYM\n"
+         "  press PBNEWTS\n  set TABPROP SYMAN_LIB\n  set LVATT TYP\n  press PBEDITATT\n  press PBCLOSE\n"
+         "dialog OXTAGSTYLEDIALOG\n  escape\n"
+         "dialog SYMMANATTEDITDIALOG\n  escape\n",
+         serviceStep(701),
+         {"OXTAGSTYLEWIN", "SYMMANATTEDITWIN"}},
+        // The types of a symbol group in the explorer, with their sub-type editors.
+        {"symbol group types, sub-type editors",
+         "dialog SYMMANDIALOG\n  set TVOBS 0030101\n  set TABPROP SYMAN_GROUP\n  press PBSTRUCTTYPE\n"
+         "  press PBCLOSE\n"
+         "dialog OSYSTEMDIALOG\n  set TVOSYSTEM \"[  1.  1]  Aufbauleuchte\"\n  press PBEDIT\n"
+         "  set TVOSYSTEM \"[  1]  Leuchten\"\n  press PBNEW\n  press PBCANCEL\n"
+         "dialog OXSUBTYPEDIALOG\n  escape\ndialog OXSUBTYPENEWDIALOG\n  escape\n",
+         serviceStep(701),
+         {"OXSUBTYPEWIN", "OXSUBTYPENEWWIN"}},
+        // The lighting calculation of a room in the DIALux mode: its program settings.
+        {"lighting calculation, program settings",
+         "dialog DIALUXDIALOG\n  press PBDLXCFG\n  press PBCANCEL\ndialog DLXCFGDIALOG\n  escape\n",
+         serviceStep(19, {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"},
+                     {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}}}),
+         {"DLXCFGWIN"}},
+        // A circuit's text of the schematic labelling, and the values used for it before.
+        {"schematic labelling, value history",
+         "dialog OXVATTEDITDIALOG\n  press PBEDIT\n  escape\n"
+         "dialog OXVATTEDITINPUTDIALOG\n  press PBBROWSE\n  escape\ndialog OXVATTEDITPICKVALDIALOG\n  escape\n",
+         serviceStep(520, {"LS1", "|L1|3|SV1|", "1000", "", "1070", ""}),
+         {"OXVATTEDITPICKVALWIN"}},
+        // A socket of the demo library: its group has three layers to choose from.
+        {"symbol insertion, layer choice",
+         "dialog OXSLPICKLAYERDIALOG\n  escape\n",
+         serviceStep(725, {"S=00202010001"}),
+         {"OXSLPICKLAYERWIN"}},
+        {"hangers of symbols, style",
+         "dialog OXHANGERSYMDIALOG\n  press PBSTYLE\n  escape\ndialog OXHANGERSYMSTYLEDIALOG\n  escape\n",
+         serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}),
+         {"OXHANGERSYMSTYLEWIN"}},
+    };
+    walkPaths(p, paths);
+}
+
+// The US edition: a slot of the panel schedule the cable manager shows.
+TEST(DialogPaths, PanelSlotOfTheUsEdition) {
+    Program p("dialogpaths-us", "US");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"panel schedule, slot",
+                   "dialog OXCMDIALOG\n  set CBSYSTEM Power\n  set TVSYSTEM 01\n  press PBPANEL\n  press PBCLOSE\n"
+                   "dialog USPANELDIALOG\n  set LVCIRC1 \"Office lights\"\n  press PBEDIT1\n  press PBCANCEL\n"
+                   "dialog USPANELSLOTDIALOG\n  escape\n",
+                   serviceStep(506),
+                   {"USPANELSLOTWIN"}}});
+}
+
+// The result manager's overview schematic for the demo's sub-board: its
+// wiring options.
+TEST(DialogPaths, WiringOptionsOfTheSchematicOutput) {
+    Program p("dialogpaths-schematic");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    const std::string demo = p.layout().projects() + "/Demo";
+    walkPaths(p, {{"schematic output, wiring options",
+                   "file " + demo +
+                       "/IN-0001.TDB\n"
+                       "dialog OXMKABZLDIALOG\n  set LBDIST UV-EG\n  press PBOK\n"
+                       "dialog OXMDIALOG\n  press PBADD\n  press PBDIAG\n  press PBCLOSE\n"
+                       "dialog OXDIAGOUTDIALOG\n  check RBWIRING 1\n  press PBWIRINGOPTIONS\n  press PBCANCEL\n"
+                       "dialog OXWIRINGOPTIONSDIALOG\n  escape\n",
+                   [](Program& q) { return q.service(785); },
+                   {"OXWIRINGOPTIONSWIN"}}});
+}
+
+// The ZUV edition's project dialog for a new plain project: a new register link.
+TEST(DialogPaths, ProjectLinkOfTheZuvEdition) {
+    Program p("dialogpaths-zuv", "ZUV");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"ZUV project, new link",
+                   "dialog CADPNDIALOG\n  set ODCTVDIR \"" + p.layout().projects() +
+                       " <Projekt-Stammverzeichnis>\"\n  press OCCPBNEW\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+                       "dialog ZUVPROJECTDIALOG\n  check CBZFX 0\n  press PBLINKNEW\n  escape\n"
+                       "dialog ZUVPROJECTLINKNEWDIALOG\n  escape\n",
+                   commandStep("PROJEKTWAHLEVENT"),
+                   {"ZUVPROJECTLINKNEWWIN"}}});
+}
+
+// The import command's questions about a file that does not fit the bill:
+// prices of a KDX file whose positions the demo's bill does not hold, and a
+// MORVEN file whose OZ mask the program cannot read.
+TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
+    Program p("dialogpaths-imports");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string kdx = p.layout().projects() + "/PREISE.KDX";
+    const std::string morven = p.layout().projects() + "/FREMD.DAT";
+    const std::string fixtures = std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures";
+    std::filesystem::copy_file(fixtures + "/zept/demo.kdx", kdx);
+    {
+        std::ifstream in(fixtures + "/morven_demo.dat", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find("021122PPPPIUUU");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 14, "02QQQQQQQQQQQQ");
+        std::ofstream(morven, std::ios::binary) << text;
+    }
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"KDX prices of positions the bill lacks",
+                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n  set SLEFILE \"" + kdx +
+                       "\"\n  press PBOK\n"
+                       "dialog KDXOPTIONSDIALOG\n  check CBPOS 0\n  check CBPREISE 1\n  press PBOK\n"
+                       "box 6 Fortfahren\ndialog OZNOGOODDIALOG\n  escape\n",
+                   commandStep("LVIMPORTEVENT"),
+                   {"OZNOGOODWIN"}},
+                  {"MORVEN file with a foreign OZ mask",
+                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n  set SLEFILE \"" +
+                       morven + "\"\n  press PBOK\n  escape\ndialog OZMASKEDIALOG\n  escape\n",
+                   commandStep("LVIMPORTEVENT"),
+                   {"OZMASKEWIN"}}});
+}
+
+// The Excel import of a workbook: a field of its settings and the messages
+// of one of its rows.
+TEST(DialogPaths, ExcelImportFieldAndRowMessages) {
+    Program p("dialogpaths-excel");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string book = p.layout().home() + "/Leistungen.xlsx";
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for row in [['3'], ['3.1.10'], ['abc']]: ws.append(row)\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    p.allowFile("IMPLOG.DAT");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {{"Excel import, field and row messages",
+                   "dialog EXCELIMPORTDIALOG\n  press PBCONF\n  press PBGETDATA\n  show LVDATA\n"
+                   "  set LVDATA abc\n  press PBRECINFO\n  press PBCLOSE\n"
+                   "dialog XLIMPCONFDIALOG\n  set LVCONF OZ\n  press PBEDIT\n  escape\n"
+                   "dialog XLIMPEDITDIALOG\n  escape\n"
+                   "file " +
+                       book +
+                       "\n"
+                       "dialog IMPSTATUSDIALOG\n  escape\n",
+                   commandStep("LVEXCELIMPORTEVENT"),
+                   {"XLIMPEDITWIN", "IMPSTATUSWIN"}}});
+}
+
+}  // namespace
+}  // namespace tamo::harness
