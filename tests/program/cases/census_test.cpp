@@ -91,7 +91,7 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
      "symbol sizes at insertion: no symbol of the demo library is inserted by a size given at insertion (insert mode 3)"},
     {"OYERRORWIN", "shown only on an internal program error"},
     {"OYERRORWIN_UK", "shown only on an internal program error"},
-    {"PICKARRAYWIN", std::string("list choice; ") + kNoCase},
+    {"PICKARRAYWIN", "the shared pick list the foundation offers other parts; no window of this program opens it"},
     {"PICKNTWIN", std::string("surcharge choice of the position tab; ") + kNoCase},
     {"RWANGLEWIN", std::string("angle of the raceway router; ") + kNoCase},
     {"RWDEFAULTSWIN", "no window opens it"},
