@@ -295,6 +295,14 @@ TEST(DialogPaths, CadServices) {
          "dialog OXSLPICKLAYERDIALOG\n  escape\n",
          serviceStep(725, {"S=00202010001"}),
          {"OXSLPICKLAYERWIN"}},
+        // Copying a line's cables from another: the riser feeder has cables on both drawings, so the
+        // drawing to copy from is asked (and the copy left).
+        {"cable manager, copy from a line on two drawings",
+         "dialog OXCMDIALOG\n  set TVSYSTEM 0101\n  press PBCOPY\n  press PBCLOSE\n"
+         "dialog OSYSTEMPICKDIALOG\n  set TVOSYSTEM \"Zuleitung UV-OG | W3\"\n  press PBOK\n"
+         "dialog OXPICKDWGDIALOG\n  escape\n",
+         serviceStep(506),
+         {"OXPICKDWGWIN"}},
         {"hangers of symbols, style",
          "dialog OXHANGERSYMDIALOG\n  press PBSTYLE\n  escape\ndialog OXHANGERSYMSTYLEDIALOG\n  escape\n",
          serviceStep(777, {}, {{{1, "oxISym"}, {2, "3C0"}}}),
