@@ -79,7 +79,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OXMERRWIN", std::string("errors of the cable manager's automatic numbering; ") + kNoCase},
     {"OXMKXEXPORTWIN", "no window opens it"},
     {"OXMVERTLINKWIN", "result manager's \"Verteiler ...\": hidden in this build (database-server switch)"},
-    {"OXMVSLINKEDITWIN", std::string("link entry of the result manager's laying-system links; ") + kNoCase},
     {"OXPROPTABEIBDEVMANWIN",
      "manufacturer of the building-bus device tab, which the demo library does not define (service 708 refuses \"022\")"},
     {"OXPROPTABEIBDEVWIN",

@@ -55,8 +55,11 @@ TEST(ProgramMaterialLinks, LayingSystemButtonOpensTheLinkDialog) {
                 "  press PBCLOSE\n"
                 "dialog OXMVSLINKDIALOG\n"
                 "  show LVLINKS\n"
+                "  press PBEDIT\n"
                 "  press PBOZ\n"
                 "  press PBOK\n"
+                "dialog OXMVSLINKEDITDIALOG\n"
+                "  escape\n"
                 "dialog KXLVPICKDIALOG\n"
                 "  show LVPOS\n"
                 "  press PBOK\n");
@@ -68,6 +71,8 @@ TEST(ProgramMaterialLinks, LayingSystemButtonOpensTheLinkDialog) {
     const auto shown = classes(p);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "OXMVSLINKDIALOG"), shown.end()) << dump(p);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "KXLVPICKDIALOG"), shown.end()) << dump(p);
+    // The selected rows' quotient and quantity, left as they were.
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "OXMVSLINKEDITDIALOG"), shown.end()) << dump(p);
     const auto& r = p.cad().windowRecord();
     EXPECT_EQ(std::find(r.begin() + static_cast<long>(from), r.end(), "Disable"), r.end()) << dump(p);
     // The raceway part's material in three empty rows.
