@@ -286,19 +286,31 @@ std::string roomOutlineFile(int n) {
     return fs::writeFileAtomic(file, text, false) ? file : std::string();
 }
 
-void BM_RoomOutlinesService(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    if (roomOutlineFile(n).empty()) return state.SkipWithError("cannot write the segments");
-    building::RPLINES lines;
+// Writes the case's segments to their file, then runs `step` on segments
+// read afresh each round; false when the file cannot be written. A step that
+// fails ends the loop with `error`.
+template <class Step>
+bool onSegmentsFromFile(benchmark::State& state, building::RPLINES& lines, Step step, const char* error) {
+    if (roomOutlineFile(static_cast<int>(state.range(0))).empty()) {
+        state.SkipWithError("cannot write the segments");
+        return false;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         lines = building::RPLINES();
         state.ResumeTiming();
-        if (!lines.READFROMFILE() || !lines.BUILDPOLYS(false) || !lines.SAVEPOLYS()) {
-            state.SkipWithError("the outlines were not made");
+        if (!step(lines)) {
+            state.SkipWithError(error);
             break;
         }
     }
+    return true;
+}
+
+void BM_RoomOutlinesService(benchmark::State& state) {
+    building::RPLINES lines;
+    const auto service = [](building::RPLINES& l) { return l.READFROMFILE() && l.BUILDPOLYS(false) && l.SAVEPOLYS(); };
+    if (!onSegmentsFromFile(state, lines, service, "the outlines were not made")) return;
     const auto written = fs::readFile(fs::exchangeFolder() / "OXGM.RP");
     growth::Digest d;
     d.add(lines.polysText());
@@ -309,17 +321,9 @@ void BM_RoomOutlinesService(benchmark::State& state) {
 // The service's reading alone: the segments out of their file.
 void BM_RoomOutlinesRead(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    if (roomOutlineFile(n).empty()) return state.SkipWithError("cannot write the segments");
     building::RPLINES lines;
-    for (auto _ : state) {
-        state.PauseTiming();
-        lines = building::RPLINES();
-        state.ResumeTiming();
-        if (!lines.READFROMFILE()) {
-            state.SkipWithError("the segments were not read");
-            break;
-        }
-    }
+    const auto read = [](building::RPLINES& l) { return l.READFROMFILE(); };
+    if (!onSegmentsFromFile(state, lines, read, "the segments were not read")) return;
     if (lines._XALINES.size() != static_cast<std::size_t>(n)) state.SkipWithError("not every segment was read");
     perElement(state, lines._XALINES.size());
 }
