@@ -377,6 +377,13 @@ const Cable kCables[] = {
     {"IN-0001", "0103", "0001", "NYY-J", "5x10", "1C0", "1T0", {}, 0.5, "", "", "010101", "020101"},
     {"IN-0002", "0103", "0001", "NYY-J", "5x10", "3T0", "3C0", {}, 0.5, "010101", "020101"}};
 
+// The power system's circuit "Office lights" of the panel LP-1 (below): the
+// supply of the two office lights, which the bus line above switches, in
+// the wire its 20 A breaker asks for. Its loads are the lights' own; the
+// panel is UV-EG's symbol.
+const Cable kPowerCables[] = {{"IN-0001", "01001", "0001", "NYM-J", "3x2,5", "1C0", "1A2", {"2B0", "2B1"}, 5.0},
+                              {"IN-0001", "01001", "0002", "NYM-J", "3x2,5", "1A2", "1A3", {"2B1"}, 5.0}};
+
 // The riser structure (OXI.INI's fourth system: storey, shaft, raceway): one
 // shaft through both floors. A storey's shortcut is its height [m], which the
 // riser adds to a cable that leaves the storey upwards.
@@ -415,6 +422,9 @@ const std::vector<std::pair<std::string, std::string>> kPanelAttributes = {{"Cir
                                                                            {"INT_LOAD_C", "0.000"},
                                                                            {"INT_UDASET", "Panel"}};
 constexpr Item kPanelCircuit = {"01001", "Office lights"};
+// The panel's symbol on the ground floor: UV-EG's, which the panel
+// property names as the panel LP-1 too.
+constexpr const char* kPanelSymbol = "1C0";
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -529,6 +539,8 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             o.SETPROPVALUE(OXI::KPROPCADHANDLE, p.handle);
             o.SETPROPVALUE(OXI::KPROPSYMOZ, p.symbolOz);
             if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
+            if (std::string(p.handle) == kPanelSymbol)
+                o.SETPROPVALUE(OXI::KPROPPANELOZ, std::string(kPowerSystem) + kPanelOz);
             if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
             if (p.uvType == 2) o.SETPROPVALUE(OXI::KPROPCONVAL, kSubBoardLoad);
             if (const Afc* a = afcOf(p.symbolOz)) {
@@ -654,7 +666,7 @@ bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
     dbf::Table t;
     const bool made = data::CHECKCMDATA(file) && data::CHECKDBFSTRUCTURE(file, data::layouts::cmdataWanted()) >= 0;
     if (!openDemoTable(t, file, made, error)) return false;
-    for (const Cable& c : kCables) {
+    auto write = [&](const Cable& c, const char* system) {
         // The row's own length is the part off the routes; each route's part
         // stands in the route lists beside the route's handle.
         std::string tr, names, lengths, methods;
@@ -669,7 +681,7 @@ bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
             lengths += metres(u.length(routeLength(*r) / 1000.0)) + "\r\n";
             methods += std::string(kTrayMethod) + "\r\n";
         }
-        if (!(t.appendBlank() && t.putString("DWG", c.drawing) && t.putString("SYSNR", kCablingSystem) &&
+        if (!(t.appendBlank() && t.putString("DWG", c.drawing) && t.putString("SYSNR", system) &&
               t.putString("LINENR", c.line) && t.putString("KNR", c.number) && t.putString("SORTNR", c.number) &&
               t.putString("KABEL_ART", c.type) && t.putString("KABEL_DIM", c.dimension) &&
               t.putString("VA", methodOf(c.type)) && t.putString("HFROM", c.from) && t.putString("HTO", c.to) &&
@@ -680,7 +692,12 @@ bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
             error = "cannot write " + file + ": " + t.lastError();
             return false;
         }
-    }
+        return true;
+    };
+    for (const Cable& c : kCables)
+        if (!write(c, kCablingSystem)) return false;
+    for (const Cable& c : kPowerCables)
+        if (!write(c, kPowerSystem)) return false;
     t.close();
     return true;
 }

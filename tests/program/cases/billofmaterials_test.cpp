@@ -90,6 +90,10 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
         {"0002 NYM-J 3x1,5 / Unterputz", 15.5},
         // The routes' vertical parts, 0 m and without a method of their own.
         {"0002 NYM-J 3x1,5 / ohne Verlegungsart", 0},
+        // The power system's supply of the office lights counts as well.
+        {"0002 NYM-J 3x2,5 / Aufputz", 19.5},
+        {"0002 NYM-J 3x2,5 / Unterputz", 7.5},
+        {"0002 NYM-J 3x2,5 / ohne Verlegungsart", 0},
         {"0002 NYY-J 5x10 / Aufputz", 5},
         {"0002 NYY-J 5x10 / ohne Verlegungsart", 0},
         {"0003 Kabelrinne 60x200 / ", 2.5},

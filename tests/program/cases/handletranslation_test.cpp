@@ -51,8 +51,9 @@ TEST(HandleTranslation, Service333DuplicatesTheCableOfTheCopiedLights) {
                          r.at("HFROM") + ">" + r.at("HTO"));
     EXPECT_NE(std::find(cables.begin(), cables.end(), "IN-0001/010/0301/0002 9A0>9A1"), cables.end()) << dump(p);
     EXPECT_NE(std::find(cables.begin(), cables.end(), "IN-0001/010/0101/0002 1A0>1A1"), cables.end()) << dump(p);
-    // The demo's nine cables and the one copy.
-    EXPECT_EQ(cables.size(), 10u) << dump(p);
+    // The demo's eleven cables (nine of the cabling system, two of the
+    // power system) and the one copy.
+    EXPECT_EQ(cables.size(), 12u) << dump(p);
     std::vector<std::string> boards;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMSTRUCT.DBF"))
         boards.push_back(r.at("OZ") + " " + r.at("DESCR"));

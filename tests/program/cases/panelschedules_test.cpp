@@ -2,8 +2,7 @@
 // edition): the panel selection on the demo's power system, the print
 // options and the format file of the master data write
 // "Panel_Schedule.xlsx" with a sheet for the demo panel, its header and its
-// slot cells. Until the cable engine collects a panel's circuits, the
-// collection's notice shows and the slots carry no load.
+// slot cells, the lighting circuit's load from the lights its cables supply.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,9 +72,11 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
     for (const char* cell :
          {"cell A1|s|Panel Schedule|", "cell B2|s|LP-1|", "cell B4|s|208, 3ph 120, 1ph|", "cell B5|n|80|",
           "cell B6|s|Office building|", "cell B7|s|B|", "cell F2|n|0|", "cell F7|d|2026-03-05 00:00:00|MM\\/DD\\/YY|",
-          // Slot 1: the 20 A breaker of the lighting circuit with its load description.
-          "cell A10|s|Office lights|", "cell B10|s|Lighting|", "cell C10|s|20A|", "cell D10|n|1|", "cell E10|s|-|",
-          "cell F10|s|-|",
+          // Slot 1: the 20 A breaker of the lighting circuit with its load
+          // description, and its load: the two office lights its cables
+          // supply (20 W + 58 W), 0.65 A at 120 V.
+          "cell A10|s|Office lights|", "cell B10|s|Lighting|", "cell C10|s|20A|", "cell D10|n|1|", "cell E10|n|78|",
+          "cell F10|n|0.65|",
           // Slot 2 is empty.
           "cell L10|s|-|", "cell K10|s|-|", "cell J10|s|-|", "cell I10|s|-|"})
         EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
