@@ -37,7 +37,7 @@ void BM_StartUp(benchmark::State& state) {
 // A run per repetition; the median of them is the figure (the machine's load moves single runs).
 BENCHMARK(BM_StartUp)
     ->Iterations(1)
-    ->Repetitions(15)
+    ->Repetitions(20)
     ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
