@@ -91,18 +91,40 @@ TEST(ContourRecognition, Service755LearnsSavesAndRecognisesASignature) {
                                                       "0.00000000", demo + "/Door", "BYSIGNATURE", "-1"}))
         << dump(p);
 
-    // The recognition found two candidates, one of them a hit.
+    // The recognition found two candidates, one of them a hit. The user
+    // defines the project's first contour layer and gives it to the signature.
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCADIALOG\n"
                 "  show LVSIG\n"
-                "  press PBCLOSE\n");
+                "  press PBLAYERDEF\n"
+                "  set LVSIG Door\n"
+                "  press PBLAYERSET\n"
+                "  show LVSIG\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBNEW\n"
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n"
+                "  set SLEDESCR Türen\n"
+                "  set SLESHORTCUT 3\n"
+                "  press PBOK\n"
+                "dialog OSYSTEMPICKLEVELDIALOG\n"
+                "  show LBOBS\n"
+                "  set LBOBS Türen\n"
+                "  press PBOK\n");
     back = cad.answerJob({"2", "1"});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
     EXPECT_EQ(a.status, "TERMINATE") << dump(p);
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
-    shown = contourCaseShown(p);
-    EXPECT_NE(shown["LVSIG"].find("Door;Von Signatur;2;1"), std::string::npos) << shown["LVSIG"] << dump(p);
+    std::vector<std::string> lists;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "LVSIG") lists.push_back(unescape(c[3]));
+    ASSERT_EQ(lists.size(), 2u) << dump(p);
+    EXPECT_NE(lists[0].find("Door;Von Signatur;2;1"), std::string::npos) << lists[0] << dump(p);
+    // The layer chooser: no layer first, then the one just defined; the chosen one is the signature's now.
+    EXPECT_EQ(contourCaseShown(p)["LBOBS"], "<ohne>|Türen") << dump(p);
+    EXPECT_NE(lists[1].find("Door;Türen;2;1"), std::string::npos) << lists[1] << dump(p);
 
     EXPECT_EQ(contourCaseRead(demo + "/Door.oxaSIG"), "learnt signature");
     EXPECT_EQ(contourCaseRead(demo + "/Door.DWG"), "picked elements");
