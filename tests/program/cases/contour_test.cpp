@@ -194,5 +194,48 @@ TEST(ContourRecognition, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
     doc.DESTROY();
 }
 
+// The layer chooser of an English edition: a signature added from the
+// project, a layer defined and given to it; no German word on the way.
+TEST(ContourRecognition, TheLayerOfASignatureInTheEnglishEdition) {
+    Program p("contour-uk", "UK");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    std::ofstream(demo + "/Door.oxaSIG") << "learnt signature";
+    p.setScript(std::string(kChooseDemo) + "file " + demo + "/Door.oxaSIG\n" +
+                "dialog OXCADIALOG\n"
+                "  set TABMODULES TABCA\n"
+                "  press PBADD\n"
+                "  press PBLAYERDEF\n"
+                "  set LVSIG Door\n"
+                "  press PBLAYERSET\n"
+                "  show LVSIG\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBNEW\n"
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n"
+                "  set SLEDESCR Doors\n"
+                "  set SLESHORTCUT 3\n"
+                "  press PBOK\n"
+                "dialog OSYSTEMPICKLEVELDIALOG\n"
+                "  show LBOBS\n"
+                "  set LBOBS Doors\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(755)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    const auto shown = contourCaseShown(p);
+    EXPECT_EQ(shown.count("LBOBS") ? shown.at("LBOBS") : "", "<none>|Doors") << dump(p);
+    EXPECT_NE(shown.count("LVSIG") ? shown.at("LVSIG").find(";Doors;") : std::string::npos, std::string::npos)
+        << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(germanInPictures(p.pictureDir()), std::vector<std::string>{});
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
