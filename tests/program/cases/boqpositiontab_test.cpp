@@ -87,8 +87,8 @@ TEST(ProgramBoqPositionTab, AnOpenPositionIsSettledByASupplement) {
         Program p("boqpositiontab-nt-" + e.edition, e.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
         const std::string demo = p.layout().projects() + "/Demo";
-        p.setScript(std::string(kChooseDemo) + "dialog LVDIALOG\n  set TVTITEL \"" + e.title +
-                    "\"\n  set LVPOS \"" + e.open + "\"\n  set CBPSTATUS \"" + e.openStatus +
+        p.setScript(std::string(kChooseDemo) + "dialog LVDIALOG\n  set TVTITEL \"" + e.title + "\"\n  set LVPOS \"" +
+                    e.open + "\"\n  set CBPSTATUS \"" + e.openStatus +
                     "\"\n  set SLEPSTATUS \"A 1\"\n  press PBSAVE\n  set LVPOS \"" + e.supplement +
                     "\"\n  set CBPSTATUS \"" + e.supplementStatus +
                     "\"\n  set SLEPSTATUS \"NT 1\"\n  press PBSAVE\n"

@@ -255,8 +255,8 @@ TEST(ProgramRacewayRouter, AVerticalPickAsksTheDirectionOfTheNextStep) {
         ASSERT_TRUE(p.laidOut()) << p.problem();
         const std::string demo = p.layout().projects() + "/Demo";
         p.allowFile("OXIDB.IPC");
-        p.setScript(routerStep("  set CBSYSTEM \"" + system + "\"\n  set CBPRODUCT \"" + product +
-                               "\"\n  press PBCONTINUE\n"));
+        p.setScript(
+            routerStep("  set CBSYSTEM \"" + system + "\"\n  set CBPRODUCT \"" + product + "\"\n  press PBCONTINUE\n"));
         ASSERT_TRUE(p.start()) << p.problem();
         auto& cad = p.cad();
         ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
@@ -267,12 +267,13 @@ TEST(ProgramRacewayRouter, AVerticalPickAsksTheDirectionOfTheNextStep) {
         // The picked part: a 200 wide tray whose end rises at 90 degrees.
         ASSERT_TRUE(cadsim::CadSim::writeObjects(
             "OXIDB.IPC", {{{1, "oxITr"}, {2, "1A"}, {102, "1"}, {432, "0001"}, {103, "0.1"}, {104, "0.1"}}}));
-        p.setScript(routerStep("  show SLEVANGLE\n"
-                               "  set SLEHEIGHT2 0.5\n"
-                               "  press PBINSERT\n",
-                               "dialog RWANGLEDIALOG\n"
-                               "  press PBROT180\n"
-                               "  press PBOK\n"));
+        p.setScript(
+            routerStep("  show SLEVANGLE\n"
+                       "  set SLEHEIGHT2 0.5\n"
+                       "  press PBINSERT\n",
+                       "dialog RWANGLEDIALOG\n"
+                       "  press PBROT180\n"
+                       "  press PBOK\n"));
         auto back = cad.answerJob({"2,3,1.5", "VERTICAL", "90"});
         ASSERT_TRUE(back.wait(10000)) << dump(p);
         const auto a = cad.readAnswer();
