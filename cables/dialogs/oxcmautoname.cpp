@@ -199,9 +199,9 @@ void OXCMDIALOG::PBSYSTEMSORT() {
     OXMERRDIALOG errors(
         window(), false, [this](gui::ListView& lv) { return SETUPKABZLERRLV(lv); },
         [this](gui::ListView& lv) { return KABZLERR2LV(lv); });
-    // The suffix goes on untranslated, after the caption's own translation.
+    // The suffix goes on after the caption's own translation, in the edition's language too.
     errors.TRANSLATE();
-    errors.setCaption(errors.caption() + " Kabelzug");
+    errors.setCaption(errors.caption() + " " + app::_T("Kabelzug"));
     errors.SHOW();
 }
 

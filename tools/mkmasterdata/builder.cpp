@@ -1260,9 +1260,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The hanger catalogue and the definition of the projects' standard heights.
     for (const char* name : {"OXHANGER.INI", "OXHEIGHT.INI"})
         if (!copyIni(src / name, dst / name)) return false;
-    // The layers of the contour recognition and the program's web addresses.
-    for (const char* name : {"OXCA.INI", "oyWeb.INI"})
-        if (!copyIni(src / name, dst / name)) return false;
+    // The layers of the contour recognition (their tree's name is shown) and the program's web addresses.
+    if (!copyIni(src / "OXCA.INI", dst / "OXCA.INI", settingsTerms)) return false;
+    if (!copyIni(src / "oyWeb.INI", dst / "oyWeb.INI")) return false;
     // The load map's colour classes.
     if (!copyIni(src / "oxEA.INI", dst / "oxEA.INI", settingsTerms)) return false;
     // Raceway system types (the settings class reads the release's copy),

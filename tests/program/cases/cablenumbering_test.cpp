@@ -25,18 +25,21 @@ namespace {
 namespace stdfs = std::filesystem;
 using namespace cablecase;
 
+// A cable row: drawing, line, number, sort number, from and to handles.
+using CnumCable = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>;
+
 // Line 0101: 0007 and 0003 chained here, 0004 in the second drawing; line
 // 0102: 0005 in the second drawing.
-bool cnumCables(const std::string& demo) {
+const std::vector<CnumCable> kCnumCables = {{"IN-0001", "0101", "0007", "0001", "2A1", "2A2"},
+                                            {"IN-0001", "0101", "0003", "0002", "2A2", "2A3"},
+                                            {"IN-0002", "0101", "0004", "0001", "2B1", "2B2"},
+                                            {"IN-0002", "0102", "0005", "0001", "2C1", "2C2"}};
+
+bool cnumCables(const std::string& demo, const std::vector<CnumCable>& cables) {
     {
         dbf::Table t;
         if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
-        for (const auto& [dwg, line, knr, sortnr, from, to] :
-             std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>>{
-                 {"IN-0001", "0101", "0007", "0001", "2A1", "2A2"},
-                 {"IN-0001", "0101", "0003", "0002", "2A2", "2A3"},
-                 {"IN-0002", "0101", "0004", "0001", "2B1", "2B2"},
-                 {"IN-0002", "0102", "0005", "0001", "2C1", "2C2"}}) {
+        for (const auto& [dwg, line, knr, sortnr, from, to] : cables) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("DWG", dwg));
             EXPECT_TRUE(t.putString("SYSNR", "010"));
@@ -66,14 +69,14 @@ std::vector<std::string> cnumStored(const std::string& demo) {
 
 // Opens the window with service 506 on the demo's first drawing, the script
 // answering after the demo is chosen; the window is closed at its end.
-void cnumOpen(Program& p, const std::string& script) {
+void cnumOpen(Program& p, const std::string& script, const std::vector<CnumCable>& cables = kCnumCables) {
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) + script);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     // The project check has made the cable table.
-    ASSERT_TRUE(cnumCables(demo));
+    ASSERT_TRUE(cnumCables(demo, cables));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
@@ -250,5 +253,42 @@ TEST(ProgramCableNumbering, CutAndTheUnlockButtonsReachTheCableTable) {
         << dump(p);
 }
 
+// The first cable of line 0101 was erased in the drawing: its chain has no
+// start, so the line keeps its numbers and the run names it in its list of
+// what it could not number; line 0102 is renumbered all the same.
+TEST(ProgramCableNumbering, ALineWithoutItsStartCableKeepsItsNumbersAndIsReported) {
+    for (const auto& [edition, caption, row] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"DE", "Unvollständigkeiten Kabelzug", "Linie 1;IN-0001;Kein Startkabel gefunden."},
+             {"US", "Incomplete data Cable runs", "Linie 1;IN-0001;No start cable found."}}) {
+        SCOPED_TRACE(edition);
+        Program p("cablenumbering-nostart-" + edition, edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const std::string demo = p.layout().projects() + "/Demo";
+        ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
+                                         "dialog OXCMDIALOG\n"
+                                         "  set TVSYSTEM 01\n"
+                                         "  press PBSYSTEMSORT\n"
+                                         "  press PBCLOSE\n"
+                                         "dialog OXMERRDIALOG\n"
+                                         "  show LVERR\n"
+                                         "  press PBCLOSE\n",
+                                         {{"IN-0001", "0101", "0007", "0002", "2A2", "2A3"},
+                                          {"IN-0001", "0101", "0003", "0003", "2A3", "2A4"},
+                                          {"IN-0002", "0102", "0005", "0001", "2C1", "2C2"}}));
+        const auto shown = cnumShown(p);
+        ASSERT_TRUE(shown.count("OXMERRDIALOG.LVERR")) << dump(p);
+        EXPECT_EQ(shown.at("OXMERRDIALOG.LVERR"), row) << dump(p);
+        std::string shownCaption;
+        for (const auto& d : p.shown("dialog"))
+            if (d.size() > 2 && d[1] == "OXMERRDIALOG") shownCaption = d[2];
+        EXPECT_EQ(shownCaption, caption) << dump(p);
+        EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+        p.keepPictures();
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+        EXPECT_EQ(cnumStored(demo), (std::vector<std::string>{"IN-0001/0101/0002: 0007", "IN-0001/0101/0003: 0003",
+                                                              "IN-0002/0102/0001: 0001"}))
+            << dump(p);
+    }
+}
 }  // namespace
 }  // namespace tamo::harness

@@ -27,7 +27,6 @@ namespace stdfs = std::filesystem;
 constexpr const char* kLegacy = "legacy bill of quantities and text books: no window opens them (README)";
 constexpr const char* kFullMode = "drawing manager's full mode, off in this build (README)";
 constexpr const char* kNormalRevisions = "revision manager's normal mode, which nothing opens (README)";
-constexpr const char* kNoCase = "no program case takes this step yet";
 
 // Dialog resources (upper case) no program case opens, and why.
 const std::map<std::string, std::string> kCensusDialogsNotOpened = {
@@ -66,7 +65,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"NEUESLBWIN", kLegacy},
     {"OB3MANMTEXTWIN", "no class builds it"},
     {"OSYSTEMINFOWIN", "no window opens it"},
-    {"OSYSTEMPICKLEVELWIN", std::string("layer level of the CAD settings' layer jobs; ") + kNoCase},
     {"OXCIRCUITWIN", "circuit item editor: no part of the system constructs it or registers it with the explorer"},
     {"OXDIAGPAGEWIN", "page set-up of the schematic output: nothing in the system opens it"},
     {"OXDIAGWIN",
@@ -76,7 +74,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OXLEGEDITWIN", "short-text editor of the legend dialog: no control of the legend dialog calls its edit"},
     {"OXMATGREDITGROUPWIN", kLegacy},
     {"OXMATGREDITWIN", kLegacy},
-    {"OXMERRWIN", std::string("errors of the cable manager's automatic numbering; ") + kNoCase},
     {"OXMKXEXPORTWIN", "no window opens it"},
     {"OXMVERTLINKWIN", "result manager's \"Verteiler ...\": hidden in this build (database-server switch)"},
     {"OXPROPTABEIBDEVMANWIN",
@@ -90,8 +87,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OYERRORWIN", "shown only on an internal program error"},
     {"OYERRORWIN_UK", "shown only on an internal program error"},
     {"PICKARRAYWIN", "the shared pick list of the foundation; no window of this program opens it"},
-    {"PICKNTWIN", std::string("surcharge choice of the position tab; ") + kNoCase},
-    {"RWANGLEWIN", std::string("angle of the raceway router; ") + kNoCase},
     {"RWDEFAULTSWIN", "no window opens it"},
     {"SERIENPLOTWIN",
      "batch plot: hidden in the result manager (database-server switch) and the drawing manager's basic mode"},
@@ -103,7 +98,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"SYMSWAPWIN", "symbol swap of service 766: needs selected symbols"},
     {"TEKTWIN",
      "short-text supplement of the StLB browser: the demo's text book has no short-text supplement (its one supplement is in a long text)"},
-    {"TELTWIN", std::string("StLB text supplement of the text browser; ") + kNoCase},
     {"TESTWMFWIN", "no window opens it"},
     {"TITELABGLEICHWIN", kLegacy},
     {"TRINFOTRUNKWIN", "raceway information's trunk page: the demo's raceways have no trunk"},

@@ -91,18 +91,40 @@ TEST(ContourRecognition, Service755LearnsSavesAndRecognisesASignature) {
                                                       "0.00000000", demo + "/Door", "BYSIGNATURE", "-1"}))
         << dump(p);
 
-    // The recognition found two candidates, one of them a hit.
+    // The recognition found two candidates, one of them a hit. The user
+    // defines the project's first contour layer and gives it to the signature.
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCADIALOG\n"
                 "  show LVSIG\n"
-                "  press PBCLOSE\n");
+                "  press PBLAYERDEF\n"
+                "  set LVSIG Door\n"
+                "  press PBLAYERSET\n"
+                "  show LVSIG\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBNEW\n"
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n"
+                "  set SLEDESCR Türen\n"
+                "  set SLESHORTCUT 3\n"
+                "  press PBOK\n"
+                "dialog OSYSTEMPICKLEVELDIALOG\n"
+                "  show LBOBS\n"
+                "  set LBOBS Türen\n"
+                "  press PBOK\n");
     back = cad.answerJob({"2", "1"});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
     EXPECT_EQ(a.status, "TERMINATE") << dump(p);
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
-    shown = contourCaseShown(p);
-    EXPECT_NE(shown["LVSIG"].find("Door;Von Signatur;2;1"), std::string::npos) << shown["LVSIG"] << dump(p);
+    std::vector<std::string> lists;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "LVSIG") lists.push_back(unescape(c[3]));
+    ASSERT_EQ(lists.size(), 2u) << dump(p);
+    EXPECT_NE(lists[0].find("Door;Von Signatur;2;1"), std::string::npos) << lists[0] << dump(p);
+    // The layer chooser: no layer first, then the one just defined; the chosen one is the signature's now.
+    EXPECT_EQ(contourCaseShown(p)["LBOBS"], "<ohne>|Türen") << dump(p);
+    EXPECT_NE(lists[1].find("Door;Türen;2;1"), std::string::npos) << lists[1] << dump(p);
 
     EXPECT_EQ(contourCaseRead(demo + "/Door.oxaSIG"), "learnt signature");
     EXPECT_EQ(contourCaseRead(demo + "/Door.DWG"), "picked elements");
@@ -170,6 +192,49 @@ TEST(ContourRecognition, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
     EXPECT_EQ(stored->GETPROPVALUE(objects::OXI::KPROPSETTINGSG1), "  Bau 1");
     EXPECT_EQ(stored->GETPROPVALUE(objects::OXI::KPROPSETTINGSG3), "Ost");
     doc.DESTROY();
+}
+
+// The layer chooser of an English edition: a signature added from the
+// project, a layer defined and given to it; no German word on the way.
+TEST(ContourRecognition, TheLayerOfASignatureInTheEnglishEdition) {
+    Program p("contour-uk", "UK");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    std::ofstream(demo + "/Door.oxaSIG") << "learnt signature";
+    p.setScript(std::string(kChooseDemo) + "file " + demo + "/Door.oxaSIG\n" +
+                "dialog OXCADIALOG\n"
+                "  set TABMODULES TABCA\n"
+                "  press PBADD\n"
+                "  press PBLAYERDEF\n"
+                "  set LVSIG Door\n"
+                "  press PBLAYERSET\n"
+                "  show LVSIG\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBNEW\n"
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n"
+                "  set SLEDESCR Doors\n"
+                "  set SLESHORTCUT 3\n"
+                "  press PBOK\n"
+                "dialog OSYSTEMPICKLEVELDIALOG\n"
+                "  show LBOBS\n"
+                "  set LBOBS Doors\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(755)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    const auto shown = contourCaseShown(p);
+    EXPECT_EQ(shown.count("LBOBS") ? shown.at("LBOBS") : "", "<none>|Doors") << dump(p);
+    EXPECT_NE(shown.count("LVSIG") ? shown.at("LVSIG").find(";Doors;") : std::string::npos, std::string::npos)
+        << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(germanInPictures(p.pictureDir()), std::vector<std::string>{});
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 }  // namespace

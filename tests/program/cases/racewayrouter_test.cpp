@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "raceways/tests/lshapegraph.h"
 #include "raceways/tests/resultcompare.h"
@@ -242,5 +244,57 @@ TEST(ProgramRacewayRouter, Service776StoresTheChoicesForTheNextRun) {
     EXPECT_NE(defaults.find("1.25"), std::string::npos) << defaults;
 }
 
+// Continuing from a picked connection point whose end stands upright: the
+// CAD side names no horizontal angle, so the next step asks the direction
+// first and sends the step with the chosen one.
+TEST(ProgramRacewayRouter, AVerticalPickAsksTheDirectionOfTheNextStep) {
+    for (const auto& [edition, system, product] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"DE", "Kabelrinnen", "Kabelrinne RKS 60"}, {"UK", "Cable trays", "Cable tray RKS 60"}}) {
+        SCOPED_TRACE(edition);
+        Program p("racewayrouter-vertical-" + edition, edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const std::string demo = p.layout().projects() + "/Demo";
+        p.allowFile("OXIDB.IPC");
+        p.setScript(
+            routerStep("  set CBSYSTEM \"" + system + "\"\n  set CBPRODUCT \"" + product + "\"\n  press PBCONTINUE\n"));
+        ASSERT_TRUE(p.start()) << p.problem();
+        auto& cad = p.cad();
+        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+        ASSERT_TRUE(p.service(792)) << dump(p);
+        EXPECT_EQ(cad.readAnswer().parameters, (std::vector<std::string>{"CONTINUE", "0"})) << dump(p);
+
+        // The picked part: a 200 wide tray whose end rises at 90 degrees.
+        ASSERT_TRUE(cadsim::CadSim::writeObjects(
+            "OXIDB.IPC", {{{1, "oxITr"}, {2, "1A"}, {102, "1"}, {432, "0001"}, {103, "0.1"}, {104, "0.1"}}}));
+        p.setScript(
+            routerStep("  show SLEVANGLE\n"
+                       "  set SLEHEIGHT2 0.5\n"
+                       "  press PBINSERT\n",
+                       "dialog RWANGLEDIALOG\n"
+                       "  press PBROT180\n"
+                       "  press PBOK\n"));
+        auto back = cad.answerJob({"2,3,1.5", "VERTICAL", "90"});
+        ASSERT_TRUE(back.wait(10000)) << dump(p);
+        const auto a = cad.readAnswer();
+        EXPECT_EQ(a.status, "JOB") << dump(p);
+        ASSERT_GE(a.parameters.size(), 4u) << dump(p);
+        EXPECT_EQ(a.parameters[0], "SLOPE") << dump(p);
+        EXPECT_EQ(a.parameters[2], "2,3,1.5") << dump(p);
+        EXPECT_EQ(a.parameters[3], "180") << dump(p);
+        std::map<std::string, std::string> shown;
+        for (const auto& c : p.shown("control")) shown[c.at(2)] = unescape(c.at(3));
+        EXPECT_EQ(shown["SLEVANGLE"], "-90.00") << dump(p);
+
+        p.setScript(routerStep("  press PBCANCEL\n"));
+        back = cad.answerJob({});
+        ASSERT_TRUE(back.wait(10000)) << dump(p);
+        EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+        EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+        if (edition != "DE") EXPECT_EQ(germanInPictures(p.pictureDir()), std::vector<std::string>{});
+        p.keepPictures();
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
 }  // namespace
 }  // namespace tamo::harness

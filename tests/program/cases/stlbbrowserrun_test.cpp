@@ -86,5 +86,60 @@ TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
     EXPECT_TRUE(seen);
 }
 
+// The book's section of the sockets, whose long text asks for the make:
+// "Editieren" of the browser's supplement list opens the supplement's text,
+// which the position's long text then holds, quoted, in place of the gap.
+TEST(ProgramStlbBrowser, TheSocketTextsSupplementIsFilledIntoThePositionsLongText) {
+    Program p("stlbbrowser-supplement");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 2  Steckdosen und Schalter\"\n"
+                "  set LVPOS \"Mantelleitung NYM-J 3x1,5\"\n"
+                "  press PBTEXTE\n"
+                "  show SLEMATCODE\n"
+                "  press PBSAVE\n"
+                "  press PBEND\n"
+                "dialog STLBBROWSERDIALOG\n"
+                "  show LBTE\n"
+                "  set INHALT \"2\tSchalter und Steckdosen\"\n"
+                "  show LBTE\n"
+                "  press PBTE\n"
+                "  show LBTE\n"
+                "  press PB1\n"
+                "dialog TELTDIALOG\n"
+                "  show THESINGLELINEEDIT1\n"
+                "  show THESINGLELINEEDIT2\n"
+                "  set THEMULTILINEEDIT1 \"Muster AG\"\n"
+                "  press PUSHBUTTON1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    const auto supplements = stlbRunShown(p, "STLBBROWSERDIALOG", "LBTE");
+    ASSERT_EQ(supplements.size(), 3u) << dump(p);
+    EXPECT_EQ(supplements[0], "") << dump(p);
+    EXPECT_EQ(supplements[1], "011\tLT\tFabrikat:") << dump(p);
+    EXPECT_EQ(supplements[2], "011\tLT\tFabrikat: 'Muster AG'") << dump(p);
+    EXPECT_EQ(stlbRunShown(p, "TELTDIALOG", "THESINGLELINEEDIT1"), std::vector<std::string>{"011"}) << dump(p);
+    EXPECT_EQ(stlbRunShown(p, "TELTDIALOG", "THESINGLELINEEDIT2"), std::vector<std::string>{"Fabrikat:"}) << dump(p);
+    EXPECT_EQ(stlbRunShown(p, "LVDIALOG", "SLEMATCODE"), std::vector<std::string>{"05320010"}) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Exclusive));
+    bool seen = false;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        if (!t.goTo(r) || t.deleted() || t.getString("OZ", true) != "02  0030") continue;
+        seen = true;
+        EXPECT_EQ(t.getMemo("LANGTEXT"),
+                  "Steckdose liefern und montieren,\r\nFabrikat: 'Muster AG'\r\n"
+                  "Schutzkontaktsteckdose 1fach, unter Putz\r\n");
+    }
+    EXPECT_TRUE(seen);
+}
+
 }  // namespace
 }  // namespace tamo::harness
