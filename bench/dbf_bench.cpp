@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/io.h"
 
 namespace {
 
@@ -127,6 +128,21 @@ BENCHMARK(BM_Append)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->U
 // The same on a shared table: locks, and every change written through.
 void BM_AppendShared(benchmark::State& state) { appendRecords(state, Share::Shared, "SHRD"); }
 BENCHMARK(BM_AppendShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same where the file system does not let every process share mapped
+// headers (network shares): the record count and index headers read and
+// written with a system call each.
+void BM_AppendSharedUnmapped(benchmark::State& state) {
+    detail::setHeaderMapping(false);
+    appendRecords(state, Share::Shared, "SHUM");
+    detail::setHeaderMapping(true);
+}
+BENCHMARK(BM_AppendSharedUnmapped)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Random seeks on the table the exclusive append built, once per record.
 void seekRecords(benchmark::State& state, Share share) {

@@ -63,8 +63,9 @@ void onBus(int sig, siginfo_t* info, void* ctx) {
         const std::uintptr_t page = addr & ~(size - 1);
         for (Slot& s : gSlots) {
             if (s.page.load(std::memory_order_acquire) != page) continue;
-            void* p = ::mmap(reinterpret_cast<void*>(page), size, PROT_READ | PROT_WRITE,
-                             MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            // The page is known only by its address, the one the fault gave.
+            void* const at = reinterpret_cast<void*>(page);  // NOLINT(performance-no-int-to-ptr)
+            void* p = ::mmap(at, size, PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED) break;
             s.faulted.store(true, std::memory_order_release);
             errno = saved;
@@ -134,6 +135,8 @@ bool setLock(int fd, short type, off_t start, off_t len, bool wait) {
     }
     return true;
 }
+
+off_t fileSize(int fd) { return ::lseek(fd, 0, SEEK_END); }
 
 unsigned long fileSystemType(int fd) {
     struct statfs sf {};

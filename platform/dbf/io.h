@@ -67,6 +67,12 @@ bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off);
 // on failure errno tells why.
 bool setLock(int fd, short type, off_t start, off_t len, bool wait);
 
+// The length of an open file, -1 when it cannot be read. Checks before a
+// write use it rather than fstat: a stat asks for the file's change time,
+// and the kernel then stamps the next write of every file with a time of
+// its own, which costs each write an inode update.
+off_t fileSize(int fd);
+
 // The file system type of an open file (statfs f_type); 0 when unknown.
 unsigned long fileSystemType(int fd);
 

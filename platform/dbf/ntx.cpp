@@ -206,10 +206,9 @@ bool Ntx::stillOurs() {
     if (foreign_) return fail(kForeign);
     unsigned char h[kPage];
     const std::size_t len = 23 + expr_.size();
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || st.st_size < static_cast<off_t>(kPage) || !preadAll(fd_, h, len, 0) ||
-        rd16(h + 12) != itemSize_ || rd16(h + 14) != keyLen_ || rd16(h + 16) != keyDec_ || rd16(h + 18) != maxKeys_ ||
-        rd16(h + 20) != half_ || std::memcmp(h + 22, expr_.data(), expr_.size()) != 0 || h[22 + expr_.size()] != 0) {
+    if (fileSize(fd_) < static_cast<off_t>(kPage) || !preadAll(fd_, h, len, 0) || rd16(h + 12) != itemSize_ ||
+        rd16(h + 14) != keyLen_ || rd16(h + 16) != keyDec_ || rd16(h + 18) != maxKeys_ || rd16(h + 20) != half_ ||
+        std::memcmp(h + 22, expr_.data(), expr_.size()) != 0 || h[22 + expr_.size()] != 0) {
         foreign_ = true;
         return fail(kForeign);
     }

@@ -255,6 +255,9 @@ struct Table::Impl {
     // the handle answers with errors from then on.
     HeaderMap header;
     static constexpr std::size_t kMappedHeader = 32;
+    // The memo file's next free block, read before every text (writable
+    // handles), mapped the same way.
+    HeaderMap memoHeader;
     bool cut = false;             // the file was found cut or copied over under this handle
     std::vector<char> appendBuf;  // shared use: a record and the blank one appended behind it
     RecordWriteHook hook;         // told of every record before it is written
@@ -305,8 +308,7 @@ struct Table::Impl {
         if (!preadAll(fd, b, sizeof b, 0)) return changedUnder();
         const std::uint32_t onDisk = count - (pendingAppend ? 1 : 0);
         if (rd32(b + 4) != onDisk || rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || st.st_size < recOffset(onDisk + 1)) return changedUnder();
+        if (detail::fileSize(fd) < recOffset(onDisk + 1)) return changedUnder();
         return true;
     }
     bool needWrite() {
@@ -780,11 +782,10 @@ struct Table::Impl {
     // long as our last text; else another program cut it or copied over it.
     bool memoStillOurs() {
         unsigned char h[4];
-        bool good = preadAll(memoFd, h, 4, 0);
+        bool good = memoHeader.read(memoFd, h, 4, 0);
         if (good && shared) good = memoReservedEnd == 0 || rd32(h) >= memoReservedEnd;
         if (good && !shared) good = memoOnDisk == 0 || rd32(h) == memoOnDisk;
-        struct stat st {};
-        if (good && memoEnd >= 0) good = ::fstat(memoFd, &st) == 0 && st.st_size >= memoEnd;
+        if (good && memoEnd >= 0) good = detail::fileSize(memoFd) >= memoEnd;
         if (good) return true;
         cut = true;
         return fail(Status::Damaged, "memo file changed by another program while open: " + memoPath, Cause::Truncated);
@@ -816,10 +817,7 @@ struct Table::Impl {
             if (memoNext == 0) memoNext = 1;
         }
         block = memoNext;
-        if (!shared && memoEnd < 0) {
-            struct stat st {};
-            if (::fstat(memoFd, &st) == 0) memoEnd = st.st_size;
-        }
+        if (!shared && memoEnd < 0) memoEnd = std::max<off_t>(detail::fileSize(memoFd), -1);
         // Shared use: a new run, and nothing known of the file's end before it.
         if (shared) memoEnd = -1;
         std::uint32_t next = block + need;
@@ -1026,6 +1024,7 @@ struct Table::Impl {
         }
         cut = false;
         header.unmap();
+        memoHeader.unmap();
         memoFd.reset();
         fd.reset();  // drops every lock of this handle
         blocks.clear();
@@ -1198,6 +1197,7 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.memoFd = std::move(memo);
     // Falls back to pread/pwrite where the file cannot be mapped.
     m.header.map(m.fd, fsType, Impl::kMappedHeader, !readOnly);
+    if (m.memoFd.valid() && !readOnly) m.memoHeader.map(m.memoFd, fileSystemType(m.memoFd), 4, true);
     m.ok();
     if (m.uncounted > 0 && !readOnly) {
         // Taken into the count, so that no append writes over them and a
@@ -1778,7 +1778,10 @@ bool Table::zap() {
         unsigned char mh[kMemoBlock] = {};
         wr32(mh, 1);
         wr32(mh + 4, kMemoBlock);
+        // Cut to nothing, the file would take the mapped page with it.
+        m.memoHeader.unmap();
         good = ::ftruncate(m.memoFd, 0) == 0 && pwriteAll(m.memoFd, mh, sizeof mh, 0);
+        if (good) m.memoHeader.map(m.memoFd, fileSystemType(m.memoFd), 4, true);
         m.memoNext = 0;
         m.memoHeaderDirty = false;
         m.memoOnDisk = m.memoReservedEnd = 0;

@@ -250,17 +250,23 @@ TEST(ChangedUnderHandle, AMemoFileChangedUnderTheHandleTakesNoText) {
             ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) &&
                         t.putMemo(2, std::string(700 * i, name[0])) && t.commit());
     }
+    // Cut to its header block, the file still says what it said before:
+    // only its length tells.
+    struct Change {
+        const char* name;
+        off_t cutTo;  // -1: another memo copied over
+    };
+    const Change changes[] = {{"memo cut to 0", 0}, {"memo cut to its header", 512}, {"another memo copied over", -1}};
     for (const Share share : {Share::Exclusive, Share::Shared}) {
-        for (const bool truncate : {true, false}) {
-            SCOPED_TRACE(std::string(share == Share::Shared ? "shared" : "exclusive") +
-                         (truncate ? ", memo cut to 0" : ", another memo copied over"));
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(share == Share::Shared ? "shared, " : "exclusive, ") + change.name);
             ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF") && copyOver(dir / "FRESH.DBT", dir / "ROWS.DBT"));
             Table t;
             ASSERT_TRUE(t.open(dir / "ROWS.DBF", share));
             // A text written first: the handle knows the file's end and, shared, holds a run of blocks.
             ASSERT_TRUE(t.goTo(1) && t.rlock() && t.putMemo(2, "first") && t.commit());
-            if (truncate)
-                ASSERT_EQ(::truncate((dir / "ROWS.DBT").c_str(), 0), 0);
+            if (change.cutTo >= 0)
+                ASSERT_EQ(::truncate((dir / "ROWS.DBT").c_str(), change.cutTo), 0);
             else
                 ASSERT_TRUE(copyOver(dir / "OTHER.DBT", dir / "ROWS.DBT"));
             const std::string left = readFile(dir / "ROWS.DBT");

@@ -89,9 +89,10 @@ TEST(HeaderMapping, OnlyFileSystemsWithOnePageCacheForEveryProcessQualify) {
 }
 
 // Shared handles map the table's and each index's header, an exclusive one
-// the table's only (its indexes write their headers seldom); with the
-// mapping switched off, or where the folder does not qualify, none. Every
-// mapping ends with its handle.
+// the table's only (its indexes write their headers seldom); a handle open
+// for writing maps the memo file's header too. With the mapping switched
+// off, or where the folder does not qualify, none. Every mapping ends with
+// its handle.
 TEST(HeaderMapping, WhichHandlesMapTheirHeaders) {
     TempDir dir;
     makeRows(dir, 5);
@@ -104,9 +105,9 @@ TEST(HeaderMapping, WhichHandlesMapTheirHeaders) {
         std::size_t mappings;
     };
     const Case cases[] = {
-        {"shared", Share::Shared, false, true, 3 * rw},
+        {"shared", Share::Shared, false, true, 4 * rw},
         {"shared, read-only", Share::Shared, true, true, 3 * ro},
-        {"exclusive", Share::Exclusive, false, true, rw},
+        {"exclusive", Share::Exclusive, false, true, 2 * rw},
         {"shared, mapping off", Share::Shared, false, false, 0},
         {"exclusive, mapping off", Share::Exclusive, false, false, 0},
     };
