@@ -5,6 +5,7 @@
 // which the editor shows when it is opened again.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ std::vector<std::string> stlbRunShown(const Program& p, const std::string& dialo
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c.at(1) == dialog && c.at(2) == name) out.push_back(c.at(3));
     return out;
+}
+
+// Opens the demo's position table on the position the cases change
+// ("02  0030"); false when the table cannot be opened or holds no such row.
+bool openDemoPosition(const std::string& demo, dbf::Table& t) {
+    if (!t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Exclusive)) return false;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+        if (t.goTo(r) && !t.deleted() && t.getString("OZ", true) == "02  0030") return true;
+    return false;
 }
 
 TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
@@ -73,17 +83,11 @@ TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     dbf::Table t;
-    ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Exclusive));
-    bool seen = false;
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        if (!t.goTo(r) || t.deleted() || t.getString("OZ", true) != "02  0030") continue;
-        seen = true;
-        EXPECT_EQ(t.getString("MATCODE", true), "05310020");
-        EXPECT_EQ(t.getMemo("KURZTEXT"), "Leitung verlegen\r\nNYM-J 5x2,5");
-        const std::string longText = t.getMemo("LANGTEXT");
-        EXPECT_NE(longText.find("Mantelleitung NYM-J 5x2,5 mm2"), std::string::npos) << longText;
-    }
-    EXPECT_TRUE(seen);
+    ASSERT_TRUE(openDemoPosition(demo, t));
+    EXPECT_EQ(t.getString("MATCODE", true), "05310020");
+    EXPECT_EQ(t.getMemo("KURZTEXT"), "Leitung verlegen\r\nNYM-J 5x2,5");
+    const std::string longText = t.getMemo("LANGTEXT");
+    EXPECT_NE(longText.find("Mantelleitung NYM-J 5x2,5 mm2"), std::string::npos) << longText;
 }
 
 // The book's section of the sockets, whose long text asks for the make:
@@ -129,16 +133,10 @@ TEST(ProgramStlbBrowser, TheSocketTextsSupplementIsFilledIntoThePositionsLongTex
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     dbf::Table t;
-    ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Exclusive));
-    bool seen = false;
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        if (!t.goTo(r) || t.deleted() || t.getString("OZ", true) != "02  0030") continue;
-        seen = true;
-        EXPECT_EQ(t.getMemo("LANGTEXT"),
-                  "Steckdose liefern und montieren,\r\nFabrikat: 'Muster AG'\r\n"
-                  "Schutzkontaktsteckdose 1fach, unter Putz\r\n");
-    }
-    EXPECT_TRUE(seen);
+    ASSERT_TRUE(openDemoPosition(demo, t));
+    EXPECT_EQ(t.getMemo("LANGTEXT"),
+              "Steckdose liefern und montieren,\r\nFabrikat: 'Muster AG'\r\n"
+              "Schutzkontaktsteckdose 1fach, unter Putz\r\n");
 }
 
 }  // namespace
