@@ -191,7 +191,44 @@ bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
     return true;
 }
 
-void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY, double margin) {
+namespace {
+// The first position in the ascending values whose value is not below v,
+// as std::lower_bound finds it, searched outwards from a guess: about the
+// logarithm of the distance to the guess instead of the whole length.
+std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t guess) {
+    const std::size_t n = a.size();
+    std::size_t lo = std::min(guess, n), hi = lo;
+    if (lo < n && a[lo] < v) {
+        // Past the guess: the answer lies above lo.
+        ++lo;
+        hi = lo;
+        for (std::size_t step = 1; hi < n && a[hi] < v; step *= 2) {
+            lo = hi + 1;
+            hi = std::min(n, lo + step);
+        }
+    } else {
+        // At or before the guess: the answer is at most hi.
+        for (std::size_t step = 1; lo > 0 && !(a[lo - 1] < v); step *= 2) {
+            hi = lo - 1;
+            lo = hi >= step ? hi - step : 0;
+        }
+    }
+    return static_cast<std::size_t>(
+        std::lower_bound(a.begin() + static_cast<std::ptrdiff_t>(lo), a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
+        a.begin());
+}
+
+}  // namespace
+
+void BMACHECKPOSITION::WallIndex::reset(bool axisY, double widen) {
+    alongY = axisY;
+    margin = widen;
+    measured = finite = built = false;
+    scans = 0;
+    lastAt = 0;
+}
+
+void BMACHECKPOSITION::WallIndex::measure(std::span<const double> all) {
     // Each wall's extent along the axis, side by side: the passes below
     // read two numbers a wall, not the wall.
     const std::size_t wallCount = all.size() / kFdcPerWall;
@@ -202,10 +239,16 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
         extent[2 * i] = std::min(w[along], w[3 + along]) - margin;
         extent[2 * i + 1] = std::max(w[along], w[3 + along]) + margin;
     }
+    finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
+    measured = true;
+}
+
+void BMACHECKPOSITION::WallIndex::build() {
+    const std::size_t wallCount = extent.size() / 2;
+    built = true;
     // Each extent's slot: found by one sort of the extents with their
     // places, not by a search per wall and pass. Values that are no number
     // order nothing: there the ends are sorted and searched.
-    const bool finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
     slotOfEnd.resize(finite ? extent.size() : 0);
     if (finite) {
         byValue.resize(extent.size());
@@ -267,11 +310,34 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
     first[0] = 0;
 }
 
-void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found, std::vector<int>& merged) const {
+void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double value, std::vector<int>& found,
+                                           std::vector<int>& merged) {
     found.clear();
+    if (!measured) measure(all);
+    const std::size_t wallCount = extent.size() / 2;
+    // A scan reads each wall's extent once; building the tree sorts them.
+    if (!built && finite && scans < 2 * static_cast<std::size_t>(std::bit_width(2 * wallCount + 1))) {
+        ++scans;
+        // Without a branch per wall: every wall is written, the next one
+        // over it where it does not hold the value.
+        found.resize(wallCount + 1);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < wallCount; ++i) {
+            found[n] = static_cast<int>(i);
+            n += static_cast<std::size_t>(extent[2 * i] <= value) & static_cast<std::size_t>(value <= extent[2 * i + 1]);
+        }
+        found.resize(n);
+        return;
+    }
+    if (!built) build();
     if (slotCount == 0 || !(value >= ends.front()) || !(value <= ends.back())) return;
-    const auto at = std::lower_bound(ends.begin(), ends.end(), value);
-    const int k = static_cast<int>(at - ends.begin());
+    // Ordered ends (all numbers) are searched outwards from the last look-up.
+    const std::size_t near = finite ? fdcLowerBoundFrom(ends, value, lastAt)
+                                    : static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), value) -
+                                                               ends.begin());
+    lastAt = near;
+    const auto at = ends.begin() + static_cast<std::ptrdiff_t>(near);
+    const int k = static_cast<int>(near);
     const int slot = *at == value ? 2 * k : 2 * k - 1;
     // Each node's walls ascend, and no wall lies in two nodes of one path:
     // the lists merged one after the other give what sorting them gives.
@@ -326,39 +392,13 @@ void BMACHECKPOSITION::indexWalls() {
         largest = std::max({largest, std::fabs(w[0]), std::fabs(w[1]), std::fabs(w[3]), std::fabs(w[4])});
     }
     const double margin = largest * 1e-9;
-    wallsByY_.build(indexedWalls_, true, margin);
-    wallsByX_.build(indexedWalls_, false, margin);
+    wallsByY_.reset(true, margin);
+    wallsByX_.reset(false, margin);
     rowCrossings_.clear();
     columnCrossings_.clear();
 }
 
 namespace {
-// The first position in the ascending values whose value is not below v,
-// as std::lower_bound finds it, searched outwards from a guess: about the
-// logarithm of the distance to the guess instead of the whole length.
-std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t guess) {
-    const std::size_t n = a.size();
-    std::size_t lo = std::min(guess, n), hi = lo;
-    if (lo < n && a[lo] < v) {
-        // Past the guess: the answer lies above lo.
-        ++lo;
-        hi = lo;
-        for (std::size_t step = 1; hi < n && a[hi] < v; step *= 2) {
-            lo = hi + 1;
-            hi = std::min(n, lo + step);
-        }
-    } else {
-        // At or before the guess: the answer is at most hi.
-        for (std::size_t step = 1; lo > 0 && !(a[lo - 1] < v); step *= 2) {
-            hi = lo - 1;
-            lo = hi >= step ? hi - step : 0;
-        }
-    }
-    return static_cast<std::size_t>(
-        std::lower_bound(a.begin() + static_cast<std::ptrdiff_t>(lo), a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
-        a.begin());
-}
-
 // The rows the wall-distance check holds at once: a room's places lie in a
 // few dozen rows (the table's index is the top byte of a mixed key).
 constexpr std::size_t kFdcRowFingers = 256;
@@ -474,7 +514,7 @@ void BMACHECKPOSITION::CrossingCache::clear() {
 BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsX(double y) {
     if (const auto* hit = rowCrossings_.find(fdcKey(y))) return rowCrossings_.at(*hit);
     const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
-    wallsByY_.stabbing(y, stabbed_, mergedWalls_);
+    wallsByY_.stabbing(indexedWalls_, y, stabbed_, mergedWalls_);
     crossings(line, false);
     return rowCrossings_.at(rowCrossings_.add(fdcKey(y), found_));
 }
@@ -482,7 +522,7 @@ BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsX(double y) {
 BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::columnPlace(double x) {
     if (const auto* hit = columnCrossings_.find(fdcKey(x))) return *hit;
     const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
-    wallsByX_.stabbing(x, stabbed_, mergedWalls_);
+    wallsByX_.stabbing(indexedWalls_, x, stabbed_, mergedWalls_);
     crossings(line, true);
     return columnCrossings_.add(fdcKey(x), found_);
 }
@@ -535,6 +575,12 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     // them reads no whole points.
     candX_.clear();
     candY_.clear();
+    // Counted first: the lists are sized once, not moved as they grow.
+    std::size_t expected = 0;
+    for (const auto& run : _XALINESX)
+        expected += static_cast<std::size_t>(std::max(0L, fdcParts(run._XOP2.X() - run._XOP1.X(), q)));
+    candX_.reserve(expected);
+    candY_.reserve(expected);
     for (const auto& run : _XALINESX) {
         const double len = run._XOP2.X() - run._XOP1.X();
         const long j = fdcParts(len, q);
@@ -557,7 +603,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     const double half = q / 2.0;
     // The candidates by x, so that those within half a field of a column
     // are found without passing over all of them.
-    std::vector<Index>& byX = byX_;
+    auto& byX = byX_;
     byX.resize(candidates);
     for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = static_cast<Index>(i);
     const auto xOf = [&](std::size_t i) { return candX_[i]; };
@@ -572,7 +618,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
             if (xOf(i) < xOf(i - 1)) runEnds_.push_back(i);
         runEnds_.push_back(byX.size());
         mergeBuffer_.resize(byX.size());
-        std::vector<Index>*from = &byX, *to = &mergeBuffer_;
+        auto *from = &byX, *to = &mergeBuffer_;
         while (runEnds_.size() > 1) {
             std::size_t start = 0, kept = 0;
             for (std::size_t k = 0; k < runEnds_.size(); k += 2) {
@@ -627,7 +673,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     double runLo = 0.0, runHi = 0.0;
     const double boxLo = _XMINROOMEXT.Y(), boxHi = _XMAXROOMEXT.Y();
     const auto columnPlaces = [&](std::size_t k) {
-        const auto ys = columnCrossings_.at(sortedColumns_[k].place);
+        const auto ys = columnCrossings_.at(sortedColumns_[k].place());
         std::size_t sum = 0;
         if (ys.empty() || runHi >= ys.back()) sum += static_cast<std::size_t>(std::max(0L, fdcParts(boxHi - boxLo, r)));
         if (ys.size() < 2) return sum;
@@ -640,7 +686,10 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     };
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kFdcAhead < count && !known(k + kFdcAhead)) columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
-        if (!known(k)) sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), columnPlace(sortedX_[k])};
+        if (!known(k)) {
+            const auto p = columnPlace(sortedX_[k]);
+            sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), p.first, p.count};
+        }
         // Candidates of one column follow each other: counted once, when
         // the column's last one is reached.
         if (k == 0 || sortedColumns_[k].key != sortedColumns_[k - 1].key) {
@@ -657,7 +706,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
         if (covered_[ci]) continue;
         const double cx = candX_[ci], cy = candY_[ci];
         const PlaceColumn& column = sortedColumns_[rankOf_[ci]];
-        const auto ys = columnCrossings_.at(column.place);
+        const auto ys = columnCrossings_.at(column.place());
         double yLo = 0.0, yHi = 0.0;
         const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cy; });
         if (above == ys.end()) {
@@ -807,12 +856,12 @@ void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceC
     const std::uint64_t columnKey = fdcKey(p.X());
     CrossingCache::Place place;
     if (laid && laid->key == columnKey) {
-        place = laid->place;
+        place = laid->place();
     } else if (movedHeld_[i] && movedColumns_[i].key == columnKey) {
-        place = movedColumns_[i].place;
+        place = movedColumns_[i].place();
     } else {
         place = columnPlace(p.X());
-        movedColumns_[i] = PlaceColumn{columnKey, place};
+        movedColumns_[i] = PlaceColumn{columnKey, place.first, place.count};
         movedHeld_[i] = 1;
     }
     const auto column = columnCrossings_.at(place);
