@@ -472,22 +472,31 @@ void BMACHECKPOSITION::CrossingCache::prefetch(std::uint64_t key) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[mix(key) & (slots_.size() - 1)]);
 }
 
+void BMACHECKPOSITION::CrossingCache::expect(std::size_t more) {
+    const std::size_t held = starts_.empty() ? 0 : starts_.size() - 1;
+    std::size_t size = std::max<std::size_t>(64, slots_.size());
+    while (2 * (held + more) > size) size *= 2;
+    if (size > slots_.size()) grow(size);
+}
+
+void BMACHECKPOSITION::CrossingCache::grow(std::size_t size) {
+    // Rehashed through a second table that is kept as well.
+    grown_.assign(size, Slot{});
+    grown_.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : grown_) {
+        if (s.list == 0) continue;
+        std::size_t i = mix(s.key) & mask;
+        while (slots_[i].list != 0) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
 BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::CrossingCache::add(std::uint64_t key,
                                                                             const std::vector<double>& list) {
     if (starts_.empty()) starts_.push_back(0);
     const std::size_t held = starts_.size() - 1;
-    if (2 * (held + 1) > slots_.size()) {
-        // Rehashed through a second table that is kept as well.
-        grown_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
-        grown_.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& s : grown_) {
-            if (s.list == 0) continue;
-            std::size_t i = mix(s.key) & mask;
-            while (slots_[i].list != 0) i = (i + 1) & mask;
-            slots_[i] = s;
-        }
-    }
+    if (2 * (held + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = mix(key) & mask;
     while (slots_[i].list != 0) i = (i + 1) & mask;
@@ -537,6 +546,7 @@ bool BMACHECKPOSITION::CALCHLINES() {
     std::size_t runsX = 0, runsY = 0;
     for (const auto& h : _XAHLINESX) runsX += crossingsX(h._XOP1.Y()).size() / 2;
     lineColumns_.resize(_XAHLINESY.size());
+    columnCrossings_.expect(_XAHLINESY.size());
     for (std::size_t k = 0; k < _XAHLINESY.size(); ++k) {
         if (k + kFdcAhead < _XAHLINESY.size()) columnCrossings_.prefetch(fdcKey(_XAHLINESY[k + kFdcAhead]._XOP1.X()));
         lineColumns_[k] = columnPlace(_XAHLINESY[k]._XOP1.X());
@@ -684,6 +694,10 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
             sum += static_cast<std::size_t>(std::max(0L, fdcParts(ys[i + 1] - ys[i], r)));
         return sum;
     };
+    // Room in the table for the columns not held yet, at most one per x.
+    std::size_t fresh = 0;
+    for (std::size_t k = held; k < count; ++k) fresh += k == held || sortedX_[k] != sortedX_[k - 1] ? 1 : 0;
+    columnCrossings_.expect(fresh);
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kFdcAhead < count && !known(k + kFdcAhead)) columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
         if (!known(k)) {

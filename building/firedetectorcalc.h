@@ -158,6 +158,9 @@ private:
         const Place* find(std::uint64_t key);
         // Asks the memory for the key's first slot ahead of its look-up.
         void prefetch(std::uint64_t key) const;
+        // Room for so many more keys, so that the table is not grown key by
+        // key (an upper bound: keys held already are not counted out).
+        void expect(std::size_t more);
         // Holds the given list for a key not held yet.
         Place add(std::uint64_t key, const std::vector<double>& list);
         Crossings at(Place p) const { return Crossings(values_.data() + p.first, p.count); }
@@ -178,6 +181,7 @@ private:
             std::uint32_t list = 0;
         };
         static std::size_t mix(std::uint64_t k);
+        void grow(std::size_t size);
         std::vector<Slot> slots_, grown_;
         // List k is values_[starts_[k]] up to values_[starts_[k + 1]].
         std::vector<double> values_;
