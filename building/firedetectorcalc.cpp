@@ -324,7 +324,8 @@ void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double v
         std::size_t n = 0;
         for (std::size_t i = 0; i < wallCount; ++i) {
             found[n] = static_cast<int>(i);
-            n += static_cast<std::size_t>(extent[2 * i] <= value) & static_cast<std::size_t>(value <= extent[2 * i + 1]);
+            n += static_cast<std::size_t>(extent[2 * i] <= value) &
+                 static_cast<std::size_t>(value <= extent[2 * i + 1]);
         }
         found.resize(n);
         return;

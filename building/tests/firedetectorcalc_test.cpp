@@ -555,28 +555,32 @@ TEST(FireDetectorPosition, RunsAreThoseOfAScanOfEveryWall) {
         {"star", star},
         {"0 and -0", signedZero},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        BMACHECKPOSITION check;
-        check.INIT(c.region, 13, 17, 700, 900, 300, 1, 10, 10);
-        ASSERT_TRUE(check.POINTSTOWALLS() && check.GETMAXROOMEXT() && check.CALCHLINESMAXROOMEXT() &&
-                    check.CALCHLINES());
-        std::vector<std::pair<double, double>> expectX, expectY, gotX, gotY;
-        for (const auto& h : check._XAHLINESX)
-            for (const auto& r : fdtRunsByScan(check, h, false)) expectX.push_back(r);
-        for (const auto& h : check._XAHLINESY)
-            for (const auto& r : fdtRunsByScan(check, h, true)) expectY.push_back(r);
-        for (const auto& l : check._XALINESX) gotX.emplace_back(l._XOP1.X(), l._XOP2.X());
-        for (const auto& l : check._XALINESY) gotY.emplace_back(l._XOP1.Y(), l._XOP2.Y());
-        auto bits = [](const std::vector<std::pair<double, double>>& runs) {
-            std::string t;
-            for (const auto& [a, b] : runs) t += fdtBits(a) + "-" + fdtBits(b) + ";";
-            return t;
-        };
-        EXPECT_FALSE(gotX.empty());
-        EXPECT_EQ(bits(gotX), bits(expectX));
-        EXPECT_EQ(bits(gotY), bits(expectY));
-    }
+    // A few lines are found by scanning the walls, many through the index
+    // built once they are asked for: both ways are checked.
+    const std::pair<long, long> grids[] = {{13, 17}, {61, 67}};
+    for (const auto& c : cases)
+        for (const auto& [rows, columns] : grids) {
+            SCOPED_TRACE(std::string(c.name) + ", rows " + std::to_string(rows));
+            BMACHECKPOSITION check;
+            check.INIT(c.region, rows, columns, 700, 900, 300, 1, 10, 10);
+            ASSERT_TRUE(check.POINTSTOWALLS() && check.GETMAXROOMEXT() && check.CALCHLINESMAXROOMEXT() &&
+                        check.CALCHLINES());
+            std::vector<std::pair<double, double>> expectX, expectY, gotX, gotY;
+            for (const auto& h : check._XAHLINESX)
+                for (const auto& r : fdtRunsByScan(check, h, false)) expectX.push_back(r);
+            for (const auto& h : check._XAHLINESY)
+                for (const auto& r : fdtRunsByScan(check, h, true)) expectY.push_back(r);
+            for (const auto& l : check._XALINESX) gotX.emplace_back(l._XOP1.X(), l._XOP2.X());
+            for (const auto& l : check._XALINESY) gotY.emplace_back(l._XOP1.Y(), l._XOP2.Y());
+            auto bits = [](const std::vector<std::pair<double, double>>& runs) {
+                std::string t;
+                for (const auto& [a, b] : runs) t += fdtBits(a) + "-" + fdtBits(b) + ";";
+                return t;
+            };
+            EXPECT_FALSE(gotX.empty());
+            EXPECT_EQ(bits(gotX), bits(expectX));
+            EXPECT_EQ(bits(gotY), bits(expectY));
+        }
 }
 
 }  // namespace
