@@ -224,6 +224,7 @@ void BMACHECKPOSITION::WallIndex::reset(bool axisY, double widen) {
     alongY = axisY;
     margin = widen;
     measured = finite = built = false;
+    lowSorted = sweepStarted = false;
     scans = 0;
     lastAt = 0;
 }
@@ -357,6 +358,56 @@ void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double v
     }
 }
 
+namespace {
+// How many times over the sweeps of one set of walls may pass them.
+constexpr std::size_t kRestarts = 16;
+}  // namespace
+
+bool BMACHECKPOSITION::WallIndex::sweepable(std::span<const double> all) {
+    if (!measured) measure(all);
+    return finite;
+}
+
+bool BMACHECKPOSITION::WallIndex::sweeping(std::span<const double> all, double value, std::span<const int>& found) {
+    found = {};
+    if (!sweepable(all)) return false;
+    if (std::isnan(value)) return true;
+    if (!lowSorted) {
+        const std::size_t wallCount = extent.size() / 2;
+        byLow.resize(wallCount);
+        for (std::size_t i = 0; i < wallCount; ++i) byLow[i] = {extent[2 * i], static_cast<std::uint32_t>(i)};
+        std::sort(byLow.begin(), byLow.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        lowSorted = true;
+        sweepStarted = false;
+        sweptTotal = 0;
+    }
+    // A value below the last one starts the sweep over, as long as the
+    // sweeps have passed the walls no more than a few times over; after
+    // that the tree answers such values.
+    if (sweepStarted && value < sweptTo) {
+        if (sweptTotal > kRestarts * byLow.size()) return false;
+        sweepStarted = false;
+    }
+    if (!sweepStarted) {
+        swept = 0;
+        active.clear();
+        sweepStarted = true;
+    }
+    sweptTo = value;
+    for (; swept < byLow.size() && byLow[swept].first <= value; ++swept) {
+        const int w = static_cast<int>(byLow[swept].second);
+        active.insert(std::upper_bound(active.begin(), active.end(), w), w);
+        ++sweptTotal;
+    }
+    // Walls ending below the value end below every later one too.
+    std::size_t kept = 0;
+    for (const int w : active)
+        if (value <= extent[2 * static_cast<std::size_t>(w) + 1]) active[kept++] = w;
+    active.resize(kept);
+    found = active;
+    return true;
+}
+
 void BMACHECKPOSITION::indexWalls() {
     // The steps of one calculation ask for the same walls again: their
     // indexes and the crossings found so far stay.
@@ -415,15 +466,13 @@ std::uint64_t fdcKey(double v) {
 }  // namespace
 
 // The crossings of the line with the given walls, taken in wall order
-// before sorting, as a scan of every wall would find them.
-// The walls are those stabbed_ holds; the crossings go into found_.
+// before sorting, as a scan of every wall would find them; into found_.
 // Each crossing as OXGLINE::INTERS finds it, from the walls' copies in
 // the index (their coordinates and normal form), so that a row reads a few
 // numbers a wall instead of the wall.
-void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY) {
+void BMACHECKPOSITION::crossings(double a, double b, double c, std::span<const int> walls, bool alongY) {
     found_.clear();
-    const double a = line._XFA, b = line._XFB, c = line._XFC;
-    for (int i : stabbed_) {
+    for (const int i : walls) {
         const double* w = indexedWalls_.data() + kFdcPerWall * static_cast<std::size_t>(i);
         const double oa = w[6], ob = w[7], oc = w[8];
         const double det = a * ob - oa * b;
@@ -525,15 +574,56 @@ BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsX(double y) {
     if (const auto* hit = rowCrossings_.find(fdcKey(y))) return rowCrossings_.at(*hit);
     const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
     wallsByY_.stabbing(indexedWalls_, y, stabbed_, mergedWalls_);
-    crossings(line, false);
+    crossings(line._XFA, line._XFB, line._XFC, stabbed_, false);
     return rowCrossings_.at(rowCrossings_.add(fdcKey(y), found_));
 }
 
-BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::columnPlace(double x) {
+BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::columnPlace(double x, bool ascending) {
     if (const auto* hit = columnCrossings_.find(fdcKey(x))) return *hit;
-    const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
-    wallsByX_.stabbing(indexedWalls_, x, stabbed_, mergedWalls_);
-    crossings(line, true);
+    // The column from the box's bottom to its top, in normal form as
+    // OXGLINE makes it: at a finite x its direction is the box's height
+    // alone, worked out once per box, and only c is left to find.
+    const double y1 = _XMINROOMEXT.Y(), y2 = _XMAXROOMEXT.Y();
+    double a = 0.0, b = 0.0, c = 0.0;
+    if (std::isfinite(x)) {
+        const double ends[] = {y1, y2};
+        if (!columnForm_.held || !fdcSameBits(ends, columnForm_.ends, 2)) {
+            // As GETHN finds it with no run along x (x - x is 0).
+            const double dy = y2 - y1, s = 0.0 * 0.0 + dy * dy;
+            columnForm_ = ColumnForm{};
+            columnForm_.ends[0] = y1;
+            columnForm_.ends[1] = y2;
+            columnForm_.flat = s < 0.001;
+            if (!columnForm_.flat) {
+                const double l = std::sqrt(s);
+                columnForm_.a = -dy / l;
+                columnForm_.b = 0.0 / l;
+                columnForm_.turned = columnForm_.a < 0.0 || (columnForm_.a == 0.0 && columnForm_.b < 0.0);
+            }
+            columnForm_.held = true;
+        }
+        if (!columnForm_.flat) {
+            a = columnForm_.a;
+            b = columnForm_.b;
+            c = a * x + b * y1;
+            if (columnForm_.turned) {
+                a = -a;
+                b = -b;
+                c = -c;
+            }
+        }
+    } else {
+        const OXGLINE line(OXGPOINT3D(x, y1), OXGPOINT3D(x, y2));
+        a = line._XFA;
+        b = line._XFB;
+        c = line._XFC;
+    }
+    if (std::span<const int> swept; ascending && wallsByX_.sweeping(indexedWalls_, x, swept)) {
+        crossings(a, b, c, swept, true);
+    } else {
+        wallsByX_.stabbing(indexedWalls_, x, stabbed_, mergedWalls_);
+        crossings(a, b, c, stabbed_, true);
+    }
     return columnCrossings_.add(fdcKey(x), found_);
 }
 
@@ -550,7 +640,7 @@ bool BMACHECKPOSITION::CALCHLINES() {
     columnCrossings_.expect(_XAHLINESY.size());
     for (std::size_t k = 0; k < _XAHLINESY.size(); ++k) {
         if (k + kFdcAhead < _XAHLINESY.size()) columnCrossings_.prefetch(fdcKey(_XAHLINESY[k + kFdcAhead]._XOP1.X()));
-        lineColumns_[k] = columnPlace(_XAHLINESY[k]._XOP1.X());
+        lineColumns_[k] = columnPlace(_XAHLINESY[k]._XOP1.X(), true);
         runsY += lineColumns_[k].count / 2;
     }
     _XALINESX.reserve(runsX);
@@ -702,7 +792,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kFdcAhead < count && !known(k + kFdcAhead)) columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
         if (!known(k)) {
-            const auto p = columnPlace(sortedX_[k]);
+            const auto p = columnPlace(sortedX_[k], true);
             sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), p.first, p.count};
         }
         // Candidates of one column follow each other: counted once, when
@@ -875,7 +965,7 @@ void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceC
     } else if (movedHeld_[i] && movedColumns_[i].key == columnKey) {
         place = movedColumns_[i].place();
     } else {
-        place = columnPlace(p.X());
+        place = columnPlace(p.X(), true);
         movedColumns_[i] = PlaceColumn{columnKey, place.first, place.count};
         movedHeld_[i] = 1;
     }

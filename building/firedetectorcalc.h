@@ -117,8 +117,23 @@ private:
         // Into found (emptied first), ascending; merged is working memory,
         // so that a caller can hold both buffers.
         void stabbing(std::span<const double> walls, double value, std::vector<int>& found, std::vector<int>& merged);
+        // The same walls for look-ups at mostly growing values (a
+        // calculation's columns in x order), from a sweep over the walls by
+        // their low end that keeps those holding the value: a few walls read
+        // per look-up and no tree. Found is valid until the next look-up.
+        // False where stabbing must answer: an end is no number, or the
+        // values went back too often.
+        bool sweeping(std::span<const double> walls, double value, std::span<const int>& found);
+        bool sweepable(std::span<const double> walls);
 
     private:
+        // The sweep: the walls by their low end, how many of them the sweep
+        // has passed, at which value, and those of them holding it, ascending.
+        std::vector<std::pair<double, std::uint32_t>> byLow;
+        std::size_t swept = 0, sweptTotal = 0;
+        double sweptTo = 0.0;
+        bool lowSorted = false, sweepStarted = false;
+        std::vector<int> active;
         void measure(std::span<const double> walls);
         void build();
     };
@@ -130,7 +145,9 @@ private:
     using Crossings = std::span<const double>;
     Crossings crossingsX(double y);
     Crossings crossingsY(double x);
-    void crossings(const OXGLINE& line, bool alongY);
+    // The crossings of the line with normal form (a, b, c) with the walls
+    // given, into found_.
+    void crossings(double a, double b, double c, std::span<const int> walls, bool alongY);
 
     WallIndex wallsByY_, wallsByX_;
     // What the indexes and crossings were built from (none yet: empty box):
@@ -193,8 +210,18 @@ private:
         bool hasLast_ = false;
     };
     CrossingCache rowCrossings_, columnCrossings_;
-    // Where the column's crossings lie among those held.
-    CrossingCache::Place columnPlace(double x);
+    // The normal form of a column from the box's bottom to its top before
+    // its sign is settled (what GETHN works out from the box's height),
+    // for the box's ends held.
+    struct ColumnForm {
+        double ends[2] = {0.0, 0.0};
+        double a = 0.0, b = 0.0;
+        bool flat = true, turned = false, held = false;
+    };
+    ColumnForm columnForm_;
+    // Where the column's crossings lie among those held; ascending: the
+    // caller asks for its columns mostly in x order (a sweep answers them).
+    CrossingCache::Place columnPlace(double x, bool ascending = false);
     // Working memory held across places and across calculations: asking
     // for it afresh costs page faults on large rooms (the allocator gives
     // large blocks back to the system as soon as they are freed).
