@@ -394,12 +394,16 @@ bool BMACHECKPOSITION::WallIndex::sweeping(std::span<const double> all, double v
         sweepStarted = true;
     }
     sweptTo = value;
+    // Walls ending below the value end below every later one too: those
+    // passed are kept only while they reach it.
+    const std::size_t from = swept;
     for (; swept < byLow.size() && byLow[swept].first <= value; ++swept) {
-        const int w = static_cast<int>(byLow[swept].second);
-        active.insert(std::upper_bound(active.begin(), active.end(), w), w);
-        ++sweptTotal;
+        const std::uint32_t w = byLow[swept].second;
+        if (!(value <= extent[2 * static_cast<std::size_t>(w) + 1])) continue;
+        const int wall = static_cast<int>(w);
+        active.insert(std::upper_bound(active.begin(), active.end(), wall), wall);
     }
-    // Walls ending below the value end below every later one too.
+    sweptTotal += swept - from;
     std::size_t kept = 0;
     for (const int w : active)
         if (value <= extent[2 * static_cast<std::size_t>(w) + 1]) active[kept++] = w;
