@@ -191,7 +191,45 @@ bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
     return true;
 }
 
-void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY, double margin) {
+namespace {
+// The first position in the ascending values whose value is not below v,
+// as std::lower_bound finds it, searched outwards from a guess: about the
+// logarithm of the distance to the guess instead of the whole length.
+std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t guess) {
+    const std::size_t n = a.size();
+    std::size_t lo = std::min(guess, n), hi = lo;
+    if (lo < n && a[lo] < v) {
+        // Past the guess: the answer lies above lo.
+        ++lo;
+        hi = lo;
+        for (std::size_t step = 1; hi < n && a[hi] < v; step *= 2) {
+            lo = hi + 1;
+            hi = std::min(n, lo + step);
+        }
+    } else {
+        // At or before the guess: the answer is at most hi.
+        for (std::size_t step = 1; lo > 0 && !(a[lo - 1] < v); step *= 2) {
+            hi = lo - 1;
+            lo = hi >= step ? hi - step : 0;
+        }
+    }
+    return static_cast<std::size_t>(
+        std::lower_bound(a.begin() + static_cast<std::ptrdiff_t>(lo), a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
+        a.begin());
+}
+
+}  // namespace
+
+void BMACHECKPOSITION::WallIndex::reset(bool axisY, double widen) {
+    alongY = axisY;
+    margin = widen;
+    measured = finite = built = false;
+    lowSorted = sweepStarted = false;
+    scans = 0;
+    lastAt = 0;
+}
+
+void BMACHECKPOSITION::WallIndex::measure(std::span<const double> all) {
     // Each wall's extent along the axis, side by side: the passes below
     // read two numbers a wall, not the wall.
     const std::size_t wallCount = all.size() / kFdcPerWall;
@@ -202,10 +240,16 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
         extent[2 * i] = std::min(w[along], w[3 + along]) - margin;
         extent[2 * i + 1] = std::max(w[along], w[3 + along]) + margin;
     }
+    finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
+    measured = true;
+}
+
+void BMACHECKPOSITION::WallIndex::build() {
+    const std::size_t wallCount = extent.size() / 2;
+    built = true;
     // Each extent's slot: found by one sort of the extents with their
     // places, not by a search per wall and pass. Values that are no number
     // order nothing: there the ends are sorted and searched.
-    const bool finite = std::all_of(extent.begin(), extent.end(), [](double v) { return std::isfinite(v); });
     slotOfEnd.resize(finite ? extent.size() : 0);
     if (finite) {
         byValue.resize(extent.size());
@@ -267,11 +311,35 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
     first[0] = 0;
 }
 
-void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found, std::vector<int>& merged) const {
+void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double value, std::vector<int>& found,
+                                           std::vector<int>& merged) {
     found.clear();
+    if (!measured) measure(all);
+    const std::size_t wallCount = extent.size() / 2;
+    // A scan reads each wall's extent once; building the tree sorts them.
+    if (!built && finite && scans < 2 * static_cast<std::size_t>(std::bit_width(2 * wallCount + 1))) {
+        ++scans;
+        // Without a branch per wall: every wall is written, the next one
+        // over it where it does not hold the value.
+        found.resize(wallCount + 1);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < wallCount; ++i) {
+            found[n] = static_cast<int>(i);
+            n += static_cast<std::size_t>(extent[2 * i] <= value) &
+                 static_cast<std::size_t>(value <= extent[2 * i + 1]);
+        }
+        found.resize(n);
+        return;
+    }
+    if (!built) build();
     if (slotCount == 0 || !(value >= ends.front()) || !(value <= ends.back())) return;
-    const auto at = std::lower_bound(ends.begin(), ends.end(), value);
-    const int k = static_cast<int>(at - ends.begin());
+    // Ordered ends (all numbers) are searched outwards from the last look-up.
+    const std::size_t near = finite ? fdcLowerBoundFrom(ends, value, lastAt)
+                                    : static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), value) -
+                                                               ends.begin());
+    lastAt = near;
+    const auto at = ends.begin() + static_cast<std::ptrdiff_t>(near);
+    const int k = static_cast<int>(near);
     const int slot = *at == value ? 2 * k : 2 * k - 1;
     // Each node's walls ascend, and no wall lies in two nodes of one path:
     // the lists merged one after the other give what sorting them gives.
@@ -288,6 +356,60 @@ void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found
             found.swap(merged);
         }
     }
+}
+
+namespace {
+// How many times over the sweeps of one set of walls may pass them.
+constexpr std::size_t kRestarts = 16;
+}  // namespace
+
+bool BMACHECKPOSITION::WallIndex::sweepable(std::span<const double> all) {
+    if (!measured) measure(all);
+    return finite;
+}
+
+bool BMACHECKPOSITION::WallIndex::sweeping(std::span<const double> all, double value, std::span<const int>& found) {
+    found = {};
+    if (!sweepable(all)) return false;
+    if (std::isnan(value)) return true;
+    if (!lowSorted) {
+        const std::size_t wallCount = extent.size() / 2;
+        byLow.resize(wallCount);
+        for (std::size_t i = 0; i < wallCount; ++i) byLow[i] = {extent[2 * i], static_cast<std::uint32_t>(i)};
+        std::sort(byLow.begin(), byLow.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        lowSorted = true;
+        sweepStarted = false;
+        sweptTotal = 0;
+    }
+    // A value below the last one starts the sweep over, as long as the
+    // sweeps have passed the walls no more than a few times over; after
+    // that the tree answers such values.
+    if (sweepStarted && value < sweptTo) {
+        if (sweptTotal > kRestarts * byLow.size()) return false;
+        sweepStarted = false;
+    }
+    if (!sweepStarted) {
+        swept = 0;
+        active.clear();
+        sweepStarted = true;
+    }
+    sweptTo = value;
+    // Walls ending below the value end below every later one too: those
+    // passed are kept only while they reach it.
+    const std::size_t from = swept;
+    for (; swept < byLow.size() && byLow[swept].first <= value; ++swept) {
+        const std::uint32_t w = byLow[swept].second;
+        if (!(value <= extent[2 * static_cast<std::size_t>(w) + 1])) continue;
+        const int wall = static_cast<int>(w);
+        active.insert(std::upper_bound(active.begin(), active.end(), wall), wall);
+    }
+    sweptTotal += swept - from;
+    std::size_t kept = 0;
+    for (const int w : active)
+        if (value <= extent[2 * static_cast<std::size_t>(w) + 1]) active[kept++] = w;
+    active.resize(kept);
+    found = active;
+    return true;
 }
 
 void BMACHECKPOSITION::indexWalls() {
@@ -326,39 +448,13 @@ void BMACHECKPOSITION::indexWalls() {
         largest = std::max({largest, std::fabs(w[0]), std::fabs(w[1]), std::fabs(w[3]), std::fabs(w[4])});
     }
     const double margin = largest * 1e-9;
-    wallsByY_.build(indexedWalls_, true, margin);
-    wallsByX_.build(indexedWalls_, false, margin);
+    wallsByY_.reset(true, margin);
+    wallsByX_.reset(false, margin);
     rowCrossings_.clear();
     columnCrossings_.clear();
 }
 
 namespace {
-// The first position in the ascending values whose value is not below v,
-// as std::lower_bound finds it, searched outwards from a guess: about the
-// logarithm of the distance to the guess instead of the whole length.
-std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t guess) {
-    const std::size_t n = a.size();
-    std::size_t lo = std::min(guess, n), hi = lo;
-    if (lo < n && a[lo] < v) {
-        // Past the guess: the answer lies above lo.
-        ++lo;
-        hi = lo;
-        for (std::size_t step = 1; hi < n && a[hi] < v; step *= 2) {
-            lo = hi + 1;
-            hi = std::min(n, lo + step);
-        }
-    } else {
-        // At or before the guess: the answer is at most hi.
-        for (std::size_t step = 1; lo > 0 && !(a[lo - 1] < v); step *= 2) {
-            hi = lo - 1;
-            lo = hi >= step ? hi - step : 0;
-        }
-    }
-    return static_cast<std::size_t>(
-        std::lower_bound(a.begin() + static_cast<std::ptrdiff_t>(lo), a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
-        a.begin());
-}
-
 // The rows the wall-distance check holds at once: a room's places lie in a
 // few dozen rows (the table's index is the top byte of a mixed key).
 constexpr std::size_t kFdcRowFingers = 256;
@@ -374,15 +470,13 @@ std::uint64_t fdcKey(double v) {
 }  // namespace
 
 // The crossings of the line with the given walls, taken in wall order
-// before sorting, as a scan of every wall would find them.
-// The walls are those stabbed_ holds; the crossings go into found_.
+// before sorting, as a scan of every wall would find them; into found_.
 // Each crossing as OXGLINE::INTERS finds it, from the walls' copies in
 // the index (their coordinates and normal form), so that a row reads a few
 // numbers a wall instead of the wall.
-void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY) {
+void BMACHECKPOSITION::crossings(double a, double b, double c, std::span<const int> walls, bool alongY) {
     found_.clear();
-    const double a = line._XFA, b = line._XFB, c = line._XFC;
-    for (int i : stabbed_) {
+    for (const int i : walls) {
         const double* w = indexedWalls_.data() + kFdcPerWall * static_cast<std::size_t>(i);
         const double oa = w[6], ob = w[7], oc = w[8];
         const double det = a * ob - oa * b;
@@ -432,22 +526,31 @@ void BMACHECKPOSITION::CrossingCache::prefetch(std::uint64_t key) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[mix(key) & (slots_.size() - 1)]);
 }
 
+void BMACHECKPOSITION::CrossingCache::expect(std::size_t more) {
+    const std::size_t held = starts_.empty() ? 0 : starts_.size() - 1;
+    std::size_t size = std::max<std::size_t>(64, slots_.size());
+    while (2 * (held + more) > size) size *= 2;
+    if (size > slots_.size()) grow(size);
+}
+
+void BMACHECKPOSITION::CrossingCache::grow(std::size_t size) {
+    // Rehashed through a second table that is kept as well.
+    grown_.assign(size, Slot{});
+    grown_.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : grown_) {
+        if (s.list == 0) continue;
+        std::size_t i = mix(s.key) & mask;
+        while (slots_[i].list != 0) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
 BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::CrossingCache::add(std::uint64_t key,
                                                                             const std::vector<double>& list) {
     if (starts_.empty()) starts_.push_back(0);
     const std::size_t held = starts_.size() - 1;
-    if (2 * (held + 1) > slots_.size()) {
-        // Rehashed through a second table that is kept as well.
-        grown_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
-        grown_.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& s : grown_) {
-            if (s.list == 0) continue;
-            std::size_t i = mix(s.key) & mask;
-            while (slots_[i].list != 0) i = (i + 1) & mask;
-            slots_[i] = s;
-        }
-    }
+    if (2 * (held + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = mix(key) & mask;
     while (slots_[i].list != 0) i = (i + 1) & mask;
@@ -474,16 +577,57 @@ void BMACHECKPOSITION::CrossingCache::clear() {
 BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsX(double y) {
     if (const auto* hit = rowCrossings_.find(fdcKey(y))) return rowCrossings_.at(*hit);
     const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
-    wallsByY_.stabbing(y, stabbed_, mergedWalls_);
-    crossings(line, false);
+    wallsByY_.stabbing(indexedWalls_, y, stabbed_, mergedWalls_);
+    crossings(line._XFA, line._XFB, line._XFC, stabbed_, false);
     return rowCrossings_.at(rowCrossings_.add(fdcKey(y), found_));
 }
 
-BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::columnPlace(double x) {
+BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::columnPlace(double x, bool ascending) {
     if (const auto* hit = columnCrossings_.find(fdcKey(x))) return *hit;
-    const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
-    wallsByX_.stabbing(x, stabbed_, mergedWalls_);
-    crossings(line, true);
+    // The column from the box's bottom to its top, in normal form as
+    // OXGLINE makes it: at a finite x its direction is the box's height
+    // alone, worked out once per box, and only c is left to find.
+    const double y1 = _XMINROOMEXT.Y(), y2 = _XMAXROOMEXT.Y();
+    double a = 0.0, b = 0.0, c = 0.0;
+    if (std::isfinite(x)) {
+        const double ends[] = {y1, y2};
+        if (!columnForm_.held || !fdcSameBits(ends, columnForm_.ends, 2)) {
+            // As GETHN finds it with no run along x (x - x is 0).
+            const double dy = y2 - y1, s = 0.0 * 0.0 + dy * dy;
+            columnForm_ = ColumnForm{};
+            columnForm_.ends[0] = y1;
+            columnForm_.ends[1] = y2;
+            columnForm_.flat = s < 0.001;
+            if (!columnForm_.flat) {
+                const double l = std::sqrt(s);
+                columnForm_.a = -dy / l;
+                columnForm_.b = 0.0 / l;
+                columnForm_.turned = columnForm_.a < 0.0 || (columnForm_.a == 0.0 && columnForm_.b < 0.0);
+            }
+            columnForm_.held = true;
+        }
+        if (!columnForm_.flat) {
+            a = columnForm_.a;
+            b = columnForm_.b;
+            c = a * x + b * y1;
+            if (columnForm_.turned) {
+                a = -a;
+                b = -b;
+                c = -c;
+            }
+        }
+    } else {
+        const OXGLINE line(OXGPOINT3D(x, y1), OXGPOINT3D(x, y2));
+        a = line._XFA;
+        b = line._XFB;
+        c = line._XFC;
+    }
+    if (std::span<const int> swept; ascending && wallsByX_.sweeping(indexedWalls_, x, swept)) {
+        crossings(a, b, c, swept, true);
+    } else {
+        wallsByX_.stabbing(indexedWalls_, x, stabbed_, mergedWalls_);
+        crossings(a, b, c, stabbed_, true);
+    }
     return columnCrossings_.add(fdcKey(x), found_);
 }
 
@@ -497,9 +641,10 @@ bool BMACHECKPOSITION::CALCHLINES() {
     std::size_t runsX = 0, runsY = 0;
     for (const auto& h : _XAHLINESX) runsX += crossingsX(h._XOP1.Y()).size() / 2;
     lineColumns_.resize(_XAHLINESY.size());
+    columnCrossings_.expect(_XAHLINESY.size());
     for (std::size_t k = 0; k < _XAHLINESY.size(); ++k) {
         if (k + kFdcAhead < _XAHLINESY.size()) columnCrossings_.prefetch(fdcKey(_XAHLINESY[k + kFdcAhead]._XOP1.X()));
-        lineColumns_[k] = columnPlace(_XAHLINESY[k]._XOP1.X());
+        lineColumns_[k] = columnPlace(_XAHLINESY[k]._XOP1.X(), true);
         runsY += lineColumns_[k].count / 2;
     }
     _XALINESX.reserve(runsX);
@@ -535,6 +680,12 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     // them reads no whole points.
     candX_.clear();
     candY_.clear();
+    // Counted first: the lists are sized once, not moved as they grow.
+    std::size_t expected = 0;
+    for (const auto& run : _XALINESX)
+        expected += static_cast<std::size_t>(std::max(0L, fdcParts(run._XOP2.X() - run._XOP1.X(), q)));
+    candX_.reserve(expected);
+    candY_.reserve(expected);
     for (const auto& run : _XALINESX) {
         const double len = run._XOP2.X() - run._XOP1.X();
         const long j = fdcParts(len, q);
@@ -557,7 +708,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     const double half = q / 2.0;
     // The candidates by x, so that those within half a field of a column
     // are found without passing over all of them.
-    std::vector<Index>& byX = byX_;
+    auto& byX = byX_;
     byX.resize(candidates);
     for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = static_cast<Index>(i);
     const auto xOf = [&](std::size_t i) { return candX_[i]; };
@@ -572,7 +723,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
             if (xOf(i) < xOf(i - 1)) runEnds_.push_back(i);
         runEnds_.push_back(byX.size());
         mergeBuffer_.resize(byX.size());
-        std::vector<Index>*from = &byX, *to = &mergeBuffer_;
+        auto *from = &byX, *to = &mergeBuffer_;
         while (runEnds_.size() > 1) {
             std::size_t start = 0, kept = 0;
             for (std::size_t k = 0; k < runEnds_.size(); k += 2) {
@@ -627,7 +778,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     double runLo = 0.0, runHi = 0.0;
     const double boxLo = _XMINROOMEXT.Y(), boxHi = _XMAXROOMEXT.Y();
     const auto columnPlaces = [&](std::size_t k) {
-        const auto ys = columnCrossings_.at(sortedColumns_[k].place);
+        const auto ys = columnCrossings_.at(sortedColumns_[k].place());
         std::size_t sum = 0;
         if (ys.empty() || runHi >= ys.back()) sum += static_cast<std::size_t>(std::max(0L, fdcParts(boxHi - boxLo, r)));
         if (ys.size() < 2) return sum;
@@ -638,9 +789,16 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
             sum += static_cast<std::size_t>(std::max(0L, fdcParts(ys[i + 1] - ys[i], r)));
         return sum;
     };
+    // Room in the table for the columns not held yet, at most one per x.
+    std::size_t fresh = 0;
+    for (std::size_t k = held; k < count; ++k) fresh += k == held || sortedX_[k] != sortedX_[k - 1] ? 1 : 0;
+    columnCrossings_.expect(fresh);
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kFdcAhead < count && !known(k + kFdcAhead)) columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
-        if (!known(k)) sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), columnPlace(sortedX_[k])};
+        if (!known(k)) {
+            const auto p = columnPlace(sortedX_[k], true);
+            sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), p.first, p.count};
+        }
         // Candidates of one column follow each other: counted once, when
         // the column's last one is reached.
         if (k == 0 || sortedColumns_[k].key != sortedColumns_[k - 1].key) {
@@ -657,7 +815,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
         if (covered_[ci]) continue;
         const double cx = candX_[ci], cy = candY_[ci];
         const PlaceColumn& column = sortedColumns_[rankOf_[ci]];
-        const auto ys = columnCrossings_.at(column.place);
+        const auto ys = columnCrossings_.at(column.place());
         double yLo = 0.0, yHi = 0.0;
         const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cy; });
         if (above == ys.end()) {
@@ -807,12 +965,12 @@ void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceC
     const std::uint64_t columnKey = fdcKey(p.X());
     CrossingCache::Place place;
     if (laid && laid->key == columnKey) {
-        place = laid->place;
+        place = laid->place();
     } else if (movedHeld_[i] && movedColumns_[i].key == columnKey) {
-        place = movedColumns_[i].place;
+        place = movedColumns_[i].place();
     } else {
-        place = columnPlace(p.X());
-        movedColumns_[i] = PlaceColumn{columnKey, place};
+        place = columnPlace(p.X(), true);
+        movedColumns_[i] = PlaceColumn{columnKey, place.first, place.count};
         movedHeld_[i] = 1;
     }
     const auto column = columnCrossings_.at(place);

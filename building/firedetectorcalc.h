@@ -4,6 +4,8 @@
 // that lays the grid into the real room outline. Lengths are metres except
 // the outline and the result points, which are drawing units.
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <utility>
@@ -19,6 +21,31 @@ namespace tamo::building {
 
 using common::OXGLINE;
 using common::OXGPOINT3D;
+
+// Memory for lists that are sized and then written over in full: new
+// elements are left unset (a type without defaults), so that a first
+// calculation does not pass over its fresh memory twice.
+template <class T>
+struct FdcUnsetAllocator : std::allocator<T> {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = FdcUnsetAllocator<U>;
+    };
+    FdcUnsetAllocator() = default;
+    template <class U>
+    FdcUnsetAllocator(const FdcUnsetAllocator<U>& /*other*/) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+template <class T>
+using FdcUnsetVector = std::vector<T, FdcUnsetAllocator<T>>;
 
 // Detector grid laid into a room outline (drawing units throughout).
 class BMACHECKPOSITION {
@@ -77,11 +104,38 @@ private:
         // walls[first[k]] up to walls[first[k + 1]], all in one array.
         std::vector<int> first, walls;
         int slotCount = 0;
-        // From the walls as indexed (indexedWalls_).
-        void build(std::span<const double> walls, bool alongY, double margin);
+        // Set by reset: the axis and margin of the walls to index; the tree
+        // is built only once the look-ups have scanned about as many walls
+        // as building it reads (a room's few rows are scanned).
+        bool alongY = false, measured = false, finite = false, built = false;
+        double margin = 0.0;
+        std::size_t scans = 0;
+        // Where the last look-up ended: look-ups come mostly in ascending order.
+        std::size_t lastAt = 0;
+        // Forgets the tree; the walls are those indexed (indexedWalls_).
+        void reset(bool alongY, double margin);
         // Into found (emptied first), ascending; merged is working memory,
         // so that a caller can hold both buffers.
-        void stabbing(double value, std::vector<int>& found, std::vector<int>& merged) const;
+        void stabbing(std::span<const double> walls, double value, std::vector<int>& found, std::vector<int>& merged);
+        // The same walls for look-ups at mostly growing values (a
+        // calculation's columns in x order), from a sweep over the walls by
+        // their low end that keeps those holding the value: a few walls read
+        // per look-up and no tree. Found is valid until the next look-up.
+        // False where stabbing must answer: an end is no number, or the
+        // values went back too often.
+        bool sweeping(std::span<const double> walls, double value, std::span<const int>& found);
+        bool sweepable(std::span<const double> walls);
+
+    private:
+        // The sweep: the walls by their low end, how many of them the sweep
+        // has passed, at which value, and those of them holding it, ascending.
+        std::vector<std::pair<double, std::uint32_t>> byLow;
+        std::size_t swept = 0, sweptTotal = 0;
+        double sweptTo = 0.0;
+        bool lowSorted = false, sweepStarted = false;
+        std::vector<int> active;
+        void measure(std::span<const double> walls);
+        void build();
     };
     // Builds the wall indexes and forgets the crossings found so far, unless
     // the walls and the room's box are those indexed last.
@@ -91,7 +145,9 @@ private:
     using Crossings = std::span<const double>;
     Crossings crossingsX(double y);
     Crossings crossingsY(double x);
-    void crossings(const OXGLINE& line, bool alongY);
+    // The crossings of the line with normal form (a, b, c) with the walls
+    // given, into found_.
+    void crossings(double a, double b, double c, std::span<const int> walls, bool alongY);
 
     WallIndex wallsByY_, wallsByX_;
     // What the indexes and crossings were built from (none yet: empty box):
@@ -119,6 +175,9 @@ private:
         const Place* find(std::uint64_t key);
         // Asks the memory for the key's first slot ahead of its look-up.
         void prefetch(std::uint64_t key) const;
+        // Room for so many more keys, so that the table is not grown key by
+        // key (an upper bound: keys held already are not counted out).
+        void expect(std::size_t more);
         // Holds the given list for a key not held yet.
         Place add(std::uint64_t key, const std::vector<double>& list);
         Crossings at(Place p) const { return Crossings(values_.data() + p.first, p.count); }
@@ -139,6 +198,7 @@ private:
             std::uint32_t list = 0;
         };
         static std::size_t mix(std::uint64_t k);
+        void grow(std::size_t size);
         std::vector<Slot> slots_, grown_;
         // List k is values_[starts_[k]] up to values_[starts_[k + 1]].
         std::vector<double> values_;
@@ -150,8 +210,18 @@ private:
         bool hasLast_ = false;
     };
     CrossingCache rowCrossings_, columnCrossings_;
-    // Where the column's crossings lie among those held.
-    CrossingCache::Place columnPlace(double x);
+    // The normal form of a column from the box's bottom to its top before
+    // its sign is settled (what GETHN works out from the box's height),
+    // for the box's ends held.
+    struct ColumnForm {
+        double ends[2] = {0.0, 0.0};
+        double a = 0.0, b = 0.0;
+        bool flat = true, turned = false, held = false;
+    };
+    ColumnForm columnForm_;
+    // Where the column's crossings lie among those held; ascending: the
+    // caller asks for its columns mostly in x order (a sweep answers them).
+    CrossingCache::Place columnPlace(double x, bool ascending = false);
     // Working memory held across places and across calculations: asking
     // for it afresh costs page faults on large rooms (the allocator gives
     // large blocks back to the system as soon as they are freed).
@@ -159,13 +229,14 @@ private:
     std::vector<double> found_;
     // Candidates and places counted in 32 bits (a room's never come near).
     using Index = std::uint32_t;
-    std::vector<Index> byX_, mergeBuffer_, runEnds_;
+    FdcUnsetVector<Index> byX_, mergeBuffer_;
+    std::vector<Index> runEnds_;
     // The candidates' coordinates side by side, in candidate order.
     std::vector<double> candX_, candY_;
     // The candidates in x order: their coordinates side by side, and where
     // each candidate stands in that order.
-    std::vector<double> sortedX_, sortedY_;
-    std::vector<Index> rankOf_;
+    FdcUnsetVector<double> sortedX_, sortedY_;
+    FdcUnsetVector<Index> rankOf_;
     // Per column line of the grid: its crossings.
     std::vector<CrossingCache::Place> lineColumns_;
     // Per candidate: whether a neighbour covered it.
@@ -181,14 +252,16 @@ private:
     };
     std::vector<RowFinger> rowFingers_;
     // A column's crossings by the bits of its x.
+    // Left unset where it is made without values (see FdcUnsetAllocator).
     struct PlaceColumn {
-        std::uint64_t key = 0;
-        CrossingCache::Place place;
+        std::uint64_t key;
+        std::size_t first, count;
+        CrossingCache::Place place() const { return CrossingCache::Place{first, count}; }
     };
     // The candidates' columns in x order, kept for the next calculation of
     // the same walls: a candidate at the same place in that order with the
     // same x needs no look-up.
-    std::vector<PlaceColumn> sortedColumns_;
+    FdcUnsetVector<PlaceColumn> sortedColumns_;
     std::uint64_t sortedColumnsRoom_ = 0;
     // The candidates' places, kept off the walls as they are laid when
     // shifted is set (the step that checks the wall distance, done there).
@@ -201,7 +274,7 @@ private:
     OXGPOINT3D firstLaid_;
     // Per place: the column the wall-distance check moved it to (where
     // movedHeld_ is set), kept for the next calculation of the same walls.
-    std::vector<PlaceColumn> movedColumns_;
+    FdcUnsetVector<PlaceColumn> movedColumns_;
     std::vector<unsigned char> movedHeld_;
     std::uint64_t movedColumnsRoom_ = 0;
 };

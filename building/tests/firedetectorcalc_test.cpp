@@ -440,6 +440,39 @@ TEST(FireDetectorCalc, PlacesInTheCombOfTheGrowthInputsStayAsTheyWere) {
     }
 }
 
+// The wall-distance check asks for its columns as its places come; places
+// that go back and forth across the room (past where the sweep over the
+// walls gives way to the index) are moved as each alone is moved.
+TEST(FireDetectorPosition, PlacesGoingBackAndForthAreMovedAsEachAlone) {
+    const auto room = testsupport::growth::combRoom(256);
+    auto prepared = [&](BMACHECKPOSITION& check) {
+        check.INIT(room, 8, 32, 700, 900, 300, 1, 32, 9);
+        return check.POINTSTOWALLS() && check.GETMAXROOMEXT();
+    };
+    // Near the teeth's side walls, the floor and the teeth's tops,
+    // alternately from the left and from the right.
+    std::vector<OXGPOINT3D> places;
+    for (int k = 0; k < 200; ++k) {
+        const double x = k % 2 ? 30800.0 - 75.0 * k : 75.0 * k + 100.0;
+        const double y = k % 3 == 0 ? 100.0 + 20.0 * (k % 7) : k % 3 == 1 ? 8850.0 - 40.0 * (k % 5) : 4000.0;
+        places.emplace_back(x, y);
+    }
+    BMACHECKPOSITION all;
+    ASSERT_TRUE(prepared(all));
+    all._XAINSERTPOINTS = places;
+    ASSERT_TRUE(all.CHECKWALLDISTANCE());
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        BMACHECKPOSITION alone;
+        ASSERT_TRUE(prepared(alone));
+        alone._XAINSERTPOINTS = {places[i]};
+        ASSERT_TRUE(alone.CHECKWALLDISTANCE());
+        EXPECT_EQ(all._XAINSERTPOINTS[i].ASSTRING(), alone._XAINSERTPOINTS[0].ASSTRING()) << i;
+        moved += alone._XAINSERTPOINTS[0].ASSTRING() != places[i].ASSTRING() ? 1 : 0;
+    }
+    EXPECT_GT(moved, 50u);
+}
+
 // A first calculation takes memory for the places it lays, not for every
 // candidate's whole column: in a square hall of L x L fields that was L³
 // places' worth, hundreds of megabytes at 64k places. The places themselves
@@ -555,28 +588,32 @@ TEST(FireDetectorPosition, RunsAreThoseOfAScanOfEveryWall) {
         {"star", star},
         {"0 and -0", signedZero},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        BMACHECKPOSITION check;
-        check.INIT(c.region, 13, 17, 700, 900, 300, 1, 10, 10);
-        ASSERT_TRUE(check.POINTSTOWALLS() && check.GETMAXROOMEXT() && check.CALCHLINESMAXROOMEXT() &&
-                    check.CALCHLINES());
-        std::vector<std::pair<double, double>> expectX, expectY, gotX, gotY;
-        for (const auto& h : check._XAHLINESX)
-            for (const auto& r : fdtRunsByScan(check, h, false)) expectX.push_back(r);
-        for (const auto& h : check._XAHLINESY)
-            for (const auto& r : fdtRunsByScan(check, h, true)) expectY.push_back(r);
-        for (const auto& l : check._XALINESX) gotX.emplace_back(l._XOP1.X(), l._XOP2.X());
-        for (const auto& l : check._XALINESY) gotY.emplace_back(l._XOP1.Y(), l._XOP2.Y());
-        auto bits = [](const std::vector<std::pair<double, double>>& runs) {
-            std::string t;
-            for (const auto& [a, b] : runs) t += fdtBits(a) + "-" + fdtBits(b) + ";";
-            return t;
-        };
-        EXPECT_FALSE(gotX.empty());
-        EXPECT_EQ(bits(gotX), bits(expectX));
-        EXPECT_EQ(bits(gotY), bits(expectY));
-    }
+    // A few lines are found by scanning the walls, many through the index
+    // built once they are asked for: both ways are checked.
+    const std::pair<long, long> grids[] = {{13, 17}, {61, 67}};
+    for (const auto& c : cases)
+        for (const auto& [rows, columns] : grids) {
+            SCOPED_TRACE(std::string(c.name) + ", rows " + std::to_string(rows));
+            BMACHECKPOSITION check;
+            check.INIT(c.region, rows, columns, 700, 900, 300, 1, 10, 10);
+            ASSERT_TRUE(check.POINTSTOWALLS() && check.GETMAXROOMEXT() && check.CALCHLINESMAXROOMEXT() &&
+                        check.CALCHLINES());
+            std::vector<std::pair<double, double>> expectX, expectY, gotX, gotY;
+            for (const auto& h : check._XAHLINESX)
+                for (const auto& r : fdtRunsByScan(check, h, false)) expectX.push_back(r);
+            for (const auto& h : check._XAHLINESY)
+                for (const auto& r : fdtRunsByScan(check, h, true)) expectY.push_back(r);
+            for (const auto& l : check._XALINESX) gotX.emplace_back(l._XOP1.X(), l._XOP2.X());
+            for (const auto& l : check._XALINESY) gotY.emplace_back(l._XOP1.Y(), l._XOP2.Y());
+            auto bits = [](const std::vector<std::pair<double, double>>& runs) {
+                std::string t;
+                for (const auto& [a, b] : runs) t += fdtBits(a) + "-" + fdtBits(b) + ";";
+                return t;
+            };
+            EXPECT_FALSE(gotX.empty());
+            EXPECT_EQ(bits(gotX), bits(expectX));
+            EXPECT_EQ(bits(gotY), bits(expectY));
+        }
 }
 
 }  // namespace
