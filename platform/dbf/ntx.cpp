@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -452,14 +453,32 @@ bool Ntx::flush() {
         busyLater_ = false;
         if ((dirty_.size() > 1 || headerDirty_) && !markBusy()) return false;
     }
+    // Pages side by side in the file (a split, a page taken at the end) go
+    // in one write; their order does not matter, the busy mark covers them.
+    if (dirty_.size() > 1)
+        std::sort(dirty_.begin(), dirty_.end(), [](const Page* a, const Page* b) { return a->off < b->off; });
+    constexpr std::size_t kRun = 16;
     bool ok = true;
-    for (Page* p : dirty_) {
-        if (pwriteAll(fd_, p->b, kPage, p->off)) {
-            p->dirty = false;
-            if (shared_) putOnTrial(p);
-        } else {
-            ok = false;
+    for (std::size_t i = 0; i < dirty_.size();) {
+        std::size_t j = i + 1;
+        while (j < dirty_.size() && j - i < kRun && dirty_[j]->off == dirty_[j - 1]->off + kPage) ++j;
+        bool run = false;
+        if (j - i > 1) {
+            iovec iov[kRun];
+            for (std::size_t k = i; k < j; ++k) iov[k - i] = {dirty_[k]->b, kPage};
+            run = ::pwritev(fd_, iov, static_cast<int>(j - i), dirty_[i]->off) == static_cast<ssize_t>((j - i) * kPage);
         }
+        // One page, or a run cut short: page by page.
+        for (std::size_t k = i; k < j; ++k) {
+            Page* p = dirty_[k];
+            if (run || pwriteAll(fd_, p->b, kPage, p->off)) {
+                p->dirty = false;
+                if (shared_) putOnTrial(p);
+            } else {
+                ok = false;
+            }
+        }
+        i = j;
     }
     dirty_.clear();
     if (changed_ || headerDirty_) {

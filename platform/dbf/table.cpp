@@ -259,6 +259,10 @@ struct Table::Impl {
     // handles), mapped the same way.
     HeaderMap memoHeader;
     bool cut = false;             // the file was found cut or copied over under this handle
+    // Shared use, headers not mapped: the record whose append read the table
+    // header under the append lock, so that its first text need not read it
+    // again (0: none). Any other text reads it anew.
+    std::uint32_t headerSeenFor = 0;
     std::vector<char> appendBuf;  // shared use: a record and the blank one appended behind it
     RecordWriteHook hook;         // told of every record before it is written
 
@@ -541,9 +545,9 @@ struct Table::Impl {
             }
             pendingAppend = false;
         } else {
-            // Where the count is mapped it costs nothing to read again: a
-            // file cut under the handle stops the write here.
-            if (shared && header.mapped() && (!refreshCount() || recno > count))
+            // A file cut or copied over under the handle stops the write
+            // here (mapped, the look costs nothing; else one read).
+            if (shared && (!refreshCount() || recno > count))
                 return abandon(changeCount, Status::Damaged,
                                "table file changed by another program while open: " + path);
             if (!writeAt(rec.data(), static_cast<std::size_t>(recLen), recOffset(recno)))
@@ -795,7 +799,9 @@ struct Table::Impl {
         if (memoFd < 0) return fail(Status::BadField, "table has no memo file");
         // The text belongs to a record of the table: neither file may have changed.
         if (cut || header.failed()) return changedUnder();
-        if (shared ? !refreshCount() : !fileStillOurs()) return false;
+        const bool seen = shared && isNew && headerSeenFor == recno;
+        headerSeenFor = 0;
+        if (shared ? !seen && !refreshCount() : !fileStillOurs()) return false;
         if (!memoStillOurs()) return false;
         const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
         // Shared use: a run of blocks taken under one lock is ours alone, so
@@ -1033,6 +1039,7 @@ struct Table::Impl {
         written = false;
         memoNext = 0;
         memoHeaderDirty = pendingAppend = false;
+        headerSeenFor = 0;
         memoOnDisk = memoReservedEnd = 0;
         memoEnd = -1;
         uncounted = 0;
@@ -1657,6 +1664,9 @@ bool Table::appendBlank() {
     std::fill(m.rec.begin(), m.rec.end(), ' ');
     std::memcpy(m.orig.data(), m.rec.data(), static_cast<std::size_t>(m.recLen));
     m.recno = n;
+    // Read under the append lock just now; through a mapping it costs
+    // nothing to look again, so only the pread path keeps it.
+    m.headerSeenFor = m.shared && !m.header.mapped() ? n : 0;
     m.eof = m.bof = false;
     m.found = false;
     m.isNew = true;

@@ -278,6 +278,53 @@ TEST(ChangedUnderHandle, AMemoFileChangedUnderTheHandleTakesNoText) {
     }
 }
 
+// A text belongs to a record of the table: a table copied over under a shared
+// handle takes no text into the memo file, whether the text follows an append
+// (whose header read may serve it), a text already written for that record,
+// or a record gone to; on the mapped header path and on the pread one.
+TEST(ChangedUnderHandle, ATextForATableChangedUnderTheHandleIsRefused) {
+    TempDir dir;
+    const Structure s = {{"KEY", 'C', 12, 0}, {"TEXT", 'M', 10, 0}};
+    const Structure other = {{"NAME", 'C', 30, 0}, {"TEXT", 'M', 10, 0}};
+    for (const auto& [name, st] : {std::pair{"FRESH.DBF", s}, std::pair{"OTHER.DBF", other}}) {
+        Table t;
+        ASSERT_TRUE(t.create(dir / name, st)) << t.lastError();
+        for (int i = 1; i <= 5; ++i)
+            ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) && t.putMemo(2, "x") && t.commit());
+    }
+    using Step = std::function<bool(Table&)>;
+    const std::pair<const char*, Step> writes[] = {
+        {"text of the record just appended", [](Table& t) { return t.putMemo(2, "late"); }},
+        {"second text of the record just appended", [](Table& t) { return t.putMemo(2, "again"); }},
+        {"text of a record gone to", [](Table& t) { return t.goTo(2) && t.rlock() && t.putMemo(2, "moved"); }},
+    };
+    for (const bool maps : {true, false}) {
+        for (const auto& [what, write] : writes) {
+            SCOPED_TRACE(std::string(what) + (maps ? ", mapped" : ", pread"));
+            setHeaderMapping(maps);
+            ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF") && copyOver(dir / "FRESH.DBT", dir / "ROWS.DBT"));
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared)) << t.lastError();
+            ASSERT_TRUE(t.appendBlank() && t.putString(1, "NEW")) << t.lastError();
+            if (std::string(what).rfind("second", 0) == 0) ASSERT_TRUE(t.putMemo(2, "first")) << t.lastError();
+            ASSERT_TRUE(copyOver(dir / "OTHER.DBF", dir / "ROWS.DBF"));
+            const std::string memo = readFile(dir / "ROWS.DBT");
+            const bool answered = write(t);
+            const bool firstAfterAppend = std::string(what).rfind("text of the record just", 0) == 0;
+            // Unmapped, the append's own read of the header serves its first
+            // text: the change shows at the record's write instead.
+            if (!(firstAfterAppend && !maps)) {
+                EXPECT_FALSE(answered) << "the text was taken";
+                EXPECT_EQ(readFile(dir / "ROWS.DBT"), memo) << "the handle wrote into the memo file";
+            }
+            EXPECT_FALSE(t.commit()) << "the record was written into the other table";
+            t.close();
+            EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "OTHER.DBF")) << "the handle wrote into the table";
+        }
+    }
+    setHeaderMapping(true);
+}
+
 }  // namespace
 }  // namespace tamo::dbf::testing
 
