@@ -64,8 +64,11 @@ class LayerCheck(unittest.TestCase):
              ['warning: allowed seam not found: low/s0.cpp -> high/b.h']),
             ('tests may include anything',
              {'low/tests/up_test.cpp': UP, 'tests/up.cpp': UP}, LAYERS, 0, []),
-            ('same layer', {'mid/up.cpp': UP}, 'low\nmid high\n', 0,
+            ('same layer, one way', {}, 'low\nmid high\n', 0,
              ['layers: low < mid high']),
+            # high/b.cpp already includes mid/m.h.
+            ('same layer, both ways', {'mid/up.cpp': UP}, 'low\nmid high\n', 1,
+             ['both ways on one layer: high <-> mid']),
             ('relative to own folder', {'low/sub/up.cpp': '#include "../../high/b.h"\n'},
              LAYERS, 1, ['low/sub/up.cpp:1: includes high/b.h (low -> high)']),
             ('root before own folder',
@@ -97,7 +100,8 @@ class LayerCheck(unittest.TestCase):
             'low/base/b.h': '#pragma once\n',
             'low/upper/u.h': '#pragma once\n',
             'low/upper/deep/d.h': '#include "low/base/b.h"\n#include "low/a.h"\n',
-            'low/upper/u.cpp': '#include "low/upper/u.h"\n#include "low/side/s.h"\n',
+            # Side leans on upper, one way: the two share a layer.
+            'low/upper/u.cpp': '#include "low/upper/u.h"\n',
             'low/side/s.h': '#include "low/upper/deep/d.h"\n',
             'low/a.cpp': '#include "low/a.h"\n#include "base/b.h"\n',
         }
@@ -195,12 +199,23 @@ class LayerCheck(unittest.TestCase):
             'e/e.cpp': '#include "d/d.h"\n',
         }
         rc, out, err = run(files, 'a b c d\n', '--cycles', '-v')
-        self.assertEqual(rc, 0, '\n'.join(out) + err)
+        self.assertEqual(rc, 1, '\n'.join(out) + err)
         self.assertIn('cycles: 6 edge(s) on a cycle', out)
+        self.assertIn('  among a b c:  (not listed under [loops])', out)
         self.assertIn('    c -> b (2 includes)', out)
         self.assertIn('      c/c2.cpp:1: includes b/b.h', out)
         self.assertIn('    e -> d (1 include)', out)
         self.assertFalse([l for l in out if l.strip().startswith('a -> d')], out)
+        self.assertIn('2 loop(s) not listed or listed but gone', out)
+        # Listed, both loops pass (b and c still include each other on one
+        # layer); without --cycles loops are not looked for.
+        listed = 'a b c d\n[loops]\n.: c a b  # being cut\n.: d e  # being cut\n'
+        for layers, flags in ((listed, ['--cycles']), ('a b c d\n', [])):
+            rc, out, err = run(files, layers, *flags)
+            self.assertEqual(rc, 1, '\n'.join(out) + err)
+            self.assertEqual([l for l in out if 'loop' in l or 'both ways' in l],
+                             ['both ways on one layer: b <-> c']
+                             + ['0 loop(s) not listed or listed but gone'] * bool(flags))
 
     def test_cycles_inside_a_folder(self):
         files = {
@@ -215,18 +230,54 @@ class LayerCheck(unittest.TestCase):
             'a/top.cpp': '#include "a/w/w.h"\n#include "b/b.h"\n',
             # A test including back into z would close z -> x into a cycle.
             'a/x/tests/t.cpp': '#include "a/z/z.h"\n',
+            # A folder without an order is looked into as well, at any depth.
+            'b/p/p.h': '#include "b/q/q.h"\n', 'b/q/q.h': '', 'b/q/q.cpp': '#include "b/p/p.h"\n',
         }
         rc, out, err = run(files, 'b\na\na: . x,y z\n', '--cycles', '-v')
-        self.assertEqual(rc, 0, '\n'.join(out) + err)
+        self.assertEqual(rc, 1, '\n'.join(out) + err)
         self.assertIn('cycles: 0 edge(s) on a cycle', out)
         self.assertIn('cycles in a: 4 edge(s) on a cycle', out)
         self.assertIn('    y -> x (2 includes)', out)
         self.assertIn('      a/y/y2.cpp:1: includes a/x/x.h', out)
         self.assertIn('    w -> . (1 include)', out)
+        self.assertIn('cycles in b: 2 edge(s) on a cycle', out)
+        self.assertIn('  among p q:  (not listed under [loops])', out)
+        self.assertIn('both ways on one layer: a: x <-> y', out)
         self.assertFalse([l for l in out if l.strip().startswith('z -> x')], out)
         self.assertFalse([l for l in out if l.strip().startswith('x -> .')], out)
+        self.assertIn('3 loop(s) not listed or listed but gone', out)
+        # A listed loop excuses the loop, never the two-way include on one layer.
+        listed = ('b\na\na: . x,y z\n[loops]\na: x y  # x\na: . w  # w\n'
+                  'b: q p  # b\n')
+        rc, out, err = run(files, listed, '--cycles')
+        self.assertEqual(rc, 1, '\n'.join(out) + err)
+        self.assertIn('0 loop(s) not listed or listed but gone', out)
+        self.assertIn('both ways on one layer: a: x <-> y', out)
+        rc, out, err = run(files, listed.replace('x,y', 'x y'), '--cycles')
+        self.assertEqual(rc, 1, '\n'.join(out) + err)
+        self.assertIn('a/x/x.cpp:1: includes a/y/y.h (a: x -> y)', out)
+        self.assertFalse([l for l in out if 'both ways' in l], out)
 
-    def test_file_cycles_inside_a_folder(self):
+    def test_both_ways_on_one_layer(self):
+        files = {'p/p.h': '', 'q/q.h': '', 'r/r.h': '#include "q/q.h"\n',
+                 'a/x/x.h': '', 'a/y/y.h': '#include "a/x/x.h"\n'}
+        cases = [
+            ('one way between folders', {'q/q.cpp': '#include "p/p.h"\n'}, 'p q r\n', 0, []),
+            ('both ways between folders',
+             {'q/q.cpp': '#include "p/p.h"\n', 'p/p.cpp': '#include "q/q.h"\n'}, 'p q r\n', 1,
+             ['both ways on one layer: p <-> q']),
+            ('one way between parts', {}, 'p q r\na\na: x,y\n', 0, []),
+            ('both ways between parts', {'a/x/x.cpp': '#include "a/y/y.h"\n'},
+             'p q r\na\na: x,y\n', 1, ['both ways on one layer: a: x <-> y']),
+        ]
+        for name, extra, layers, code, expected in cases:
+            with self.subTest(name):
+                rc, out, err = run({**files, **extra}, layers)
+                self.assertEqual(rc, code, '\n'.join(out) + err)
+                for line in expected:
+                    self.assertIn(line, out)
+
+    def test_file_cycles(self):
         files = {
             # p and q include each other through header and source: one file
             # cycle; r only looks down; the top file closes none.
@@ -235,17 +286,86 @@ class LayerCheck(unittest.TestCase):
             'a/top.cpp': '#include "a/x/r.h"\n',
             # Tests are not counted.
             'a/tests/x/t.cpp': '#include "a/x/p.h"\n#include "a/x/r.h"\n',
-            # Files of another folder are not counted.
+            # A folder without an inner order is looked into too.
             'b/m.h': '#include "b/n.h"\n', 'b/n.h': '#include "b/m.h"\n',
         }
-        rc, out, err = run(files, 'b\na\na: x .\n', '--file-cycles', '-v')
+        listed = 'b\na\na: x .\n[loops]\na/x/q a/x/p  # being cut\nb/m b/n  # being cut\n'
+        cases = [
+            ('unlisted loops fail', {}, 'b\na\na: x .\n', 1,
+             ['file cycles in a: 1 cycle(s) among 2 file(s)',
+              '  among a/x/p a/x/q  (not listed under [loops])',
+              '      a/x/p.cpp:2: includes a/x/q.h',
+              'file cycles in b: 1 cycle(s) among 2 file(s)',
+              '2 loop(s) not listed or listed but gone']),
+            ('listed loops pass', {}, listed, 0,
+             ['  among a/x/p a/x/q', '0 loop(s) not listed or listed but gone']),
+            ('a listed loop that is gone fails', {'b/n.h': ''}, listed, 1,
+             ['listed loop gone (drop it from [loops]): b/m b/n',
+              '1 loop(s) not listed or listed but gone']),
+            ('a loop listed with a member short fails', {},
+             listed.replace('b/m b/n', 'b/m b/n b/o'), 1,
+             ['listed loop gone (drop it from [loops]): b/m b/n b/o',
+              '  among b/m b/n  (not listed under [loops])']),
+            ('a listed part loop that is gone fails', {}, listed + 'a: x .  # gone\n', 1,
+             ['listed loop gone (drop it from [loops]): a: . x']),
+            ('a loop through another folder', {'a/x/r.cpp': '#include "b/m.h"\n',
+                                                'b/m.cpp': '#include "a/x/r.h"\n'}, listed, 1,
+             ['  among a/x/r b/m b/n  (not listed under [loops])']),
+        ]
+        for name, extra, layers, code, expected in cases:
+            with self.subTest(name):
+                rc, out, err = run({**files, **extra}, layers, '--cycles', '--file-cycles', '-v')
+                self.assertEqual(rc, code, '\n'.join(out) + err)
+                for line in expected:
+                    self.assertIn(line, out)
+                self.assertFalse([l for l in out if 'a/x/r' in l and 'among' in l
+                                  and 'b/m' not in l], out)
+        rc, out, err = run({'a/x/p.h': '', 'a/x/p.cpp': '#include "a/x/p.h"\n'}, 'a\na: x\n',
+                           '--file-cycles')
         self.assertEqual(rc, 0, '\n'.join(out) + err)
-        self.assertIn('file cycles in a: 1 cycle(s) among 2 file(s)', out)
-        self.assertIn('  among a/x/p a/x/q', out)
-        self.assertIn('      a/x/p.cpp:2: includes a/x/q.h', out)
-        self.assertFalse([l for l in out if 'a/x/r' in l and 'among' in l], out)
-        rc, out, err = run({'a/x/p.h': '', 'a/x/p.cpp': '#include "a/x/p.h"\n'}, 'a\na: x\n', '--file-cycles')
         self.assertIn('file cycles in a: 0 cycle(s) among 0 file(s)', out)
+
+    def test_nested_inner_order(self):
+        # The files of a/g ordered by their names without the extension.
+        files = {
+            'a/g/low.h': '', 'a/g/low.cpp': '#include "a/g/low.h"\n',
+            'a/g/mid.h': '#include "a/g/low.h"\n', 'a/g/top.cpp': '#include "a/g/mid.h"\n',
+            'a/g/other.h': '', 'a/h/h.h': '#include "a/g/mid.h"\n',
+        }
+        order = 'a\na: g h\na/g: low mid . top.cpp\n'
+        cases = [
+            ('clean', {}, order, 0, ['layers in a/g: low < mid < . < top.cpp']),
+            ('upward by stem', {'a/g/low.cpp': '#include "a/g/mid.h"\n'}, order, 1,
+             ['a/g/low.cpp:1: includes a/g/mid.h (a/g: low -> mid)']),
+            ('upward to the own files', {'a/g/mid.cpp': '#include "a/g/other.h"\n'}, order, 1,
+             ['a/g/mid.cpp:1: includes a/g/other.h (a/g: mid -> .)']),
+            ('the outer order still judges', {'a/g/other.cpp': '#include "a/h/h.h"\n'}, order, 1,
+             ['a/g/other.cpp:1: includes a/h/h.h (a: g -> h)']),
+            ('unnamed file warns', {'a/g/new.h': ''}, order.replace(' . ', ' '), 0,
+             ['warning: not in the inner order of a/g: .']),
+        ]
+        for name, extra, layers, code, expected in cases:
+            with self.subTest(name):
+                rc, out, err = run({**files, **extra}, layers, '--cycles', '--file-cycles')
+                self.assertEqual(rc, code, '\n'.join(out) + err)
+                for line in expected:
+                    self.assertIn(line, out)
+
+    def test_malformed_loops(self):
+        cases = [
+            ('loop without reason', LAYERS + '[loops]\nlow/a high/b\n', 'without a reason'),
+            ('loop of one', LAYERS + '[loops]\nlow/a  # x\n', 'two or more'),
+            ('loop twice', LAYERS + '[loops]\nlow/a high/b  # x\nhigh/b low/a  # y\n',
+             'listed twice'),
+            ('loops before seams', LAYERS + '[loops]\n[allowed]\n', 'out of place'),
+            ('nested order of an unknown folder', LAYERS + 'other/g: a b\n', 'not in the layers'),
+            ('nested order through a parent', LAYERS + 'low/../high: a b\n', 'not a folder name'),
+        ]
+        for name, layers, message in cases:
+            with self.subTest(name):
+                rc, out, err = run(BASE, layers)
+                self.assertEqual(rc, 2, err)
+                self.assertIn(message, err)
 
 
 if __name__ == '__main__':
