@@ -38,7 +38,6 @@
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
-#include "shell/startup.h"
 #include "symbols/oxclash.h"
 #include "tender/lvlink.h"
 #include "tender/model/kxprojektangaben.h"

@@ -22,11 +22,14 @@
 #include "platform/automation/server.h"
 #include "platform/gui/application.h"
 #include "shell/mainwincmds.h"
-#include "shell/startup.h"
+#include "shell/startlinks.h"
 
 namespace tamo::shell {
 
 namespace {
+
+// Installed by the start routine (setEndOfRunHook).
+void (*g_endOfRun)() = nullptr;
 
 TAMOCADWINDOW* g_mainWindow = nullptr;
 std::uintptr_t g_parent = 0;
@@ -165,7 +168,7 @@ void TAMOCADWINDOW::command(int id, const std::string& operation) {
 std::int64_t TAMOCADWINDOW::DISPATCH(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {
     if (message != kServiceMessage) return 0;  // the frame window has nothing to do with other messages
     if (wParam == kServiceEnd) {
-        if (auto* run = ProgramRun::current()) run->TAMOCADCLEANUP();
+        if (g_endOfRun) g_endOfRun();
         gui::runExitRoutine();
         gui::quitEventLoop(0);
         return 0;
@@ -272,6 +275,8 @@ void installCadShell() {
     static ProgramCadShell shell;
     cadlink::setCadShell(&shell);
 }
+
+void setEndOfRunHook(void (*hook)()) { g_endOfRun = hook; }
 
 TAMOCADWINDOW* mainWindow() { return g_mainWindow; }
 std::uintptr_t _XPTRPARENT() { return g_parent; }

@@ -86,6 +86,10 @@ std::string mainWindowCaption(bool withProject);
 std::uintptr_t _XPTRPARENT();
 void set_XPTRPARENT(std::uintptr_t handle);
 
+// What the service message that ends the program runs before the exit
+// routine: the start routine installs the clean-up of the current run.
+void setEndOfRunHook(void (*hook)());
+
 // The main window while it exists.
 TAMOCADWINDOW* mainWindow();
 

@@ -230,6 +230,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // locks or files.
     if (!OXCHECKPREV("tamoCAD R4")) return Outcome::PreviousInstance;
     g_run = this;
+    setEndOfRunHook([] {
+        if (auto* run = ProgramRun::current()) run->TAMOCADCLEANUP();
+    });
     // The file search of common/ traces through the settings links.
     app::installDebugOutput();
 

@@ -1,5 +1,6 @@
 #pragma once
-// Qt side of the bus layer, for the layer's own sources only.
+// Qt side of the bus layer, for the layer's own sources only; bus_qt.cpp
+// implements the bus (bus.h) on it.
 #include "platform/automation/bus.h"
 
 #include <QDBusConnection>

@@ -3,7 +3,6 @@
 #include <map>
 #include <mutex>
 
-#include "platform/automation/gaeb90.h"
 
 namespace tamo::automation {
 
@@ -30,6 +29,12 @@ void registerObjectClass(const std::string& name, DispatchCreator creator) {
         c.creators.erase(name);
 }
 
+namespace {
+OwnComponents g_ownComponents = nullptr;
+}  // namespace
+
+void setOwnComponents(OwnComponents make) { g_ownComponents = make; }
+
 DispatchPtr createObject(const std::string& name) {
     DispatchCreator creator;
     {
@@ -41,8 +46,7 @@ DispatchPtr createObject(const std::string& name) {
     if (!creator) {
         // Our own components answer under their outside names unless a
         // class was registered in their place.
-        if (name == kGaebComponentName) return makeGaeb90Component();
-        return nullptr;
+        return g_ownComponents ? g_ownComponents(name) : nullptr;
     }
     // The creator runs outside the lock: it may create further objects.
     return creator();

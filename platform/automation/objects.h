@@ -37,5 +37,10 @@ void registerObjectClass(const std::string& name, DispatchCreator creator);
 // A new object of the named class; null ("cannot create") when the name is
 // not registered or its creator made nothing.
 DispatchPtr createObject(const std::string& name);
+// Our own components, answering by their outside names when no class was
+// registered in their place (nullptr: none by that name). The component
+// code above this file installs it as the library loads.
+using OwnComponents = DispatchPtr (*)(const std::string& name);
+void setOwnComponents(OwnComponents make);
 
 }  // namespace tamo::automation

@@ -1,6 +1,6 @@
 #include "platform/gui/application.h"
 
-#include "platform/gui/resource.h"
+#include "platform/gui/fonts.h"
 
 #include <QApplication>
 
@@ -233,7 +233,7 @@ void endOnTerminationSignals() {
 
 }  // namespace tamo::gui
 
-#include "platform/gui/testdriver.h"
+#include "platform/gui/testhooks.h"
 #include "platform/gui/testscript.h"
 
 namespace tamo::gui {

@@ -2,7 +2,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/render.h"
-#include "platform/gui/testdriver.h"
+#include "platform/gui/testhooks.h"
 #include "platform/gui/testscript.h"
 
 #include <QAbstractButton>

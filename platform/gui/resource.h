@@ -21,6 +21,8 @@
 // RADIOBUTTON GROUPBOX PUSHBUTTON DEFPUSHBUTTON LISTVIEW TREEVIEW TABCONTROL
 // PROGRESSBAR CUSTOM DATEPICKER (flag SHOWNONE: a check box lets the user
 // leave the date empty).
+#include "platform/gui/fonts.h"
+
 #include <map>
 #include <memory>
 #include <set>
@@ -104,12 +106,6 @@ std::shared_ptr<const DialogResource> dialogResource(const std::string& name);
 // Makes a resource known by name in place of (or beside) the compiled-in ones;
 // tests use it for dialogs of their own.
 void registerDialogResource(const DialogResource& res);
-
-// Qt font for a Windows font name and point size: the dialog fonts
-// ("MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg" and unknown faces)
-// become DejaVu Sans Condensed, "Courier New" DejaVu Sans Mono, with the
-// pixel size Windows gives the point size at 96 dpi.
-QFont windowsFont(const std::string& face, int points, bool bold = false, bool italic = false);
 
 // Dialog base units of a font: average character width and height in pixels.
 struct BaseUnits {

@@ -12,14 +12,12 @@
 // text; by default that throws TestDriverFailure.
 // Program runs answer through a script instead (testscript.h), which may
 // also turn to a modeless window open beside a modal dialog ("window").
+#include "platform/gui/testhooks.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace tamo::gui {
-class Dialog;
-}
 
 namespace tamo::gui::test {
 
@@ -28,7 +26,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-bool active();
+// active() and the hooks the GUI layer calls: testhooks.h.
 void setActive(bool on);
 // Forgets queues, handlers, records, the failure handler and setActive
 // (call at the start of a test).
@@ -52,24 +50,9 @@ const std::vector<std::string>& shownDialogs();
 
 // File dialogs: paths to answer; an empty list cancels.
 void queueFileAnswer(std::vector<std::string> paths);
-struct FileRequest {
-    std::string kind;  // "open", "save", "folder"
-    std::string caption, initialDir, fileName;
-    std::vector<std::pair<std::string, std::string>> filters;
-    bool overwritePrompt = false, createPrompt = false;  // the prompts the dialog was asked to give
-};
+// What the file dialogs were asked (FileRequest: testhooks.h).
 const std::vector<FileRequest>& fileRequests();
 
 void setFailureHandler(std::function<void(const std::string&)> handler);
-void fail(const std::string& message);
-
-// Internal hooks of the GUI layer.
-bool answerMessageBox(const std::string& text, const std::string& caption, unsigned flags, int& answer);
-bool runDialogHandler(Dialog& dlg);  // false when the driver is inactive
-bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths);
-// A scripted program run logs what the dialog shows cut or misplaced as it
-// stands now, filled by the program (its current tab page with it); each
-// finding once a run.
-void recordLayout(const Dialog& dlg);
 
 }  // namespace tamo::gui::test
