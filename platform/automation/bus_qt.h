@@ -18,7 +18,7 @@ struct Bus::Impl {
 };
 
 struct Call::Impl {
-    explicit Impl(QDBusPendingCall c) : pending(std::move(c)) {}
+    explicit Impl(const QDBusPendingCall& c) : pending(c) {}
     QDBusPendingCall pending;
 };
 

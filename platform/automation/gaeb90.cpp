@@ -196,9 +196,9 @@ DispatchPtr makeGaeb90Component() { return std::make_shared<Gaeb90Component>(); 
 namespace {
 // Installed as the library loads, before any object can be asked for.
 [[maybe_unused]] const bool g_ownInstalled = (setOwnComponents([](const std::string& name) -> DispatchPtr {
-                                 return name == kGaebComponentName ? makeGaeb90Component() : nullptr;
-                             }),
-                             true);
+                                                  return name == kGaebComponentName ? makeGaeb90Component() : nullptr;
+                                              }),
+                                              true);
 }  // namespace
 
 }  // namespace tamo::automation

@@ -10,6 +10,7 @@
 #include "platform/gui/dialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QListWidget>
 #include <QPainter>
