@@ -95,7 +95,7 @@ private:
     // The walls whose extent along one axis holds a value, found without
     // looking at every wall: a segment tree over the walls' end values.
     struct WallIndex {
-        std::vector<double> ends;  // sorted distinct ends (widened by a margin)
+        std::vector<double> ends;    // sorted distinct ends (widened by a margin)
         std::vector<double> extent;  // each wall's low and high end (widened)
         // Working memory of build: the extents by value, and each one's slot.
         std::vector<std::pair<double, std::uint32_t>> byValue;

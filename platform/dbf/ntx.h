@@ -116,8 +116,8 @@ private:
         std::uint32_t off = 0;   // 0: the slot holds no page
         std::uint32_t slot = 0;
         bool dirty = false;
-        bool used = false;  // visited since the eviction sweep last passed
-        bool walked = false;  // read by a walk and used by nothing else since
+        bool used = false;     // visited since the eviction sweep last passed
+        bool walked = false;   // read by a walk and used by nothing else since
         bool onTrial = false;  // a written leaf in trial_
         bool again = false;    // used again since it was put on trial
     };
@@ -182,8 +182,8 @@ private:
     // read again after that (it stays).
     static constexpr std::uint8_t kLeft = 1, kKept = 2;
     std::vector<std::uint8_t> history_;
-    bool walking_ = false;       // the pages read now are read by a walk
-    std::size_t walked_ = 0;     // pages cached with their walked mark
+    bool walking_ = false;    // the pages read now are read by a walk
+    std::size_t walked_ = 0;  // pages cached with their walked mark
     Level stack_[64];
     int depth_ = 0;
     bool cursorValid_ = false;
