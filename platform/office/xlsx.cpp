@@ -563,7 +563,7 @@ long Workbook::lastRow() const {
     return last;
 }
 
-// ---- formulas, fills, merges ----------------------------------------------------------------------
+// ---- formulas -------------------------------------------------------------------------------------
 
 bool Workbook::setFormula(const std::string& column, long row, const std::string& formula) {
     const int col = columnNumber(column);
