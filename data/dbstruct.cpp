@@ -49,7 +49,6 @@ int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted) {
         app::OXDBSERVERPTR db;
         if (!app::OOPEN_DBF(table, "", true, db)) return -1;
         upgradedStructure(db->structure(), wanted, changed);
-        app::CLOSEDB(db.get());
     }
     if (!changed) return 0;
     // From here the table is held exclusively until the new one is in place;

@@ -69,7 +69,6 @@ bool PV::CHECKPVDB() {
     }
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(tablePath(), "", false, db)) return false;
-    app::CLOSEDB(db.get());
     return true;
 }
 

@@ -251,7 +251,6 @@ bool CMDATAFIXDWGFIELD(const std::string& projectDir) {
         if (!app::OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", true, db)) return false;
         db->goTop();
         if (!db->eof()) dwg = common::trimSpaces(db->getString("DWG"));
-        app::CLOSEDB(db.get());
     }
     if (cp::utf8Length(dwg) != 7) return OXCMREORG(projectDir);
     return true;

@@ -375,7 +375,6 @@ bool TPX::DATA2TEMP_KX() {
         const int revision = static_cast<int>(revisions->getNumber("REVID"));
         for (const TpxFile& f : kTpxRevisionFiles) COPYFILECP2IMP(tender::KXDBNAME(revision, f.name), !f.optional);
     }
-    app::CLOSEDB(revisions.get());
     return true;
 }
 

@@ -74,7 +74,6 @@ std::vector<DLXMATCHENTRY> DLXMATCHGETDATA(const std::string& masterDir) {
     for (db->goTop(); !db->eof(); db->skip())
         out.push_back({db->getString("MANUFACT"), db->getString("ORDERNR"), db->getMemo("LNAME"),
                        trimSpaces(db->getString("CADSYM")), trimSpaces(db->getString("INSMODE"))});
-    app::CLOSEDB(db.get());
     return out;
 }
 

@@ -153,7 +153,6 @@ KXREPORTS::KXREPORTS(const std::string& tablePath) {
     }
     // Every record is a definition, a deleted one too.
     for (db->goTop(); !db->eof(); db->skip(1)) _AREPORTS.push_back(std::make_shared<KXREPORT>(*db));
-    app::CLOSEDB(db.get());
 }
 
 void KXREPORTS::REPS2LISTBOX(long group, long groupType, gui::ComboBox& list) const {

@@ -47,7 +47,6 @@ public:
             if (e[20].isNumber() && e[20].number() == 0) e[20] = Value(5);
             AREVS.push_back(std::move(e));
         }
-        app::CLOSEDB(db.get());
     }
 };
 

@@ -131,7 +131,6 @@ bool ZUVMASSEN::CHECKDBS() {
             _XCERRMSG = "Kann Datei " + table + " nicht öffnen.";
             return false;
         }
-        app::CLOSEDB(held.get());
     }
     std::error_code ec;
     sfs::remove(folder_ + "/OXZUVM.NTX", ec);
@@ -154,6 +153,7 @@ bool ZUVMASSEN::GETDWGS() {
 
 bool ZUVMASSEN::TAGDWGS(const std::vector<std::string>& files, bool clear, bool clearOthers) {
     std::vector<std::string> names;
+    names.reserve(files.size());
     for (const auto& file : files) names.push_back(common::upperAscii(sfs::path(file).stem().string()));
     drawings::OXDWGS marks(zl_.get());
     const bool marked = marks.TAGMAT(names, clear, clearOthers);

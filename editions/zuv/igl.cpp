@@ -185,8 +185,6 @@ bool ZUVIGL::CREATEDBF() {
     bool ok = true;
     for (const char* group : {"ZG", "ZK", "ZL", "ZV"}) ok = ok && SCANIGLGROUP(*source, *target, group);
     ok = ok && target->createIndex(codeIndex(), "CADSYM + IGLCODE");
-    app::CLOSEDB(source.get());
-    app::CLOSEDB(target.get());
     return ok;
 }
 
@@ -222,7 +220,6 @@ bool ZUVIGL::CODES2LB(const std::string& symbol, gui::ListBox& list, const std::
         }
     }
     if (list.itemCount() > 0) list.setCurrentItemNo(selection);
-    app::CLOSEDB(codes.get());
     return true;
 }
 

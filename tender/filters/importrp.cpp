@@ -70,7 +70,6 @@ bool rpDeleteRooms(const std::string& table) {
         if (common::trimSpaces(db->getString("OZ")).size() > kRpRoomOzLength) ok = db->deleteRecord() && ok;
     }
     ok = db->pack() && ok;
-    app::CLOSEDB(db.get());
     return ok;
 }
 

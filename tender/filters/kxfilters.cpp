@@ -57,7 +57,6 @@ KXFILTERS::KXFILTERS() {
         row.FEXT = common::trimSpaces(db->getString("FEXT"));
         filters.push_back(std::move(row));
     }
-    app::CLOSEDB(db.get());
 }
 
 std::vector<KXFILTERROW> KXFILTERS::rowsOf(int filterType) const {

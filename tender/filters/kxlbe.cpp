@@ -122,7 +122,6 @@ std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options) {
             if (ma->deleted()) continue;
             measured[ma->getString("OZ") + ma->getString("LB_UB") + ma->getString("UPOS")] += ma->getNumber("MENGE");
         }
-        app::CLOSEDB(ma.get());
     }
 
     // The whole file is built first, so a quantity too wide for its columns

@@ -45,7 +45,6 @@ ORXGTESTAMM::ORXGTESTAMM() {
         if (common::trimSpaces(vonCode).empty()) continue;
         groups.emplace_back(vonCode);
     }
-    app::CLOSEDB(db.get());
 }
 
 std::string ORXGTESTAMM::GETGROUPCODE(std::string_view code) const {

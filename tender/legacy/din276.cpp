@@ -126,7 +126,6 @@ bool checkTable(const char* name, const DefaultRow (&rows)[N]) {
         }
     }
     if (!db->flush()) ok = false;
-    (void)app::CLOSEDB(db.get());
     return ok;
 }
 
@@ -163,7 +162,6 @@ bool GETDIN276(std::vector<CostGroupEntry>& aData) {
         e.display = trimSpaces(e.values[0]) + "\t" + rtrimSpaces(e.values[1]);
         aData.push_back(std::move(e));
     }
-    (void)app::CLOSEDB(db.get());
     return true;
 }
 

@@ -38,7 +38,6 @@ bool indexAnew() {
     app::OXDBSERVERPTR t;
     if (!app::OOPEN_DBF(zvehFile("ZVEH2.DBF"), "", false, t)) return false;
     const bool ok = buildIndex(*t);
-    app::CLOSEDB(t.get());
     return ok;
 }
 

@@ -161,7 +161,6 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
     _XLUBUPOS = db->getLogical("UBUPOS");
     _XSIAFMTYPE = static_cast<std::int16_t>(db->getNumber("AFMTYPE"));
     _XLAFMKUM = db->getLogical("AFMKUM");
-    app::CLOSEDB(db.get());
 }
 
 bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {

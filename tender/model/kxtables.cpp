@@ -165,7 +165,6 @@ bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
         if (!app::OOPEN_DBF(in(projectDir, "KXREVS.DBF"), "", false, revs)) return false;
         // A pack that fails leaves the list as it was, deleted entries included.
         (void)revs->pack();
-        app::CLOSEDB(revs.get());
     }
     REMOVEREVISIONINDEXES(revision, projectDir);
     return true;

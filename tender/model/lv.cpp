@@ -316,7 +316,6 @@ bool LV::LOADBIETERTITELSUMMENFROMDB() {
         if (rec == 1) hold("0", gbt > 0 ? t->getNumber(gbt) : 0);
         hold(common::trimSpaces(t->getString("OZ")), gb > 0 ? t->getNumber(gb) : 0);
     }
-    app::CLOSEDB(t.get());
     return true;
 }
 
@@ -334,7 +333,6 @@ bool LV::SAVEBIETERTITELSUMMEN2DB() {
         if (rec == 1 && gbt > 0) ok = t->FIELDPUT(gbt, Value(GETBIETERTITELSUMME("0"))) && ok;
         ok = t->commit() && ok;
     }
-    app::CLOSEDB(t.get());
     return ok;
 }
 

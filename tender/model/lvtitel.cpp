@@ -325,7 +325,6 @@ bool LVTITEL::SAVE2DB() {
     }
     for (const Work& w : work)
         if (ok && !w.matched && t->goTo(w.rec)) ok = t->deleteRecord() && t->commit();
-    app::CLOSEDB(t.get());
     return ok;
 }
 

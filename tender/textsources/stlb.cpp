@@ -550,7 +550,6 @@ bool GETSTLBPOSDATA(app::OXDBSERVER* book, const std::string& code, POSDATA& out
         app::OXDBSERVERPTR own;
         if (!app::OOPEN_DBF(table, index, true, own)) return false;
         found = GETSTLBPOS(*own, tpart.substr(0, std::min<std::size_t>(3, tpart.size())), block, units);
-        app::CLOSEDB(own.get());
     }
     if (!found || block.empty()) return false;
     TBLOCK chain{block.front()};
