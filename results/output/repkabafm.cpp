@@ -7,6 +7,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
+#include "app/values/usunits.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -68,6 +69,10 @@ void addTypeLength(std::vector<RunListTypeTotal>& totals, const std::string& typ
 }
 
 }  // namespace
+
+double storedLengthInMetres(double stored) {
+    return app::USUNITS::mode() == app::USUNITS::Mode::Plain ? stored : app::USUNITS().FEET2METERS(stored);
+}
 
 bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat) {
     return writeCableRunList(report, sections, repeat, _XOPROJECTDATA._XCPROJEKTBEZ, _XILASTROW);
