@@ -95,8 +95,9 @@ void writeAttributeColumns(app::OXXL& xl, long row, const objects::UDAS& attribu
     for (const auto& column : columns) {
         const objects::UDAPTR att = attributes.SEEKATT(column._XCUDA);
         if (!att) continue;
-        const std::string format = common::upperAscii(common::trimSpaces(column._XCUDAFORMAT)) == "N" ? kAttributeQuantity
-                                                                                                      : "@";
+        const std::string format = common::upperAscii(common::trimSpaces(column._XCUDAFORMAT)) == "N"
+                                       ? kAttributeQuantity
+                                       : "@";
         const bool right = common::upperAscii(common::trimSpaces(column._XCUDAALIGN)) == "R";
         const bool bold = common::upperAscii(common::trimSpaces(column._XCUDABOLD)) == "1";
         std::string value = att->_XCVALUE;

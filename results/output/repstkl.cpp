@@ -10,6 +10,7 @@
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "common/strings.h"
+#include "data/oxreportfields.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
@@ -28,7 +29,6 @@ constexpr long kSymbolListFirstRow = 5;
 constexpr double kSymbolPictureSize = 30;
 
 std::string today() { return reportDate(); }
-
 
 // A symbol picture's path as a workbook that leaves this machine names it:
 // from the symbol libraries' folder on, never the installation's own path.
@@ -84,9 +84,10 @@ bool writeBillOfMaterials(const data::OXREPORT& report, ReportContext& context) 
     long row = report._XISTARTROW;
     StklGroups groups;
     bool pictures = false;
-    const std::string picCol = report.GETCOL(172), descrCol = report.GETCOL(24), pcodeCol = report.GETCOL(47),
-                      ausfCol = report.GETCOL(25), typeCol = report.GETCOL(174), qtyCol = report.GETCOL(26),
-                      valueCol = report.GETCOL(44);
+    const std::string picCol = report.GETCOL(data::field::Picture), descrCol = report.GETCOL(data::field::Description),
+                      pcodeCol = report.GETCOL(data::field::ProductCode), ausfCol = report.GETCOL(data::field::Version),
+                      typeCol = report.GETCOL(data::field::TypeShort), qtyCol = report.GETCOL(data::field::Quantity),
+                      valueCol = report.GETCOL(data::field::ConnectedValue);
     for (db->goTop(); !db->eof(); db->skip(1)) {
         if (db->deleted()) continue;
         objects::OXIOBJECT record;
@@ -147,8 +148,9 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
     std::vector<ListRow> list;
     long row = report._XISTARTROW, listRow = kSymbolListFirstRow;
     StklGroups groups, listGroups;
-    const bool picture = !report.GETCOL(172).empty(), descr = !report.GETCOL(24).empty(),
-               quantity = !report.GETCOL(26).empty();
+    const bool picture = !report.GETCOL(data::field::Picture).empty(),
+               descr = !report.GETCOL(data::field::Description).empty(),
+               quantity = !report.GETCOL(data::field::Quantity).empty();
     xl->SWITCH(2);
     for (db->goTop(); !db->eof(); db->skip(1)) {
         if (db->deleted()) continue;
@@ -182,8 +184,8 @@ bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& con
     // the user's machine's, which the reader of the workbook does not have.
     xl->SWITCH(1);
     const double size = report._XIIMAGESIZE > 0 ? static_cast<double>(report._XIIMAGESIZE) : kSymbolPictureSize;
-    const std::string picCol = report.GETCOL(172), descrCol = report.GETCOL(24), qtyCol = report.GETCOL(26),
-                      versionCol = report.GETCOL(25);
+    const std::string picCol = report.GETCOL(data::field::Picture), descrCol = report.GETCOL(data::field::Description),
+                      qtyCol = report.GETCOL(data::field::Quantity), versionCol = report.GETCOL(data::field::Version);
     for (const ListRow& r : list) {
         if (!r.picture.empty() && !picCol.empty()) {
             // A picture file that cannot be read leaves its row without one.
@@ -216,9 +218,10 @@ bool writeBoardBillOfMaterials(const data::OXREPORT& report, ReportContext& cont
     app::OXDBSERVERPTR db;
     auto xl = openTableAndWorkbook(report, "OXSTKLUV", db);
     if (!xl) return false;
-    const std::string boardCol = report.GETCOL(1), descrCol = report.GETCOL(24), qtyCol = report.GETCOL(26),
-                      pcodeCol = report.GETCOL(47), modCol = report.GETCOL(49), ausfCol = report.GETCOL(25),
-                      valueCol = report.GETCOL(44);
+    const std::string boardCol = report.GETCOL(data::field::Board), descrCol = report.GETCOL(data::field::Description),
+                      qtyCol = report.GETCOL(data::field::Quantity), pcodeCol = report.GETCOL(data::field::ProductCode),
+                      modCol = report.GETCOL(data::field::ModuleId), ausfCol = report.GETCOL(data::field::Version),
+                      valueCol = report.GETCOL(data::field::ConnectedValue);
     auto totalRow = [&](long row, double sum) {
         if (valueCol.empty()) return false;
         reportCell(*xl, valueCol, row, app::OXXLCELL(sum, kQuantityFormat, true, true));
