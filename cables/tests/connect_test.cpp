@@ -255,7 +255,7 @@ TEST_F(Connect, RacewayFeetShortenTheEndSegments) {
     EXPECT_DOUBLE_EQ(c._XFLENGTHP1, 1.0);
     EXPECT_DOUBLE_EQ(c._XFLENGTHP2, 1.0);
     // One segment: the exit step's value, exit foot to the end nearer the from-end.
-    EXPECT_DOUBLE_EQ(c._XATROBJECTS[0]->_XFLENGTH, 9.0);
+    EXPECT_DOUBLE_EQ(c._XATROBJECTS[0]->lengthProjectUnit, 9.0);
     EXPECT_DOUBLE_EQ(c._XFLENGTH, 11.0);
 }
 
