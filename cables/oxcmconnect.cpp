@@ -37,7 +37,7 @@ std::shared_ptr<objects::OXIOBJECT> seekInCurrentDrawing(std::string_view type, 
 
 }  // namespace
 
-std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(std::shared_ptr<objects::OXIOBJECT> object) {
+std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(const std::shared_ptr<objects::OXIOBJECT>& object) {
     auto s = std::make_shared<OXCMSYMBOL>();
     if (!object) return s;
     s->_XOOBJECT = object;

@@ -143,7 +143,7 @@ bool OXCM::OPENDBS(const std::string& tablePath) {
 }
 
 void OXCM::GETSETTINGS() {
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     if (dir.empty() || !std::filesystem::is_directory(fs::resolvePath(dir))) return;
     app::OYINIFILE ini(fs::join(dir, "MVLT.INI").string());
     _XFFACTORAUTO = util::readNumber(ini.GETSTRINGVALUE("OXCM", "FACTORAUTO", "1.0"));
