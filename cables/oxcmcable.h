@@ -58,7 +58,7 @@ struct OXCMSYMBOL {
     std::int16_t _XSIRC = 0;
 
     // Keeps the object, its world position and transition, and looks up its library symbol.
-    static std::shared_ptr<OXCMSYMBOL> INIT(std::shared_ptr<objects::OXIOBJECT> object);
+    static std::shared_ptr<OXCMSYMBOL> INIT(const std::shared_ptr<objects::OXIOBJECT>& object);
     // The description of the symbol's room in that structure, empty when none.
     std::string GETOB3DESCR(const classification::OYOBS* structure) const;
     // The description of the symbol's type in the library's type tree, empty when none.
@@ -71,14 +71,20 @@ struct OXCMTR {
     std::string _XCHANDLE;
     std::string _XCVA;
     std::string _XCNAME;
-    double _XFLENGTH = 0.0;  // metres
+    // The route object's CAD length as read, in drawing units.
+    double drawingLength = 0.0;
     common::OXGPOINT3D _XOSTART, _XOEND;
     double _XFLENGTHV1 = 0.0, _XFLENGTHV2 = 0.0;
     std::string _XCVAV{};
     std::shared_ptr<objects::OXIOBJECT> _XOOBJECT{};
+    // The segment's length in the project's length unit (metres; decimal
+    // feet in the US editions), the unit of the run list and the cable
+    // table: set once from the drawing length when the cable connects.
+    double lengthProjectUnit = 0.0;
 
-    // A segment read from a route object; the vertical lengths become metres
-    // through the drawing's settings (kept as they are without settings).
+    // A segment read from a route object; the vertical lengths enter the
+    // project's length unit through the drawing's settings (kept as they
+    // are without settings).
     static std::shared_ptr<OXCMTR> INIT(std::shared_ptr<objects::OXIOBJECT> route,
                                         const objects::OXIOBJECTSETTINGS* settings);
     common::OXGPOINT3D GETSTARTPOINT() const;

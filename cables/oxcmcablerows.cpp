@@ -152,7 +152,7 @@ bool OXCMCABLE::TR2LV(gui::ListView& lv, int& select) const {
             row.texts["TR_PART"] = prompt->GETPARTDESCRBYTAG(
                 tr->_XOOBJECT->GETPROPVALUE(objects::OXI::KPROPTRVSFITTING));
         }
-        row.texts["TR_LENGTH"] = rowsLength(tr->_XFLENGTH, 10);
+        row.texts["TR_LENGTH"] = rowsLength(tr->lengthProjectUnit, 10);
         row.values["TR_LENGTH"] = tr;
         lv.addItem(row);
     }

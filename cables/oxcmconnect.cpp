@@ -37,7 +37,7 @@ std::shared_ptr<objects::OXIOBJECT> seekInCurrentDrawing(std::string_view type, 
 
 }  // namespace
 
-std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(std::shared_ptr<objects::OXIOBJECT> object) {
+std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(const std::shared_ptr<objects::OXIOBJECT>& object) {
     auto s = std::make_shared<OXCMSYMBOL>();
     if (!object) return s;
     s->_XOOBJECT = object;
@@ -79,7 +79,7 @@ std::shared_ptr<OXCMTR> OXCMTR::INIT(std::shared_ptr<objects::OXIOBJECT> route,
     t->_XOOBJECT = route;
     auto number = [&route](int id) { return num::val(route->GETPROPVALUE(id)); };
     auto metres = [settings](double v) { return settings ? settings->SYSTEMTOMETRIC(v) : v; };
-    t->_XFLENGTH = number(OXI::KPROPCADLENGTH);
+    t->drawingLength = number(OXI::KPROPCADLENGTH);
     t->_XCVA = route->GETPROPVALUE(OXI::KPROPVA);
     t->_XCHANDLE = route->GETPROPVALUE(OXI::KPROPCADHANDLE);
     t->_XCNAME = route->GETPROPVALUE(OXI::KPROPTRNAME);
@@ -216,7 +216,7 @@ bool OXCMCABLE::CONNECTTR() {
     for (const auto& handle : _XATRHANDLES) {
         auto tr = _XOCM ? _XOCM->SEEKTR(handle) : nullptr;
         if (!tr) continue;  // deleted in the drawing: the handle goes
-        tr->_XFLENGTH = _XOCM->SYSTEMTOMETRIC(tr->_XFLENGTH * _XOCM->_XFFACTORTR);
+        tr->lengthProjectUnit = _XOCM->SYSTEMTOMETRIC(tr->drawingLength * _XOCM->_XFFACTORTR);
         _XATROBJECTS.push_back(tr);
         kept.push_back(handle);
     }
@@ -366,13 +366,13 @@ std::vector<OXGPOINT3D> OXCMCABLE::GETPOINTS(bool noTransition) {
         OXGPOINT3D c = dist(f, r1->_XOSTART) > dist(f, r1->_XOEND) ? r1->_XOEND : r1->_XOSTART;
         if (auto x = foot(f, r1->_XOSTART, r1->_XOEND)) {
             const OXGPOINT3D j = GETCONNECTIONPOINT(false, t);
-            r1->_XFLENGTH = _XOCM->SYSTEMTOMETRIC(common::OXGDISTANCE3D(*x, j) * _XOCM->_XFFACTORTR);
+            r1->lengthProjectUnit = _XOCM->SYSTEMTOMETRIC(common::OXGDISTANCE3D(*x, j) * _XOCM->_XFFACTORTR);
             c = *x;
         }
         OXGPOINT3D d = dist(t, rn->_XOEND) > dist(t, rn->_XOSTART) ? rn->_XOSTART : rn->_XOEND;
         if (auto y = foot(t, rn->_XOSTART, rn->_XOEND)) {
             const OXGPOINT3D j = GETCONNECTIONPOINT(true, f);
-            rn->_XFLENGTH = _XOCM->SYSTEMTOMETRIC(common::OXGDISTANCE3D(*y, j) * _XOCM->_XFFACTORTR);
+            rn->lengthProjectUnit = _XOCM->SYSTEMTOMETRIC(common::OXGDISTANCE3D(*y, j) * _XOCM->_XFFACTORTR);
             d = *y;
         }
         ADDPOINTS(f, c, list);
@@ -415,7 +415,7 @@ OXCMCABLE& OXCMCABLE::GETLENGTH() {
         _XLLENGTHP = true;
     }
     double t = 0.0;
-    for (const auto& tr : _XATROBJECTS) t += tr->_XFLENGTH;
+    for (const auto& tr : _XATROBJECTS) t += tr->lengthProjectUnit;
     _XLLENGTHT = !_XATROBJECTS.empty();
     _XFLENGTH = _XFLENGTHP + t;
     return *this;
@@ -424,7 +424,7 @@ OXCMCABLE& OXCMCABLE::GETLENGTH() {
 double OXCMCABLE::SHOWNLENGTH() const {
     if (!_XLLENGTHP) return app::roundLength(_XFLENGTH);
     double shown = app::roundLength(_XFLENGTHP);
-    for (const auto& tr : _XATROBJECTS) shown += app::roundLength(tr->_XFLENGTH);
+    for (const auto& tr : _XATROBJECTS) shown += app::roundLength(tr->lengthProjectUnit);
     return app::roundLength(shown);
 }
 
@@ -436,8 +436,8 @@ std::vector<OXCMTRPTR> OXCMCABLE::GETVIRTUALTROBJECTS() {
         if (!(round(v) > 0) || r->_XCVAV.empty()) return OXCMTRPTR();
         auto part = std::make_shared<OXCMTR>(*r);
         part->_XCVA = r->_XCVAV;
-        part->_XFLENGTH = v;
-        r->_XFLENGTH -= v;
+        part->lengthProjectUnit = v;
+        r->lengthProjectUnit -= v;
         return part;
     };
     for (const auto& r : _XATROBJECTS) {

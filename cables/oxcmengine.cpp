@@ -143,7 +143,7 @@ bool OXCM::OPENDBS(const std::string& tablePath) {
 }
 
 void OXCM::GETSETTINGS() {
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     if (dir.empty() || !std::filesystem::is_directory(fs::resolvePath(dir))) return;
     app::OYINIFILE ini(fs::join(dir, "MVLT.INI").string());
     _XFFACTORAUTO = util::readNumber(ini.GETSTRINGVALUE("OXCM", "FACTORAUTO", "1.0"));
@@ -243,7 +243,7 @@ bool OXCM::writeRow(OXCMCABLE& c) {
     for (const auto& t : c._XATROBJECTS) {
         if (!t) continue;
         va += t->_XCVA + "\r\n";
-        menge += shortDecimalText(t->_XFLENGTH) + "\r\n";
+        menge += shortDecimalText(t->lengthProjectUnit) + "\r\n";
         name += common::trimSpaces(t->_XCNAME) + "\r\n";
         vav += t->_XCVAV + "\r\n";
         mengev += shortDecimalText(t->_XFLENGTHV1 + t->_XFLENGTHV2) + "\r\n";

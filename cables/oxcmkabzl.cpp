@@ -220,7 +220,7 @@ std::vector<KABZLRUN::SECTION> KABZLRUN::sections(OXCMCABLE& cable, bool split) 
             fresh = !near;
         }
         if (fresh) out.push_back({va, 0.0, 0.0, {}});
-        const double len = round(seg->_XFLENGTH);
+        const double len = round(seg->lengthProjectUnit);
         out.back().length += len;
         if (!seg->_XCNAME.empty()) out.back().names += seg->_XCNAME + "\r\n";
         if (counted_.insert(dwg + seg->_XCHANDLE).second) out.back().firstTime += len;

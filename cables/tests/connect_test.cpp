@@ -138,6 +138,22 @@ TEST_F(Connect, DeletedRacewayHandleIsDropped) {
     EXPECT_EQ(dwg->stored, 1) << "the changed length is stored";
 }
 
+// A segment's drawing length enters the project's unit once, when the cable
+// connects; the value read from the drawing stays as it was.
+TEST_F(Connect, RacewayLengthEntersTheProjectUnitOnce) {
+    dwg->symbol("A", "0,0,0");
+    dwg->symbol("B", "10000,0,0");
+    dwg->raceways["R1"] = OXCMTR{"R1", "", "", 4000, {1000, 5000, 0}, {5000, 5000, 0}};
+    dwg->raceways["R2"] = OXCMTR{"R2", "", "", 2500, {5000, 5000, 0}, {5000, 7500, 0}};
+    dwg->raceways["R3"] = OXCMTR{"R3", "", "", 3000, {5000, 7500, 0}, {8000, 7500, 0}};
+    auto c = cable("A", "B");
+    c._XATRHANDLES = {"R1", "R2", "R3"};
+    c.CONNECT();
+    ASSERT_EQ(c._XATROBJECTS.size(), 3u);
+    EXPECT_DOUBLE_EQ(c._XATROBJECTS[1]->drawingLength, 2500.0);
+    EXPECT_DOUBLE_EQ(c._XATROBJECTS[1]->lengthProjectUnit, 2.5) << "millimetre drawing units, no settings";
+}
+
 // The answer says whether the changed cable went into its table: a store
 // that fails is reported, not passed over; nothing to store is no failure.
 TEST_F(Connect, AnswersWhetherTheChangedCableWasStored) {
@@ -255,7 +271,7 @@ TEST_F(Connect, RacewayFeetShortenTheEndSegments) {
     EXPECT_DOUBLE_EQ(c._XFLENGTHP1, 1.0);
     EXPECT_DOUBLE_EQ(c._XFLENGTHP2, 1.0);
     // One segment: the exit step's value, exit foot to the end nearer the from-end.
-    EXPECT_DOUBLE_EQ(c._XATROBJECTS[0]->_XFLENGTH, 9.0);
+    EXPECT_DOUBLE_EQ(c._XATROBJECTS[0]->lengthProjectUnit, 9.0);
     EXPECT_DOUBLE_EQ(c._XFLENGTH, 11.0);
 }
 

@@ -189,7 +189,7 @@ TEST_F(DrawingDb, RacewaySegmentsFromRouteObjects) {
     EXPECT_EQ(r->_XCNAME, "T1");
     EXPECT_EQ(r->_XCVA, "E");
     EXPECT_EQ(r->_XCVAV, "V");
-    EXPECT_DOUBLE_EQ(r->_XFLENGTH, 7000.0) << "drawing units, scaled by the cable";
+    EXPECT_DOUBLE_EQ(r->drawingLength, 7000.0) << "drawing units, scaled by the cable";
     EXPECT_DOUBLE_EQ(r->_XFLENGTHV1, 1.2);
     EXPECT_DOUBLE_EQ(r->_XFLENGTHV2, 0.8);
     EXPECT_TRUE(r->_XOSTART.POINTEQUAL(tamo::common::OXGPOINT3D(1000, 5000, 2500)));
@@ -197,7 +197,7 @@ TEST_F(DrawingDb, RacewaySegmentsFromRouteObjects) {
 
     auto bare = engine->SEEKTR("R2");
     ASSERT_NE(bare, nullptr);
-    EXPECT_EQ(bare->_XFLENGTH + bare->_XFLENGTHV1 + bare->_XFLENGTHV2, 0.0);
+    EXPECT_EQ(bare->drawingLength + bare->_XFLENGTHV1 + bare->_XFLENGTHV2, 0.0);
     EXPECT_EQ(engine->SEEKTR("1A"), nullptr) << "a symbol is no raceway";
 }
 

@@ -82,7 +82,7 @@ std::shared_ptr<tamo::cables::OXCMTR> kabzlSegment(const std::string& handle, co
     auto r = std::make_shared<OXCMTR>();
     r->_XCHANDLE = handle;
     r->_XCVA = va;
-    r->_XFLENGTH = length;
+    r->lengthProjectUnit = length;
     r->_XCNAME = name;
     return r;
 }

@@ -108,7 +108,7 @@ TEST_F(CableRows, RacewayRowsAndTheRowSelected) {
     OXCMCABLE c = fixedName();
     for (double length : {1.5, 2.25, 10.0}) {
         auto tr = std::make_shared<OXCMTR>();
-        tr->_XFLENGTH = length;
+        tr->lengthProjectUnit = length;
         c._XATROBJECTS.push_back(tr);
     }
     int select = 0;

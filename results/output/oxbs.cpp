@@ -18,6 +18,7 @@
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "platform/gui/messagebox.h"
+#include "results/output/reportwriters.h"
 #include "results/resultlinks.h"
 #include "tender/model/kxprojektangaben.h"
 
@@ -353,3 +354,9 @@ void installPanelScheduleWriter() {
 }
 
 }  // namespace tamo::results::schedule
+
+namespace tamo::results {
+
+bool writeBoardSchedule(const std::string& formatFile) { return schedule::OXBS(formatFile).GEN(); }
+
+}  // namespace tamo::results

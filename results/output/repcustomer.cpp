@@ -20,6 +20,7 @@
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "data/oxreportfields.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "results/output/customerowners.h"
@@ -107,11 +108,11 @@ bool writeTakeOff(const data::OXREPORT& report, const OXREPORTSOWNER& owner, Rep
     xl->SWITCH(1);
     long row = report._XISTARTROW;
     for (const auto& item : ownerItems(owner)) {
-        reportCell(*xl, report.GETCOL(101), row, customerText(item.text("ZL_DWG")));
-        reportCell(*xl, report.GETCOL(118), row, customerText(item.text("ZL_ZNR")));
-        reportCell(*xl, report.GETCOL(103), row, customerText(item.text("ZL_INDEX")));
-        reportCell(*xl, report.GETCOL(104), row, customerText(item.text("ZL_INDDAT")));
-        reportCell(*xl, report.GETCOL(105), row, customerText(item.text("ZL_TITEL")));
+        reportCell(*xl, report.GETCOL(data::field::DrawingFile), row, customerText(item.text("ZL_DWG")));
+        reportCell(*xl, report.GETCOL(data::field::DrawingNumber), row, customerText(item.text("ZL_ZNR")));
+        reportCell(*xl, report.GETCOL(data::field::DrawingIndex), row, customerText(item.text("ZL_INDEX")));
+        reportCell(*xl, report.GETCOL(data::field::IndexDate), row, customerText(item.text("ZL_INDDAT")));
+        reportCell(*xl, report.GETCOL(data::field::DrawingTitle), row, customerText(item.text("ZL_TITEL")));
         if (const long field = statusField(item.text("ZL_STATUS"), 107))
             reportCell(*xl, report.GETCOL(field), row, customerText("x"));
         ++row;
@@ -131,16 +132,22 @@ bool writeTakeOff(const data::OXREPORT& report, const OXREPORTSOWNER& owner, Rep
         // A blank row between the groups of the block's first three characters.
         if (!group.empty() && firstThree(block) != group) ++row;
         group = firstThree(block);
-        reportCell(*xl, report.GETSCOL(301), row, customerText(common::trimSpaces(block), false, true));
-        reportCell(*xl, report.GETSCOL(302), row,
+        reportCell(*xl, report.GETSCOL(data::field::TakeOffBlock), row,
+                   customerText(common::trimSpaces(block), false, true));
+        reportCell(*xl, report.GETSCOL(data::field::TakeOffCoding), row,
                    customerText(common::trimSpaces(db->getString("CODIERUNG")), false, true));
-        reportCell(*xl, report.GETSCOL(303), row,
+        reportCell(*xl, report.GETSCOL(data::field::TakeOffWidth), row,
                    customerText(common::trimSpaces(db->getString("BREITE")), true, true));
-        reportCell(*xl, report.GETSCOL(304), row, customerText(common::trimSpaces(db->getString("MENGE")), true, true));
-        reportCell(*xl, report.GETSCOL(305), row, customerText(common::trimSpaces(db->getString("EINHEIT"))));
-        reportCell(*xl, report.GETSCOL(306), row, customerText(common::trimSpaces(db->getString("KURZTEXT"))));
-        reportCell(*xl, report.GETSCOL(307), row, customerText(common::trimSpaces(db->getString("FABRIKAT"))));
-        reportCell(*xl, report.GETSCOL(308), row, customerText(common::trimSpaces(db->getString("TYP"))));
+        reportCell(*xl, report.GETSCOL(data::field::TakeOffQuantity), row,
+                   customerText(common::trimSpaces(db->getString("MENGE")), true, true));
+        reportCell(*xl, report.GETSCOL(data::field::TakeOffUnit), row,
+                   customerText(common::trimSpaces(db->getString("EINHEIT"))));
+        reportCell(*xl, report.GETSCOL(data::field::TakeOffText), row,
+                   customerText(common::trimSpaces(db->getString("KURZTEXT"))));
+        reportCell(*xl, report.GETSCOL(data::field::TakeOffMaker), row,
+                   customerText(common::trimSpaces(db->getString("FABRIKAT"))));
+        reportCell(*xl, report.GETSCOL(data::field::TakeOffType), row,
+                   customerText(common::trimSpaces(db->getString("TYP"))));
         ++row;
     }
     app::CLOSEDB(db.get());
@@ -155,11 +162,16 @@ bool writeTakeOff(const data::OXREPORT& report, const OXREPORTSOWNER& owner, Rep
             const ZUVMASSENERROR* error = errors.GETERRORBYINDEX(n);
             if (!group.empty() && firstThree(error->_XCBLOCK) != group) ++row;
             group = firstThree(error->_XCBLOCK);
-            reportCell(*xl, report.GETNCOL(306), row, customerText(common::trimSpaces(error->_XCDESCR)));
-            reportCell(*xl, report.GETNCOL(301), row, customerText(common::trimSpaces(error->_XCBLOCK)));
-            reportCell(*xl, report.GETNCOL(302), row, customerText(common::trimSpaces(error->_XCCODIERUNG)));
-            reportCell(*xl, report.GETNCOL(304), row, customerText(std::to_string(error->_XIANZAHL), true));
-            reportCell(*xl, report.GETNCOL(309), row, customerText(common::trimSpaces(error->_XCERROR), true));
+            reportCell(*xl, report.GETNCOL(data::field::TakeOffText), row,
+                       customerText(common::trimSpaces(error->_XCDESCR)));
+            reportCell(*xl, report.GETNCOL(data::field::TakeOffBlock), row,
+                       customerText(common::trimSpaces(error->_XCBLOCK)));
+            reportCell(*xl, report.GETNCOL(data::field::TakeOffCoding), row,
+                       customerText(common::trimSpaces(error->_XCCODIERUNG)));
+            reportCell(*xl, report.GETNCOL(data::field::TakeOffQuantity), row,
+                       customerText(std::to_string(error->_XIANZAHL), true));
+            reportCell(*xl, report.GETNCOL(data::field::TakeOffError), row,
+                       customerText(common::trimSpaces(error->_XCERROR), true));
             ++row;
         }
     }
@@ -194,10 +206,14 @@ bool writeAflList(const data::OXREPORT& report, const OXREPORTSOWNER& owner, Rep
         for (const auto& t : kTexts)
             reportCell(*xl, report.GETCOL(t.field), row,
                        customerText(common::trimSpaces(db->getString(t.name)), t.right));
-        reportCell(*xl, report.GETCOL(201), row, app::OXXLCELL(db->getNumber("X"), kCustomerValueFormat, true));
-        reportCell(*xl, report.GETCOL(202), row, app::OXXLCELL(db->getNumber("Y"), kCustomerValueFormat, true));
-        reportCell(*xl, report.GETCOL(216), row, customerText(dateText(Date::stod(db->getDate("DATINT")))));
-        reportCell(*xl, report.GETCOL(219), row, customerText(dateText(Date::stod(db->getDate("DATEXT")))));
+        reportCell(*xl, report.GETCOL(data::field::PositionX), row,
+                   app::OXXLCELL(db->getNumber("X"), kCustomerValueFormat, true));
+        reportCell(*xl, report.GETCOL(data::field::PositionY), row,
+                   app::OXXLCELL(db->getNumber("Y"), kCustomerValueFormat, true));
+        reportCell(*xl, report.GETCOL(data::field::InternalDate), row,
+                   customerText(dateText(Date::stod(db->getDate("DATINT")))));
+        reportCell(*xl, report.GETCOL(data::field::ExternalDate), row,
+                   customerText(dateText(Date::stod(db->getDate("DATEXT")))));
         ++row;
     }
     xl->ZLHEADER(std::string(), owner.CPB(), owner.CPN());
@@ -222,15 +238,15 @@ void registerCommonCells(app::OXXL& xl, const data::OXREPORT& report, long row, 
     cell(103, item.text("ZL_INDEX"));
     cell(120, indexText(item, 1));
     cell(121, indexText(item, 4));
-    reportCell(xl, report.GETCOL(104), row, customerDate(item.text("ZL_INDDAT")));
-    reportCell(xl, report.GETCOL(122), row, customerDate(dateText(indexElement(item, 2))));
-    reportCell(xl, report.GETCOL(123), row, customerDate(dateText(indexElement(item, 5))));
+    reportCell(xl, report.GETCOL(data::field::IndexDate), row, customerDate(item.text("ZL_INDDAT")));
+    reportCell(xl, report.GETCOL(data::field::SecondIndexDate), row, customerDate(dateText(indexElement(item, 2))));
+    reportCell(xl, report.GETCOL(data::field::FifthIndexDate), row, customerDate(dateText(indexElement(item, 5))));
     cell(105, item.text("ZL_TITEL"), numberAndTitleBold);
 }
 
 void registerReferenceCells(app::OXXL& xl, const data::OXREPORT& report, long row, const gui::ListViewItem& item) {
-    reportCell(xl, report.GETCOL(116), row, customerText(item.text("ZL_XREF"), true));
-    reportCell(xl, report.GETCOL(117), row, customerText(item.text("ZL_INDEXXREF"), true));
+    reportCell(xl, report.GETCOL(data::field::Xref), row, customerText(item.text("ZL_XREF"), true));
+    reportCell(xl, report.GETCOL(data::field::XrefIndex), row, customerText(item.text("ZL_INDEXXREF"), true));
 }
 
 }  // namespace
@@ -258,8 +274,8 @@ bool writeRegisterList(const data::OXREPORT& report, const OXREPORTSOWNER& owner
         for (const auto& [status, firstField] : blocks)
             if (const long field = statusField(status, firstField))
                 reportCell(*xl, report.GETCOL(field), row, customerText("x"));
-        reportCell(*xl, report.GETCOL(106), row, customerText(item.text("ZL_GEB"), true));
-        reportCell(*xl, report.GETCOL(115), row, customerText(item.text("ZL_GRUPPE"), true));
+        reportCell(*xl, report.GETCOL(data::field::Building), row, customerText(item.text("ZL_GEB"), true));
+        reportCell(*xl, report.GETCOL(data::field::DrawingGroup), row, customerText(item.text("ZL_GRUPPE"), true));
         registerReferenceCells(*xl, report, row, item);
         ++row;
     }
@@ -280,8 +296,8 @@ bool writeRegisterListOX(const data::OXREPORT& report, const OXREPORTSOWNER& own
     long row = report._XISTARTROW;
     for (const auto& item : ownerItems(owner)) {
         registerCommonCells(*xl, report, row, item, internal, true);
-        reportCell(*xl, report.GETCOL(107), row, customerStatus(item.text("ZL_STATUS")));
-        reportCell(*xl, report.GETCOL(140), row, customerText(item.text("ZL_INDBY")));
+        reportCell(*xl, report.GETCOL(data::field::DrawingStatus), row, customerStatus(item.text("ZL_STATUS")));
+        reportCell(*xl, report.GETCOL(data::field::IndexedBy), row, customerText(item.text("ZL_INDBY")));
         registerReferenceCells(*xl, report, row, item);
         ++row;
     }
@@ -342,8 +358,9 @@ bool writeDistributionPointCables(const data::OXREPORT& report, const std::strin
     auto xl = openReportWorkbook(report, (workbook.empty() ? point : workbook + " " + point) + ".xlsx");
     if (!xl) return false;
 
-    const std::string boardCol = report.GETCOL(1), circuitCol = report.GETCOL(2), inLineCol = report.GETCOL(17),
-                      outLineCol = report.GETCOL(18);
+    const std::string boardCol = report.GETCOL(data::field::Board), circuitCol = report.GETCOL(data::field::Line),
+                      inLineCol = report.GETCOL(data::field::FromAddress),
+                      outLineCol = report.GETCOL(data::field::FromPlace);
     auto cableCells = [&](const RvCable& cable, long firstField, long row) {
         reportCell(*xl, report.GETCOL(firstField), row, customerText(cable.knr));
         reportCell(*xl, report.GETCOL(firstField + 1), row, customerText(cable.text));

@@ -19,6 +19,7 @@
 #include "classification/oyosystem.h"
 #include "common/date.h"
 #include "common/strings.h"
+#include "data/oxreportfields.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
@@ -109,7 +110,7 @@ public:
           ampereMode_(ampereMode),
           colours_(colours),
           voltages_(voltages),
-          loadColumn_(report.GETSCOL(44)) {}
+          loadColumn_(report.GETSCOL(data::field::ConnectedValue)) {}
 
     // Writes the summary; answers the row after it as the dialog counts it.
     long write(app::OXDBSERVER& gls) {
@@ -134,7 +135,7 @@ public:
                 }
                 line_ = GlSums();
                 board_ = GlSums();
-                glText(xl_, report_.GETSCOL(1), row, common::trimSpaces(board), true);
+                glText(xl_, report_.GETSCOL(data::field::Board), row, common::trimSpaces(board), true);
                 boardFirst = row;
                 previousLine = "-1";
             }
@@ -143,7 +144,7 @@ public:
                     if (withLoad) sumsRow(row++, true);
                     ++row;
                 }
-                glText(xl_, report_.GETSCOL(2), row, common::trimSpaces(line), true);
+                glText(xl_, report_.GETSCOL(data::field::Line), row, common::trimSpaces(line), true);
                 line_ = GlSums();
             }
             const double load = recordLoad(gls.getNumber("CONVAL"), line);
@@ -158,11 +159,11 @@ public:
             if (!common::trimSpaces(cable).empty()) line_.cable = FORMATKABELSTRING(cable);
             if (const double length = gls.getNumber("CLENGTH1"); length > 0) line_.cableLength = length;
 
-            glText(xl_, report_.GETSCOL(22), row, common::trimSpaces(gls.getString("SYM")));
-            glNumber(xl_, report_.GETSCOL(26), row, gls.getNumber("MENGE"), false, false);
-            glNumber(xl_, report_.GETSCOL(44), row, load, true, false);
-            glNumber(xl_, report_.GETSCOL(48), row, conval2, true, false);
-            glText(xl_, report_.GETSCOL(47), row, common::trimSpaces(gls.getString("PCODE")));
+            glText(xl_, report_.GETSCOL(data::field::ToSymbol), row, common::trimSpaces(gls.getString("SYM")));
+            glNumber(xl_, report_.GETSCOL(data::field::Quantity), row, gls.getNumber("MENGE"), false, false);
+            glNumber(xl_, report_.GETSCOL(data::field::ConnectedValue), row, load, true, false);
+            glNumber(xl_, report_.GETSCOL(data::field::SecondValue), row, conval2, true, false);
+            glText(xl_, report_.GETSCOL(data::field::ProductCode), row, common::trimSpaces(gls.getString("PCODE")));
             previousBoard = board;
             previousLine = line;
             ++row;
@@ -202,21 +203,21 @@ private:
     }
 
     void sumsRow(long row, bool lengthRight) {
-        glNumber(xl_, report_.GETSCOL(44), row, line_.load, true, true);
-        glNumber(xl_, report_.GETSCOL(48), row, line_.conval2, true, true);
-        glNumber(xl_, report_.GETSCOL(6), row, line_.clength, lengthRight, true);
-        glText(xl_, report_.GETSCOL(8), row, line_.cable, true, kGlSpacedText);
-        glNumber(xl_, report_.GETSCOL(53), row, line_.cableLength, true, true);
+        glNumber(xl_, report_.GETSCOL(data::field::ConnectedValue), row, line_.load, true, true);
+        glNumber(xl_, report_.GETSCOL(data::field::SecondValue), row, line_.conval2, true, true);
+        glNumber(xl_, report_.GETSCOL(data::field::Length), row, line_.clength, lengthRight, true);
+        glText(xl_, report_.GETSCOL(data::field::CableType), row, line_.cable, true, kGlSpacedText);
+        glNumber(xl_, report_.GETSCOL(data::field::CableLength), row, line_.cableLength, true, true);
         for (int k = 0; k < 3; ++k)
-            glNumber(xl_, report_.GETSCOL(50 + k), row, line_.phase[static_cast<std::size_t>(k)], true, true,
-                     colours_[static_cast<std::size_t>(k)]);
+            glNumber(xl_, report_.GETSCOL(data::field::PhaseL1 + k), row, line_.phase[static_cast<std::size_t>(k)],
+                     true, true, colours_[static_cast<std::size_t>(k)]);
     }
 
     void totals(long t, long boardFirst) {
         glNumber(xl_, loadColumn_, t, board_.load, true, true);
-        glNumber(xl_, report_.GETSCOL(48), t, board_.conval2, true, true);
+        glNumber(xl_, report_.GETSCOL(data::field::SecondValue), t, board_.conval2, true, true);
         for (int k = 0; k < 3; ++k) {
-            const std::string c = report_.GETSCOL(50 + k);
+            const std::string c = report_.GETSCOL(data::field::PhaseL1 + k);
             if (c.empty()) continue;
             const int colour = colours_[static_cast<std::size_t>(k)];
             const double sum = board_.phase[static_cast<std::size_t>(k)];
@@ -227,7 +228,7 @@ private:
             (void)xl_.CELLFORMULARLOCAL(c, t + 2,
                                         "=" + c + std::to_string(t) + "/" + loadColumn_ + std::to_string(t) + "*100");
         }
-        const std::string labelColumn = report_.GETSCOL(2);
+        const std::string labelColumn = report_.GETSCOL(data::field::Line);
         glText(xl_, labelColumn, t, app::_L(app::_T("Gesamt")), true);
         if (phaseMode_) glText(xl_, labelColumn, t + 2, app::_L(app::_T("Phasenbelegung [%]")), true);
     }
@@ -252,25 +253,25 @@ void glDeviceList(app::OXXL& xl, const data::OXREPORT& report, app::OXDBSERVER& 
         if (glReservedLine(line)) continue;
         if (board != previousBoard) {
             if (previousBoard != "-1") ++row;
-            glText(xl, report.GETCOL(1), row, common::trimSpaces(board), true);
+            glText(xl, report.GETCOL(data::field::Board), row, common::trimSpaces(board), true);
             previousLine = "-1";
         }
         if (line != previousLine) {
             if (previousLine != "-1") ++row;
-            glText(xl, report.GETCOL(2), row, common::trimSpaces(line), true);
+            glText(xl, report.GETCOL(data::field::Line), row, common::trimSpaces(line), true);
         }
-        glText(xl, report.GETCOL(20), row, common::trimSpaces(gl.getString("HWADR")));
-        glText(xl, report.GETCOL(39), row, common::trimSpaces(gl.getString("SWADR")));
-        if (const std::string c = report.GETCOL(46); !c.empty()) {
+        glText(xl, report.GETCOL(data::field::ToAddress), row, common::trimSpaces(gl.getString("HWADR")));
+        glText(xl, report.GETCOL(data::field::SoftwareAddress), row, common::trimSpaces(gl.getString("SWADR")));
+        if (const std::string c = report.GETCOL(data::field::EndDesignation); !c.empty()) {
             objects::OXIOBJECT device;
             (void)device.READFROMOBJECTDATA(gl.getMemo("OBJ"));
             glText(xl, c, row, common::trimSpaces(device.GETPROPVALUE(objects::OXI::KPROPAOK)));
         }
-        glText(xl, report.GETCOL(21), row, common::trimSpaces(gl.getString("ORT")));
-        glText(xl, report.GETCOL(22), row, common::trimSpaces(gl.getString("SYM")));
-        glNumber(xl, report.GETCOL(44), row, gl.getNumber("CONVAL"), false, false);
-        glNumber(xl, report.GETCOL(48), row, gl.getNumber("CONVAL2"), false, false);
-        glText(xl, report.GETCOL(47), row, common::trimSpaces(gl.getString("PCODE")));
+        glText(xl, report.GETCOL(data::field::ToPlace), row, common::trimSpaces(gl.getString("ORT")));
+        glText(xl, report.GETCOL(data::field::ToSymbol), row, common::trimSpaces(gl.getString("SYM")));
+        glNumber(xl, report.GETCOL(data::field::ConnectedValue), row, gl.getNumber("CONVAL"), false, false);
+        glNumber(xl, report.GETCOL(data::field::SecondValue), row, gl.getNumber("CONVAL2"), false, false);
+        glText(xl, report.GETCOL(data::field::ProductCode), row, common::trimSpaces(gl.getString("PCODE")));
         previousBoard = board;
         previousLine = line;
         ++row;

@@ -24,6 +24,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
+#include "data/oxreportfields.h"
 #include "drawings/oxdwgs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
@@ -241,27 +242,29 @@ bool j8Workbook(const data::OXREPORT& report, J8Book kind, ReportContext& contex
         const std::string logical = db.getString("CADDWG");
         if (request || e90) {
             const J8UserCodes codes = j8UserCodes(library, object.GETPROPVALUE(OXI::KPROPSYMOZ));
-            j8Cell(*xl, report.GETCOL(167), row, cp::utf8Left(codes.user1, 1) + "00");
-            j8Cell(*xl, report.GETCOL(153), row, codes.user1);
-            j8Cell(*xl, report.GETCOL(154), row, codes.user2);
-            j8Cell(*xl, report.GETCOL(155), row, codes.user3);
+            j8Cell(*xl, report.GETCOL(data::field::J8Class), row, cp::utf8Left(codes.user1, 1) + "00");
+            j8Cell(*xl, report.GETCOL(data::field::UserCode1), row, codes.user1);
+            j8Cell(*xl, report.GETCOL(data::field::UserCode2), row, codes.user2);
+            j8Cell(*xl, report.GETCOL(data::field::UserCode3), row, codes.user3);
             if (const auto file = j8DrawingFile(drawings, logical))
-                j8Cell(*xl, report.GETCOL(101), row, e90 ? common::trimSpaces(*file) : *file);
+                j8Cell(*xl, report.GETCOL(data::field::DrawingFile), row, e90 ? common::trimSpaces(*file) : *file);
         }
         if (!request) {
-            j8Cell(*xl, report.GETCOL(118), row, common::trimSpaces(logical));
-            j8Cell(*xl, report.GETCOL(150), row, common::trimSpaces(descr));
-            j8Cell(*xl, report.GETCOL(151), row, common::trimSpaces(db.getString("OBDESCR2")));
+            j8Cell(*xl, report.GETCOL(data::field::DrawingNumber), row, common::trimSpaces(logical));
+            j8Cell(*xl, report.GETCOL(data::field::RoomDescription), row, common::trimSpaces(descr));
+            j8Cell(*xl, report.GETCOL(data::field::RoomDescription2), row,
+                   common::trimSpaces(db.getString("OBDESCR2")));
             for (int z = 1; z <= 5; ++z)
-                j8Cell(*xl, report.GETCOL(157 + z), row, j8ZoneText(tree, db.getString("OB_Z" + std::to_string(z))));
-            j8Cell(*xl, report.GETCOL(25), row, common::trimSpaces(db.getString("SUBTYPE")));
+                j8Cell(*xl, report.GETCOL(data::field::ZoneBefore + z), row,
+                       j8ZoneText(tree, db.getString("OB_Z" + std::to_string(z))));
+            j8Cell(*xl, report.GETCOL(data::field::Version), row, common::trimSpaces(db.getString("SUBTYPE")));
         }
-        j8Cell(*xl, report.GETCOL(163), row, j8Level(descr));
+        j8Cell(*xl, report.GETCOL(data::field::J8Level), row, j8Level(descr));
         if (request) {
-            j8Cell(*xl, report.GETCOL(165), row, "Phase 1");
-            j8Cell(*xl, report.GETCOL(164), row, projectNo);
-            j8Cell(*xl, report.GETCOL(168), row, location);
-            j8Cell(*xl, report.GETCOL(166), row, "Terminal");
+            j8Cell(*xl, report.GETCOL(data::field::J8Phase), row, "Phase 1");
+            j8Cell(*xl, report.GETCOL(data::field::ProjectNumber), row, projectNo);
+            j8Cell(*xl, report.GETCOL(data::field::J8Location), row, location);
+            j8Cell(*xl, report.GETCOL(data::field::J8Terminal), row, "Terminal");
         }
         for (const auto& field : report._XAPROPFIELDS)
             j8Cell(*xl, field._XCCOL, row, object.GETPROPVALUE(static_cast<int>(field._XIFIELD)));

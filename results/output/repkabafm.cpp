@@ -7,9 +7,11 @@
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
+#include "app/values/usunits.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "data/oxreportfields.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
@@ -69,6 +71,10 @@ void addTypeLength(std::vector<RunListTypeTotal>& totals, const std::string& typ
 
 }  // namespace
 
+double storedLengthInMetres(double stored) {
+    return app::USUNITS::mode() == app::USUNITS::Mode::Plain ? stored : app::USUNITS().FEET2METERS(stored);
+}
+
 bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat) {
     return writeCableRunList(report, sections, repeat, _XOPROJECTDATA._XCPROJEKTBEZ, _XILASTROW);
 }
@@ -123,20 +129,20 @@ bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat,
             const std::string fromObj = db->getMemo("VONOBJ"), toObj = db->getMemo("NACHOBJ");
             runListCell(*xl, report, 17, row, runListText(from));
             runListCell(*xl, report, 41, row, runListText(db->getString("VONSWADR")));
-            if (!report.GETCOL(45).empty())
+            if (!report.GETCOL(data::field::StartDesignation).empty())
                 runListCell(*xl, report, 45, row, runListText(startObjectDesignation(fromObj)));
             runListCell(*xl, report, 18, row, runListText(db->getString("VONORT")));
             runListCell(*xl, report, 19, row, runListText(db->getString("VONSYM")));
             runListCell(*xl, report, 20, row, runListText(db->getString("NACHADR")));
             runListCell(*xl, report, 39, row, runListText(db->getString("NACHSWADR")));
-            if (!report.GETCOL(46).empty())
+            if (!report.GETCOL(data::field::EndDesignation).empty())
                 runListCell(*xl, report, 46, row, runListText(objectProperty(toObj, objects::OXI::KPROPAOK)));
             runListCell(*xl, report, 21, row, runListText(db->getString("NACHORT")));
             runListCell(*xl, report, 22, row, runListText(db->getString("NACHSYM")));
-            if (!report.GETCOL(42).empty())
+            if (!report.GETCOL(data::field::FromLineSuffix).empty())
                 runListCell(*xl, report, 42, row,
                             app::OXXLCELL(objectProperty(fromObj, objects::OXI::KPROPLINESUFFIX1)));
-            if (!report.GETCOL(43).empty())
+            if (!report.GETCOL(data::field::ToLineSuffix).empty())
                 runListCell(*xl, report, 43, row, app::OXXLCELL(objectProperty(toObj, objects::OXI::KPROPLINESUFFIX1)));
         }
         runListCell(*xl, report, 4, row, runListText(db->getString("VA")));
@@ -178,12 +184,13 @@ bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat,
     // Columns fitted to their texts, rows to their lines: a cable with its
     // additional cables and a cable over several raceways take a line each.
     xl->AUTOFORM();
-    if (!report.GETSCOL(8).empty() && !sections && !repeat) {
+    if (!report.GETSCOL(data::field::CableType).empty() && !sections && !repeat) {
         std::sort(totals.begin(), totals.end(),
                   [](const RunListTypeTotal& a, const RunListTypeTotal& b) { return a.type < b.type; });
         xl->SWITCH(2);
         long typeRow = report._XISTARTROW;
-        const std::string typeCol = report.GETSCOL(8), lengthCol = report.GETSCOL(6);
+        const std::string typeCol = report.GETSCOL(data::field::CableType),
+                          lengthCol = report.GETSCOL(data::field::Length);
         for (const auto& t : totals) {
             // The stored type is padded to its field: type and dimension as the list shows them.
             reportCell(*xl, typeCol, typeRow, app::OXXLCELL(FORMATKABELSTRING(t.type)));

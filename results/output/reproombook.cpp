@@ -16,6 +16,7 @@
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "data/oxreportfields.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
@@ -448,7 +449,8 @@ bool RoomBookRun::run() {
     if (!app::OPENDBSHARED(app::projectFile("OXRZ.DBF"), indexes, false, db_)) return false;
     const std::string benchmarkFile = benchmark_ ? askBenchmarkFile() : std::string();
     exporting_ = !benchmarkFile.empty();
-    roomFields_ = older_ && (!report_.GETCOL(180).empty() || !report_.GETCOL(181).empty());
+    roomFields_ = older_ && (!report_.GETCOL(data::field::RoomDescr1).empty() ||
+                             !report_.GETCOL(data::field::RoomDescr2).empty());
     int order = byCircuit_ ? 2 : 1;
     if (older_) order = cumulate_ ? (roomFields_ ? 3 : 1) : (byCircuit_ ? 2 : 3);
     (void)db_->setOrder(order);

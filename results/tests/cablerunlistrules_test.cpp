@@ -58,7 +58,7 @@ std::shared_ptr<OXCMTR> crlSegment(const std::string& handle, const std::string&
     auto r = std::make_shared<OXCMTR>();
     r->_XCHANDLE = handle;
     r->_XCVA = va;
-    r->_XFLENGTH = length;
+    r->lengthProjectUnit = length;
     r->_XCNAME = name;
     r->_XFLENGTHV2 = verticalEnd;
     r->_XCVAV = verticalEnd > 0 ? "V" : "";

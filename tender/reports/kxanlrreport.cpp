@@ -32,6 +32,13 @@ constexpr const char* kAnlrQuantity = "?.??0,???";
 constexpr const char* kAnlrAmount = "?.??0,??";
 // Element of a revision record holding its VAT percent.
 constexpr std::size_t kAnlrRevVat = 13;
+// The tender report's field ids (kxreps.tsv) the writer asks for by name:
+// whether a column is on the sheet changes what is computed.
+constexpr long kPositionTextField = 2;  // position text
+constexpr long kUnitPriceField = 16;    // unit price; its four shares follow in 17 to 20
+constexpr long kTotalField = 21;        // total price
+constexpr long kTenderCostField = 62;   // cost at the tender's quantity
+constexpr long kCostField = 78;         // cost at the quantity taken off
 
 app::OXXLCELL anlrAmount(double value, bool bold = false) { return app::OXXLCELL(value, kAnlrAmount, true, bold); }
 app::OXXLCELL anlrText(const std::string& value, bool bold = false) {
@@ -193,14 +200,14 @@ void KXANLRREPORT::SPUT(long id, long row, app::OXXLCELL value) {
 void KXANLRREPORT::titleSumRow(long row, const TITELSUMME& s) {
     const auto mask = owner_.OOZMASKE();
     PUT(1, row, anlrText(mask ? mask->TITELOZINTERN2EXTERN(s._XCOZ) : s._XCOZ, true));
-    PUT(2, row, anlrText(app::_T("Summe"), true));
+    PUT(kPositionTextField, row, anlrText(app::_T("Summe"), true));
     const double shares[] = {s._XFEP1, s._XFEP2, s._XFEP3, s._XFEP4};
     for (int k = 0; k < 4; ++k) PUT(23 + k, row, anlrAmount(shares[k], true));
-    PUT(21, row, anlrAmount(s._XFGP, true));
+    PUT(kTotalField, row, anlrAmount(s._XFGP, true));
     PUT(65, row, anlrAmount(s._XFGPLV, true));
     PUT(66, row, anlrAmount(s._XFGPLV - s._XFGP, true));
-    PUT(78, row, anlrAmount(s._XFGPK, true));
-    PUT(62, row, anlrAmount(s._XFGPKLV, true));
+    PUT(kCostField, row, anlrAmount(s._XFGPK, true));
+    PUT(kTenderCostField, row, anlrAmount(s._XFGPKLV, true));
     PUT(79, row, anlrAmount(s._XFGPKLV - s._XFGPK, true));
 }
 
@@ -227,22 +234,22 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
         PUT(14, row, anlrText(common::trimSpaces(p.getString("EINHEIT"))));
         app::OXXLCELL posText(positionText());
         posText.FORMATMEMO();
-        PUT(2, row, posText);
+        PUT(kPositionTextField, row, posText);
     }
     if (!sumsOnly) {
         if (omitted) {
-            PUT(16, row, app::OXXLCELL(lv()->SKIPPOSDESCR(), kAnlrText, true));
+            PUT(kUnitPriceField, row, app::OXXLCELL(lv()->SKIPPOSDESCR(), kAnlrText, true));
         } else {
-            for (int k = 0; k < 5; ++k) PUT(16 + k, row, anlrAmount(r.EP[static_cast<std::size_t>(k)]));
+            for (int k = 0; k < 5; ++k) PUT(kUnitPriceField + k, row, anlrAmount(r.EP[static_cast<std::size_t>(k)]));
         }
         if (found) {
             PUT(60, row, anlrText(common::trimSpaces(p.getString("MATCODE"))));
             PUT(61, row, anlrAmount(KXEURO(kosten, pa)));
         }
     }
-    if (!report_.GETCOL(62).empty()) {
+    if (!report_.GETCOL(kTenderCostField).empty()) {
         run.kclv = carries ? KXEURO(kosten * menge, pa) : 0;
-        if (!sumsOnly) PUT(62, row, anlrAmount(run.kclv));
+        if (!sumsOnly) PUT(kTenderCostField, row, anlrAmount(run.kclv));
     }
     if (!sumsOnly) {
         if (found) {
@@ -257,14 +264,14 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
         run.gp = 0;
         for (double& v : run.gpk) v = 0;
     } else {
-        if (!report_.GETCOL(21).empty()) {
+        if (!report_.GETCOL(kTotalField).empty()) {
             if (run.gathering && !pa._XLUBUPOS)
                 run.gp = r.GB;
             else if (run.unitPriceField)
                 run.gp = KXROUNDPREIS(r.MENGE * r.EP[0]);
             else
                 run.gp = KXROUNDPREIS(r.MENGE * (r.EP[1] + r.EP[2] + r.EP[3] + r.EP[4]));
-            if (!sumsOnly) PUT(21, row, anlrAmount(run.gp));
+            if (!sumsOnly) PUT(kTotalField, row, anlrAmount(run.gp));
         }
         for (int k = 0; k < 4; ++k) {
             run.gpk[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k) + 1] * r.MENGE);
@@ -281,9 +288,9 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
         PUT(65, row, anlrAmount(run.gplv));
         PUT(66, row, anlrAmount(run.gplv - run.gp));
     }
-    if (!report_.GETCOL(78).empty()) {
+    if (!report_.GETCOL(kCostField).empty()) {
         run.kc = KXEURO(kosten * r.MENGE, pa);
-        if (!sumsOnly) PUT(78, row, anlrAmount(run.kc));
+        if (!sumsOnly) PUT(kCostField, row, anlrAmount(run.kc));
     }
     if (!sumsOnly) PUT(79, row, anlrAmount(run.kclv - run.kc));
     sum._XFGP += run.gp;
@@ -349,7 +356,7 @@ bool KXANLRREPORT::REPANLR(bool positionGathering, bool withSubPositions) {
     run.massen = owner_.OMASSEN();
     if (options_._XLNACHL) run.nachl = owner_.ONACHL();
     if (run.q) selectOrder("KXMAOZ");
-    run.unitPriceField = !report_.GETCOL(16).empty();
+    run.unitPriceField = !report_.GETCOL(kUnitPriceField).empty();
     run.row = report_._XISTARTROW;
     const bool sumsOnly = options_._XLSUMONLY;
 
@@ -376,7 +383,7 @@ bool KXANLRREPORT::REPANLR(bool positionGathering, bool withSubPositions) {
             suppress = false;
             if (!sumsOnly) {
                 PUT(1, run.row, anlrText(run.mask->TITELOZINTERN2EXTERN(t.OZ), true));
-                PUT(2, run.row, anlrText(t.Z1, true));
+                PUT(kPositionTextField, run.row, anlrText(t.Z1, true));
             }
             if (!run.titles->TITELCANHAVEPOS(t.OZ)) {
                 ++run.row;
@@ -431,7 +438,8 @@ long KXANLRREPORT::REPANLRPOSNACHL(long row, const std::string& oz, double amoun
                                    TITELSUMME& grand) {
     const auto nachl = owner_.ONACHL();
     if (!nachl) return row;
-    return discountLines(row, nachl->GETPOSNACHL(oz, amount, range, grand), report_.GETCOL(21), report_.GETCOL(2));
+    return discountLines(row, nachl->GETPOSNACHL(oz, amount, range, grand), report_.GETCOL(kTotalField),
+                         report_.GETCOL(kPositionTextField));
 }
 
 long KXANLRREPORT::REPANLRGESAMTNACHL(long row, const std::string& amountColumn, const std::string& textColumn,
@@ -449,8 +457,8 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
     const auto mask = owner_.OOZMASKE();
     const auto nachl = discounts ? owner_.ONACHL() : nullptr;
     if (q) selectOrder("KXMAOZ");
-    const bool unitPriceField = !report_.GETCOL(16).empty();
-    const bool totalField = !report_.GETCOL(21).empty();
+    const bool unitPriceField = !report_.GETCOL(kUnitPriceField).empty();
+    const bool totalField = !report_.GETCOL(kTotalField).empty();
     long row = report_._XISTARTROW;
     xl().SWITCH(1);
     xl().CURFIELDS(report_._XACURFIELDS, project()._XCCURCUR);
@@ -492,9 +500,10 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
                     PUT(14, row, anlrText(common::trimSpaces(p->getString("EINHEIT"))));
                     app::OXXLCELL posText(positionText());
                     posText.FORMATMEMO();
-                    PUT(2, row, posText);
+                    PUT(kPositionTextField, row, posText);
                 }
-                for (int k = 0; k < 5; ++k) PUT(16 + k, row, anlrAmount(r.EP[static_cast<std::size_t>(k)]));
+                for (int k = 0; k < 5; ++k)
+                    PUT(kUnitPriceField + k, row, anlrAmount(r.EP[static_cast<std::size_t>(k)]));
                 if (found) {
                     // The first metal number that is not 0, by the bill's quantity.
                     const std::pair<const char*, const char*> metals[] = {
@@ -514,7 +523,7 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
                 if (totalField) {
                     lastTotal = unitPriceField ? KXROUNDPREIS(r.MENGE * r.EP[0])
                                                : KXROUNDPREIS(r.MENGE * (r.EP[1] + r.EP[2] + r.EP[3] + r.EP[4]));
-                    PUT(21, row, anlrAmount(lastTotal));
+                    PUT(kTotalField, row, anlrAmount(lastTotal));
                 }
                 double shares[4];
                 for (int k = 0; k < 4; ++k) {
@@ -534,20 +543,20 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
     }
 
     row += 2;
-    PUT(2, row, anlrText("Gesamtsumme", true));
+    PUT(kPositionTextField, row, anlrText("Gesamtsumme", true));
     const double shares[] = {grand._XFEP1, grand._XFEP2, grand._XFEP3, grand._XFEP4};
     for (int k = 0; k < 4; ++k) PUT(23 + k, row, anlrAmount(shares[k], true));
-    PUT(21, row, anlrAmount(grand._XFGP, true));
-    if (nachl) row = REPANLRGESAMTNACHL(row, report_.GETCOL(21), report_.GETCOL(2), grand);
+    PUT(kTotalField, row, anlrAmount(grand._XFGP, true));
+    if (nachl) row = REPANLRGESAMTNACHL(row, report_.GETCOL(kTotalField), report_.GETCOL(kPositionTextField), grand);
     // The two VAT rows are written whatever the VAT option says, their
     // amounts as computed.
     const double rate = project()._XFUST;
     ++row;
-    PUT(2, row, anlrText("+ " + app::OXSTR(rate, 2) + " % Umsatzsteuer", true));
-    PUT(21, row, anlrAmount(grand._XFGP * rate * 0.01, true));
+    PUT(kPositionTextField, row, anlrText("+ " + app::OXSTR(rate, 2) + " % Umsatzsteuer", true));
+    PUT(kTotalField, row, anlrAmount(grand._XFGP * rate * 0.01, true));
     ++row;
-    PUT(2, row, anlrText("einschl. Umsatzsteuer", true));
-    PUT(21, row, anlrAmount(grand._XFGP * (rate * 0.01 + 1), true));
+    PUT(kPositionTextField, row, anlrText("einschl. Umsatzsteuer", true));
+    PUT(kTotalField, row, anlrAmount(grand._XFGP * (rate * 0.01 + 1), true));
     xl().AUTOFORM();
     FILLHEADER(options_._XCTITLE);
     return WRITEWORKBOOK();
