@@ -10,6 +10,7 @@
 
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
+#include "boards/schematicsetup.h"
 #include "boards/uvman.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
