@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "boards/oxvgdialogs.h"
 #include "boards/oxvgtypes.h"
 #include "boards/panels/panelprintoptions.h"
 #include "boards/panels/panelselect.h"
@@ -11,6 +12,7 @@
 #include "boards/panels/uspanelman.h"
 #include "boards/schematicdata.h"
 #include "boards/schematiclinks.h"
+#include "boards/schematicsetup.h"
 #include "boards/uvman.h"
 #include "drawings/customer/dwggroups.h"
 
@@ -36,8 +38,10 @@ void install() {
     // rules of OXV.INI for the boards and the bill of materials.
     installSchematicData();
     setSchematicLinks(&g_diskNameSchematicLinks);
-    // Consumer classes of "OXV.INI": board generation and connected loads.
+    // Consumer classes of "OXV.INI": board generation, connected loads and
+    // the class list the property tabs open.
     installConsumerClasses();
+    installConsumerClassDialogs();
     // A board's circuits for the panel calculation.
     installPxiCircuits();
     // The panel schedule model in place of the cable manager's stand-in: the

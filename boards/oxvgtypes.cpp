@@ -1,6 +1,5 @@
 #include "boards/oxvgtypes.h"
 
-#include "boards/oxvgdialogs.h"
 #include "boards/schematicdata.h"
 #include "cables/vgenrecs.h"
 #include "objects/getload.h"
@@ -19,7 +18,6 @@ void installConsumerClasses() {
     links.reserveText = [] { return OXVSETTINGS()._XCRESERVEDESCR; };
     cables::setVgenLinks(std::move(links));
     objects::setConsumerClassesLoader([] { return consumerClassesOf(OXVGTYPES()); });
-    installConsumerClassDialogs();
 }
 
 }  // namespace tamo::boards

@@ -342,7 +342,7 @@ void UVMANDIALOG::DISPLAYDATA() {
             avsym_.push_back(memo.substr(at, end - at));
             at = end + 2;
         }
-        while (avsym_.size() < static_cast<std::size_t>(KMAXAVSYM + 1)) avsym_.push_back({});
+        while (avsym_.size() < static_cast<std::size_t>(KMAXAVSYM) + 1) avsym_.push_back({});
         if (avsymIndex_ == 0) avsymIndex_ = 1;
         MODEVSYM();
     }
@@ -547,13 +547,11 @@ void UVMANDIALOG::DISPLAYATTRIBS() {
         const bool coupling = symdata_->_XSISS == OXVDATA::KSS1_2;
         link.setEnabled(coupling);
         get<gui::Button>("PBPICKSS1SS2").setEnabled(coupling);
-        if (!coupling) {
-            busbarLink_.clear();
-        } else if (auto ob = obs_->SEEKOB(busbarLink_); ob && !busbarLink_.empty()) {
+        auto ob = coupling ? obs_->SEEKOB(busbarLink_) : nullptr;
+        if (ob && !busbarLink_.empty())
             link.setText(ob->_XCDESCR);
-        } else {
+        else
             busbarLink_.clear();
-        }
         if (attPage_) attPage_->ENABLECONTROLS();
         app::OXDBSERVER* db = uvdata_->_XODB();
         const bool onRecord = uvdata_->SEEKOZ(dataOz_);
@@ -809,7 +807,7 @@ std::string UVMANDIALOG::DYNAMICLINK(std::optional<std::string> oz) {
                                 : (db->eof() ? std::string() : common::trimSpaces(db->getString("OBOZ3")));
     if (link.empty() || !settings_ || !settings_->_XLDYNAMICLINKS) return {};
     const auto* mask = system_->_XOOZMASK.get();
-    const std::string part = mask ? mask->GETTITELOZPARTS(link, mask->THISTITELSTUFIG(link), 1) : link;
+    std::string part = mask ? mask->GETTITELOZPARTS(link, mask->THISTITELSTUFIG(link), 1) : link;
     if (!db->eof() && db->LOCKREC(common::trimSpaces(db->getString("OBOZ1")))) {
         // The number follows the link and is written anew each time the
         // circuit is listed or saved: a write that fails here is not reported.
@@ -832,7 +830,7 @@ std::optional<bool> UVMANDIALOG::DYNAMICLINKDESCR(const std::string& oz, OXATTRI
 
 std::string UVMANDIALOG::AUTOATTGETSTRKRNR() {
     if (!CHECKINPUT()) return {};
-    const std::string number = common::trimSpaces(get<gui::Edit>("SLESTRKRNR").text());
+    std::string number = common::trimSpaces(get<gui::Edit>("SLESTRKRNR").text());
     if (settings_ && settings_->_XSIKLEMMENBEZ == OXVSETTINGS::KKLEMMENBEZ_SIMPLE)
         return (structItem_ ? structItem_->_XCSHORTCUT : std::string()) + settings_->_XCGROUPSEP + number;
     return number;
@@ -847,11 +845,6 @@ std::string UVMANDIALOG::AUTOATTGETLEISTUNGINST() {
 std::string UVMANDIALOG::AUTOATTGETSS() { return structItem_ ? structItem_->_XCSHORTCUT : std::string(); }
 
 // ---- registration -------------------------------------------------------------------------------
-
-classification::OYOSYSTEMPTR BOARDSYSTEM() {
-    classification::OYOSYSTEMS systems(fs::join(profileDir(), "OXV.INI").string());
-    return systems.GETOSYSTEMBYINDEX(1);
-}
 
 void installDistributionManager() {
     installSchematicOutput();

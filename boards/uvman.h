@@ -12,6 +12,7 @@
 
 #include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
+#include "boards/boardstructure.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
 #include "cadlink/acadlink.h"
@@ -213,26 +214,6 @@ private:
     bool saveRefused_ = false;
     std::shared_ptr<drawings::OXDWG> kept_;
 };
-
-// The window as the explorer's client: the board structure and the rules of
-// its item dialogs.
-class UVSTRUCTCLIENT : public classification::OBEXPLORERCLIENT {
-public:
-    explicit UVSTRUCTCLIENT(std::shared_ptr<classification::OYOBS> tree) {
-        _XOOBS = std::move(tree);
-        callbacks = client();
-    }
-    std::string className() const override { return "UVMANDIALOG"; }
-    // Captions of the item dialog's text and shortcut boxes for boards and busbars.
-    static bool OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog);
-    // A board needs a designation.
-    static bool CHECKSTRUCTDIALOG(classification::OBITEMDIALOG& dialog);
-    classification::OBDIALOGCLIENT client() const { return {OSYSTEMCALLBACKMODE, CHECKSTRUCTDIALOG}; }
-};
-
-// The board structure's ordering system: system 1 of "OXV.INI" in the
-// profile folder; none when it is not configured.
-classification::OYOSYSTEMPTR BOARDSYSTEM();
 
 // Registers the window as the main window's "UVMANDIALOG" and gives the cable
 // manager's explorer the board terms for its item dialogs.

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "boards/uvman.h"
+#include "boards/boardstructure.h"
 
 #include <any>
 

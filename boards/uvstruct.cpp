@@ -17,26 +17,6 @@
 
 namespace tamo::boards {
 
-bool UVSTRUCTCLIENT::OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& d) {
-    if (d.ISTUFIG() == 1) {
-        d.ODCCBTEXT().setText(app::_T("Kurzbezeichnung Verteiler:"));
-        d.ODCCBSHORTCUT().setText(app::_T("Stromkreis-/Linien-Nr (z.B. 0):"));
-    } else {
-        d.ODCCBTEXT().setText(app::_T("Stromkreis-/Linien-Nr:"));
-        d.ODCCBSHORTCUT().setText(app::_T("Zusatzbezeichnung:"));
-    }
-    return true;
-}
-
-bool UVSTRUCTCLIENT::CHECKSTRUCTDIALOG(classification::OBITEMDIALOG& d) {
-    if (d.ISTUFIG() == 1 && common::trimSpaces(d.ODCSLEDESCR().text()).empty()) {
-        d.ERRMSG("Keine UV-Bezeichnung angegeben.");
-        d.ODCSLEDESCR().setFocus();
-        return false;
-    }
-    return true;
-}
-
 void UVMANDIALOG::PBSTRUCT() {
     obs_->CLEARNOTIFICATIONS();
     auto client = std::make_shared<UVSTRUCTCLIENT>(obs_);

@@ -52,12 +52,6 @@ const char* const kVdsbResultFields[] = {"SLEMELDERAREAMAX", "SLEREDUCE", "SLEME
 
 }  // namespace
 
-void ITEMS2LB(gui::ComboBox& list) {
-    list.clear();
-    for (const auto& kind : bmaDetectorKinds())
-        list.addItem(app::_T(kind.text), std::to_string(kind.itemType) + "," + std::to_string(kind.itemClass));
-}
-
 VDSBWIN::VDSBWIN(QWidget* owner, bool calledByCad) : DETECTORDIALOGBASE(owner, "VDSBWIN", calledByCad) {}
 
 bool VDSBDIALOG::checked(const char* name) const { return get<gui::Button>(name).isChecked(); }

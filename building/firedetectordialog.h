@@ -27,9 +27,6 @@ class ComboBox;
 
 namespace tamo::building {
 
-// Fills a list with the four detector kinds, value "type,class".
-void ITEMS2LB(gui::ComboBox& list);
-
 class VDSBWIN : public DETECTORDIALOGBASE {
 public:
     VDSBWIN(QWidget* owner, bool calledByCad);

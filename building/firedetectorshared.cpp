@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
 #include "building/buildutil.h"
+#include "building/firedetectorcalc.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
@@ -126,3 +128,13 @@ DefaultDecimalsScope::~DefaultDecimalsScope() { end(); }
 void DefaultDecimalsScope::end() { num::setDefaultDecimals(2); }
 
 }  // namespace tamo::building::fdshared
+
+namespace tamo::building {
+
+void ITEMS2LB(gui::ComboBox& list) {
+    list.clear();
+    for (const auto& kind : bmaDetectorKinds())
+        list.addItem(app::_T(kind.text), std::to_string(kind.itemType) + "," + std::to_string(kind.itemClass));
+}
+
+}  // namespace tamo::building

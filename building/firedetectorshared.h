@@ -14,8 +14,9 @@ namespace tamo::common {
 class OXICON;
 }
 namespace tamo::gui {
+class ComboBox;
 class Control;
-}
+}  // namespace tamo::gui
 namespace tamo::symbols {
 class OXSL;
 class OXSLSYM;
@@ -69,3 +70,10 @@ public:
 };
 
 }  // namespace tamo::building::fdshared
+
+namespace tamo::building {
+
+// Fills a list with the four detector kinds, value "type,class".
+void ITEMS2LB(gui::ComboBox& list);
+
+}  // namespace tamo::building

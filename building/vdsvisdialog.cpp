@@ -10,7 +10,6 @@
 #include "app/text/translator.h"
 #include "app/values/usunits.h"
 #include "building/buildutil.h"
-#include "building/firedetectordialog.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -306,15 +306,4 @@ void installDispatchTable(TAMOCADCOM& app) {
     }
 }
 
-void answerUnknownService(TAMOCADCOM& app, int service) {
-    const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
-    // Owned by the CAD window; text and caption are already translated.
-    app::MBOX(app._XPTRCADWINDOW, text, app::settingsLinks().translate("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL,
-              true);
-    // The box has told the user; the CAD side is woken whether or not the
-    // cancel reached the file.
-    (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
-    app.NOTIFYCAD();
-}
-
 }  // namespace tamo::cadlink

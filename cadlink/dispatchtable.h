@@ -65,8 +65,4 @@ bool routineRegistered(const std::string& routineName);
 // register after this.
 void installDispatchTable(TAMOCADCOM& app);
 
-// What an unknown number gets: the error box over the CAD window, status
-// "CANCEL" with no parameters, the hand-back.
-void answerUnknownService(TAMOCADCOM& app, int service);
-
 }  // namespace tamo::cadlink

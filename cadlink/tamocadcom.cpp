@@ -1,8 +1,8 @@
 #include "cadlink/tamocadcom.h"
 
-#include "cadlink/dispatchtable.h"
 #include "common/trace.h"
 
+#include "app/ui/mbox.h"
 #include "app/ui/oxbasedialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
@@ -320,6 +320,17 @@ std::uint32_t TAMOCADCOM::GETCADWINDOWHANDLE(const std::optional<std::string>& t
         for (const auto& w : windows)
             if (w.title.find(t) != std::string::npos) return w.id;
     return 0;
+}
+
+void answerUnknownService(TAMOCADCOM& app, int service) {
+    const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
+    // Owned by the CAD window; text and caption are already translated.
+    app::MBOX(app._XPTRCADWINDOW, text, app::settingsLinks().translate("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL,
+              true);
+    // The box has told the user; the CAD side is woken whether or not the
+    // cancel reached the file.
+    (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+    app.NOTIFYCAD();
 }
 
 }  // namespace tamo::cadlink

@@ -85,4 +85,8 @@ private:
     std::vector<std::shared_ptr<_OXBASEDIALOG>> closed_;
 };
 
+// What an unknown number gets: the error box over the CAD window, status
+// "CANCEL" with no parameters, the hand-back.
+void answerUnknownService(TAMOCADCOM& app, int service);
+
 }  // namespace tamo::cadlink

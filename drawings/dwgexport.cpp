@@ -274,4 +274,45 @@ void installDrawingExport() {
     installMvltExport();
 }
 
+// ---- saved layer mappings
+
+bool EXPORTDWGDIALOG::GETCFGS() {
+    common::StringArray cfgs;
+    if (!GETLAYERCFGS(cfgs)) return false;
+    cfgs_ = std::move(cfgs);
+    return true;
+}
+
+void EXPORTDWGDIALOG::PBSTORELAYERS() {
+    EXPORTDWGSAVECFGDIALOG save(window(), *this);
+    save.SHOW();
+    if (save._XSIRC != 0) return;
+    GETCFGS();
+    MODECONTROLS();
+}
+
+void EXPORTDWGDIALOG::PBLOADLAYERS() {
+    EXPORTDWGLOADCFGDIALOG load(window(), cfgs_);
+    if (load._XSIRC == -1) return;
+    load.SHOW();
+    load.CLEANUP();
+    GETCFGS();
+    MODECONTROLS();
+    if (load._XSIRC != 0) return;
+    mappings_.clear();
+    common::StringArray missing;
+    for (const auto& m : load._XACFG) {
+        if (std::find(layers_.begin(), layers_.end(), m.source) != layers_.end())
+            mappings_.push_back(m);
+        else
+            missing.push_back(m.source);
+    }
+    sortDwgLayerMappings(mappings_);
+    FILLLV(false);
+    MODECONTROLS();
+    if (missing.empty()) return;
+    EXPORTDWGNOTFOUNDDIALOG notice(window(), missing);
+    notice.SHOW();
+}
+
 }  // namespace tamo::drawings

@@ -10,16 +10,10 @@
 
 #include "app/ui/oxbasedialog.h"
 #include "common/strings.h"
+#include "drawings/dwgexportcfg.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::drawings {
-
-// One layer to export: its name in the drawing and its name in the file.
-struct DwgLayerMapping {
-    std::string source;
-    std::string target;
-    bool operator==(const DwgLayerMapping&) const = default;
-};
 
 // The drawing's layer names as the CAD side lists them: the whole text cut
 // into lines of at most 80 characters, sorted, each trimmed. A missing file
@@ -54,7 +48,7 @@ protected:
     gui::ImageList images_{1, 16};
 };
 
-class EXPORTDWGDIALOG : public EXPORTDWGWIN {
+class EXPORTDWGDIALOG : public EXPORTDWGWIN, public EXPORTDWGCFGSOURCE {
 public:
     EXPORTDWGDIALOG(QWidget* owner, bool calledByCad);
 
@@ -71,8 +65,8 @@ public:
     void PBSTORELAYERS();
     void PBLOADLAYERS();
 
-    std::vector<DwgLayerMapping> EXPORTLAYERS() const { return mappings_; }
-    common::StringArray CFGS() const { return cfgs_; }
+    std::vector<DwgLayerMapping> EXPORTLAYERS() const override { return mappings_; }
+    common::StringArray CFGS() const override { return cfgs_; }
     const common::StringArray& drawingLayers() const { return layers_; }
     const std::string& baseName() const { return baseName_; }
 

@@ -53,53 +53,14 @@ bool GETLAYERCFGS(common::StringArray& cfgs) {
     return true;
 }
 
-bool EXPORTDWGDIALOG::GETCFGS() {
-    common::StringArray cfgs;
-    if (!GETLAYERCFGS(cfgs)) return false;
-    cfgs_ = std::move(cfgs);
-    return true;
-}
-
-void EXPORTDWGDIALOG::PBSTORELAYERS() {
-    EXPORTDWGSAVECFGDIALOG save(*this);
-    save.SHOW();
-    if (save._XSIRC != 0) return;
-    GETCFGS();
-    MODECONTROLS();
-}
-
-void EXPORTDWGDIALOG::PBLOADLAYERS() {
-    EXPORTDWGLOADCFGDIALOG load(window(), cfgs_);
-    if (load._XSIRC == -1) return;
-    load.SHOW();
-    load.CLEANUP();
-    GETCFGS();
-    MODECONTROLS();
-    if (load._XSIRC != 0) return;
-    mappings_.clear();
-    common::StringArray missing;
-    for (const auto& m : load._XACFG) {
-        if (expDwgContains(layers_, m.source))
-            mappings_.push_back(m);
-        else
-            missing.push_back(m.source);
-    }
-    sortDwgLayerMappings(mappings_);
-    FILLLV(false);
-    MODECONTROLS();
-    if (missing.empty()) return;
-    EXPORTDWGNOTFOUNDDIALOG notice(window(), missing);
-    notice.SHOW();
-}
-
 EXPORTDWGSAVECFGWIN::EXPORTDWGSAVECFGWIN(QWidget* owner, bool rename) : _OXBASEDIALOG(owner, "ExportDWGSaveCFGWIN") {
     setCaption(rename ? "Layerzuordnung umbennenen" : "Layerzuordnung speichern");
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
 }
 
-EXPORTDWGSAVECFGDIALOG::EXPORTDWGSAVECFGDIALOG(EXPORTDWGDIALOG& owner)
-    : EXPORTDWGSAVECFGWIN(owner.window(), false), export_(&owner) {
+EXPORTDWGSAVECFGDIALOG::EXPORTDWGSAVECFGDIALOG(QWidget* owner, EXPORTDWGCFGSOURCE& source)
+    : EXPORTDWGSAVECFGWIN(owner, false), export_(&source) {
     setClassName("EXPORTDWGSAVECFGDIALOG");
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }

@@ -8,7 +8,6 @@
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxbasedialog.h"
 #include "common/strings.h"
-#include "drawings/dwgexport.h"
 
 namespace tamo::drawings {
 
@@ -24,6 +23,22 @@ bool prepareExpDwgTable();
 // table cannot be opened.
 bool GETLAYERCFGS(common::StringArray& cfgs);
 
+// One layer to export: its name in the drawing and its name in the file.
+struct DwgLayerMapping {
+    std::string source;
+    std::string target;
+    bool operator==(const DwgLayerMapping&) const = default;
+};
+
+// What a new configuration is stored from: the export dialog's mappings
+// and the descriptions already in use.
+class EXPORTDWGCFGSOURCE {
+public:
+    virtual ~EXPORTDWGCFGSOURCE() = default;
+    virtual std::vector<DwgLayerMapping> EXPORTLAYERS() const = 0;
+    virtual common::StringArray CFGS() const = 0;
+};
+
 class EXPORTDWGLOADCFGDIALOG;
 
 class EXPORTDWGSAVECFGWIN : public app::_OXBASEDIALOG {
@@ -35,7 +50,7 @@ public:
 // rename mode gives a configuration of the load dialog's open table a new one.
 class EXPORTDWGSAVECFGDIALOG : public EXPORTDWGSAVECFGWIN {
 public:
-    explicit EXPORTDWGSAVECFGDIALOG(EXPORTDWGDIALOG& owner);
+    EXPORTDWGSAVECFGDIALOG(QWidget* owner, EXPORTDWGCFGSOURCE& source);
     EXPORTDWGSAVECFGDIALOG(EXPORTDWGLOADCFGDIALOG& owner, const std::string& oldDescr);
     void PBOK();
 
@@ -49,7 +64,7 @@ private:
 
     bool rename_ = false;
     std::string old_;
-    EXPORTDWGDIALOG* export_ = nullptr;
+    EXPORTDWGCFGSOURCE* export_ = nullptr;
     EXPORTDWGLOADCFGDIALOG* load_ = nullptr;
 };
 

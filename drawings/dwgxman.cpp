@@ -42,7 +42,6 @@
 #include "drawings/drawutil.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgprint.h"
-#include "drawings/dwgsetindex.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -1440,7 +1439,6 @@ void OXPICKDWGDIALOG::PBOK() {
 // ---- registration -------------------------------------------------------------------------------
 
 void installDrawingManager() {
-    installSetIndexDialog();
     installCadConfDialog();
     cadlink::registerDialogClass("DWGXMANDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<DWGXMANDIALOG>(nullptr, true, true));

@@ -5,6 +5,7 @@
 #include "drawings/dgnreg.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgexport.h"
+#include "drawings/dwgsetindex.h"
 #include "drawings/dwgxman.h"
 #include "drawings/plot/serienplot.h"
 
@@ -15,6 +16,8 @@ void install() {
     // The batch plot of the drawing and result managers.
     installSerienPlot();
     installDrawingManager();
+    // The set-index dialog of drawings other modules generate (service 746).
+    installSetIndexDialog();
     installCustomerDrawingManager();
     installDrawingRegistration();
     installDrawingExport();

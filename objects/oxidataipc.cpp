@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "objects/oxidoc.h"
+#include "objects/oxirectypes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 
@@ -103,7 +103,7 @@ bool OXIDATAIPC::SAVE2DB(bool clear) {
     for (const auto& object : _XAOBJECTS) {
         // Kinds the drawing database keeps no record of (hanger references)
         // have nothing to store: they do not make the save fail.
-        if (OXIDOC::GETRECTYPEBYOBJECT(*object).empty()) continue;
+        if (rectype::ofObject(*object).empty()) continue;
         ok = documentLink().saveObject(*object) && ok;
     }
     return ok;

@@ -36,18 +36,6 @@ const dbf::Structure& tableLayout() {
     return layout;
 }
 
-struct RecType {
-    std::string_view letter;
-    std::string_view type;
-};
-constexpr RecType kRecTypes[] = {
-    {OXIDOC::KRECIDSYM, OXI::KOBJECTTYPESYM},           {OXIDOC::KRECIDTR, OXI::KOBJECTTYPETR},
-    {OXIDOC::KRECIDSETTINGS, OXI::KOBJECTTYPESETTINGS}, {OXIDOC::KRECIDMSPEC, OXI::KOBJECTTYPEMSPEC},
-    {OXIDOC::KRECIDVS2DCON, OXI::KOBJECTTYPEVS2DCON},   {OXIDOC::KRECIDVS2DJUMP, OXI::KOBJECTTYPEVS2DJUMP},
-    {OXIDOC::KRECIDEXTOBJ, OXI::KOBJECTTYPEEXTOBJ},     {OXIDOC::KRECIDHANGER, OXI::KOBJECTTYPEHANGER},
-    {OXIDOC::KRECIDTR3D, OXI::KOBJECTTYPETR3D},
-};
-
 void removeIfExists(const std::string& file) {
     std::error_code ec;
     stdfs::remove(fs::resolvePath(file), ec);
@@ -243,20 +231,12 @@ bool OXIDOC::RECREATE() {
 
 // --- keys ------------------------------------------------------------------------
 
-std::string OXIDOC::GETRECTYPEBYOBJECT(const OXIOBJECT& object) {
-    for (const auto& rt : kRecTypes)
-        if (object._XCTYPE == rt.type) return std::string(rt.letter);
-    return {};
-}
+std::string OXIDOC::GETRECTYPEBYOBJECT(const OXIOBJECT& object) { return rectype::ofObject(object); }
 
-std::string OXIDOC::GETOBJECTTYPEFROMRECTYPE(std::string_view letter) {
-    for (const auto& rt : kRecTypes)
-        if (letter == rt.letter) return std::string(rt.type);
-    return {};
-}
+std::string OXIDOC::GETOBJECTTYPEFROMRECTYPE(std::string_view letter) { return rectype::objectTypeOf(letter); }
 
 std::string OXIDOC::BUILDSEEKSTRING(const OXIOBJECT& object) {
-    const std::string letter = GETRECTYPEBYOBJECT(object);
+    std::string letter = GETRECTYPEBYOBJECT(object);
     if (letter.empty()) return "______";
     if (letter == KRECIDSETTINGS) return letter;
     if (letter == KRECIDMSPEC)

@@ -9,6 +9,7 @@
 #include "app/tables/oopendbf.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
+#include "objects/oxirectypes.h"
 
 class QWidget;
 
@@ -25,15 +26,15 @@ void setDrawingListLink(IDrawingListLink* link);  // nullptr: none
 
 class OXIDOC : public OXI {
 public:
-    static constexpr std::string_view KRECIDSYM = "S";
-    static constexpr std::string_view KRECIDTR = "T";
-    static constexpr std::string_view KRECIDSETTINGS = "V";
-    static constexpr std::string_view KRECIDMSPEC = "M";
-    static constexpr std::string_view KRECIDVS2DCON = "C";
-    static constexpr std::string_view KRECIDVS2DJUMP = "J";
-    static constexpr std::string_view KRECIDEXTOBJ = "X";
-    static constexpr std::string_view KRECIDHANGER = "H";
-    static constexpr std::string_view KRECIDTR3D = "R";
+    static constexpr std::string_view KRECIDSYM = rectype::KRECIDSYM;
+    static constexpr std::string_view KRECIDTR = rectype::KRECIDTR;
+    static constexpr std::string_view KRECIDSETTINGS = rectype::KRECIDSETTINGS;
+    static constexpr std::string_view KRECIDMSPEC = rectype::KRECIDMSPEC;
+    static constexpr std::string_view KRECIDVS2DCON = rectype::KRECIDVS2DCON;
+    static constexpr std::string_view KRECIDVS2DJUMP = rectype::KRECIDVS2DJUMP;
+    static constexpr std::string_view KRECIDEXTOBJ = rectype::KRECIDEXTOBJ;
+    static constexpr std::string_view KRECIDHANGER = rectype::KRECIDHANGER;
+    static constexpr std::string_view KRECIDTR3D = rectype::KRECIDTR3D;
     static constexpr const char* KEYEXPR = "RECID + SEEK1 + SEEK2 + SEEK3 + SEEK4 + SEEK5";
 
     short _XSIRC = 0;

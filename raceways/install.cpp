@@ -1,4 +1,5 @@
 #include "raceways/install.h"
+#include "raceways/hangerdialogs.h"
 
 #include "raceways/circuiting.h"
 #include "raceways/installmethoddialogs.h"

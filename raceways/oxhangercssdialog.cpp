@@ -27,7 +27,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "raceways/oxhangerheightdialog.h"
-#include "raceways/oxhangerlineupdialog.h"
 #include "raceways/oxhangersymdialog.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwdata.h"
@@ -272,17 +271,6 @@ void OXHANGERCSSDIALOG::PBOK() {
     }
     setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
-}
-
-// ---------------------------------------------------------------- registration
-
-void installHangerDialogs() {
-    cadlink::registerDialogClass("OXHANGERCSSDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXHANGERCSSDIALOG>(nullptr, true));
-    });
-    installHangerSymDialog();
-    installHangerHeightDialog();
-    installHangerLineUpDialog();
 }
 
 }  // namespace tamo::raceways

@@ -72,7 +72,4 @@ private:
     int shownGroup_ = 0;
 };
 
-// Registers the hanger dialogs (services 777 to 780) with the CAD side's dispatch.
-void installHangerDialogs();
-
 }  // namespace tamo::raceways

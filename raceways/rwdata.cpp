@@ -185,16 +185,6 @@ double racewayCatalogueWidth(double routeWidth) {
     return app::isUsEdition() ? common::OYROUND(routeWidth, 6) : common::OYROUND(routeWidth * 1000.0, 3);
 }
 
-std::string racewaySizeText(double width) {
-    if (!std::isfinite(width)) return "0";
-    std::string text;
-    for (int decimals = 0; decimals <= 17; ++decimals) {
-        text = fmt::format("{:.{}f}", width, decimals);
-        if (num::val(text) == width) return text;
-    }
-    return text;
-}
-
 // ---------------------------------------------------------------- systems
 
 void RWDATA::SYSTEMS2LB(RacewayList& list, int position, bool withNone) const {

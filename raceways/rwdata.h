@@ -192,10 +192,6 @@ double racewayRouteWidth(double catalogueWidth);
 // exactly with the catalogue's widths.
 double racewayCatalogueWidth(double routeWidth);
 
-// The text to store a width under "RWDEF_SIZE": the shortest decimal text
-// that reads back to the same number, so the exact comparison finds it again.
-std::string racewaySizeText(double width);
-
 // The file a catalogue reads for a master-data folder: its "RACEWAY.INI", or
 // with [Settings] "LocalCache" the cache folder's copy. The cache folder is
 // "LocalCacheFolder" when it names an existing folder; otherwise (missing,

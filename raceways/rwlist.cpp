@@ -1,7 +1,10 @@
 #include "raceways/rwlist.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+#include "common/numtext.h"
 #include "platform/gui/controls.h"
-#include "raceways/rwdata.h"
 
 namespace tamo::raceways {
 
@@ -60,6 +63,16 @@ std::shared_ptr<RWPRODUCTVARIANT> RacewayList::variant(int no) const {
 double RacewayList::width(int no) const {
     const auto& v = value(no);
     return std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
+}
+
+std::string racewaySizeText(double width) {
+    if (!std::isfinite(width)) return "0";
+    std::string text;
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        text = fmt::format("{:.{}f}", width, decimals);
+        if (num::val(text) == width) return text;
+    }
+    return text;
 }
 
 }  // namespace tamo::raceways

@@ -50,4 +50,8 @@ private:
     std::vector<RacewayListValue> values_;
 };
 
+// The text to store a width under "RWDEF_SIZE": the shortest decimal text
+// that reads back to the same number, so the exact comparison finds it again.
+std::string racewaySizeText(double width);
+
 }  // namespace tamo::raceways

@@ -13,10 +13,10 @@
 
 namespace tamo::symbols {
 
-class DocManSymbolLibrary : public objects::SymbolLibrary {
+class DocManSymbolLibrary : public objects::SymbolLibrary, public OXSLHOLDER {
 public:
     explicit DocManSymbolLibrary(std::unique_ptr<OXSL> library);
-    OXSL& library() { return *library_; }
+    OXSL& library() override { return *library_; }
 
     objects::SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view symbolOz, bool forceReload = false) override;
     objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view symbolOz, bool useCache = false) override;

@@ -20,7 +20,6 @@
 #include "common/strings.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
-#include "symbols/docmanlibrary.h"
 #include "symbols/itemrules.h"
 #include "symbols/symlinks.h"
 
@@ -438,7 +437,7 @@ classification::OBDIALOGCLIENT OXSL::typeDialogClient() {
 
 OXSL* documentLibrary() {
     auto* dm = objects::docManager();
-    auto* lib = dm ? dynamic_cast<DocManSymbolLibrary*>(dm->GETSLOBJECT()) : nullptr;
+    auto* lib = dm ? dynamic_cast<OXSLHOLDER*>(dm->GETSLOBJECT()) : nullptr;
     return lib ? &lib->library() : nullptr;
 }
 

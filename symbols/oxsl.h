@@ -97,6 +97,13 @@ private:
     std::shared_ptr<classification::OYOBNOTIFICATIONCLIENT> notices_;
 };
 
+// A symbol library of the document manager that answers from an OXSL.
+class OXSLHOLDER {
+public:
+    virtual ~OXSLHOLDER() = default;
+    virtual OXSL& library() = 0;
+};
+
 // The document manager's symbol library; nullptr when none is usable.
 OXSL* documentLibrary();
 

@@ -64,12 +64,6 @@ OXSLSYMPTR symmanSymbolOfRow(const gui::ListView& lv, int row) {
 
 // ---- pages
 
-SYMMANTAB::SYMMANTAB(SYMMANDIALOG& owner, const std::string& resourceName)
-    : _OXBASEDIALOG(owner.window(), resourceName, false), owner_(owner) {}
-
-SYMMANTAB::SYMMANTAB(SYMMANDIALOG& owner, std::shared_ptr<const gui::DialogResource> resource)
-    : _OXBASEDIALOG(owner.window(), std::move(resource), false), owner_(owner) {}
-
 bool isPlainCellName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (const char c : name)
@@ -159,6 +153,8 @@ void SYMMANDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     else if (name == "LVSYMS" && ev == gui::Event::SelectionChanged)
         DISPATCHLVS(name);
 }
+
+QWidget* SYMMANDIALOG::pageParent() const { return window(); }
 
 gui::ListView& SYMMANDIALOG::OLVSYMS() const { return get<gui::ListView>("LVSYMS"); }
 

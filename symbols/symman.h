@@ -14,6 +14,7 @@
 #include "app/ui/oxbasedialog.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsymlib.h"
+#include "symbols/symmantab.h"
 
 namespace tamo::gui {
 struct DialogResource;
@@ -26,35 +27,12 @@ class OXSLSYMS;
 class SYMMANDIALOG;
 class SYMMANTABSYMPROPDIALOG;
 
-// One property page of the window: a child page in the window's tab
-// control. The window tells it what to show, when to save and when to
-// take input; it reads the window's current item and symbol itself.
-class SYMMANTAB : public app::_OXBASEDIALOG {
-public:
-    SYMMANTAB(SYMMANDIALOG& owner, const std::string& resourceName);
-    SYMMANTAB(SYMMANDIALOG& owner, std::shared_ptr<const gui::DialogResource> resource);
-
-    virtual void DISPLAYDATA() {}
-    virtual void BLANKDATA() {}
-    // True when something was written.
-    virtual bool SAVEDATA() { return false; }
-    virtual void ENABLECONTROLS() {}
-    virtual void DISABLECONTROLS() {}
-    // The library's layer tree changed behind the page's back.
-    virtual bool LAYEREDITED(bool edited) { return true; }
-
-    SYMMANDIALOG& OWNER() const { return owner_; }
-
-private:
-    SYMMANDIALOG& owner_;
-};
-
 class SYMMANWIN : public app::_OXBASEDIALOG {
 public:
     SYMMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "SymManWIN", calledByCad) {}
 };
 
-class SYMMANDIALOG : public SYMMANWIN {
+class SYMMANDIALOG : public SYMMANWIN, public SYMMANOWNER {
 public:
     static constexpr const char* KPAGESYM = "SYMAN_SYM";
     static constexpr const char* KPAGEGROUP = "SYMAN_GROUP";
@@ -66,21 +44,21 @@ public:
     ~SYMMANDIALOG() override;
 
     // ---- what the pages read
-    OXSL* OSL() const { return sl_.get(); }
-    OYOBSPTR OOBS() const { return oobs_; }
-    OXSLSYMS* OSYMS() const { return syms_; }
-    gui::ListView& OLVSYMS() const;
-    OYOBPTR OCURRENTOB() const { return currentOb_; }
-    const std::optional<std::string>& CCURRENTLIB() const { return currentLib_; }
+    QWidget* pageParent() const override;
+    OXSL* OSL() const override { return sl_.get(); }
+    OYOBSPTR OOBS() const override { return oobs_; }
+    OXSLSYMS* OSYMS() const override { return syms_; }
+    gui::ListView& OLVSYMS() const override;
+    OYOBPTR OCURRENTOB() const override { return currentOb_; }
+    const std::optional<std::string>& CCURRENTLIB() const override { return currentLib_; }
     bool readOnly() const { return readOnly_; }
-    OXSLSYMPTR OCURRENTSYM() const;
+    OXSLSYMPTR OCURRENTSYM() const override;
     int OCURRENTSYMLVITEM() const;
-    SYMMANTAB* OTABGROUP() const { return tabGroup_.get(); }
-    SYMMANTAB* OTABLIB() const { return tabLib_.get(); }
+    SYMMANTAB* OTABGROUP() const override { return tabGroup_.get(); }
+    SYMMANTAB* OTABLIB() const override { return tabLib_.get(); }
     SYMMANTABSYMPROPDIALOG* OTABSYM() const { return tabSym_.get(); }
     const std::vector<int>& selection() const { return selected_; }
     const std::vector<OXSLSYMPTR>& clipboard() const { return clipboard_; }
-    bool _XLNOCALLBACKS = false;
 
     // ---- window
     void SETCURRENTOB();
@@ -114,9 +92,9 @@ public:
     void PBIMPORTCA();
 
     // ---- CAD jobs and their call-backs
-    void CALLCADPICKSYM();
-    void CALLCADPICKTAGSTYLE(int style);
-    void CALLCADIMPORTLAYER();
+    void CALLCADPICKSYM() override;
+    void CALLCADPICKTAGSTYLE(int style) override;
+    void CALLCADIMPORTLAYER() override;
     void PICKSYMCALLBACK();
     void PICKTAGSTYLECALLBACK();
     void IMPORTLAYERCALLBACK();

@@ -44,7 +44,7 @@ bool groupTabChoose(QWidget* owner, const char* caption, OYOBS& tree, const OYOB
 
 }  // namespace
 
-SYMMANTABGROUPPROPDIALOG::SYMMANTABGROUPPROPDIALOG(SYMMANDIALOG& owner) : SYMMANTABGROUPPROPWIN(owner) {
+SYMMANTABGROUPPROPDIALOG::SYMMANTABGROUPPROPDIALOG(SYMMANOWNER& owner) : SYMMANTABGROUPPROPWIN(owner) {
     setClassName("SYMMANTABGROUPPROPDIALOG");
     on("PBADDLAYER", gui::Event::Clicked, [this] { PBADDLAYER(); });
     on("PBSTRUCTLAYER", gui::Event::Clicked, [this] { PBSTRUCTLAYER(); });
@@ -56,7 +56,7 @@ SYMMANTABGROUPPROPDIALOG::SYMMANTABGROUPPROPDIALOG(SYMMANDIALOG& owner) : SYMMAN
 }
 
 void SYMMANTABGROUPPROPDIALOG::DISPLAYDATA(const std::string& typeOz) {
-    SYMMANDIALOG& w = OWNER();
+    SYMMANOWNER& w = OWNER();
     OXSL* sl = w.OSL();
     const OYOBPTR ob = w.OCURRENTOB();
     if (!sl || !ob) {
@@ -199,7 +199,7 @@ bool SYMMANTABGROUPPROPDIALOG::LAYEREDITED(bool accepted) {
     return true;
 }
 
-void symmanLayersDefined(SYMMANDIALOG& w, bool accepted) {
+void symmanLayersDefined(SYMMANOWNER& w, bool accepted) {
     // The tree is read again once; both pages then refer to the same reloaded layers.
     if (!accepted)
         if (OXSL* sl = w.OSL()) sl->INITLAYERS();

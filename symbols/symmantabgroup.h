@@ -5,18 +5,18 @@
 #include <string>
 
 #include "symbols/oxslsymgroup.h"
-#include "symbols/symman.h"
+#include "symbols/symmantab.h"
 
 namespace tamo::symbols {
 
 class SYMMANTABGROUPPROPWIN : public SYMMANTAB {
 public:
-    explicit SYMMANTABGROUPPROPWIN(SYMMANDIALOG& owner) : SYMMANTAB(owner, "SymManTabGroupPropWIN") {}
+    explicit SYMMANTABGROUPPROPWIN(SYMMANOWNER& owner) : SYMMANTAB(owner, "SymManTabGroupPropWIN") {}
 };
 
 class SYMMANTABGROUPPROPDIALOG : public SYMMANTABGROUPPROPWIN {
 public:
-    explicit SYMMANTABGROUPPROPDIALOG(SYMMANDIALOG& owner);
+    explicit SYMMANTABGROUPPROPDIALOG(SYMMANOWNER& owner);
 
     void DISPLAYDATA() override { DISPLAYDATA(std::string()); }
     // typeOz chooses the current row of the type list (else the last row).
@@ -49,6 +49,6 @@ private:
 
 // After the explorer on the layer tree: a cancelled one drops its edits by
 // reading the tree again; both pages then show the layers as they are.
-void symmanLayersDefined(SYMMANDIALOG& w, bool accepted);
+void symmanLayersDefined(SYMMANOWNER& w, bool accepted);
 
 }  // namespace tamo::symbols

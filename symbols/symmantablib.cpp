@@ -29,7 +29,7 @@ OYOBPTR libTabItemOfFirstSelected(const gui::ListView& lv) {
 
 }  // namespace
 
-SYMMANTABLIBPROPDIALOG::SYMMANTABLIBPROPDIALOG(SYMMANDIALOG& owner) : SYMMANTABLIBPROPWIN(owner) {
+SYMMANTABLIBPROPDIALOG::SYMMANTABLIBPROPDIALOG(SYMMANOWNER& owner) : SYMMANTABLIBPROPWIN(owner) {
     setClassName("SYMMANTABLIBPROPDIALOG");
     if (OXSL* sl = owner.OSL()) sl->SETUPLIBLVS(get<gui::ListView>("LVLAYER"), get<gui::ListView>("LVATT"));
     on("PBADDLAYER", gui::Event::Clicked, [this] { PBADDLAYER(); });
@@ -45,7 +45,7 @@ void SYMMANTABLIBPROPDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
 }
 
 void SYMMANTABLIBPROPDIALOG::buildRecord() {
-    SYMMANDIALOG& w = OWNER();
+    SYMMANOWNER& w = OWNER();
     OXSL* sl = w.OSL();
     const OYOBPTR libItem = w.OOBS() && w.CCURRENTLIB() ? w.OOBS()->SEEKOB(*w.CCURRENTLIB()) : nullptr;
     if (!sl || !libItem) {
@@ -57,7 +57,7 @@ void SYMMANTABLIBPROPDIALOG::buildRecord() {
 }
 
 void SYMMANTABLIBPROPDIALOG::DISPLAYDATA() {
-    SYMMANDIALOG& w = OWNER();
+    SYMMANOWNER& w = OWNER();
     const OYOBPTR ob = w.OCURRENTOB();
     readOnly_ = ob && w.OOBS() && w.OOBS()->CHECKPROTECTED(common::trimSpaces(ob->_XCOZ));
     buildRecord();

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "symbols/oxslsymlib.h"
-#include "symbols/symman.h"
+#include "symbols/symmantab.h"
 
 namespace tamo::symbols {
 
 class SYMMANTABLIBPROPWIN : public SYMMANTAB {
 public:
-    explicit SYMMANTABLIBPROPWIN(SYMMANDIALOG& owner) : SYMMANTAB(owner, "SymManTabLibPropWIN") {}
+    explicit SYMMANTABLIBPROPWIN(SYMMANOWNER& owner) : SYMMANTAB(owner, "SymManTabLibPropWIN") {}
 };
 
 class SYMMANTABLIBPROPDIALOG : public SYMMANTABLIBPROPWIN {
 public:
-    explicit SYMMANTABLIBPROPDIALOG(SYMMANDIALOG& owner);
+    explicit SYMMANTABLIBPROPDIALOG(SYMMANOWNER& owner);
 
     void DISPLAYDATA() override;
     bool SAVEDATA() override;

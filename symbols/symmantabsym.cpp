@@ -54,7 +54,7 @@ std::string symTabNumberText(double value) { return common::trimSpaces(num::str(
 
 }  // namespace
 
-SYMMANTABSYMPROPDIALOG::SYMMANTABSYMPROPDIALOG(SYMMANDIALOG& owner) : SYMMANTABSYMPROPWIN(owner) {
+SYMMANTABSYMPROPDIALOG::SYMMANTABSYMPROPDIALOG(SYMMANOWNER& owner) : SYMMANTABSYMPROPWIN(owner) {
     setClassName("SYMMANTABSYMPROPDIALOG");
     adopt<common::OXICON>("ICON1");
     adopt<app::OYTREEVIEW>("TVEA");
@@ -174,7 +174,7 @@ void SYMMANTABSYMPROPDIALOG::fillEaTree() {
 }
 
 void SYMMANTABSYMPROPDIALOG::DISPLAYDATA() {
-    SYMMANDIALOG& w = OWNER();
+    SYMMANOWNER& w = OWNER();
     const OYOBPTR ob = w.OCURRENTOB();
     readOnly_ = ob && w.OOBS() && w.OOBS()->CHECKPROTECTED(common::trimSpaces(ob->_XCOZ));
     sym_ = w.OCURRENTSYM();
@@ -228,7 +228,7 @@ void SYMMANTABSYMPROPDIALOG::BLANKDATA() {
 
 bool SYMMANTABSYMPROPDIALOG::SAVEDATA() {
     if (!sym_) return false;
-    SYMMANDIALOG& w = OWNER();
+    SYMMANOWNER& w = OWNER();
     sym_->_XCDESCR = common::rtrimSpaces(get<gui::Edit>("SLEDESCR").text());
     sym_->_XSIINSMODE = static_cast<std::int16_t>(insertMode());
     sym_->_XFCONVAL = num::val(common::trimSpaces(get<gui::Edit>("SLECONVAL").text()));
@@ -260,7 +260,7 @@ bool SYMMANTABSYMPROPDIALOG::SAVEDATA() {
 }
 
 void SYMMANTABSYMPROPDIALOG::ENABLECONTROLS() {
-    SYMMANDIALOG& w = OWNER();
+    SYMMANOWNER& w = OWNER();
     if (readOnly_ || (w.OSL() && w.OSL()->_XLGROUPDATAREDIRECTED)) {
         DISABLECONTROLS();
         return;

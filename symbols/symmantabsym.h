@@ -8,7 +8,7 @@
 
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsymlib.h"
-#include "symbols/symman.h"
+#include "symbols/symmantab.h"
 
 namespace tamo::symbols {
 
@@ -18,12 +18,12 @@ class OXPARTS;
 
 class SYMMANTABSYMPROPWIN : public SYMMANTAB {
 public:
-    explicit SYMMANTABSYMPROPWIN(SYMMANDIALOG& owner) : SYMMANTAB(owner, "SymManTabSymPropWIN") {}
+    explicit SYMMANTABSYMPROPWIN(SYMMANOWNER& owner) : SYMMANTAB(owner, "SymManTabSymPropWIN") {}
 };
 
 class SYMMANTABSYMPROPDIALOG : public SYMMANTABSYMPROPWIN {
 public:
-    explicit SYMMANTABSYMPROPDIALOG(SYMMANDIALOG& owner);
+    explicit SYMMANTABSYMPROPDIALOG(SYMMANOWNER& owner);
     ~SYMMANTABSYMPROPDIALOG() override;
 
     void DISPLAYDATA() override;

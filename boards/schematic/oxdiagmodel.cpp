@@ -6,7 +6,6 @@
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "boards/schematic/oxdiag.h"
 #include "boards/schematic/oxdiaglog.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -199,11 +198,11 @@ int OXDIAGLINE::GETROWS(bool wiring, int first, int last, bool ringCheck, bool o
         int rows = 1;
         if (whole) return _XSIMAXY > 0 || _XLHASLINK ? 2 : rows;
         if (_XLLOOP && ringCheck && last > count - 2) ++rows;
-        if (_XODIAG) {
+        if (_XATBOBJECTS) {
             bool before = false;
             for (int i = std::max(first, 1); i <= std::min(last, count) && !before; ++i) {
                 const std::string handle = _XAOBJECTS[i - 1]->GETUNIQUEHANDLE();
-                for (const auto& o : _XODIAG->_XATBOBJECTS)
+                for (const auto& o : *_XATBOBJECTS)
                     if (o && o->GETUNIQUEHANDLE() == handle) before = true;
             }
             if (before) ++rows;

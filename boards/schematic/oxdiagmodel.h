@@ -22,7 +22,6 @@
 
 namespace tamo::boards::schematic {
 
-class OXDIAG;
 class OXDIAGLOG;
 class OXDIAGLINE;
 class OXDIAGOBJECT;
@@ -117,7 +116,8 @@ public:
     std::vector<int> _XALINKS;
     bool _XLSORTCHECKED = false;
     bool _XLDETAILLINE = false;
-    const OXDIAG* _XODIAG = nullptr;
+    // The generator's objects before a detail target; null until the placement.
+    const std::vector<OXDIAGOBJECTPTR>* _XATBOBJECTS = nullptr;
     std::int16_t _XSIRC = 0;
 
     OXDIAGLINE& ADDCONNECTION(const OXDIAGCABLEPTR& cable, OXDIAGOBJECTPTR to, const std::string& fromHandle,

@@ -113,7 +113,7 @@ OXDIAGOUTDIALOG::OXDIAGOUTDIALOG(QWidget* owner, bool /*calledByCad*/, OXDIAG& d
                         const std::string& proto) { return g.GEN(s, depth, owner, proto); };
     if (!steps_.sortDialog)
         steps_.sortDialog = [](QWidget* owner, OXDIAG& g) {
-            OXDIAGSORTDIALOG dlg(owner, false, g);
+            OXDIAGSORTDIALOG dlg(owner, false, g._XOSORT);
             dlg.SHOW();
             return static_cast<int>(dlg.endCode());
         };

@@ -104,7 +104,7 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
         bool firstLine = true;
         lastLine.reset();
         for (const OXDIAGLINEPTR& line : uv->_XALINES) {
-            line->_XODIAG = this;
+            line->_XATBOBJECTS = &_XATBOBJECTS;
             if (_XLWIRING && line->_XAOBJECTS.empty()) continue;
             if (_XISPLITUV > 0) {
                 const std::string group = placeLeft(line->_XCOZ, _XISPLITUV);

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "app/ui/oxlv.h"
-#include "boards/schematic/oxdiag.h"
 
 namespace tamo::boards::schematic {
 
@@ -181,10 +180,10 @@ bool OXDIAGSORT::DATA2LV(gui::ListView& listView, const OXDIAGUVPTR& uv, bool ke
     return true;
 }
 
-OXDIAGSORTDIALOG::OXDIAGSORTDIALOG(QWidget* owner, bool calledByCad, OXDIAG& diag)
-    : OXDIAGSORTWIN(owner, calledByCad), diag_(diag), sort_(diag._XOSORT) {
+OXDIAGSORTDIALOG::OXDIAGSORTDIALOG(QWidget* owner, bool calledByCad, OXDIAGSORTPTR& sort)
+    : OXDIAGSORTWIN(owner, calledByCad), sort_(sort) {
     setClassName("OXDIAGSORTDIALOG");
-    if (!sort_) sort_ = diag_._XOSORT = std::make_shared<OXDIAGSORT>();
+    if (!sort_) sort_ = sort = std::make_shared<OXDIAGSORT>();
     auto& lv = adopt<app::OXLV>(kSortLv);
     lv.setGridLines(true);
     on("PBUP", gui::Event::Clicked, [this] { PBUP(); });

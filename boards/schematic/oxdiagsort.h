@@ -35,8 +35,6 @@ public:
 };
 using OXDIAGSORTLINEPTR = std::shared_ptr<OXDIAGSORTLINE>;
 
-class OXDIAG;
-
 class OXDIAGSORT {
 public:
     OXDIAGSORT();
@@ -85,7 +83,8 @@ public:
 // or sorted by a column; "OK" applies the orders chosen.
 class OXDIAGSORTDIALOG : public OXDIAGSORTWIN {
 public:
-    OXDIAGSORTDIALOG(QWidget* owner, bool calledByCad, OXDIAG& diag);
+    // sort: the generator's line order, made here when it has none.
+    OXDIAGSORTDIALOG(QWidget* owner, bool calledByCad, OXDIAGSORTPTR& sort);
 
     void PBUP();
     void PBDOWN();
@@ -105,7 +104,6 @@ public:
     const std::vector<int>& selectedItems() const { return selected_; }
 
 private:
-    OXDIAG& diag_;
     OXDIAGSORTPTR sort_;
     std::vector<int> selected_;
     OXDIAGUVPTR uv_;

@@ -6,6 +6,7 @@
 #include "app/values/exchangefile.h"
 #include "boards/oxvattdefdlg.h"
 #include "boards/schematicdata.h"
+#include "boards/schematicsetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

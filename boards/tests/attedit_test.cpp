@@ -9,6 +9,7 @@
 #include "boards/oxattribs.h"
 #include "boards/oxattvals.h"
 #include "boards/oxvattedit.h"
+#include "boards/schematicsetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -62,7 +63,7 @@ public:
 // library when asked for.
 class PageHost : public AUTOATTCLIENT {
 public:
-    PageHost(std::shared_ptr<OXATTDEFS> defs, OXATTVALS* history) : list(defs), history_(history) {}
+    PageHost(const std::shared_ptr<OXATTDEFS>& defs, OXATTVALS* history) : list(defs), history_(history) {}
     OXATTRIBS* OATTRIBS() override { return &list; }
     OXATTVALS* OATTVALS() override { return history_; }
     OXVSETTINGS* OOXVSETTINGS() override { return &settings; }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/tests/workbook_readback.h"
+#include "boards/schematicsetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"

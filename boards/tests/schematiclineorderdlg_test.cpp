@@ -74,7 +74,7 @@ protected:
             seen = true;
             act(dynamic_cast<sch::OXDIAGSORTDIALOG&>(d));
         });
-        sch::OXDIAGSORTDIALOG dlg(nullptr, false, *g);
+        sch::OXDIAGSORTDIALOG dlg(nullptr, false, g->_XOSORT);
         dlg.SHOW();
         EXPECT_TRUE(seen);
         return dlg._XSIRC;
@@ -263,7 +263,7 @@ TEST_F(SchematicLineOrderDialog, AnEmptyLineOrderAppliesNothing) {
         dlg.LISTBOXSELECT();
         dlg.PBOK();
     });
-    sch::OXDIAGSORTDIALOG dlg(nullptr, false, *g);
+    sch::OXDIAGSORTDIALOG dlg(nullptr, false, g->_XOSORT);
     dlg.SHOW();
     EXPECT_TRUE(seen);
     EXPECT_EQ(dlg._XSIRC, 0);

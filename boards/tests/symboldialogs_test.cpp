@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "boards/schematicsetup.h"
 #include "shell/mainwincmds.h"
 
 #include "app/values/exchangefile.h"

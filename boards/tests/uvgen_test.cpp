@@ -5,6 +5,7 @@
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/oysetup.h"
+#include "boards/schematicsetup.h"
 #include "boards/uvman.h"
 #include "boards/uvpagesetup.h"
 #include "common/numtext.h"

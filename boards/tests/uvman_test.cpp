@@ -10,6 +10,7 @@
 
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
+#include "boards/schematicsetup.h"
 #include "boards/uvman.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
@@ -55,7 +56,7 @@ protected:
     void setText(const char* name, const std::string& t) { dlg().get<gui::Edit>(name).setText(t); }
     bool enabled(const char* name) { return dlg().control(name)->isEnabled(); }
     // The user clicks rows of the list.
-    void click(std::vector<int> rows) {
+    void click(const std::vector<int>& rows) {
         lv().deselectAll();
         for (int r : rows) lv().selectItem(r);
         dlg().DISPATCHLVS("LVDATA");
@@ -356,7 +357,8 @@ TEST_F(UvManWindow, TheWindowIsNotShownWithoutSymbolData) {
 class UvManLinks : public UvManWindow {
 protected:
     void SetUp() override {
-        board_test::BoardEnv::SetUp();
+        // Its own circuits in place of the window's.
+        board_test::BoardEnv::SetUp();  // NOLINT(bugprone-parent-virtual-call)
         // Board 001 on pages 1 to 3, its busbar SS 1 from page 4; the coupling on page 2.
         addCircuits({{"001", 1, 1, "\\Abgang\\LS1", "L1", 1, 1, "001000101"},
                      {"001", 2, 2, "\\Abgang\\LS1", "L1", 1, 1, "001000201"},

@@ -33,6 +33,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "raceways/hangerdialogs.h"
 #include "raceways/oxhangercssdialog.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwprogramfixture.h"
@@ -94,6 +95,7 @@ protected:
         objects::PROPLINKS links;
         links.vis3dNew = [this](const std::vector<objects::OXIOBJECTPTR>& list) {
             std::vector<std::string> handles;
+            handles.reserve(list.size());
             for (const auto& o : list) handles.push_back(o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE));
             vis3d_.push_back(handles);
             return true;
@@ -185,7 +187,7 @@ protected:
     }
 
     // Opens service 780 as the CAD side does; `work` answers the dialog.
-    cadsim::Exchange open(std::function<void(OXHANGERCSSDIALOG&)> work) {
+    cadsim::Exchange open(const std::function<void(OXHANGERCSSDIALOG&)>& work) {
         shown_ = 0;
         gui::test::onDialog("OXHANGERCSSDIALOG", [this, work](gui::Dialog& d) {
             ++shown_;
@@ -199,7 +201,7 @@ protected:
     }
 
     // The explorer as a fake: `work` gets the request the dialog handed in.
-    void explorer(std::function<int(classification::OSYSTEMREQUEST&)> work) {
+    void explorer(const std::function<int(classification::OSYSTEMREQUEST&)>& work) {
         app::registerLaterDialog("OSYSTEMDIALOG", [this, work](app::WindowHandle, const std::vector<Value>& args) {
             ++explorerCalls_;
             app::DialogOutcome out;

@@ -3,6 +3,7 @@
 // defaults, the styles, OK with its height check and what it writes, and
 // the style dialog of its own.
 #include "classification/oyobs.h"
+#include "raceways/hangerdialogs.h"
 #include "raceways/oxhangersymdialog.h"
 #include "raceways/tests/hangersymfixture.h"
 
