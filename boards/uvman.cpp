@@ -16,7 +16,7 @@
 #include "app/ui/oytreeview.h"
 #include "app/values/oysetup.h"
 #include "boards/uvmanback.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "classification/obsviews.h"
 #include "classification/osystempick.h"
 #include "classification/oyosystem.h"

@@ -51,8 +51,9 @@ public:
 
     // Editing, listing and storing for the settings page; the built-in
     // empty list refuses every change.
-    virtual bool ADDVA(VAPTR) { return false; }
-    virtual bool EDITVA(const VA&, VAPTR) { return false; }
+    // The lists that change take the new entry over; this one keeps none.
+    virtual bool ADDVA(VAPTR) { return false; }              // NOLINT(performance-unnecessary-value-param)
+    virtual bool EDITVA(const VA&, VAPTR) { return false; }  // NOLINT(performance-unnecessary-value-param)
     virtual bool DELVA(const VA&) { return false; }
     virtual bool MERGEVAS(const VAS&) { return false; }
     virtual bool SETUPLV(gui::ListView&) { return false; }

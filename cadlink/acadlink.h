@@ -34,7 +34,7 @@ struct CadHostSettings {
 
 class CadHostLink {
 public:
-    CadHostLink(automation::Bus bus, CadHostSettings settings) : bus_(std::move(bus)), s_(std::move(settings)) {}
+    CadHostLink(const automation::Bus& bus, CadHostSettings settings) : bus_(bus), s_(std::move(settings)) {}
 
     bool LAUNCHAUTOCAD(CadNotice* notice, const std::vector<std::string>& commands, bool force);
     std::uint32_t GETACADWINDOWHANDLE();

@@ -52,11 +52,14 @@ public:
     int hotSpotY() const { return 0; }
 };
 
+// NAME and BASE name classes: no parentheses can stand around them.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TAMO_RESOURCE_CLASS(NAME, BASE) \
     class NAME : public BASE {          \
     public:                             \
         NAME() : BASE(#NAME) {}         \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 #define TAMO_BITMAP(NAME) TAMO_RESOURCE_CLASS(NAME, BITMAP)
 #define TAMO_ICON(NAME) TAMO_RESOURCE_CLASS(NAME, ICON)
 #define TAMO_POINTER(NAME) TAMO_RESOURCE_CLASS(NAME, POINTER)

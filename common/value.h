@@ -35,7 +35,8 @@ public:
     ~Value();
     Value(std::nullptr_t) {}
     Value(const char* text) : v_(std::string(text ? text : "")) {}
-    Value(std::string text) : v_(std::move(text)) {}
+    // Taken by value and moved into the variant (the checker misreads the move).
+    Value(std::string text) : v_(std::move(text)) {}  // NOLINT(performance-unnecessary-value-param)
     Value(std::string_view text) : v_(std::string(text)) {}
     Value(bool logical) : v_(logical) {}
     Value(double number) : v_(number) {}

@@ -47,7 +47,7 @@ public:
     std::string _XCDWG;
 
     OXIOBJECT();
-    virtual ~OXIOBJECT() = default;
+    ~OXIOBJECT() override = default;
     // Copies own their properties: a copy's change never reaches the original.
     OXIOBJECT(const OXIOBJECT& other);
     OXIOBJECT& operator=(const OXIOBJECT& other);

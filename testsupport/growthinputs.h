@@ -129,10 +129,10 @@ inline std::vector<cables::OXCMCABLEPTR> cableChainOutOfOrder(int n, const cable
     for (int i = 10; i + 30 < n; i += 64) {
         chain[static_cast<std::size_t>(i)]->_XCLINKTF = "T" + std::to_string(i);
         chain[static_cast<std::size_t>(i)]->_XCLINKTT = "X";
-        chain[static_cast<std::size_t>(i + 30)]->_XCLINKFF = "T" + std::to_string(i);
+        chain[static_cast<std::size_t>(i) + 30]->_XCLINKFF = "T" + std::to_string(i);
     }
     for (int i = 1; i + 1 < n; i += 2)
-        std::swap(chain[static_cast<std::size_t>(i)], chain[static_cast<std::size_t>(i + 1)]);
+        std::swap(chain[static_cast<std::size_t>(i)], chain[static_cast<std::size_t>(i) + 1]);
     return chain;
 }
 
@@ -146,11 +146,12 @@ inline std::vector<cables::OXCMCABLEPTR> cableChainOutOfOrder(int n, const cable
         const bool hand = i % 2 == 0;
         const std::string oz = hand ? "0101000" + std::to_string(1 + i % 4 / 2) : "0102000" + std::to_string(1 + i % 3);
         const std::string handle = hand ? "" : "H" + std::to_string(i);
+        const int sheet = 1 + i / 50;  // fifty positions a take-off sheet
         bool ok = db.appendBlank() && db.putString("OBOZ1", "01") && db.putString("OZ", oz) &&
                   db.putNumber("MENGE", 1 + (i % 5) * 0.25 + (i % 13) * 100) && db.putString("CADHANDLE", handle) &&
                   db.putString("CADDWG", hand ? "" : "IN001") &&
                   db.putString("OXRLHANDLE", hand ? "" : "0001" + std::to_string(100000 + i)) &&
-                  db.putNumber("AUFM_BLATT", 1 + i / 50) &&
+                  db.putNumber("AUFM_BLATT", sheet) &&
                   db.putString("AUFM_ZEILE", std::string(1, static_cast<char>('A' + i % 26))) &&
                   db.putNumber("INPUTMODE", hand ? 0 : 8);
         if (ok && !hand) ok = db.putMemo("VISDATA", "[" + handle + "]\r\n");
@@ -339,9 +340,9 @@ inline LineAddressInputs lineAddressInputs(const std::filesystem::path& dir, int
         c->_XCLINENR = "0101";
         c->_XCKNR = std::to_string(i + 1);
         c->_XCHFROM = in.ends[static_cast<std::size_t>(from)]->_XCHANDLE;
-        c->_XCHTO = in.ends[static_cast<std::size_t>(i + 1)]->_XCHANDLE;
+        c->_XCHTO = in.ends[static_cast<std::size_t>(i) + 1]->_XCHANDLE;
         c->_XOSYMBOLFROM = in.ends[static_cast<std::size_t>(from)];
-        c->_XOSYMBOLTO = in.ends[static_cast<std::size_t>(i + 1)];
+        c->_XOSYMBOLTO = in.ends[static_cast<std::size_t>(i) + 1];
         in.cables.push_back(c);
     }
     return in;

@@ -63,7 +63,7 @@ protected:
     }
     // A project folder, made the current project.
     stdfs::path openProject(const std::string& name) {
-        const stdfs::path p = root / name;
+        stdfs::path p = root / name;
         stdfs::create_directories(p);
         tamo::app::setCurrentProjectDirectory(p.string());
         return p;

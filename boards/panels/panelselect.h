@@ -29,7 +29,7 @@ public:
     // selected; FALSE (and an empty list) without a system.
     bool DISPLAYPANELS();
     void LISTBOXSELECT(const std::string& control);
-    void DISPATCHLVS(const std::string& listViewName);
+    void DISPATCHLVS(const std::string& listViewName) override;
     // Takes the selected rows, in list order.
     bool SETSELECTED();
     // OK needs at least one selected panel.

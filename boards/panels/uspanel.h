@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "boards/panels/panellinks.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "classification/oyob.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"

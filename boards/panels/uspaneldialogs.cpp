@@ -9,7 +9,7 @@
 #include "app/values/inputcheck.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "classification/obdefmacro.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -106,6 +106,7 @@ int USPANELDIALOG::GETSLOTINDEX(int row, int list) {
 
 std::vector<int> USPANELDIALOG::GETSELECTEDSLOTS(const std::vector<int>& rows, int list) const {
     std::vector<int> numbers;
+    numbers.reserve(rows.size());
     for (const int r : rows) numbers.push_back(GETSLOTINDEX(r, list));
     return numbers;
 }

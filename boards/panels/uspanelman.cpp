@@ -10,7 +10,7 @@
 #include "app/values/inputcheck.h"
 #include "boards/panels/uspanel.h"
 #include "boards/panels/uspaneldialogs.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "cables/oxcm.h"
 #include "classification/classlinks.h"
 #include "classification/itemozcheck.h"

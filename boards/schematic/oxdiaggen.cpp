@@ -33,7 +33,7 @@ std::string libraryDrawingFile(const std::string& symbolOz) {
 }
 
 std::string projectDrawingFolder() {
-    const std::string project = app::currentProjectDirectory();
+    const std::string& project = app::currentProjectDirectory();
     const app::CP* cp = app::pathMapping();
     return cp ? cp->DB2DSP(project) : project;
 }

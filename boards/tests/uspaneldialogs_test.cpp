@@ -12,7 +12,7 @@
 #include "app/values/oysetup.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "boards/tests/uspanel_fixture.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"

@@ -14,7 +14,7 @@
 #include "app/ui/oxlv.h"
 #include "boards/panels/uspanelman.h"
 #include "boards/tests/uspanel_fixture.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "classification/obsviews.h"
 #include "data/tablechecks.h"
 #include "platform/gui/controls.h"

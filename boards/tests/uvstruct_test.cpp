@@ -6,7 +6,7 @@
 
 #include "app/ui/oytreeview.h"
 #include "boards/uvman.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "classification/oyob.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
@@ -61,7 +61,8 @@ protected:
         return *dlg_;
     }
     // The explorer: runs `edit` on the client's tree and ends with `status`.
-    void explorer(std::function<void(classification::OYOBS&)> edit, int status, std::string current = {}) {
+    void explorer(const std::function<void(classification::OYOBS&)>& edit, int status,
+                  const std::string& current = {}) {
         app::registerLaterDialog("OSYSTEMDIALOG", [=, this](app::WindowHandle, const std::vector<Value>& a) {
             args = a;
             auto client = a.at(0).objectAs<UVSTRUCTCLIENT>();

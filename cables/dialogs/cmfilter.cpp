@@ -126,7 +126,7 @@ bool CMFILTERDIALOG::INVOKECHECKMETHOD(classification::OBITEMDIALOG& dialog) {
     return false;
 }
 
-bool EDITCMFILTER(QWidget* owner, std::shared_ptr<classification::OYOSYSTEM> system, OBFILTER& filter,
+bool EDITCMFILTER(QWidget* owner, const std::shared_ptr<classification::OYOSYSTEM>& system, OBFILTER& filter,
                   const std::string& structureTable) {
     if (!system) return false;
     filter.SETOSYSTEM(system);

@@ -71,7 +71,7 @@ public:
 
 // Opens the filter dialog for an opener's filter: binds and reads it first.
 // TRUE when the dialog ended with OK.
-bool EDITCMFILTER(QWidget* owner, std::shared_ptr<classification::OYOSYSTEM> system, OBFILTER& filter,
+bool EDITCMFILTER(QWidget* owner, const std::shared_ptr<classification::OYOSYSTEM>& system, OBFILTER& filter,
                   const std::string& structureTable);
 
 // Start-up: the filter-set dialog for the CAD side (service 754) and the

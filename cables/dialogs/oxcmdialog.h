@@ -16,8 +16,8 @@
 
 #include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
+#include "cables/cmdialoglinks.h"
 #include "cables/dialogs/cablelistrows.h"
-#include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxmkabzlerror.h"
 
 namespace tamo::classification {

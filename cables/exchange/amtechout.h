@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 
 class QWidget;
 

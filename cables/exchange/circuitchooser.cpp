@@ -17,7 +17,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "cables/oxcm.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "platform/automation/bus.h"
 
 namespace tamo::cables {

@@ -4,7 +4,7 @@
 // cables and the cable table.
 #include <string>
 
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/ui/oxbasedialog.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 
 namespace tamo::cables {
 

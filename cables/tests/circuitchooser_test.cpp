@@ -18,7 +18,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "cables/exchange/circuitchooser.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "cables/exchange/cmcsvdialog.h"
 #include "cables/obfilter.h"
 #include "cables/oxcmcable.h"

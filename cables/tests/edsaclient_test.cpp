@@ -20,7 +20,7 @@
 #include <QThread>
 
 #include "app/ui/laterdialog.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "cables/exchange/circuitchooser.h"
 #include "cables/exchange/edsaclient.h"
 #include "cables/exchange/tpiindialog.h"

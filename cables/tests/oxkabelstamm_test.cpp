@@ -240,7 +240,7 @@ TEST_F(KabelStamm, ListsOfTypesAndDimensions) {
 
     auto& dims = dlg.get<gui::ListView>("LVDIM");
     OXKABELSTAMM::SETUPDIMLV(dims);
-    EXPECT_EQ(dims.columnCount(), 4);  // metric, not the English edition: no fill factor
+    EXPECT_EQ(dims.columnCount(), 4);                      // metric, not the English edition: no fill factor
     EXPECT_EQ(dims.column(3).caption, "Gewicht [kg/km]");  // the values are per kilometre
     m._XAKABELARTEN[1]->KABELDIM2LV(dims, " 3x10 ");
     EXPECT_EQ(dims.currentItemNo(), 2);

@@ -6,7 +6,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "cables/oxcmkabzl.h"
 #include "editions/ruduraz/qyobserver.h"
 #include "objects/oxi.h"

@@ -12,7 +12,7 @@
 
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 #include "cables/oxcmkabzl.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyobs.h"

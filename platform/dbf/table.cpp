@@ -258,7 +258,7 @@ struct Table::Impl {
     // The memo file's next free block, read before every text (writable
     // handles), mapped the same way.
     HeaderMap memoHeader;
-    bool cut = false;             // the file was found cut or copied over under this handle
+    bool cut = false;  // the file was found cut or copied over under this handle
     // Shared use, headers not mapped: the record whose append read the table
     // header under the append lock, so that its first text need not read it
     // again (0: none). Any other text reads it anew.

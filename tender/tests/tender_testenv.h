@@ -84,7 +84,8 @@ inline std::vector<std::string> dbfreadRows(const stdfs::path& table, const std:
 }
 
 // A fixed-column line: the kind, then each text at its column (from 1).
-inline std::string columnLine(const std::string& kind, std::vector<std::pair<std::size_t, std::string>> parts = {}) {
+inline std::string columnLine(const std::string& kind,
+                              const std::vector<std::pair<std::size_t, std::string>>& parts = {}) {
     std::string line = kind;
     for (const auto& [column, text] : parts) {
         if (line.size() < column - 1 + text.size()) line.resize(column - 1 + text.size(), ' ');

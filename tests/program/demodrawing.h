@@ -51,6 +51,8 @@ bool withDemoDrawing(const demo::Layout& l, Work work, const std::string& drawin
     const std::string dir = l.projects() + "/Demo";
     DemoLayoutLinks links(l.data() + "/METADATA", l.program());
     objects::OXIDOCMANAGER manager;
+    // A copy, to go back to.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string before = app::currentProjectDirectory();
     app::setCurrentProjectDirectory(dir);
     objects::setDocManLinks(&links);

@@ -33,7 +33,7 @@ protected:
         LangEnv::TearDown();
     }
     // The dialog answers with this button (after the steps before it).
-    void answer(const std::string& dialogClass, std::vector<std::string> buttons) {
+    void answer(const std::string& dialogClass, const std::vector<std::string>& buttons) {
         gt::onDialog(dialogClass, [buttons, this](gui::Dialog& d) {
             shownCaption = d.caption();
             for (const auto& b : buttons) d.press(b);
@@ -118,6 +118,8 @@ TEST_F(ErrorHandler, DialogsInBothLanguages) {
         {true,
          "OYERRORDIALOG_UK",
          {"Error in tamoCAD R4.3 Build 815",
+          // One text over two lines, joined on purpose.
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
           "We are sorry, an application error has occured. In order to help us solve the problem, please send "
           "in the Error-Log.",
           "Error-Log", "Continue", "Abort"}},

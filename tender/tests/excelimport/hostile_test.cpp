@@ -38,11 +38,11 @@
 #include "tender/model/massen.h"
 #include "tender/tests/excelimport/testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/killtest.h"
 #include "testsupport/mounts.h"
 #include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
-#include "testsupport/forklimit.h"
 
 using tamo::tender::IMP;
 using tamo::tender::KXXLIMP;

@@ -29,12 +29,12 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
+#include "tender/tests/filters/settingskill.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
-#include "tender/tests/filters/settingskill.h"
 #include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 

@@ -17,11 +17,11 @@
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/tests/filters/settingskill.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
-#include "tender/tests/filters/settingskill.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;

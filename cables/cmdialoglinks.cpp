@@ -1,4 +1,4 @@
-#include "cables/dialogs/cmdialoglinks.h"
+#include "cables/cmdialoglinks.h"
 
 #include <utility>
 
