@@ -1,7 +1,6 @@
 #pragma once
 // The links of the start and exit routines to subsystems that plug in
 // later; below the main window, which asks whether locking is active.
-// Defined with the start routine (startup.cpp).
 #include <cstdint>
 
 namespace tamo::shell {
