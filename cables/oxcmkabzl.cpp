@@ -330,18 +330,32 @@ bool KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classifi
                             t.putString("NACHSWADR", kKabzlSwAdrNone) &&
                             t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(common::trimSpaces(s._XCVA))
                                                          : app::_T("ohne Verlegungsart")) &&
-                            t.putLogical("KUM", true) && t.putLogical("BOLD", false) && t.putNumber("LAENGE", 0.0) &&
+                            t.putLogical("KUM", true) && t.putLogical("BOLD", false) && putLength(t, 0.0) &&
                             linkRow(t, c, ROWKIND::TRANSITION, s._XCVA, 0.0);
             if (!ok) return false;
             open = true;
         }
-        if (!(t.putNumber("LAENGE", t.getNumber("LAENGE") + round(s._XFLENGTH)) &&
+        if (!(putLength(t, lengthOf(t) + round(s._XFLENGTH)) &&
               t.putString("NACHADR", s._XCTOLEVEL) && t.putString("NACHORT", s._XCTOSCHACHT) &&
               t.putString("NACHSYM", s._XCTOTRASSE)))
             return false;
         lastVa = s._XCVA;
     }
     return !open || t.commit();
+}
+
+bool KABZLRUN::putLength(app::OXDBSERVER& t, double length) {
+    if (!t.putNumber("LAENGE", length)) return false;
+    if (!metric_) return true;
+    const double stored = t.getNumber("LAENGE");
+    feet_[t.recNo()] = stored;
+    return t.putNumber("LAENGE", stored * 0.3048);
+}
+
+double KABZLRUN::lengthOf(const app::OXDBSERVER& t) const {
+    if (!metric_) return t.getNumber("LAENGE");
+    const auto known = feet_.find(t.recNo());
+    return known != feet_.end() ? known->second : 0.0;
 }
 
 bool KABZLRUN::writeCumulated(app::OXDBSERVER& t, std::uint32_t first) {
@@ -360,7 +374,7 @@ bool KABZLRUN::writeCumulated(app::OXDBSERVER& t, std::uint32_t first) {
         if (!t.goTo(r)) return false;
         if (t.deleted() || !t.getLogical("KUM")) continue;
         ++pieces;
-        total += t.getNumber("LAENGE");
+        total += lengthOf(t);
         for (const auto& n : common::MEMO2ARRAYCRLF(t.getMemo("TR"))) addName(n);
         const bool riser = common::trimSpaces(t.getString("DWG")).empty();
         if (riser) {
@@ -385,7 +399,7 @@ bool KABZLRUN::writeCumulated(app::OXDBSERVER& t, std::uint32_t first) {
     // Not a whole length of its own: whoever adds up the whole lengths of
     // a cable would count it twice.
     return ok && t.putMemo("VONOBJ", fromObj) && t.putNumber("VONTYPE", fromType) && t.putLogical("KUM", false) &&
-           t.putLogical("BOLD", true) && t.putNumber("LAENGE", total) && t.putString("VA", "*") &&
+           t.putLogical("BOLD", true) && putLength(t, total) && t.putString("VA", "*") &&
            t.putString("OZ", "") && t.putMemo("TR", names) && t.putString("ROHR", "") && t.putString("ROHROZ", "") &&
            t.putNumber("ROHRL", 0.0) && t.commit();
 }
@@ -409,6 +423,8 @@ bool KABZLRUN::notWritten(app::OXDBSERVER& t) {
 
 bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const Args& args) {
     args_ = args;
+    metric_ = app::isUsEdition() && app::usMetricSwitch();
+    feet_.clear();
     oxm_._XAKABELERRORS.clear();
     cm_._XAREFERENCEDLEVELS.clear();
     counted_.clear();
@@ -484,7 +500,7 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                           writeEnd(t, c, true) && writeEnd(t, c, false);
                 if (c._XATROBJECTS.empty()) {
                     ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", !args_.linkMode) &&
-                         t.putNumber("LAENGE", round(c._XFLENGTH - c._XFLENGTHV)) &&
+                         putLength(t, round(c._XFLENGTH - c._XFLENGTHV)) &&
                          t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(common::trimSpaces(c._XCVA))
                                                       : app::_T("ohne Verlegungsart")) &&
                          linkRow(t, c, ROWKIND::SINGLE, c._XCVA, 0.0) && t.commit();
@@ -492,7 +508,7 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                     double total = 0.0;
                     std::string allNames;
                     for (const auto& s : sections(c, args_.sectionSplit)) {
-                        ok = ok && t.putLogical("KUM", false) && t.putNumber("LAENGE", s.length) &&
+                        ok = ok && t.putLogical("KUM", false) && putLength(t, s.length) &&
                              t.putString("VA",
                                          cm_._XOVAS ? cm_._XOVAS->GETVADESCR(s.va) : app::_T("ohne Verlegungsart")) &&
                              t.putMemo("TR", s.names) && t.putString("ROHR", "") && t.putString("ROHROZ", "") &&
@@ -506,7 +522,7 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                         t.goBottom();
                     } else {
                         ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", true) &&
-                             t.putNumber("LAENGE", total) && t.putString("VA", "*") && t.putString("OZ", "") &&
+                             putLength(t, total) && t.putString("VA", "*") && t.putString("OZ", "") &&
                              t.putMemo("TR", allNames) && t.commit();
                     }
                 }
@@ -520,10 +536,6 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
             if (!writeTransitions(t, c, *item)) return notWritten(t);
         }
         if (!writeCumulated(t, groupFirst)) return notWritten(t);
-    }
-    if (app::isUsEdition() && app::usMetricSwitch()) {
-        for (t.goTop(); !t.eof(); t.skip())
-            if (!(t.putNumber("LAENGE", t.getNumber("LAENGE") * 0.3048) && t.commit())) return notWritten(t);
     }
     closeDocs();
     return true;

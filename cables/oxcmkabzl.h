@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cables/oxcm.h"
@@ -131,6 +132,12 @@ protected:
     // when they are more than one whole length (pieces on several drawings,
     // riser rows): its total, its raceways, its first start and last end.
     bool writeCumulated(app::OXDBSERVER& t, std::uint32_t first);
+    // A row's length, worked out in the drawing's unit. In the US edition's
+    // metric lists the row holds it in metres, written once: the length as
+    // the field stores it (two decimals), converted; the stored feet are kept
+    // for the sums taken over the rows.
+    bool putLength(app::OXDBSERVER& t, double length);
+    double lengthOf(const app::OXDBSERVER& t) const;
     enum class ROWKIND { SINGLE, SECTION, TRANSITION };
     bool linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime);
     // A row of the list that could not be written ends the run: the message
@@ -149,6 +156,8 @@ protected:
     Args args_;
     std::shared_ptr<KABELLINKLIST> links_;
     std::set<std::string> counted_;  // drawing + raceway handle
+    bool metric_ = false;                          // the US edition's lists in metres
+    std::unordered_map<std::uint32_t, double> feet_;  // a metric row's length in feet, by record
     std::string board_, level2_;
     bool splitUv_ = false;
     int listType_ = 0;

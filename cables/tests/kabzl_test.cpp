@@ -299,14 +299,40 @@ TEST_F(Kabzl, UsMetricConvertsEveryLengthOnce) {
     ASSERT_TRUE(kabzl(run));
     const auto r = rowsOf();
     ASSERT_EQ(r.size(), 4u);
-    EXPECT_NEAR(r[1].laenge, 2.44, 0.005);  // 8.00 * 0.3048, stored with two decimals
-    EXPECT_NEAR(r[3].laenge, 2.97, 0.005);
+    // Each row as its length in feet (two decimals) comes to in metres: 1.23,
+    // 8.00 and 0.50 ft; the summary is its total in feet converted, 9.73 ft,
+    // not the sum of the converted rows (2.96).
+    EXPECT_DOUBLE_EQ(r[0].laenge, 0.37);
+    EXPECT_DOUBLE_EQ(r[1].laenge, 2.44);
+    EXPECT_DOUBLE_EQ(r[2].laenge, 0.15);
+    EXPECT_DOUBLE_EQ(r[3].laenge, 2.97);
     // Another region keeps metres.
     EXPECT_TRUE(kl->zap());
     app::setUsMetricSwitch(false);
     KabzlRun again(*engine, oxm);
     ASSERT_TRUE(kabzl(again));
     EXPECT_DOUBLE_EQ(rowsOf()[3].laenge, 9.73);
+}
+
+// The riser's row adds up its pieces and the cumulated row the cable's rows
+// in feet; each row is written in metres once.
+TEST_F(Kabzl, UsMetricRiserRowsAddUpInFeet) {
+    auto c = cable("0101", "0001", "0001", "S", "T");
+    c->_XFLENGTH = 10.004;
+    c->_XFLENGTHV = 4.0;
+    c->_XCLINKTF = "010101";
+    c->_XCLINKTT = "030101";
+    engine->_XOLINKS = risers();
+    setup_->_XLUS = true;
+    app::setUsMetricSwitch(true);
+    KabzlRun run(*engine, oxm);
+    ASSERT_TRUE(kabzl(run));
+    app::setUsMetricSwitch(false);
+    const auto r = rowsOf();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_DOUBLE_EQ(r[0].laenge, 1.83);  // 6.0 ft
+    EXPECT_DOUBLE_EQ(r[1].laenge, 1.98);  // 3.0 + 3.5 ft
+    EXPECT_DOUBLE_EQ(r[2].laenge, 3.81);  // 12.5 ft
 }
 
 TEST_F(Kabzl, LinesWithoutCablesOnTheEvaluatedDrawingsOrStartCableGiveNoRows) {
