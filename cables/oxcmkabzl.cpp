@@ -335,9 +335,8 @@ bool KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classifi
             if (!ok) return false;
             open = true;
         }
-        if (!(putLength(t, lengthOf(t) + round(s._XFLENGTH)) &&
-              t.putString("NACHADR", s._XCTOLEVEL) && t.putString("NACHORT", s._XCTOSCHACHT) &&
-              t.putString("NACHSYM", s._XCTOTRASSE)))
+        if (!(putLength(t, lengthOf(t) + round(s._XFLENGTH)) && t.putString("NACHADR", s._XCTOLEVEL) &&
+              t.putString("NACHORT", s._XCTOSCHACHT) && t.putString("NACHSYM", s._XCTOTRASSE)))
             return false;
         lastVa = s._XCVA;
     }
@@ -399,8 +398,8 @@ bool KABZLRUN::writeCumulated(app::OXDBSERVER& t, std::uint32_t first) {
     // Not a whole length of its own: whoever adds up the whole lengths of
     // a cable would count it twice.
     return ok && t.putMemo("VONOBJ", fromObj) && t.putNumber("VONTYPE", fromType) && t.putLogical("KUM", false) &&
-           t.putLogical("BOLD", true) && putLength(t, total) && t.putString("VA", "*") &&
-           t.putString("OZ", "") && t.putMemo("TR", names) && t.putString("ROHR", "") && t.putString("ROHROZ", "") &&
+           t.putLogical("BOLD", true) && putLength(t, total) && t.putString("VA", "*") && t.putString("OZ", "") &&
+           t.putMemo("TR", names) && t.putString("ROHR", "") && t.putString("ROHROZ", "") &&
            t.putNumber("ROHRL", 0.0) && t.commit();
 }
 
@@ -521,9 +520,8 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                         ok = ok && t.commit() && t.deleteRecord() && t.commit();
                         t.goBottom();
                     } else {
-                        ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", true) &&
-                             putLength(t, total) && t.putString("VA", "*") && t.putString("OZ", "") &&
-                             t.putMemo("TR", allNames) && t.commit();
+                        ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", true) && putLength(t, total) &&
+                             t.putString("VA", "*") && t.putString("OZ", "") && t.putMemo("TR", allNames) && t.commit();
                     }
                 }
                 // A row missing from the list would go unnoticed in the evaluation.

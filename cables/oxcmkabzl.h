@@ -155,8 +155,8 @@ protected:
     OXMCABLEERRORS& oxm_;
     Args args_;
     std::shared_ptr<KABELLINKLIST> links_;
-    std::set<std::string> counted_;  // drawing + raceway handle
-    bool metric_ = false;                          // the US edition's lists in metres
+    std::set<std::string> counted_;                   // drawing + raceway handle
+    bool metric_ = false;                             // the US edition's lists in metres
     std::unordered_map<std::uint32_t, double> feet_;  // a metric row's length in feet, by record
     std::string board_, level2_;
     bool splitUv_ = false;
