@@ -146,6 +146,16 @@ protected:
         return out;
     }
     bool kabzl(KabzlRun& run, const KABZLRUN::Args& args = {}) { return run.KABZL(*kl, evaluated, args); }
+    // A cable of 6 m on its drawing (10 m, 4 of them counted elsewhere) that
+    // goes on up the riser from the ground floor to the second upper floor.
+    void riserCable() {
+        auto c = cable("0101", "0001", "0001", "S", "T");
+        c->_XFLENGTH = 10.004;
+        c->_XFLENGTHV = 4.0;
+        c->_XCLINKTF = "010101";
+        c->_XCLINKTT = "030101";
+        engine->_XOLINKS = risers();
+    }
     std::shared_ptr<tamo::cables::OXCMLINKS> risers() {
         return std::make_shared<tamo::cables::OXCMLINKS>(tree(4, {{"01", "EG", "3.0"},
                                                                   {"0101", "S1-EG"},
@@ -238,12 +248,7 @@ TEST_F(Kabzl, LineOrBoardNameLongerThanItsFieldLeavesTheLineOut) {
 }
 
 TEST_F(Kabzl, SingleRowThenItsTransitionRow) {
-    auto c = cable("0101", "0001", "0001", "S", "T");
-    c->_XFLENGTH = 10.004;
-    c->_XFLENGTHV = 4.0;
-    c->_XCLINKTF = "010101";
-    c->_XCLINKTT = "030101";
-    engine->_XOLINKS = risers();
+    riserCable();
     KabzlRun run(*engine, oxm);
     ASSERT_TRUE(kabzl(run));
     const auto r = rowsOf();
@@ -317,12 +322,7 @@ TEST_F(Kabzl, UsMetricConvertsEveryLengthOnce) {
 // The riser's row adds up its pieces and the cumulated row the cable's rows
 // in feet; each row is written in metres once.
 TEST_F(Kabzl, UsMetricRiserRowsAddUpInFeet) {
-    auto c = cable("0101", "0001", "0001", "S", "T");
-    c->_XFLENGTH = 10.004;
-    c->_XFLENGTHV = 4.0;
-    c->_XCLINKTF = "010101";
-    c->_XCLINKTT = "030101";
-    engine->_XOLINKS = risers();
+    riserCable();
     setup_->_XLUS = true;
     app::setUsMetricSwitch(true);
     KabzlRun run(*engine, oxm);
