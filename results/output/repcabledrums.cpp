@@ -10,6 +10,7 @@
 #include "cables/oxcabledrums.h"
 #include "common/date.h"
 #include "common/strings.h"
+#include "data/oxreportfields.h"
 #include "platform/fs/fs.h"
 #include "results/output/oxreportsdialog.h"
 
@@ -21,10 +22,10 @@ constexpr const char* kDrumQuantity = "?.??0,???";
 
 void drumRow(app::OXXL& xl, const data::OXREPORT& report, long row, const std::string& number, const std::string& cable,
              double capacity, double length) {
-    reportCell(xl, report, 152, row, app::OXXLCELL(number));
-    reportCell(xl, report, 8, row, app::OXXLCELL(common::trimSpaces(cable)));
-    reportCell(xl, report, 176, row, app::OXXLCELL(capacity, kDrumQuantity));
-    reportCell(xl, report, 26, row, app::OXXLCELL(length, kDrumQuantity));
+    reportCell(xl, report, data::field::DrumNumber, row, app::OXXLCELL(number));
+    reportCell(xl, report, data::field::CableType, row, app::OXXLCELL(common::trimSpaces(cable)));
+    reportCell(xl, report, data::field::DrumCapacity, row, app::OXXLCELL(capacity, kDrumQuantity));
+    reportCell(xl, report, data::field::Quantity, row, app::OXXLCELL(length, kDrumQuantity));
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ void writeCableDrumCable(const cables::OXCABLEDRUMCABLE& cable, const data::OXRE
         {22, &cable._XCTOITEM}};
     for (const auto& [field, text] : texts)
         reportCell(xl, report, field, row, app::OXXLCELL(*text, "@", false, field == 7));
-    reportCell(xl, report, 53, row, app::OXXLCELL(cable._XFLENGTH, kDrumQuantity));
+    reportCell(xl, report, data::field::CableLength, row, app::OXXLCELL(cable._XFLENGTH, kDrumQuantity));
 }
 
 bool writeCableDrums(const data::OXREPORT& report, const std::string& projectName, long& lastRow) {

@@ -105,55 +105,55 @@ bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat,
             prevLine = "-1";
             prevFrom = "-1";
             if (prevDist != "-1") ++row;
-            runListCell(*xl, report, 1, row, runListText(dist, true));
+            runListCell(*xl, report, data::field::Board, row, runListText(dist, true));
             distWritten = true;
         }
         if (line != prevLine) {
             if (prevLine != "-1") ++row;
             prevFrom = "-1";
-            runListCell(*xl, report, 2, row, runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line)), true));
+            runListCell(*xl, report, data::field::Line, row, runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line)), true));
             lineWritten = true;
         }
         if (repeat) {
-            if (!distWritten) runListCell(*xl, report, 1, row, runListText(dist));
+            if (!distWritten) runListCell(*xl, report, data::field::Board, row, runListText(dist));
             if (!lineWritten)
-                runListCell(*xl, report, 2, row, runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line))));
+                runListCell(*xl, report, data::field::Line, row, runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line))));
         }
         if (cable != prevCable) {
             prevFrom = "-1";
-            runListCell(*xl, report, 7, row, runListText(cable, true));
+            runListCell(*xl, report, data::field::Cable, row, runListText(cable, true));
             app::OXXLCELL text(runListCableText(db->getString("KABEL"), db->getMemo("ZUSKAB")));
-            runListCell(*xl, report, 8, row, text.FORMATMEMO());
+            runListCell(*xl, report, data::field::CableType, row, text.FORMATMEMO());
         }
         if (from != prevFrom) {
             const std::string fromObj = db->getMemo("VONOBJ"), toObj = db->getMemo("NACHOBJ");
-            runListCell(*xl, report, 17, row, runListText(from));
-            runListCell(*xl, report, 41, row, runListText(db->getString("VONSWADR")));
+            runListCell(*xl, report, data::field::FromAddress, row, runListText(from));
+            runListCell(*xl, report, data::field::FromSoftwareAddress, row, runListText(db->getString("VONSWADR")));
             if (!report.GETCOL(data::field::StartDesignation).empty())
-                runListCell(*xl, report, 45, row, runListText(startObjectDesignation(fromObj)));
-            runListCell(*xl, report, 18, row, runListText(db->getString("VONORT")));
-            runListCell(*xl, report, 19, row, runListText(db->getString("VONSYM")));
-            runListCell(*xl, report, 20, row, runListText(db->getString("NACHADR")));
-            runListCell(*xl, report, 39, row, runListText(db->getString("NACHSWADR")));
+                runListCell(*xl, report, data::field::StartDesignation, row, runListText(startObjectDesignation(fromObj)));
+            runListCell(*xl, report, data::field::FromPlace, row, runListText(db->getString("VONORT")));
+            runListCell(*xl, report, data::field::FromSymbol, row, runListText(db->getString("VONSYM")));
+            runListCell(*xl, report, data::field::ToAddress, row, runListText(db->getString("NACHADR")));
+            runListCell(*xl, report, data::field::SoftwareAddress, row, runListText(db->getString("NACHSWADR")));
             if (!report.GETCOL(data::field::EndDesignation).empty())
-                runListCell(*xl, report, 46, row, runListText(objectProperty(toObj, objects::OXI::KPROPAOK)));
-            runListCell(*xl, report, 21, row, runListText(db->getString("NACHORT")));
-            runListCell(*xl, report, 22, row, runListText(db->getString("NACHSYM")));
+                runListCell(*xl, report, data::field::EndDesignation, row, runListText(objectProperty(toObj, objects::OXI::KPROPAOK)));
+            runListCell(*xl, report, data::field::ToPlace, row, runListText(db->getString("NACHORT")));
+            runListCell(*xl, report, data::field::ToSymbol, row, runListText(db->getString("NACHSYM")));
             if (!report.GETCOL(data::field::FromLineSuffix).empty())
-                runListCell(*xl, report, 42, row,
+                runListCell(*xl, report, data::field::FromLineSuffix, row,
                             app::OXXLCELL(objectProperty(fromObj, objects::OXI::KPROPLINESUFFIX1)));
             if (!report.GETCOL(data::field::ToLineSuffix).empty())
-                runListCell(*xl, report, 43, row, app::OXXLCELL(objectProperty(toObj, objects::OXI::KPROPLINESUFFIX1)));
+                runListCell(*xl, report, data::field::ToLineSuffix, row, app::OXXLCELL(objectProperty(toObj, objects::OXI::KPROPLINESUFFIX1)));
         }
-        runListCell(*xl, report, 4, row, runListText(db->getString("VA")));
-        runListCell(*xl, report, 23, row, runListText(db->getString("OZ")));
-        runListCell(*xl, report, 36, row, runListText(db->getString("ROHR")));
-        runListCell(*xl, report, 37, row, runListText(db->getString("ROHROZ")));
+        runListCell(*xl, report, data::field::LayingMethod, row, runListText(db->getString("VA")));
+        runListCell(*xl, report, data::field::ItemCode, row, runListText(db->getString("OZ")));
+        runListCell(*xl, report, data::field::Conduit, row, runListText(db->getString("ROHR")));
+        runListCell(*xl, report, data::field::ConduitItemCode, row, runListText(db->getString("ROHROZ")));
         const double conduit = db->getNumber("ROHRL"), length = db->getNumber("LAENGE");
-        if (conduit > 0) runListCell(*xl, report, 38, row, app::OXXLCELL(conduit, kRunListQuantity, true, bold));
-        runListCell(*xl, report, 6, row, app::OXXLCELL(length, kRunListQuantity, true, bold));
+        if (conduit > 0) runListCell(*xl, report, data::field::ConduitLength, row, app::OXXLCELL(conduit, kRunListQuantity, true, bold));
+        runListCell(*xl, report, data::field::Length, row, app::OXXLCELL(length, kRunListQuantity, true, bold));
         app::OXXLCELL raceways(db->getMemo("TR"));
-        runListCell(*xl, report, 40, row, raceways.FORMATMEMO());
+        runListCell(*xl, report, data::field::Raceways, row, raceways.FORMATMEMO());
         ++row;
         prevDist = dist;
         prevLine = line;
@@ -172,8 +172,8 @@ bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat,
         while (!db->eof() && db->deleted()) db->skip(1);
         if (repeat && (db->eof() || db->getString("KNR") != prevCable)) {
             for (int i = 0; i < report._XSIPOSSKIP; ++i) {
-                runListCell(*xl, report, 1, row, runListText(prevDist));
-                runListCell(*xl, report, 2, row, runListText(prevLine));
+                runListCell(*xl, report, data::field::Board, row, runListText(prevDist));
+                runListCell(*xl, report, data::field::Line, row, runListText(prevLine));
                 ++row;
             }
         }

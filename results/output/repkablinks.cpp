@@ -12,6 +12,7 @@
 #include "cables/oxkabelstamm.h"
 #include "common/date.h"
 #include "common/strings.h"
+#include "data/oxreportfields.h"
 #include "platform/fs/fs.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/output/reportwriters.h"
@@ -74,17 +75,17 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
         }
         if (level != prevLevel) {
             if (prevLevel != "-1") ++row;
-            reportCell(*xl, report, 30, row, riserGroup(level));
+            reportCell(*xl, report, data::field::RiserLevel, row, riserGroup(level));
             prevShaft = "-1";
             prevRaceway = "-1";
         }
         if (shaft != prevShaft) {
-            reportCell(*xl, report, 31, row, riserGroup(shaft));
+            reportCell(*xl, report, data::field::RiserShaft, row, riserGroup(shaft));
             prevRaceway = "-1";
         }
-        if (raceway != prevRaceway) reportCell(*xl, report, 32, row, riserGroup(raceway));
-        reportCell(*xl, report, 8, row, app::OXXLCELL(FORMATKABELSTRING(type + dim)));
-        reportCell(*xl, report, 26, row, riserNumber(count));
+        if (raceway != prevRaceway) reportCell(*xl, report, data::field::RiserRaceway, row, riserGroup(raceway));
+        reportCell(*xl, report, data::field::CableType, row, app::OXXLCELL(FORMATKABELSTRING(type + dim)));
+        reportCell(*xl, report, data::field::Quantity, row, riserNumber(count));
         double squares = 0, weight = 0, fire = 0;
         // A type the master data lacks keeps its count out of the total.
         if (const cables::OXKABELDIMPTR known = master.SEEKKABEL(type, dim)) {
@@ -98,9 +99,9 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
             sumWeight += weight;
             sumFire += fire;
         }
-        reportCell(*xl, report, 33, row, riserNumber(squares));
-        reportCell(*xl, report, 34, row, riserNumber(weight));
-        reportCell(*xl, report, 35, row, riserNumber(fire));
+        reportCell(*xl, report, data::field::CrossSection, row, riserNumber(squares));
+        reportCell(*xl, report, data::field::Weight, row, riserNumber(weight));
+        reportCell(*xl, report, data::field::FireLoad, row, riserNumber(fire));
         prevLevel = level;
         prevShaft = shaft;
         prevRaceway = raceway;
@@ -109,11 +110,11 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
             ++row;
             continue;
         }
-        reportCell(*xl, report, 8, row + 1, app::OXXLCELL(app::_T("Gesamt"), "@", false, true));
-        reportCell(*xl, report, 26, row + 1, riserNumber(sumCount, true));
-        reportCell(*xl, report, 33, row + 1, riserNumber(sumSquares, true));
-        reportCell(*xl, report, 34, row + 1, riserNumber(sumWeight, true));
-        reportCell(*xl, report, 35, row + 1, riserNumber(sumFire, true));
+        reportCell(*xl, report, data::field::CableType, row + 1, app::OXXLCELL(app::_T("Gesamt"), "@", false, true));
+        reportCell(*xl, report, data::field::Quantity, row + 1, riserNumber(sumCount, true));
+        reportCell(*xl, report, data::field::CrossSection, row + 1, riserNumber(sumSquares, true));
+        reportCell(*xl, report, data::field::Weight, row + 1, riserNumber(sumWeight, true));
+        reportCell(*xl, report, data::field::FireLoad, row + 1, riserNumber(sumFire, true));
         sumCount = sumSquares = sumWeight = sumFire = 0;
         row += 2;
     }
