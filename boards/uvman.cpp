@@ -41,11 +41,6 @@ std::map<std::string, UVMANDIALOG::Command>& commands() {
     return m;
 }
 
-std::string profileDir() {
-    const app::OYSETUP* s = app::appObject();
-    return s ? s->CPROF() : std::string();
-}
-
 std::string slideExtension() {
     const app::OYSETUP* s = app::appObject();
     return s ? s->CSLDEXTENSION() : std::string(".SLD");
