@@ -111,13 +111,15 @@ bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat,
         if (line != prevLine) {
             if (prevLine != "-1") ++row;
             prevFrom = "-1";
-            runListCell(*xl, report, data::field::Line, row, runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line)), true));
+            runListCell(*xl, report, data::field::Line, row,
+                        runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line)), true));
             lineWritten = true;
         }
         if (repeat) {
             if (!distWritten) runListCell(*xl, report, data::field::Board, row, runListText(dist));
             if (!lineWritten)
-                runListCell(*xl, report, data::field::Line, row, runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line))));
+                runListCell(*xl, report, data::field::Line, row,
+                            runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line))));
         }
         if (cable != prevCable) {
             prevFrom = "-1";
@@ -130,27 +132,32 @@ bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat,
             runListCell(*xl, report, data::field::FromAddress, row, runListText(from));
             runListCell(*xl, report, data::field::FromSoftwareAddress, row, runListText(db->getString("VONSWADR")));
             if (!report.GETCOL(data::field::StartDesignation).empty())
-                runListCell(*xl, report, data::field::StartDesignation, row, runListText(startObjectDesignation(fromObj)));
+                runListCell(*xl, report, data::field::StartDesignation, row,
+                            runListText(startObjectDesignation(fromObj)));
             runListCell(*xl, report, data::field::FromPlace, row, runListText(db->getString("VONORT")));
             runListCell(*xl, report, data::field::FromSymbol, row, runListText(db->getString("VONSYM")));
             runListCell(*xl, report, data::field::ToAddress, row, runListText(db->getString("NACHADR")));
             runListCell(*xl, report, data::field::SoftwareAddress, row, runListText(db->getString("NACHSWADR")));
             if (!report.GETCOL(data::field::EndDesignation).empty())
-                runListCell(*xl, report, data::field::EndDesignation, row, runListText(objectProperty(toObj, objects::OXI::KPROPAOK)));
+                runListCell(*xl, report, data::field::EndDesignation, row,
+                            runListText(objectProperty(toObj, objects::OXI::KPROPAOK)));
             runListCell(*xl, report, data::field::ToPlace, row, runListText(db->getString("NACHORT")));
             runListCell(*xl, report, data::field::ToSymbol, row, runListText(db->getString("NACHSYM")));
             if (!report.GETCOL(data::field::FromLineSuffix).empty())
                 runListCell(*xl, report, data::field::FromLineSuffix, row,
                             app::OXXLCELL(objectProperty(fromObj, objects::OXI::KPROPLINESUFFIX1)));
             if (!report.GETCOL(data::field::ToLineSuffix).empty())
-                runListCell(*xl, report, data::field::ToLineSuffix, row, app::OXXLCELL(objectProperty(toObj, objects::OXI::KPROPLINESUFFIX1)));
+                runListCell(*xl, report, data::field::ToLineSuffix, row,
+                            app::OXXLCELL(objectProperty(toObj, objects::OXI::KPROPLINESUFFIX1)));
         }
         runListCell(*xl, report, data::field::LayingMethod, row, runListText(db->getString("VA")));
         runListCell(*xl, report, data::field::ItemCode, row, runListText(db->getString("OZ")));
         runListCell(*xl, report, data::field::Conduit, row, runListText(db->getString("ROHR")));
         runListCell(*xl, report, data::field::ConduitItemCode, row, runListText(db->getString("ROHROZ")));
         const double conduit = db->getNumber("ROHRL"), length = db->getNumber("LAENGE");
-        if (conduit > 0) runListCell(*xl, report, data::field::ConduitLength, row, app::OXXLCELL(conduit, kRunListQuantity, true, bold));
+        if (conduit > 0)
+            runListCell(*xl, report, data::field::ConduitLength, row,
+                        app::OXXLCELL(conduit, kRunListQuantity, true, bold));
         runListCell(*xl, report, data::field::Length, row, app::OXXLCELL(length, kRunListQuantity, true, bold));
         app::OXXLCELL raceways(db->getMemo("TR"));
         runListCell(*xl, report, data::field::Raceways, row, raceways.FORMATMEMO());
