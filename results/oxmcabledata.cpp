@@ -85,6 +85,17 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
         t.reset();
         return false;
     };
+    // With the US edition's metric switch each quantity is written in metres
+    // as its row is written; the rows' own arithmetic (the links taken off
+    // the connection row) stays in the project unit the cables store.
+    const auto* setup = app::appObject();
+    const bool metric = setup && setup->_XLUS && app::usMetricSwitch();
+    auto putQuantity = [&](double projectUnits, double* stored = nullptr) {
+        if (!t->putNumber("MENGE", projectUnits)) return false;
+        const double held = t->getNumber("MENGE");
+        if (stored) *stored = held;
+        return !metric || t->putNumber("MENGE", held * 0.3048);
+    };
     db.setOrder(2);
     for (bool more = db.goTop(); more && !db.eof(); more = db.skip()) {
         if (db.deleted()) continue;
@@ -163,25 +174,24 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
                        t->putString("KABEL_DIM", c.dim);
             };
             std::uint32_t connectionRow = 0;
+            double connection = 0.0;
             for (std::size_t j = 0; j <= tr.size(); ++j) {
                 bool ok = appendRow();
                 if (j == 0) {
-                    ok = ok && t->putString("VA", ownVa) && t->putNumber("MENGE", cdRound(freeLength * c.factor));
+                    ok = ok && t->putString("VA", ownVa) && putQuantity(cdRound(freeLength * c.factor), &connection);
                     connectionRow = t->recNo();
                     if (!(ok && addVis(cables::OXCMVIS::KADDMODEAUTO, ownVa) && t->commit())) return fail();
                     continue;
                 }
                 if (trVa.size() >= j) ok = ok && t->putString("VA", trVa[j - 1]);
-                ok = ok && t->putNumber("MENGE", trLen.size() < j ? 0.0 : cdRound(cdNumber(trLen[j - 1]) * c.factor));
+                ok = ok && putQuantity(trLen.size() < j ? 0.0 : cdRound(cdNumber(trLen[j - 1]) * c.factor));
                 if (trLenV.size() >= j && trVav.size() >= j) {
                     if (cdNumber(trLenV[j - 1]) > 0.0 && !common::trimSpaces(trVav[j - 1]).empty())
-                        ok = ok &&
-                             t->putNumber("MENGE", cdRound((cdNumber(trLen.size() >= j ? trLen[j - 1] : std::string()) -
-                                                            cdNumber(trLenV[j - 1])) *
-                                                           c.factor));
+                        ok = ok && putQuantity(cdRound((cdNumber(trLen.size() >= j ? trLen[j - 1] : std::string()) -
+                                                        cdNumber(trLenV[j - 1])) *
+                                                       c.factor));
                     ok = ok && addVis(cables::OXCMVIS::KADDMODETR, t->getString("VA")) && t->commit() && appendRow() &&
-                         t->putString("VA", trVav[j - 1]) &&
-                         t->putNumber("MENGE", cdRound(cdNumber(trLenV[j - 1]) * c.factor)) &&
+                         t->putString("VA", trVav[j - 1]) && putQuantity(cdRound(cdNumber(trLenV[j - 1]) * c.factor)) &&
                          addVis(cables::OXCMVIS::KADDMODETRV, trVav[j - 1]);
                 } else {
                     ok = ok && addVis(cables::OXCMVIS::KADDMODETR, t->getString("VA"));
@@ -191,23 +201,18 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
             if (!linkTf.empty() && !linkTt.empty() && engine->_XOLINKS) {
                 double sum = 0.0;
                 for (const auto& s : engine->_XOLINKS->GETCABLE(linkTf, linkTt)) {
+                    double stored = 0.0;
                     const bool ok = appendRow() && t->putString("VA", s._XCVA) &&
-                                    t->putNumber("MENGE", cdRound(s._XFLENGTH * c.factor));
-                    sum += t->getNumber("MENGE");
+                                    putQuantity(cdRound(s._XFLENGTH * c.factor), &stored);
+                    sum += stored;
                     if (!(ok && addVis(cables::OXCMVIS::KADDMODELINK, s._XCVA) && t->commit())) return fail();
                 }
-                if (sum != 0.0 && t->goTo(connectionRow) &&
-                    !(t->putNumber("MENGE", t->getNumber("MENGE") - sum) && t->commit()))
+                if (sum != 0.0 && t->goTo(connectionRow) && !(putQuantity(connection - sum) && t->commit()))
                     return fail();
             }
         }
     }
     db.setOrder(oldOrder);
-
-    const auto* setup = app::appObject();
-    if (setup && setup->_XLUS && app::usMetricSwitch())
-        for (bool more = t->goTop(); more && !t->eof(); more = t->skip())
-            if (!(t->putNumber("MENGE", t->getNumber("MENGE") * 0.3048) && t->commit())) return fail();
     app::CLOSEDB(t.get());
     t.reset();
     return true;

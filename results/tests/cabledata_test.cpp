@@ -170,21 +170,22 @@ TEST_F(CableData, VerticalPartReducesItsRaceway) {
     EXPECT_DOUBLE_EQ(r[2].menge, 3.0);
 }
 
-TEST_F(CableData, RisersAreSubtractedAndUsMetricComesLast) {
-    cables({{"IN-0001", "005", "0101", "001", "NYM", "3x1,5", "A", 1, 1.0, "", "", "", "", "", "010101", "020101"}});
+TEST_F(CableData, RisersAreSubtractedAndUsMetricConvertsEachRowOnce) {
+    cables({{"IN-0001", "005", "0101", "001", "NYM", "3x1,5", "A", 1, 1.07, "", "", "", "", "", "010101", "020101"}});
     auto r = collect();
-    ASSERT_GE(r.size(), 2u);
-    double risers = 0.0;
-    for (std::size_t i = 1; i < r.size(); ++i) risers += r[i].menge;
-    EXPECT_GT(risers, 1.0);
-    EXPECT_NEAR(r[0].menge, 1.0 - risers, 1e-9);
-    EXPECT_LT(r[0].menge, 0.0);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_DOUBLE_EQ(r[1].menge, 3.0);
+    EXPECT_DOUBLE_EQ(r[0].menge, 1.07 - 3.0);
 
+    // Each row in metres as its quantity in feet comes to: the connection row
+    // takes the riser off in feet (-1.93 ft = -0.59 m), not in metres
+    // (0.33 - 0.91 = -0.58).
     setup_->_XLUS = true;
     app::setUsMetricSwitch(true);
     const auto us = collect();
-    ASSERT_EQ(us.size(), r.size());
-    for (std::size_t i = 0; i < r.size(); ++i) EXPECT_NEAR(us[i].menge, r[i].menge * 0.3048, 0.006) << i;
+    ASSERT_EQ(us.size(), 2u);
+    EXPECT_DOUBLE_EQ(us[0].menge, -0.59);
+    EXPECT_DOUBLE_EQ(us[1].menge, 0.91);
 }
 
 TEST_F(CableData, DrawingListAndSystemFilter) {
