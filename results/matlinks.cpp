@@ -39,6 +39,15 @@ void positionCells(const KABLINKOWNER* owner, const std::string& oz, const std::
         textCell = app::_T("Pos nicht gefunden !");
 }
 
+bool readLinkRows(const std::string& path, const std::string& index,
+                  const std::function<void(const dbf::Table&)>& read) {
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(path, index, true, t)) return false;
+    for (bool more = t->goTop(); more && !t->eof(); more = t->skip())
+        if (!t->deleted()) read(*t);
+    return true;
+}
+
 bool rewriteLinkTable(app::OXDBSERVERPTR& held, std::size_t rows,
                       const std::function<bool(std::size_t, dbf::Table&)>& write) {
     const dbf::Structure layout = held->structure();

@@ -52,6 +52,24 @@ int widthOf(const dbf::Table& t, const char* field, int fallback);
 // The display OZ and the position text of a row; both empty without a position.
 void positionCells(const KABLINKOWNER* owner, const std::string& oz, const std::string& lbub, const std::string& upos,
                    std::string& ozCell, std::string& textCell);
+// Hands every record of the table `path` (in the order of `index`, when one
+// is named) that is not deleted to `read`, the table opened shared; false when
+// it cannot be opened.
+bool readLinkRows(const std::string& path, const std::string& index,
+                  const std::function<void(const dbf::Table&)>& read);
+// A link of `list` added for each record `readLinkRows` hands on, filled by
+// the link's `read` (READFROMLINKDB for a stored link, READFROMDATADB for a
+// row of the results); false when the table cannot be opened.
+template <class List, class Link>
+bool addLinksFrom(List& list, const std::string& path, const std::string& index,
+                  void (Link::*read)(const dbf::Table&)) {
+    return readLinkRows(path, index, [&](const dbf::Table& row) {
+        auto l = list.newLink();
+        ((*l).*read)(row);
+        list.ADDLINK(l);
+    });
+}
+
 // Rewrites the open link table `held` (closed afterwards) with `rows`
 // records through the safe rebuild; false leaves it as it was.
 bool rewriteLinkTable(app::OXDBSERVERPTR& held, std::size_t rows,

@@ -78,38 +78,19 @@ void OXMKABELLINK::BUILDLVITEM(gui::ListViewItem& row) const {
 OXMKABELLINKS::OXMKABELLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool withoutExport)
     : _XOLVSERVER(source) {
     owner_->_XOLVSERVER = source;
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     _XOVAS = cables::valinks().openVAS ? cables::valinks().openVAS(dir, false) : nullptr;
     owner_->_XOVAS = _XOVAS;
     if (!_XOVAS || _XOVAS->_XSIRC == -1) {
         _XSIRC = -1;
         return;
     }
-    app::OXDBSERVERPTR t;
-    if (!app::OOPEN_DBF(file.empty() ? fs::join(dir, "KABLINK.DBF").string() : file, "", true, t)) {
+    if (!matlink::addLinksFrom(*this, file.empty() ? fs::join(dir, "KABLINK.DBF").string() : file, "",
+                               &OXMKABELLINK::READFROMLINKDB) ||
+        (!withoutExport &&
+         !matlink::addLinksFrom(*this, fs::join(dir, "CMEXPORT.DBF").string(), "", &OXMKABELLINK::READFROMDATADB))) {
         _XSIRC = -1;
         return;
-    }
-    for (bool more = t->goTop(); more && !t->eof(); more = t->skip()) {
-        if (t->deleted()) continue;
-        auto l = newLink();
-        l->READFROMLINKDB(*t);
-        ADDLINK(l);
-    }
-    app::CLOSEDB(t.get());
-    t.reset();
-    if (!withoutExport) {
-        if (!app::OOPEN_DBF(fs::join(dir, "CMEXPORT.DBF").string(), "", true, t)) {
-            _XSIRC = -1;
-            return;
-        }
-        for (bool more = t->goTop(); more && !t->eof(); more = t->skip()) {
-            if (t->deleted()) continue;
-            auto l = newLink();
-            l->READFROMDATADB(*t);
-            ADDLINK(l);
-        }
-        app::CLOSEDB(t.get());
     }
     SORTLINKS();
 }

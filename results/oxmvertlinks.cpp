@@ -59,33 +59,14 @@ void OXMVERTLINK::BUILDLVITEM(gui::ListViewItem& row) const {
 
 OXMVERTLINKS::OXMVERTLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool withoutBom) : _XOLVSERVER(source) {
     owner_->_XOLVSERVER = source;
-    const std::string dir = app::currentProjectDirectory();
-    app::OXDBSERVERPTR t;
-    if (!app::OOPEN_DBF(file.empty() ? fs::join(dir, "VERTLINK.DBF").string() : file, "", true, t)) {
+    const std::string& dir = app::currentProjectDirectory();
+    // A stored material is refused: the stored link keeps its position.
+    if (!matlink::addLinksFrom(*this, file.empty() ? fs::join(dir, "VERTLINK.DBF").string() : file, "",
+                               &OXMVERTLINK::READFROMLINKDB) ||
+        (!withoutBom && !matlink::addLinksFrom(*this, fs::join(dir, "OXSTKL.DBF").string(),
+                                               fs::join(dir, "OXSTKL.IX1").string(), &OXMVERTLINK::READFROMDATADB))) {
         _XSIRC = -1;
         return;
-    }
-    for (bool more = t->goTop(); more && !t->eof(); more = t->skip()) {
-        if (t->deleted()) continue;
-        auto l = newLink();
-        l->READFROMLINKDB(*t);
-        ADDLINK(l);
-    }
-    app::CLOSEDB(t.get());
-    t.reset();
-    if (!withoutBom) {
-        if (!app::OOPEN_DBF(fs::join(dir, "OXSTKL.DBF").string(), fs::join(dir, "OXSTKL.IX1").string(), true, t)) {
-            _XSIRC = -1;
-            return;
-        }
-        for (bool more = t->goTop(); more && !t->eof(); more = t->skip()) {
-            if (t->deleted()) continue;
-            auto l = newLink();
-            l->READFROMDATADB(*t);
-            // A stored material is refused: the stored link keeps its position.
-            ADDLINK(l);
-        }
-        app::CLOSEDB(t.get());
     }
     SORTLINKS();
 }

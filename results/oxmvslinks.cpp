@@ -84,39 +84,25 @@ OXMVSLINKS::OXMVSLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool w
     : _XOLVSERVER(source), quantityFiles(quantityFiles_) {
     rowsPerMaterial = static_cast<std::int16_t>(vsRowsPerMaterial(quantityFiles));
     owner_->_XOLVSERVER = source;
-    const std::string dir = app::currentProjectDirectory();
-    app::OXDBSERVERPTR t;
-    if (!app::OOPEN_DBF(file.empty() ? fs::join(dir, tableName(quantityFiles)).string() : file, "", true, t)) {
+    const std::string& dir = app::currentProjectDirectory();
+    // Every record is a link, duplicates included.
+    const bool read = matlink::addLinksFrom(
+        *this, file.empty() ? fs::join(dir, tableName(quantityFiles)).string() : file, "", &OXMVSLINK::READFROMLINKDB);
+    // Marks the material's links; a material met again has enough rows.
+    auto material = [this](const dbf::Table& row) {
+        OXMVSLINK key(owner_);
+        key.READFROMDATADB(row);
+        materials_.insert({common::trimSpaces(key._XCDESCR), common::trimSpaces(key._XCTYPE)});
+        for (int n = COUNTLINK(key, true) + 1; n <= rowsPerMaterial; ++n) {
+            auto l = std::make_shared<OXMVSLINK>(key);
+            l->_XLUSED = true;
+            ADDLINK(l);
+        }
+    };
+    if (!read || (!withoutBom && !matlink::readLinkRows(fs::join(dir, "OXSTKL.DBF").string(),
+                                                        fs::join(dir, "OXSTKL.IX1").string(), material))) {
         _XSIRC = -1;
         return;
-    }
-    // Every record is a link, duplicates included.
-    for (bool more = t->goTop(); more && !t->eof(); more = t->skip()) {
-        if (t->deleted()) continue;
-        auto l = newLink();
-        l->READFROMLINKDB(*t);
-        ADDLINK(l);
-    }
-    app::CLOSEDB(t.get());
-    t.reset();
-    if (!withoutBom) {
-        if (!app::OOPEN_DBF(fs::join(dir, "OXSTKL.DBF").string(), fs::join(dir, "OXSTKL.IX1").string(), true, t)) {
-            _XSIRC = -1;
-            return;
-        }
-        for (bool more = t->goTop(); more && !t->eof(); more = t->skip()) {
-            if (t->deleted()) continue;
-            OXMVSLINK key(owner_);
-            key.READFROMDATADB(*t);
-            materials_.insert({common::trimSpaces(key._XCDESCR), common::trimSpaces(key._XCTYPE)});
-            // Marks the material's links; a material met again has enough rows.
-            for (int n = COUNTLINK(key, true) + 1; n <= rowsPerMaterial; ++n) {
-                auto l = std::make_shared<OXMVSLINK>(key);
-                l->_XLUSED = true;
-                ADDLINK(l);
-            }
-        }
-        app::CLOSEDB(t.get());
     }
     SORTLINKS();
 }

@@ -114,6 +114,29 @@ TEST_F(MaterialLinks, DistributorLoadingKeepsTheStoredLinkAndTheFirstOfAKey) {
               (std::vector<std::string>{"Hauptschalter 63A/3-polig/0101", "hauptschalter 63A/3-polig/0303"}));
 }
 
+// A record another program marked deleted is no link, in either list and in
+// the bill of materials.
+TEST_F(MaterialLinks, DeletedRecordsAreNoLinks) {
+    auto deleteSecond = [this](const char* name) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(pf(name)));
+        ASSERT_TRUE(t.goTo(2));
+        ASSERT_TRUE(t.deleteRecord());
+    };
+    links("VERTLINK.DBF", {{"Klemme", "A", "0101"}, {"Schuetz", "25A", "0707"}}, data::layouts::vertlink());
+    links("VSLINK.DBF", {{"Klemme", "A", "0101"}, {"Schuetz", "25A", "0707"}}, data::layouts::vslink());
+    deleteSecond("VERTLINK.DBF");
+    deleteSecond("VSLINK.DBF");
+    EXPECT_EQ(storedVert(), (std::vector<std::string>{"Klemme/A/0101"}));
+    EXPECT_EQ(storedVs(), (std::vector<std::string>{"Klemme/0101/1/1"}));
+
+    bom({{"Klemme", "A"}, {"Sicherung", "B16"}});
+    deleteSecond("OXSTKL.DBF");
+    OXMVERTLINKS list;
+    ASSERT_EQ(list._XSIRC, 0);
+    EXPECT_EQ(keys(list), (std::vector<std::string>{"Klemme/A/0101"}));
+}
+
 TEST_F(MaterialLinks, DistributorStoredAndBomEntriesSortByTheSameWidths) {
     // A stored "A" and a bill-of-materials "B" of one description: ordinary
     // order, whichever source each comes from.

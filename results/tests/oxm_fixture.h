@@ -42,7 +42,7 @@ protected:
     path twoWorkstations() {
         setIni("RLTC", "IsActive", "1");
         setIni("Login", "StationID", "A");
-        const path iniB = root / "iniB";
+        path iniB = root / "iniB";
         tamo::testsupport::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
         tamo::profile::clearCache();
         tamo::data::OYRLTC::setLockPatience(200);
