@@ -41,11 +41,7 @@ BS5839WIN::BS5839WIN(QWidget* owner, bool calledByCad) : DETECTORDIALOGBASE(owne
 BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
     : BS5839WIN(owner, calledByCad), coverage_(coverage) {
     setClassName("BS5839DIALOG");
-    library_ = fdshared::programLibrary();
-    if (!library_) {
-        _XSIRC = -1;
-        return;
-    }
+    if (!takeLibraryAndSettings()) return;
     singapore_ = common::upperAscii(app::region()) == "SINGAPORE";
     if (singapore_) {
         setOwnCaption(true);
@@ -54,11 +50,6 @@ BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
         get<gui::Control>("FTBEAM").hide();
     }
     ADDNOTRANSLATECONTROL(get<gui::Control>("SLEDESCR"));
-    settings_ = fdshared::drawingSettings();
-    if (!settings_) {
-        _XSIRC = -1;
-        return;
-    }
     calc_._XLSINGAPORE = singapore_;
     std::string height;
     if (!coverage_) {
@@ -98,14 +89,7 @@ BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
         symOz = util::defaultText("BS5839_SYM", "");
         typeOz = util::defaultText("BS5839_SYM_TYPEOZ", "0");
     }
-    symOz = common::trimSpaces(symOz);
-    if (library_->_XOSYMS && !symOz.empty()) {
-        sym_ = library_->_XOSYMS->GETSYM(symOz);
-        if (sym_) {
-            sym_->_XCTYPEOZ = typeOz;
-            sym_->SETTYPEATTTRIBS(library_);
-        }
-    }
+    takeSymbol(symOz, &typeOz);
     DISPLAYSYM();
     auto& results = get<gui::ListView>("LVRESULT");
     calc_.SETUPRESULTLV(results);

@@ -6,6 +6,7 @@
 #include "building/firedetectorshared.h"
 #include "common/oxicon.h"
 #include "objects/oxi.h"
+#include "platform/gui/controls.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsyms.h"
@@ -16,6 +17,23 @@ DETECTORDIALOGBASE::DETECTORDIALOGBASE(QWidget* owner, const char* resource, boo
     : _OXBASEDIALOG(owner, resource, calledByCad) {
     OXICON1 = &adopt<common::OXICON>("OXICON1");
 }
+
+bool DETECTORDIALOGBASE::takeLibraryAndSettings() {
+    library_ = fdshared::programLibrary();
+    settings_ = library_ ? fdshared::drawingSettings() : nullptr;
+    if (settings_) return true;
+    _XSIRC = -1;
+    return false;
+}
+
+void DETECTORDIALOGBASE::takeSymbol(const std::string& oz, const std::string* typeOz) {
+    sym_ = library_ && library_->_XOSYMS ? library_->_XOSYMS->GETSYM(oz) : nullptr;
+    if (!sym_ || !typeOz) return;
+    sym_->_XCTYPEOZ = *typeOz;
+    sym_->SETTYPEATTTRIBS(library_);
+}
+
+bool DETECTORDIALOGBASE::checked(const char* name) const { return get<gui::Button>(name).isChecked(); }
 
 bool DETECTORDIALOGBASE::GETLAYER(bool preview) {
     if (!library_ || !sym_) return false;

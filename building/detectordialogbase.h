@@ -36,6 +36,13 @@ public:
     bool GETLAYER(bool preview);
 
 protected:
+    // The program's symbol library and the drawing's settings record, which
+    // every step needs; false, with the dialog's status -1, without either.
+    bool takeLibraryAndSettings();
+    // The library's symbol `oz` the dialog starts with (none when it is empty
+    // or unknown); with `typeOz`, of that type with its attributes.
+    void takeSymbol(const std::string& oz, const std::string* typeOz = nullptr);
+    bool checked(const char* name) const;
     // The symbol chosen in the symbol picker, offered with the current one;
     // null when the picker was cancelled or named no symbol of the library.
     // `typeOz` gets the type the picker answered, when it answered one.

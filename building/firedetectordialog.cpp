@@ -54,22 +54,12 @@ const char* const kVdsbResultFields[] = {"SLEMELDERAREAMAX", "SLEREDUCE", "SLEME
 
 VDSBWIN::VDSBWIN(QWidget* owner, bool calledByCad) : DETECTORDIALOGBASE(owner, "VDSBWIN", calledByCad) {}
 
-bool VDSBDIALOG::checked(const char* name) const { return get<gui::Button>(name).isChecked(); }
 void VDSBDIALOG::check(const char* name) { get<gui::Button>(name).setChecked(true); }
 
 VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, calledByCad) {
     setClassName("VDSBDIALOG");
-    library_ = fdshared::programLibrary();
-    if (!library_) {
-        _XSIRC = -1;
-        return;
-    }
+    if (!takeLibraryAndSettings()) return;
     setErrorLine(control("ERRMSG"));
-    settings_ = fdshared::drawingSettings();
-    if (!settings_) {
-        _XSIRC = -1;
-        return;
-    }
     const auto& params = receivedParameters();
     // Missing extents read as 0: the input check then refuses them.
     const double x = params.size() > 0 ? app::OXVAL(params[0]) : 0.0;
@@ -109,14 +99,8 @@ VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, called
     }
     if (CHECKINPUT(0)) CALC();
     CLEARERRMSG();
-    const std::string symOz = defaultText("VDSB_SYM", "");
-    if (library_->_XOSYMS && !symOz.empty()) {
-        sym_ = library_->_XOSYMS->GETSYM(symOz);
-        if (sym_) {
-            sym_->_XCTYPEOZ = defaultText("VDSB_SYM_TYPEOZ", "0");
-            sym_->SETTYPEATTTRIBS(library_);
-        }
-    }
+    const std::string typeOz = defaultText("VDSB_SYM_TYPEOZ", "0");
+    takeSymbol(defaultText("VDSB_SYM", ""), &typeOz);
     DISPLAYSYM();
     MODECONTROLS();
     MODEMELDER();

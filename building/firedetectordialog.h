@@ -59,7 +59,6 @@ private:
     void BUTTONCLICK();
     void heightLeft();
     bool checkField(const std::string& name, const std::string& message, int mode, int fieldMode);
-    bool checked(const char* name) const;
     void check(const char* name);
 
     BMACALC calc_;

@@ -35,21 +35,10 @@ std::string nfpaField(double v) { return common::trimSpaces(num::str(v, 10, 2));
 
 NFPAWIN::NFPAWIN(QWidget* owner, bool calledByCad) : DETECTORDIALOGBASE(owner, "NFPAWIN", calledByCad) {}
 
-bool NFPADIALOG::checked(const char* name) const { return get<gui::Button>(name).isChecked(); }
-
 NFPADIALOG::NFPADIALOG(QWidget* owner, bool calledByCad) : NFPAWIN(owner, calledByCad) {
     setClassName("NFPADIALOG");
-    library_ = fdshared::programLibrary();
-    if (!library_) {
-        _XSIRC = -1;
-        return;
-    }
+    if (!takeLibraryAndSettings()) return;
     setErrorLine(control("ERRMSG"));
-    settings_ = fdshared::drawingSettings();
-    if (!settings_) {
-        _XSIRC = -1;
-        return;
-    }
     const auto& params = receivedParameters();
     const double x = params.size() > 0 ? app::OXVAL(params[0]) : 0.0;
     const double y = params.size() > 1 ? app::OXVAL(params[1]) : 0.0;
@@ -66,8 +55,7 @@ NFPADIALOG::NFPADIALOG(QWidget* owner, bool calledByCad) : NFPAWIN(owner, called
         get<gui::Button>("RBOPTIMIZE").setChecked(true);
     if (CHECKINPUT(0)) CALC();
     CLEARERRMSG();
-    const std::string symOz = util::defaultText("VDSB_SYM", "");
-    if (library_->_XOSYMS && !symOz.empty()) sym_ = library_->_XOSYMS->GETSYM(symOz);
+    takeSymbol(util::defaultText("VDSB_SYM", ""));
     DISPLAYSYM();
     MODECONTROLS();
 

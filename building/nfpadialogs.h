@@ -49,7 +49,6 @@ public:
 
 private:
     bool checkField(const char* name, const char* message);
-    bool checked(const char* name) const;
 
     NFPACALC calc_;
 };
