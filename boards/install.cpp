@@ -10,7 +10,6 @@
 #include "boards/panels/uspanel.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "boards/panels/uspanelman.h"
-#include "boards/schematicdata.h"
 #include "boards/schematiclinks.h"
 #include "boards/schematicsetup.h"
 #include "boards/uvman.h"

@@ -1,6 +1,6 @@
 #include "boards/oxvgtypes.h"
 
-#include "boards/schematicdata.h"
+#include "boards/oxattribs.h"
 #include "cables/vgenrecs.h"
 #include "objects/getload.h"
 

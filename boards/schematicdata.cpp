@@ -1,18 +1,12 @@
 #include "boards/schematicdata.h"
 
-#include <algorithm>
-
 #include <QDialog>
 
 #include "app/ui/laterdialog.h"
-#include "app/values/appvalues.h"
 
 #include "app/ui/mbox.h"
 #include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
-#include "app/values/oydefaults.h"
-#include "app/values/oysetup.h"
-#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::boards {

@@ -7,14 +7,11 @@
 #include <QPixmap>
 #include <algorithm>
 #include <any>
-#include <cstdlib>
-#include <map>
 
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxbasedialog.h"
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
 #include "cables/oxcm.h"

@@ -1,7 +1,5 @@
 #include "boards/uvman.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 
 #include <QDialog>

@@ -6,7 +6,6 @@
 #include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 
-#include "app/text/translator.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "boards/uvman.h"

@@ -1,11 +1,8 @@
 #include "building/firedetectordialog.h"
 
 #include <QDialog>
-#include <cstdio>
-#include <fstream>
 
 #include "app/ui/laterdialog.h"
-#include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "building/bs5839dialog.h"
 #include "building/buildutil.h"
@@ -15,25 +12,17 @@
 
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
-#include "app/values/oydefaults.h"
-#include "app/values/oysetup.h"
+#include "app/ui/oxbasedialog.h"
 #include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
-#include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "objects/oxi.h"
-#include "objects/oxidoc.h"
-#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
-#include "objects/oxregiondata.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "symbols/docmanlibrary.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
-#include "symbols/oxslsymgroup.h"
 #include "symbols/oxslsyms.h"
 
 namespace tamo::building {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxbasedialog.h"
 #include "building/detectordialogbase.h"
 #include "building/firedetectorcalc.h"
 

@@ -4,8 +4,7 @@
 
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
-#include "app/values/inputcheck.h"
-#include "app/values/oysetup.h"
+#include "app/values/numbercheck.h"
 #include "building/buildutil.h"
 #include "building/firedetectorcalc.h"
 #include "classification/oyobs.h"

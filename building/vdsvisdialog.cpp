@@ -15,8 +15,6 @@
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
-#include "objects/oxidoc.h"
-#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 

@@ -9,7 +9,6 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "app/values/usunits.h"
-#include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmlinks.h"

@@ -10,7 +10,6 @@
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/lengths.h"
-#include "app/values/oysetup.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmlinks.h"

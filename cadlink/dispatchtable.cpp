@@ -1,12 +1,7 @@
 #include "cadlink/dispatchtable.h"
 
-#include "app/ui/mbox.h"
-#include "app/ui/oxbasedialog.h"
-#include "app/values/exchangefile.h"
-#include "app/values/settingslinks.h"
 #include "cadlink/tamocadcom.h"
 #include "common/trace.h"
-#include "platform/gui/messagebox.h"
 
 #include <algorithm>
 #include <map>

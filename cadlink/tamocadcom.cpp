@@ -13,8 +13,6 @@
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
 
-#include <algorithm>
-
 namespace tamo::cadlink {
 
 DrawingServices::~DrawingServices() = default;

@@ -3,7 +3,6 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"
-#include "data/textutil.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

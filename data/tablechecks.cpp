@@ -11,7 +11,6 @@
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/textutil.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"

@@ -6,12 +6,12 @@
 
 #include <QDialog>
 #include <algorithm>
+#include <memory>
 
 #include "app/ui/controlhelpers.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

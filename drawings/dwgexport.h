@@ -4,7 +4,6 @@
 // target file, and the job file "OXLAYER.CAD" the CAD side then works from.
 // Mapping lists can be kept under a description in "EXPDWG.DBF" of the
 // master data and loaded again.
-#include <memory>
 #include <string>
 #include <vector>
 

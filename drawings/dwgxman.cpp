@@ -15,7 +15,6 @@
 
 #include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
-#include "app/values/cpmap.h"
 
 #include "app/dialogs/pickcollection.h"
 #include "app/text/datalang.h"

@@ -13,7 +13,6 @@
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "cables/oxkabelstamm.h"
 #include "common/fileutil.h"
 #include "common/oxzip.h"
 #include "common/strings.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QDialog>
-
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"

@@ -4,7 +4,6 @@
 #include "raceways/circuiting.h"
 #include "raceways/installmethoddialogs.h"
 #include "raceways/oxfret.h"
-#include "raceways/oxhangercssdialog.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxvis3dnew.h"
 #include "raceways/rw2system.h"

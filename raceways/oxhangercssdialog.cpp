@@ -4,32 +4,19 @@
 
 #include <cfloat>
 
-#include "app/ui/laterdialog.h"
-#include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 
-#include "app/text/translator.h"
 #include "app/values/exchangefile.h"
 #include "app/values/usunits.h"
-#include "cadlink/dispatchtable.h"
 #include "classification/obitemdialog.h"
-#include "classification/osystemlater.h"
-#include "classification/oyobs.h"
-#include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/tablechecks.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
-#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/proplinks.h"
-#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "raceways/oxhangerheightdialog.h"
-#include "raceways/oxhangersymdialog.h"
 #include "raceways/racewaydialogs.h"
-#include "raceways/rwdata.h"
 
 namespace tamo::raceways {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/ui/oxbasedialog.h"
-#include "classification/oyob.h"
 #include "raceways/hangerstdheights.h"
 #include "raceways/oxhangers.h"
 

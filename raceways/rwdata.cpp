@@ -1,14 +1,11 @@
 #include "raceways/rwdata.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
-#include <fmt/format.h>
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
-#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

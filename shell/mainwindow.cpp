@@ -1,6 +1,5 @@
 #include "shell/mainwindow.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QMainWindow>

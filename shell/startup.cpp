@@ -4,11 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +46,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "platform/gui/testdriver.h"
+#include "platform/gui/testhooks.h"
 #include "platform/gui/testscript.h"
 #include "platform/profile/profile.h"
 #include "raceways/install.h"

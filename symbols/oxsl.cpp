@@ -6,7 +6,6 @@
 #include <map>
 
 #include "app/text/translator.h"
-#include "app/ui/apphelpers.h"
 #include "app/ui/mbox.h"
 #include "app/values/countedread.h"
 #include "app/values/inputcheck.h"
@@ -16,7 +15,6 @@
 #include "classification/ozmaske.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
-#include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"

@@ -27,7 +27,6 @@
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "platform/gui/resource.h"
 #include "symbols/oxsl.h"
 #include "symbols/symlinks.h"
 #include "symbols/symmantabgroup.h"

@@ -1,7 +1,6 @@
 #include "symbols/symmantabsym.h"
 
 #include <QDialog>
-#include <QWidget>
 #include <algorithm>
 #include <filesystem>
 

@@ -1,7 +1,6 @@
 #include "boards/panels/uspaneldialogs.h"
 #include <QDialog>
 
-#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"

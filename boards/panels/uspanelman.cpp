@@ -20,7 +20,6 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/tablechecks.h"
-#include "objects/docmanlinks.h"
 #include "objects/oxproptabs.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <optional>
 
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"

@@ -2,7 +2,6 @@
 // Internal: one Clipper NTX index file: 1024-byte pages, a B-tree whose
 // branch pages hold real keys, a page cache, and a cursor.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>

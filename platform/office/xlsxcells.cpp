@@ -2,6 +2,10 @@
 // they hold and the formulas written into them.
 #include "platform/office/xlsxparts.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+
 namespace tamo::office {
 
 pugi::xml_node Workbook::Impl::sheetRoot(int index) {

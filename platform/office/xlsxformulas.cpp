@@ -2,6 +2,8 @@
 // the cells of the formula's own sheet.
 #include "platform/office/xlsxparts.h"
 
+#include <functional>
+
 namespace tamo::office {
 
 // ---- formulas without a stored value --------------------------------------------------------------

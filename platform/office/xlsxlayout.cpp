@@ -2,6 +2,10 @@
 // page headers, breaks, paper, print areas and titles, hidden columns.
 #include "platform/office/xlsxparts.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
 namespace tamo::office {
 
 namespace {

@@ -6,6 +6,11 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
 namespace tamo::office {
 
 std::string xmlSafe(const std::string& text) {

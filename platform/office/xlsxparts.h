@@ -5,24 +5,15 @@
 
 #include "platform/office/xlsx.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <deque>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
 
-#include <fmt/format.h>
 #include <pugixml.hpp>
 
 namespace tamo::office {

@@ -2,6 +2,8 @@
 // pictures.
 #include "platform/office/xlsxparts.h"
 
+#include <algorithm>
+
 namespace tamo::office {
 
 void Workbook::clearRange(long firstRow, const std::string& lastColumn, long lastRow) {

@@ -2,6 +2,8 @@
 // change makes, fills, conditional formats, merged cells.
 #include "platform/office/xlsxparts.h"
 
+#include <algorithm>
+
 namespace tamo::office {
 
 int Workbook::Impl::baseStyle(pugi::xml_node ws, pugi::xml_node row, pugi::xml_node c, int column) const {

@@ -1,39 +1,23 @@
 #include "results/output/oxreportsdialog.h"
 
 #include <QDialog>
-#include <algorithm>
-#include <cctype>
-#include <utility>
 
 #include "app/oxxl.h"
-#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
-#include "app/values/usunits.h"
 #include "building/oxea.h"
 #include "building/oxeadialogs.h"
-#include "classification/oyobs.h"
-#include "classification/oyosystem.h"
-#include "common/date.h"
-#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
-#include "objects/docmanlinks.h"
-#include "objects/oxi.h"
-#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testscript.h"
-#include "platform/office/xlsx.h"
-#include "results/output/oxbs.h"
-#include "results/oxkltables.h"
 
 namespace tamo::results {
 

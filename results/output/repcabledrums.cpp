@@ -1,12 +1,10 @@
 // The cable drum list: the cables of "OXKL.DBF" put onto drums, each drum
 // with its used length, the cables too long for a drum after them.
-#include <memory>
 #include <utility>
 
 #include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "cables/oxcabledrums.h"
 #include "common/date.h"
 #include "common/strings.h"

@@ -2,13 +2,11 @@
 // AFL list, the drawing-number register lists and the cable list of one
 // distribution point. The first three read everything from the dialog that
 // opened the output dialog; the last reads "KL.DBF".
-#include <QDialog>
 #include <algorithm>
 #include <any>
 #include <array>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 

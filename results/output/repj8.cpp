@@ -1,8 +1,6 @@
 // The J8 customer lists of the room book: one row or record per drawing
 // object with the room item it lies in, grouped by its zone items; and the
 // AFC list of the distinct combinations of service, item text and AFC codes.
-#include <QDialog>
-#include <cctype>
 #include <initializer_list>
 #include <memory>
 #include <optional>

@@ -1,12 +1,10 @@
 // The cable run list and the cable take-off lists over "OXKL.DBF".
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "app/values/usunits.h"
 #include "common/date.h"
 #include "common/numtext.h"
@@ -14,7 +12,6 @@
 #include "data/oxreportfields.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
-#include "platform/fs/fs.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/resultlinks.h"
 

@@ -1,19 +1,15 @@
 // The riser routes list: per level, shaft and raceway at the listed end of
 // a transition, each cable type with its count, squared diameters, weights
 // and fire loads, and a total row per raceway.
-#include <memory>
-#include <utility>
 
 #include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "cables/oxkabelstamm.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "data/oxreportfields.h"
-#include "platform/fs/fs.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/output/reportwriters.h"
 #include "results/resultlinks.h"

@@ -1,7 +1,6 @@
 // The room book over "OXRZ.DBF": device rows, energy rows per room with
 // their TOTAL row and the lighting benchmark export, and the earlier form of
 // the writer that knows the device's own room.
-#include <QDialog>
 #include <memory>
 #include <string>
 

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include <string_view>
 #include <utility>
 
 #include "app/tables/oopendbf.h"

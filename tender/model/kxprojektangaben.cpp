@@ -1,6 +1,5 @@
 #include "tender/model/kxprojektangaben.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "app/tables/oopendbf.h"

@@ -8,7 +8,7 @@
 
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
-#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"

@@ -1,9 +1,6 @@
 #include "tender/model/lv.h"
 
-#include <QWidget>
-
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
