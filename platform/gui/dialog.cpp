@@ -458,6 +458,17 @@ void Dialog::savePicture(const std::string& page) const {
     }
 }
 
+void Dialog::tabPageShown(const TabControl& tabs) {
+    // The picture of the window with the page, once its owner filled it.
+    Dialog* top = fromWindow(tabs.widget()->window());
+    if (top && top->isOnScreen() && !tabs.currentPage().empty()) {
+        top->savePicture(tabs.currentPage());
+        test::recordLayout(*top);
+    }
+}
+
+QWidget* Dialog::pageWindow() const { return window_; }
+
 bool Dialog::isOnScreen() const { return window_ && !dying_ && (inModal_ || window_->window()->isVisible()); }
 
 bool Dialog::beginModal() {
