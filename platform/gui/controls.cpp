@@ -313,7 +313,8 @@ bool Control::chooseContextItem(const std::string& name) {
 
 void FixedText::setErrorLineStyle() { setColours(0xFF0000); }
 
-BitmapControl::BitmapControl(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+BitmapControl::BitmapControl(ControlOwner* owner, const ControlResource& res, QWidget* widget)
+    : Control(owner, res, widget) {
     if (!res.bitmap.empty()) setBitmap(res.bitmap);
 }
 
@@ -953,7 +954,8 @@ Rect TabControl::displayArea() const {
 
 // ---------------------------------------------------------------- ProgressBar
 
-ProgressBar::ProgressBar(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {}
+ProgressBar::ProgressBar(ControlOwner* owner, const ControlResource& res, QWidget* widget)
+    : Control(owner, res, widget) {}
 
 void ProgressBar::setRange(int lo, int hi) { static_cast<QProgressBar*>(widget())->setRange(lo, hi); }
 
@@ -988,7 +990,8 @@ protected:
 
 QWidget* makeCustomWidget(QWidget* parent) { return new PaintWidget(parent); }
 
-CustomControl::CustomControl(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+CustomControl::CustomControl(ControlOwner* owner, const ControlResource& res, QWidget* widget)
+    : Control(owner, res, widget) {
     if (auto* pw = dynamic_cast<PaintWidget*>(widget)) pw->clicked = [this] { notify(Event::Clicked); };
 }
 
