@@ -157,6 +157,28 @@ private:
 
 }  // namespace
 
+// ---------------------------------------------------------------- owners
+
+void ControlOwner::controlEvent(Control& /*c*/, Event /*ev*/) {}
+bool ControlOwner::isDying() const { return false; }
+BaseUnits ControlOwner::baseUnits() const { return {}; }
+void ControlOwner::tabPageShown(const TabControl& /*tabs*/) {}
+Dialog* ControlOwner::asDialog() { return nullptr; }
+
+QWidget* TabPage::pageWindow() const { return nullptr; }
+bool TabPage::isDying() const { return false; }
+
+namespace {
+const std::string& noName() {
+    static const std::string none;
+    return none;
+}
+}  // namespace
+
+const std::string& TabPage::className() const { return noName(); }
+const std::string& TabPage::resourceName() const { return noName(); }
+Dialog* TabPage::asDialog() { return nullptr; }
+
 // ---------------------------------------------------------------- Control
 
 Control::Control(ControlOwner* owner, const ControlResource& res, QWidget* widget)
@@ -827,8 +849,8 @@ void TabControl::pageShown() const {
 }
 
 bool TabControl::attachPage(const std::string& name, TabPage& page) {
-    if (!pageNo(name)) return false;
     QWidget* pw = page.pageWindow();
+    if (!pageNo(name) || !pw) return false;
     QWidget* host = widget()->parentWidget();
     if (pw->parentWidget() != host) pw->setParent(host, Qt::Widget);
     // The page keeps its own size, at the top left of the display area.

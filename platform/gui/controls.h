@@ -72,33 +72,35 @@ using KeyFilter = std::function<bool(KeyEvent&)>;
 // Windows colour 0xRRGGBB.
 using Colour = std::uint32_t;
 
-// What a control asks of the dialog it belongs to. The dialog implements it,
-// so the controls below it never call the dialog itself.
+// What a control asks of the dialog it belongs to. The dialog gives the real
+// answers; the plain ones here (an owner that takes nothing) keep all that
+// this layer declares defined in it, so the controls never call the dialog.
 class ControlOwner {
 public:
     // Every event of its controls.
-    virtual void controlEvent(Control& c, Event ev) = 0;
+    virtual void controlEvent(Control& c, Event ev);
     // Going away: its controls tell it nothing more.
-    virtual bool isDying() const = 0;
-    virtual BaseUnits baseUnits() const = 0;
+    virtual bool isDying() const;
+    virtual BaseUnits baseUnits() const;
     // A tab control of it shows another page: the picture of the window.
-    virtual void tabPageShown(const TabControl& tabs) = 0;
+    virtual void tabPageShown(const TabControl& tabs);
     // The dialog it is, as the controls hand it out (Control::owner).
-    virtual Dialog* asDialog() = 0;
+    virtual Dialog* asDialog();
 
 protected:
     ~ControlOwner() = default;
 };
 
-// What a tab control asks of a page it hosts (a child dialog).
+// What a tab control asks of a page it hosts (a child dialog, which gives
+// the real answers). A page without a window is not taken.
 class TabPage {
 public:
-    virtual QWidget* pageWindow() const = 0;
-    virtual bool isDying() const = 0;
+    virtual QWidget* pageWindow() const;
+    virtual bool isDying() const;
     // For the test record of the page shown.
-    virtual const std::string& className() const = 0;
-    virtual const std::string& resourceName() const = 0;
-    virtual Dialog* asDialog() = 0;
+    virtual const std::string& className() const;
+    virtual const std::string& resourceName() const;
+    virtual Dialog* asDialog();
 
 protected:
     ~TabPage() = default;
