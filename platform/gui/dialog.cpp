@@ -424,7 +424,7 @@ Rect Dialog::geometry() const {
     return {g.x(), g.y(), g.width(), g.height()};
 }
 
-void Dialog::move(int x, int y) { window_->move(x, y); }
+void Dialog::moveWindow(int x, int y) { window_->move(x, y); }
 
 void Dialog::show() {
     window_->setWindowModality(Qt::NonModal);

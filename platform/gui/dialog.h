@@ -91,7 +91,7 @@ public:
     std::string caption() const;
     void setCaption(const std::string& text);
     Rect geometry() const;  // frame-less window rectangle in pixels
-    void move(int x, int y);
+    void moveWindow(int x, int y);
     void show();  // modeless
     void hide();
     bool isVisible() const;
