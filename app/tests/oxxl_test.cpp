@@ -110,7 +110,8 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
         char kind;                 // 's' text, 'n' number, 'f' formula, '-' empty
         std::string numberFormat;  // "" = not checked
     };
-    auto cell = [](const char* col, long row, std::string value, std::string format = "@", bool force = false) {
+    auto cell = [](const char* col, long row, const std::string& value, const std::string& format = "@",
+                   bool force = false) {
         return [=](OXXL& x) {
             OXXLCELL v(value, format);
             return x.CELL(col, row, v, false, -1, force);

@@ -164,7 +164,7 @@ bool OYERRORHANDLER(const ErrorRecord& error) {
 
 bool handleError(const tamo::Error& error) { return OYERRORHANDLER(ErrorRecord::fromError(error)); }
 
-void handleException(std::exception_ptr error) {
+void handleException(const std::exception_ptr& error) {
     if (!error) return;
     try {
         std::rethrow_exception(error);
@@ -271,7 +271,7 @@ OYERRORDIALOGBASE::OYERRORDIALOGBASE(gui::Dialog* dlg, const ErrorRecord& error,
     dlg_->setCaption((english ? "Error in " : "Fehler in ") + (app ? app->CBUILDINFO() : std::string()));
     dlg_->setTopmost(true);
     const auto g = dlg_->geometry();
-    dlg_->move((gui::screenWidth() - g.w) / 2, (gui::screenHeight() - g.h) / 2);
+    dlg_->moveWindow((gui::screenWidth() - g.w) / 2, (gui::screenHeight() - g.h) / 2);
     dlg_->on("PBPRINT", gui::Event::Clicked, [this] {
         TAMO_TRACE("OYERRORDIALOG:DISPATCH");
         PBPRINT();

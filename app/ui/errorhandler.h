@@ -49,7 +49,7 @@ bool OYERRORHANDLER(const ErrorRecord& error);
 // For the event loop and the service dispatch: a program error (or any
 // other exception) that reached them.
 bool handleError(const tamo::Error& error);
-void handleException(std::exception_ptr error);
+void handleException(const std::exception_ptr& error);
 // Installs handleException as the GUI layer's error handler unless the
 // settings switch LERRHANDLEROFF is on.
 void installErrorHandler();

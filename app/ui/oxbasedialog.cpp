@@ -245,8 +245,8 @@ void _OXBASEDIALOG::REFRESHACADINDIRECT() {
     if (!window()) return;
     window()->setParent(nullptr, window()->windowFlags());
     const gui::Rect r = geometry();
-    move(r.x + 1, r.y);
-    move(r.x, r.y);
+    moveWindow(r.x + 1, r.y);
+    moveWindow(r.x, r.y);
 }
 
 std::uintptr_t _OXBASEDIALOG::CADOWNHANDLE() const { return handleOf(this); }
@@ -257,7 +257,7 @@ bool _OXBASEDIALOG::RESTOREPOSITION() {
     if (x == "oxCD_NIL") return false;
     const std::string y = profile::getString(file, kPositionSection, className() + "_Y", "oxCD_NIL", kPositionBuffer);
     if (y == "oxCD_NIL") return false;
-    move(std::atoi(x.c_str()), std::atoi(y.c_str()));
+    moveWindow(std::atoi(x.c_str()), std::atoi(y.c_str()));
     return true;
 }
 

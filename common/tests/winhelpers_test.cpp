@@ -49,6 +49,7 @@ protected:
 
 std::vector<std::string> names(const std::vector<gui::Control*>& cs) {
     std::vector<std::string> out;
+    out.reserve(cs.size());
     for (auto* c : cs) out.push_back(c->name());
     return out;
 }
@@ -78,7 +79,7 @@ TEST_F(WinHelpersTest, HideControlGroup) {
 TEST_F(WinHelpersTest, AlwaysOnTopKeepsPlaceAndVisibility) {
     gui::Dialog dlg(nullptr, "WINHELPERTESTWIN");
     dlg.show();
-    dlg.move(40, 30);
+    dlg.moveWindow(40, 30);
     const gui::Rect before = dlg.geometry();
     QWidget* w = dlg.window();
     struct Case {

@@ -77,7 +77,7 @@ void PNCOPYDWGDIALOG::INITCHILDWIN() {
     (void)child_->TRANSLATE();
     // Right of the navigator, tops aligned.
     const gui::Rect g = geometry();
-    child_->move(g.x + g.w, g.y);
+    child_->moveWindow(g.x + g.w, g.y);
     child_->show();
 }
 

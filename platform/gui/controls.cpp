@@ -1,5 +1,6 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/application.h"
+#include "platform/gui/testscript.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -155,9 +157,31 @@ private:
 
 }  // namespace
 
+// ---------------------------------------------------------------- owners
+
+void ControlOwner::controlEvent(Control& /*c*/, Event /*ev*/) {}
+bool ControlOwner::isDying() const { return false; }
+BaseUnits ControlOwner::baseUnits() const { return {}; }
+void ControlOwner::tabPageShown(const TabControl& /*tabs*/) {}
+Dialog* ControlOwner::asDialog() { return nullptr; }
+
+QWidget* TabPage::pageWindow() const { return nullptr; }
+bool TabPage::isDying() const { return false; }
+
+namespace {
+const std::string& noName() {
+    static const std::string none;
+    return none;
+}
+}  // namespace
+
+const std::string& TabPage::className() const { return noName(); }
+const std::string& TabPage::resourceName() const { return noName(); }
+Dialog* TabPage::asDialog() { return nullptr; }
+
 // ---------------------------------------------------------------- Control
 
-Control::Control(Dialog* owner, const ControlResource& res, QWidget* widget)
+Control::Control(ControlOwner* owner, const ControlResource& res, QWidget* widget)
     : owner_(owner), res_(res), widget_(widget), ctx_(std::make_unique<QObject>()) {
     caption_ = res.text;
     auto* hook = new Hook(this);
@@ -239,6 +263,11 @@ bool Control::filterKey(KeyEvent& ev) {
     return swallow;
 }
 
+void Control::notify(Event ev) {
+    if (!owner_ || owner_->isDying()) return;
+    guarded([&] { owner_->controlEvent(*this, ev); });
+}
+
 static QWidget* keyTarget(QWidget* w) {
     if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) return cb->lineEdit();
     return w;
@@ -306,7 +335,8 @@ bool Control::chooseContextItem(const std::string& name) {
 
 void FixedText::setErrorLineStyle() { setColours(0xFF0000); }
 
-BitmapControl::BitmapControl(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+BitmapControl::BitmapControl(ControlOwner* owner, const ControlResource& res, QWidget* widget)
+    : Control(owner, res, widget) {
     if (!res.bitmap.empty()) setBitmap(res.bitmap);
 }
 
@@ -320,7 +350,7 @@ void BitmapControl::setImage(const QImage& img) {
 
 // ---------------------------------------------------------------- Edit
 
-Edit::Edit(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+Edit::Edit(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     if (auto* le = qobject_cast<QLineEdit*>(widget)) {
         le->setText(qs(res.text));
         QObject::connect(le, &QLineEdit::textChanged, context(), [this] { notify(Event::Changed); });
@@ -438,7 +468,7 @@ int Edit::lineCount() const {
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+ComboBox::ComboBox(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     auto* cb = static_cast<QComboBox*>(widget);
     dropped_ = res.h;
     if (cb->isEditable() && res.limit > 0) cb->lineEdit()->setMaxLength(res.limit);
@@ -544,7 +574,7 @@ namespace {
 QListWidget* lw(QWidget* w) { return static_cast<QListWidget*>(w); }
 }  // namespace
 
-ListBox::ListBox(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+ListBox::ListBox(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     auto* l = lw(widget);
     if (!res.tabStops.empty()) setTabStops(res.tabStops);
     QObject::connect(l, &QListWidget::itemSelectionChanged, context(), [this, l] {
@@ -562,6 +592,34 @@ struct Quiet {
     explicit Quiet(QObject* obj) : o(obj) { o->setProperty("tamoQuiet", true); }
     ~Quiet() { o->setProperty("tamoQuiet", false); }
 };
+
+// Draws item texts with the list box's tab stops.
+class TabDelegate : public QStyledItemDelegate {
+public:
+    TabDelegate(QObject* parent, QList<qreal> stops) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QString text = opt.text;
+        opt.text.clear();
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(2, 0, -2, 0);
+        QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);
+        to.setTabArray(stops_);
+        to.setWrapMode(QTextOption::NoWrap);
+        p->save();
+        p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(opt.font);
+        p->drawText(r, text, to);
+        p->restore();
+    }
+
+private:
+    QList<qreal> stops_;
+};
+
 }  // namespace
 
 bool ListBox::isMultiSelect() const { return lw(widget())->selectionMode() != QAbstractItemView::SingleSelection; }
@@ -689,6 +747,16 @@ void ListBox::setCaret(int no) {
     l->setCurrentRow(no - 1, QItemSelectionModel::NoUpdate);
 }
 
+void ListBox::setTabStops(const std::vector<int>& dlu) {
+    BaseUnits bu = ownerObject() ? ownerObject()->baseUnits() : BaseUnits{};
+    QList<qreal> stops;
+    for (int d : dlu) stops.push_back(dluToPxX(d, bu));
+    auto* l = lw(widget());
+    auto* old = l->itemDelegate();
+    l->setItemDelegate(new TabDelegate(l, stops));
+    if (old && old->parent() == l) old->deleteLater();
+}
+
 void ListBox::setHorizontalExtent(int px) {
     auto* l = lw(widget());
     l->setHorizontalScrollBarPolicy(px > l->viewport()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
@@ -700,7 +768,7 @@ int ListBox::textWidth(const std::string& text) const {
 
 // ---------------------------------------------------------------- Buttons
 
-Button::Button(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+Button::Button(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     auto* b = static_cast<QAbstractButton*>(widget);
     if (!res.bitmap.empty()) setBitmap(res.bitmap);
     QObject::connect(b, &QAbstractButton::clicked, context(), [this] { notify(Event::Clicked); });
@@ -764,9 +832,152 @@ void RadioGroup::uncheckAll() {
     }
 }
 
+// ---------------------------------------------------------------- TabControl
+
+TabControl::TabControl(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+    auto* tw = static_cast<QTabWidget*>(widget);
+    QObject::connect(tw, &QTabWidget::currentChanged, context(), [this, tw] {
+        syncPages();
+        if (tw->property("tamoQuiet").toBool()) return;
+        notify(Event::SelectionChanged);
+        pageShown();
+    });
+}
+
+void TabControl::pageShown() const {
+    if (ControlOwner* o = ownerObject()) o->tabPageShown(*this);
+}
+
+bool TabControl::attachPage(const std::string& name, TabPage& page) {
+    QWidget* pw = page.pageWindow();
+    if (!pageNo(name) || !pw) return false;
+    QWidget* host = widget()->parentWidget();
+    if (pw->parentWidget() != host) pw->setParent(host, Qt::Widget);
+    // The page keeps its own size, at the top left of the display area.
+    const Rect r = displayArea();
+    pw->move(r.x, r.y);
+    pw->raise();
+    attached_[name] = &page;
+    // A page that goes before its owner leaves no dangling entry.
+    QObject::connect(pw, &QObject::destroyed, context(), [this, name, &page] {
+        auto it = attached_.find(name);
+        if (it != attached_.end() && it->second == &page) attached_.erase(it);
+    });
+    syncPages();
+    return true;
+}
+
+Dialog* TabControl::attachedPage(const std::string& name) const {
+    auto it = attached_.find(name);
+    return it == attached_.end() ? nullptr : it->second->asDialog();
+}
+
+void TabControl::syncPages() {
+    const std::string cur = currentPage();
+    for (auto& [name, page] : attached_) {
+        if (page->isDying()) continue;
+        const bool shown = name == cur && isVisible();
+        page->pageWindow()->setVisible(shown);
+        if (shown) test::record({"page", page->className(), page->resourceName()});
+    }
+}
+
+void TabControl::setImageList(ImageList* list) {
+    images_ = list;
+    for (const auto& [name, image] : pageImages_) (void)setPageImage(name, image);
+}
+
+bool TabControl::setPageImage(const std::string& name, int image) {
+    const int no = pageNo(name);
+    if (!no) return false;
+    pageImages_[name] = image;
+    QIcon icon;
+    if (images_ && image >= 1 && image <= images_->count()) icon = QIcon(images_->image(image));
+    static_cast<QTabWidget*>(widget())->setTabIcon(no - 1, icon);
+    return true;
+}
+
+int TabControl::pageImage(const std::string& name) const {
+    auto it = pageImages_.find(name);
+    return it == pageImages_.end() ? 0 : it->second;
+}
+
+int TabControl::addPage(const std::string& name, const std::string& caption) {
+    auto* tw = static_cast<QTabWidget*>(widget());
+    Quiet q(tw);
+    auto* page = new QWidget;
+    page->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tw->addTab(page, QString::fromStdString(caption));
+    // A hidden tab widget lays its bar out only when shown: until then the
+    // bar keeps the width of the tabs it had and would cut the new caption.
+    if (!tw->isVisible()) {
+        const QSize hint = tw->tabBar()->sizeHint();
+        tw->tabBar()->resize(std::min(hint.width(), tw->width()), hint.height());
+    }
+    names_.push_back(name);
+    return static_cast<int>(names_.size());
+}
+
+int TabControl::pageCount() const { return static_cast<int>(names_.size()); }
+
+std::string TabControl::pageName(int no) const { return no >= 1 && no <= pageCount() ? names_[no - 1] : std::string(); }
+
+int TabControl::pageNo(const std::string& name) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool TabControl::selectPage(const std::string& name) {
+    int no = pageNo(name);
+    if (!no) return false;
+    auto* tw = static_cast<QTabWidget*>(widget());
+    Quiet q(tw);
+    const bool change = tw->currentIndex() != no - 1;
+    tw->setCurrentIndex(no - 1);
+    syncPages();
+    if (change) pageShown();
+    return true;
+}
+
+std::string TabControl::currentPage() const { return pageName(static_cast<QTabWidget*>(widget())->currentIndex() + 1); }
+
+bool TabControl::setPageCaption(const std::string& name, const std::string& caption) {
+    int no = pageNo(name);
+    if (!no) return false;
+    static_cast<QTabWidget*>(widget())->setTabText(no - 1, QString::fromStdString(caption));
+    return true;
+}
+
+bool TabControl::removePage(const std::string& name) {
+    int no = pageNo(name);
+    if (!no) return false;
+    auto* tw = static_cast<QTabWidget*>(widget());
+    Quiet q(tw);
+    QWidget* page = tw->widget(no - 1);
+    tw->removeTab(no - 1);
+    delete page;
+    names_.erase(names_.begin() + (no - 1));
+    if (auto it = attached_.find(name); it != attached_.end()) {
+        it->second->pageWindow()->hide();
+        attached_.erase(it);
+    }
+    pageImages_.erase(name);
+    syncPages();
+    return true;
+}
+
+Rect TabControl::displayArea() const {
+    auto* tw = static_cast<QTabWidget*>(widget());
+    int th = tw->tabBar()->sizeHint().height();
+    QRect r = tw->geometry();
+    return {r.x() + 2, r.y() + th + 2, r.width() - 4, r.height() - th - 4};
+}
+
 // ---------------------------------------------------------------- ProgressBar
 
-ProgressBar::ProgressBar(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {}
+ProgressBar::ProgressBar(ControlOwner* owner, const ControlResource& res, QWidget* widget)
+    : Control(owner, res, widget) {}
 
 void ProgressBar::setRange(int lo, int hi) { static_cast<QProgressBar*>(widget())->setRange(lo, hi); }
 
@@ -801,7 +1012,8 @@ protected:
 
 QWidget* makeCustomWidget(QWidget* parent) { return new PaintWidget(parent); }
 
-CustomControl::CustomControl(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+CustomControl::CustomControl(ControlOwner* owner, const ControlResource& res, QWidget* widget)
+    : Control(owner, res, widget) {
     if (auto* pw = dynamic_cast<PaintWidget*>(widget)) pw->clicked = [this] { notify(Event::Clicked); };
 }
 

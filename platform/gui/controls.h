@@ -29,8 +29,10 @@ class QFont;
 
 namespace tamo::gui {
 
+class Control;
 class Dialog;
 class ImageList;
+class TabControl;
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -70,9 +72,43 @@ using KeyFilter = std::function<bool(KeyEvent&)>;
 // Windows colour 0xRRGGBB.
 using Colour = std::uint32_t;
 
+// What a control asks of the dialog it belongs to. The dialog gives the real
+// answers; the plain ones here (an owner that takes nothing) keep all that
+// this layer declares defined in it, so the controls never call the dialog.
+class ControlOwner {
+public:
+    // Every event of its controls.
+    virtual void controlEvent(Control& c, Event ev);
+    // Going away: its controls tell it nothing more.
+    virtual bool isDying() const;
+    virtual BaseUnits baseUnits() const;
+    // A tab control of it shows another page: the picture of the window.
+    virtual void tabPageShown(const TabControl& tabs);
+    // The dialog it is, as the controls hand it out (Control::owner).
+    virtual Dialog* asDialog();
+
+protected:
+    ~ControlOwner() = default;
+};
+
+// What a tab control asks of a page it hosts (a child dialog, which gives
+// the real answers). A page without a window is not taken.
+class TabPage {
+public:
+    virtual QWidget* pageWindow() const;
+    virtual bool isDying() const;
+    // For the test record of the page shown.
+    virtual const std::string& className() const;
+    virtual const std::string& resourceName() const;
+    virtual Dialog* asDialog();
+
+protected:
+    ~TabPage() = default;
+};
+
 class Control {
 public:
-    Control(Dialog* owner, const ControlResource& res, QWidget* widget);
+    Control(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -81,7 +117,7 @@ public:
     const std::string& name() const { return res_.name; }
     Kind kind() const { return res_.kind; }
     const ControlResource& resource() const { return res_; }
-    Dialog* owner() const { return owner_; }
+    Dialog* owner() const { return owner_ ? owner_->asDialog() : nullptr; }
     QWidget* widget() const { return widget_; }
 
     // The caption: the label of texts, buttons and group boxes, the text of
@@ -135,10 +171,10 @@ public:
 
 protected:
     QObject* context() const { return ctx_.get(); }  // for connections that die with this wrapper
-    Dialog* ownerObject() const { return owner_; }
+    ControlOwner* ownerObject() const { return owner_; }
 
 private:
-    Dialog* owner_;
+    ControlOwner* owner_;
     ControlResource res_;
     QWidget* widget_;
     std::unique_ptr<QObject> ctx_;
@@ -158,7 +194,7 @@ public:
 
 class BitmapControl : public Control {
 public:
-    BitmapControl(Dialog* owner, const ControlResource& res, QWidget* widget);
+    BitmapControl(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     void setBitmap(const std::string& name);  // empty when not found
     void setImage(const QImage& img);
 };
@@ -166,7 +202,7 @@ public:
 // Single- and multi-line edits.
 class Edit : public Control {
 public:
-    Edit(Dialog* owner, const ControlResource& res, QWidget* widget);
+    Edit(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     std::string text() const { return caption(); }
     void setText(const std::string& t) { setCaption(t); }
     std::string caption() const override;
@@ -185,7 +221,7 @@ public:
 // Drop-down list (COMBOLIST) or editable combo box (COMBOBOX).
 class ComboBox : public Control {
 public:
-    ComboBox(Dialog* owner, const ControlResource& res, QWidget* widget);
+    ComboBox(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     std::string caption() const override;               // current text
     void setCaption(const std::string& text) override;  // editable: sets the text; list: selects the item
     bool isEditable() const;
@@ -215,7 +251,7 @@ private:
 
 class ListBox : public Control {
 public:
-    ListBox(Dialog* owner, const ControlResource& res, QWidget* widget);
+    ListBox(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     bool isMultiSelect() const;
     int addItem(const std::string& text, const std::string& value = {});
     int addItem(const std::string& text, const std::string& value, int beforeNo);
@@ -244,7 +280,7 @@ public:
 
 class Button : public Control {
 public:
-    Button(Dialog* owner, const ControlResource& res, QWidget* widget);
+    Button(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     // Presses the button: toggles a check box, checks a radio button, then
     // tells the owner (Event::Clicked) as a mouse click would.
     void press();
@@ -305,7 +341,7 @@ struct ListViewItem {
 // Report-style list view.
 class ListView : public Control {
 public:
-    ListView(Dialog* owner, const ControlResource& res, QWidget* widget);
+    ListView(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     ~ListView() override;
     void addColumn(const ListViewColumn& col);
     int columnCount() const;
@@ -402,7 +438,7 @@ private:
 // Tree view whose items are addressed by name; "" is the root.
 class TreeView : public Control {
 public:
-    TreeView(Dialog* owner, const ControlResource& res, QWidget* widget);
+    TreeView(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     ~TreeView() override;
     // Adds the item under parent ("" = root), after the sibling `after`
     // (empty = last). False when the name exists or the parent is unknown.
@@ -448,7 +484,7 @@ private:
 // Tab control; the dialog's logic shows and hides what belongs to a page.
 class TabControl : public Control {
 public:
-    TabControl(Dialog* owner, const ControlResource& res, QWidget* widget);
+    TabControl(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     int addPage(const std::string& name, const std::string& caption);
     int pageCount() const;
     std::string pageName(int no) const;
@@ -462,7 +498,7 @@ public:
     // with the CHILD flag, owned by this control's dialog window. It is
     // placed in the display area and shown exactly while its page is current;
     // its owner keeps it alive as long as itself. False for an unknown page.
-    bool attachPage(const std::string& name, Dialog& page);
+    bool attachPage(const std::string& name, TabPage& page);
     Dialog* attachedPage(const std::string& name) const;
     // Shows the attached page of the current tab, hides the others.
     void syncPages();
@@ -475,14 +511,14 @@ public:
 private:
     void pageShown() const;  // its picture (TAMO_GUI_PNG_DIR)
     std::vector<std::string> names_;
-    std::map<std::string, Dialog*> attached_;
+    std::map<std::string, TabPage*> attached_;
     ImageList* images_ = nullptr;
     std::map<std::string, int> pageImages_;
 };
 
 class ProgressBar : public Control {
 public:
-    ProgressBar(Dialog* owner, const ControlResource& res, QWidget* widget);
+    ProgressBar(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     void setRange(int lo, int hi);
     void setPosition(int pos);  // redraws at once
     int position() const;
@@ -491,7 +527,7 @@ public:
 // Drawn by a callback with a painter; clicks arrive as Event::Clicked.
 class CustomControl : public Control {
 public:
-    CustomControl(Dialog* owner, const ControlResource& res, QWidget* widget);
+    CustomControl(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     void setPainter(std::function<void(QPainter&, const Rect&)> paint);
     void redraw();  // paints at once
     void update();  // paints with the next event round
@@ -511,7 +547,7 @@ struct DateValue {
 // text, empty for no date.
 class DatePicker : public Control {
 public:
-    DatePicker(Dialog* owner, const ControlResource& res, QWidget* widget);
+    DatePicker(ControlOwner* owner, const ControlResource& res, QWidget* widget);
     std::optional<DateValue> date() const;
     // nullopt (or an invalid date) empties the field.
     void setDate(const std::optional<DateValue>& date);

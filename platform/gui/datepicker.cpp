@@ -70,7 +70,7 @@ QWidget* makeDatePickerWidget(QWidget* parent, bool showNone) {
     return w;
 }
 
-DatePicker::DatePicker(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
+DatePicker::DatePicker(ControlOwner* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     QDateEdit* e = editOf(widget);
     QObject::connect(e, &QDateEdit::dateChanged, context(), [this] { notify(Event::Changed); });
     if (QCheckBox* box = boxOf(widget)) {

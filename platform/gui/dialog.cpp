@@ -424,7 +424,7 @@ Rect Dialog::geometry() const {
     return {g.x(), g.y(), g.width(), g.height()};
 }
 
-void Dialog::move(int x, int y) { window_->move(x, y); }
+void Dialog::moveWindow(int x, int y) { window_->move(x, y); }
 
 void Dialog::show() {
     window_->setWindowModality(Qt::NonModal);
@@ -457,6 +457,17 @@ void Dialog::savePicture(const std::string& page) const {
         test::record({"png", path});
     }
 }
+
+void Dialog::tabPageShown(const TabControl& tabs) {
+    // The picture of the window with the page, once its owner filled it.
+    Dialog* top = fromWindow(tabs.widget()->window());
+    if (top && top->isOnScreen() && !tabs.currentPage().empty()) {
+        top->savePicture(tabs.currentPage());
+        test::recordLayout(*top);
+    }
+}
+
+QWidget* Dialog::pageWindow() const { return window_; }
 
 bool Dialog::isOnScreen() const { return window_ && !dying_ && (inModal_ || window_->window()->isVisible()); }
 

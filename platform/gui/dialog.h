@@ -33,7 +33,8 @@ class QImage;
 
 namespace tamo::gui {
 
-class Dialog {
+// It is the owner of its controls and may be a tab control's page.
+class Dialog : public ControlOwner, public TabPage {
 public:
     // Builds the window and every control of the resource. `owner` may be null.
     // Throws ResourceError when the resource is missing or malformed.
@@ -43,11 +44,11 @@ public:
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
-    const std::string& resourceName() const;
+    const std::string& resourceName() const override;
     const DialogResource& resource() const { return *res_; }
     // The class name the test driver and position memory key on; defaults to
     // the resource name. Logic classes set their own (e.g. "CURINDIALOG").
-    const std::string& className() const { return className_; }
+    const std::string& className() const override { return className_; }
     void setClassName(const std::string& name) { className_ = name; }
 
     QDialog* window() const { return window_; }
@@ -56,7 +57,7 @@ public:
     Dialog* ownerDialog() const { return fromWindow(ownerWindow()); }
     // The dialog of a window (or of the window a widget sits in); null when none.
     static Dialog* fromWindow(QWidget* w);
-    BaseUnits baseUnits() const { return bu_; }
+    BaseUnits baseUnits() const override { return bu_; }
 
     // Controls
     Control* control(const std::string& name) const;  // null when unknown
@@ -90,7 +91,7 @@ public:
     std::string caption() const;
     void setCaption(const std::string& text);
     Rect geometry() const;  // frame-less window rectangle in pixels
-    void move(int x, int y);
+    void moveWindow(int x, int y);
     void show();  // modeless
     void hide();
     bool isVisible() const;
@@ -118,7 +119,7 @@ public:
     void on(const std::string& control, Event ev, std::function<void()> handler);
     // Every control event arrives here. Default: the handler given to on();
     // without one, a Clicked of a button named PBCANCEL runs cancelRequested().
-    virtual void controlEvent(Control& c, Event ev);
+    void controlEvent(Control& c, Event ev) override;
     // Escape, the close box and PBCANCEL without handler. Default: endDialog(2).
     virtual void cancelRequested();
     // Asked before the dialog ends; answer false to keep it open.
@@ -149,7 +150,10 @@ public:
 
     // Internal
     void replaceControl(const std::string& name, std::unique_ptr<Control> c);
-    bool isDying() const { return dying_; }
+    bool isDying() const override { return dying_; }
+    void tabPageShown(const TabControl& tabs) override;
+    Dialog* asDialog() override { return this; }
+    QWidget* pageWindow() const override;
 
 private:
     [[noreturn]] void controlMismatch(const std::string& name, Control* c) const;

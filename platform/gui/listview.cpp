@@ -217,7 +217,7 @@ struct ListView::Impl {
     };
 };
 
-ListView::ListView(Dialog* owner, const ControlResource& res, QWidget* widget)
+ListView::ListView(ControlOwner* owner, const ControlResource& res, QWidget* widget)
     : Control(owner, res, widget), d(std::make_unique<Impl>()) {
     d->tw = static_cast<QTreeWidget*>(widget);
     d->single = res.has("SINGLESEL");

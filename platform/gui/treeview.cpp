@@ -65,7 +65,7 @@ struct TreeView::Impl {
     };
 };
 
-TreeView::TreeView(Dialog* owner, const ControlResource& res, QWidget* widget)
+TreeView::TreeView(ControlOwner* owner, const ControlResource& res, QWidget* widget)
     : Control(owner, res, widget), d(std::make_unique<Impl>()) {
     d->tw = static_cast<QTreeWidget*>(widget);
     auto* tw = d->tw;

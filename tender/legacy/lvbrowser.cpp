@@ -354,7 +354,7 @@ void LVBROWSERDIALOG::SAVEPOSITION() {
 bool LVBROWSERDIALOG::RESTOREPOSITION() {
     const std::optional<LvBrowserPoint> p = RESTOREAPPWINWINDOWPOS(window_);
     if (!p) return false;
-    move(p->x, p->y);
+    moveWindow(p->x, p->y);
     return true;
 }
 

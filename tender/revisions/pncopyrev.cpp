@@ -236,7 +236,7 @@ void PNCOPYREVDIALOG::INITCHILDWIN() {
     (void)child_->TRANSLATE();
     // Right of the navigator, tops aligned.
     const gui::Rect g = geometry();
-    child_->move(g.x + g.w, g.y);
+    child_->moveWindow(g.x + g.w, g.y);
     child_->show();
 }
 

@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -571,6 +573,76 @@ TEST_F(GuiTest, TabControlPagesByName) {
     Rect g = tabs.geometry();
     EXPECT_GT(area.y, g.y);
     EXPECT_LT(area.h, g.h);
+}
+
+namespace {
+// An owner that is no dialog: what a control asks of its owner, recorded.
+struct RecordingOwner : ControlOwner {
+    std::vector<std::string> events;
+    bool dying = false;
+    BaseUnits units;
+    void controlEvent(Control& c, Event ev) override {
+        events.push_back(c.name() + ":" + std::to_string(static_cast<int>(ev)));
+    }
+    bool isDying() const override { return dying; }
+    BaseUnits baseUnits() const override { return units; }
+};
+
+ControlResource resourceOf(Kind kind, const std::string& name, std::vector<int> tabStops = {}) {
+    ControlResource r;
+    r.kind = kind;
+    r.name = name;
+    r.tabStops = std::move(tabStops);
+    return r;
+}
+
+// The rightmost column of dark ink in the first row of a list.
+int rightmostInk(QWidget& w) {
+    const QImage img = w.grab().toImage();
+    int right = -1;
+    for (int x = 4; x < img.width() - 4; ++x)
+        for (int y = 2; y < 18; ++y)
+            if (qGray(img.pixel(x, y)) < 100) right = x;
+    return right;
+}
+}  // namespace
+
+TEST_F(GuiTest, ControlsTellAnyOwnerTheirEventsUntilItGoes) {
+    RecordingOwner owner;
+    QPushButton widget;
+    Button b(&owner, resourceOf(Kind::PushButton, "PBGO"), &widget);
+    EXPECT_EQ(b.owner(), nullptr);  // no dialog
+    b.press();
+    EXPECT_EQ(owner.events, (std::vector<std::string>{"PBGO:0"}));
+    owner.dying = true;
+    b.press();
+    EXPECT_EQ(owner.events.size(), 1U);
+}
+
+TEST_F(GuiTest, ListBoxTabStopsFollowTheOwnersBaseUnits) {
+    // A stop of 40 dialog units: at 40 * cx / 4 pixels.
+    for (int cx : {6, 20}) {
+        RecordingOwner owner;
+        owner.units.cx = cx;
+        QListWidget widget;
+        widget.resize(400, 80);
+        ListBox lb(&owner, resourceOf(Kind::ListBox, "LBTABS", {40}), &widget);
+        lb.addItem("\tW");
+        const int stop = 40 * cx / 4;
+        const int ink = rightmostInk(widget);
+        EXPECT_GE(ink, stop) << cx;
+        EXPECT_LT(ink, stop + 30) << cx;
+    }
+}
+
+TEST_F(GuiTest, TabControlRefusesAPageWithoutAWindow) {
+    struct NoWindow : TabPage {};
+    GUITESTWIN dlg;
+    auto& tabs = dlg.get<TabControl>("TABS");
+    tabs.addPage("ALLG", "Allgemein");
+    NoWindow page;
+    EXPECT_FALSE(tabs.attachPage("ALLG", page));
+    EXPECT_EQ(tabs.attachedPage("ALLG"), nullptr);
 }
 
 TEST_F(GuiTest, TabControlPageImagesFromItsList) {
