@@ -72,9 +72,9 @@ using KeyFilter = std::function<bool(KeyEvent&)>;
 // Windows colour 0xRRGGBB.
 using Colour = std::uint32_t;
 
-// What a control asks of the dialog it belongs to. The dialog gives the real
-// answers; the plain ones here (an owner that takes nothing) keep all that
-// this layer declares defined in it, so the controls never call the dialog.
+// What a control asks of the dialog it belongs to, which overrides each; the
+// plain answers here are those of an owner that takes nothing. The controls
+// know their dialog only through it.
 class ControlOwner {
 public:
     // Every event of its controls.
