@@ -387,7 +387,6 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
         });
     }
     if (doc == (dm ? dm->_XODOC : nullptr)) db.setOrder(oldOrder);
-    if (own) own->DESTROY();
     return true;
 }
 
