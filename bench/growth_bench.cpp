@@ -452,7 +452,6 @@ void BM_CableTakeOffTerms(benchmark::State& state) {
                 break;
             }
             state.PauseTiming();
-            records.DESTROY();
             lv.CLOSEDB();
         }
         dbf::Table t;

@@ -190,7 +190,6 @@ void UVMANDIALOG::PBBACK() {
         UVMANBACKDIALOG dlg(window(), false, engine);
         dlg.SHOW();
     }
-    engine.DESTROY();
 }
 
 // ---- registration -------------------------------------------------------------------------------

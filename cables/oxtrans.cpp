@@ -323,7 +323,6 @@ bool OXTRANS::UPDATEEDB() {
 bool OXTRANSACTION() {
     OXTRANS trans;
     trans.PROCESS();
-    trans.DESTROY();
     return true;
 }
 

@@ -255,11 +255,6 @@ void ZEBDIBOBJECT::DRAW(QPainter& dc) const {
 
 ZEBDIMENSION ZEBDIBOBJECT::SIZE() const { return dib_ ? dib_->SIZE() : ZEBDIMENSION{}; }
 
-void ZEBDIBOBJECT::DESTROY() {
-    if (dib_) {
-        dib_->DESTROY();
-        dib_.reset();
-    }
-}
+void ZEBDIBOBJECT::DESTROY() { dib_.reset(); }
 
 }  // namespace tamo::common

@@ -94,7 +94,6 @@ void DGNREGDIALOG::PBOK() {
     const int nr = engine->GETNEXTDWGNO(DWGMAN::KIN);
     if (nr < 0) {
         app::MBOX(app::handleOf(window()), engine->_XCERRMSG, "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL);
-        engine->DESTROY();
         return;
     }
     OXDWG d;

@@ -101,7 +101,6 @@ void OXIDOCMANAGER::CLOSEDOC(const std::string& drawing) {
 void OXIDOCMANAGER::CLOSEDOCS() {
     _XODOC = nullptr;
     requested_.clear();
-    for (auto& doc : docs_) doc->DESTROY();
     docs_.clear();
 }
 

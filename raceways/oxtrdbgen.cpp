@@ -411,7 +411,6 @@ OXTRDBGEN& GETRWENGINEOBJECT() {
 void DESTROYRWENGINEOBJECT() {
     auto& engine = dbgenProgramEngine();
     if (!engine) return;
-    engine->DESTROY();
     engine.reset();
     app::settingsLinks().debugOutput("fitting generator destroyed");
 }

@@ -147,7 +147,6 @@ void OXMKABZLDIALOG::PBLINEFILTER() {
     dlg.SHOW();
     // Cancelled, or nothing chosen: the filter stays as it was.
     if (dlg.endCode() == 0 && history._XLPRINT) _XALINEFILTER = history._XADONTPRINT;
-    history.DESTROY();
 }
 
 void OXMKABZLDIALOG::PBOK() {

@@ -192,7 +192,6 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
         }
     }
     if (!own) db.setOrder(oldOrder);
-    if (own) own->DESTROY();
     return _XCNOTSAVED == notSavedBefore;
 }
 

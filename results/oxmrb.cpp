@@ -148,10 +148,7 @@ bool OXM::INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table) {
             break;
         }
     }
-    if (own)
-        own->DESTROY();
-    else
-        db.setOrder(oldOrder);
+    if (!own) db.setOrder(oldOrder);
     return written;
 }
 

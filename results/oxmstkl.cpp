@@ -87,7 +87,7 @@ struct StklObjectRow {
 
 bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingSystems, bool singleLine, bool tqf,
                bool luminairesOnly) {
-    const std::string project = app::currentProjectDirectory();
+    const std::string& project = app::currentProjectDirectory();
     cables::VASPTR methods = cables::valinks().openVAS ? cables::valinks().openVAS(project, false) : nullptr;
     if (!methods || methods->_XSIRC == -1) return false;
 
@@ -387,7 +387,6 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
         });
     }
     if (doc == (dm ? dm->_XODOC : nullptr)) db.setOrder(oldOrder);
-    if (own) own->DESTROY();
     return true;
 }
 

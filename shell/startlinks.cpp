@@ -34,7 +34,6 @@ public:
     }
     void destroyLockManager() override {
         if (!rltc_) return;
-        rltc_->DESTROY();
         if (data::programRltc() == rltc_.get()) data::setProgramRltc(nullptr);
         rltc_.reset();
     }

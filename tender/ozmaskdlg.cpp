@@ -134,7 +134,6 @@ bool OZMASKEISLOCKED(const std::string& projectDir) {
             }
         }
     }
-    revs->DESTROY();
     return locked;
 }
 

@@ -395,10 +395,7 @@ void KMSETTINGSTABVADIALOG::PBCOPYPROJECT() {
     }
     VASPTR other = valinks().openVAS(chosen, true);
     if (!other) return;
-    if (other->_XSIRC != 0) {
-        other->DESTROY();
-        return;
-    }
+    if (other->_XSIRC != 0) return;
     vas->MERGEVAS(*other);
     other->DESTROY();
     vas->VAS2LV(get<app::OXLV>("LVVA"));

@@ -42,7 +42,6 @@ OXMKXEXPORTDIALOG::OXMKXEXPORTDIALOG(QWidget* owner, bool calledByCad) : OXMKXEX
         auto& tv = get<gui::TreeView>("TVREVS");
         revs->SETUPTV(tv);
         revs->REVS2TV(tv, true, tender::LVLINKGETBASELV());
-        revs->DESTROY();
     }
     on("TVREVS", gui::Event::SelectionChanged, [this] { TREEVIEWSELECTIONCHANGED(); });
     for (const char* c : {"RBMASSEN", "RBFM", "RBLV", "CBSYM", "CBCABLE", "CBVS", "CBOB3ALL"})
@@ -106,10 +105,7 @@ bool OXMKXEXPORTDIALOG::PBOK() {
         const int added = revs->ADDREV(group_, typed, 0, std::string(), app::GETUSTDEFAULT(), false, std::string());
         // Not recorded (its record could not be locked): nothing is copied,
         // the base stays, the dialog stays open.
-        if (added == 0) {
-            revs->DESTROY();
-            return false;
-        }
+        if (added == 0) return false;
         // The new revision starts as a copy of the base bill of quantities;
         // without a base it keeps the empty tables just created.
         const int base = tender::LVLINKGETBASELV();
@@ -117,7 +113,6 @@ bool OXMKXEXPORTDIALOG::PBOK() {
             revs->DELETEREVFILES(app::currentProjectDirectory(), added);
             revs->COPYREVFILES(app::currentProjectDirectory(), base, app::currentProjectDirectory(), added);
         }
-        revs->DESTROY();
         number = added;
         revision_ = added;
         description = typed;

@@ -580,7 +580,6 @@ bool OXAUTOADRBATCH(QWidget* owner) {
                       app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         if (result) result = app::OXCDPUTPARAMETERS("TERMINATE", {});
     }
-    engine.DESTROY();
     return result;
 }
 

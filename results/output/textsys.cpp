@@ -288,7 +288,6 @@ bool WPLOADTEXT(const std::string& program, const std::string& file, bool altern
     client.EXECUTE("Commands", "", "FileNew()");
     client.EXECUTE("Commands", "", "FileInsert(" + quoted(exportFile) + ";YES!;INSERT!)");
     client.EXECUTE("Commands", "", "MacroFilePlay(" + quoted(macro) + ")");
-    client.DESTROY();
     return true;
 }
 
@@ -310,7 +309,6 @@ bool WORDLOADTEXT(const std::string& program, const std::string& file) {
     client.EXECUTE("System", "", "[AnsichtLayout]");
     client.EXECUTE("System", "", "[EinfügenDatei " + quoted(file) + "]");
     client.EXECUTE("System", "", activate);
-    client.DESTROY();
     return true;
 }
 

@@ -38,7 +38,7 @@ protected:
 
     // A program that writes its arguments, one a line, into `record`.
     std::string recordingProgram(const std::string& name, const std::string& record) {
-        const std::string stub = (bin / name).string();
+        std::string stub = (bin / name).string();
         projects_test::writeAll(stub, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record +
                                           ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n");
         stdfs::permissions(stub, stdfs::perms::owner_all);

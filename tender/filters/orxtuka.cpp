@@ -392,7 +392,6 @@ struct TukaImport {
             if (!tukaWriteRevision(dir, target, targets[t].second, sheets[t])) {
                 (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
                                 gui::MB_ICONERROR | gui::MB_TASKMODAL);
-                revs.DESTROY();
                 return IMPORTOUTCOME::NotSaved;
             }
         }
@@ -470,13 +469,9 @@ bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {
         const int revision = revs->revisionAt(i);
         // The sheet order is built afresh: a stale one would hide repeats.
         MASSEN::REMOVEINDEXES(dir, revision);
-        if (!tukaRemoveRepeats(owner, dir, revision)) {
-            revs->DESTROY();
-            return true;
-        }
+        if (!tukaRemoveRepeats(owner, dir, revision)) return true;
         MASSEN::REMOVEINDEXES(dir, revision);
     }
-    revs->DESTROY();
     return false;
 }
 

@@ -236,6 +236,8 @@ TEST_F(TextSysTest, WordNotRunningIsStartedWithoutArguments) {
     EXPECT_TRUE(stdfs::exists(record));
     EXPECT_EQ(recorded(record), Lines{});
     EXPECT_EQ(word.received().size(), 5u);
+    // The conversation ends with the hand-over.
+    EXPECT_EQ(oxDDEDelete(), 0);
 }
 
 TEST_F(TextSysTest, NoServerGivesTheConnectionMessages) {
@@ -292,6 +294,7 @@ TEST_F(TextSysTest, WordPerfectGetsTheCopyAndItsThreeCommands) {
     stdfs::create_directories(other);
     app::setCurrentProjectDirectory(other.string());
     EXPECT_TRUE(WPLOADTEXT("/bin/true", file, false));
+    EXPECT_EQ(oxDDEDelete(), 0);
     EXPECT_FALSE(stdfs::exists(exportFile));
     EXPECT_TRUE(stdfs::exists(other / "WPEXP.TXT"));
     removeTextSysExport();

@@ -191,7 +191,6 @@ TEST(ContourRecognition, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->GETPROPVALUE(objects::OXI::KPROPSETTINGSG1), "  Bau 1");
     EXPECT_EQ(stored->GETPROPVALUE(objects::OXI::KPROPSETTINGSG3), "Ost");
-    doc.DESTROY();
 }
 
 // The layer chooser of an English edition: a signature added from the

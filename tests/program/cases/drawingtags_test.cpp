@@ -29,7 +29,6 @@ bool storeDrawingSettings(const std::string& drawing) {
     settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "0.05");
     settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSTEXTHEIGHT, "2.5");
     const bool ok = doc.SAVEOBJECT(settings);
-    doc.DESTROY();
     return ok;
 }
 
