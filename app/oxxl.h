@@ -126,7 +126,7 @@ public:
     std::vector<std::string> PEEKDATA() const;
     // Writes the workbook to the target and ends the writer; FALSE (with a
     // message) when the file could not be written.
-    bool DESTROY();
+    [[nodiscard]] bool DESTROY();
     static int ICOLORRED() { return 3; }
     static int ICOLORGREEN() { return 4; }
 

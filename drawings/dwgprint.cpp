@@ -192,8 +192,7 @@ bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
     const auto date = get<gui::DatePicker>("PRINTDATE").date();
     xl.AUTOFORM();
     xl.STDHEADER(description, date ? dtoc(Date::fromYmd(date->year, date->month, date->day)) : std::string());
-    xl.DESTROY();
-    return true;
+    return xl.DESTROY();
 }
 
 void DWGXMANPRINTDIALOG::PBOPTIONS() {
