@@ -823,7 +823,7 @@ struct Table::Impl {
             if (memoNext == 0) memoNext = 1;
         }
         block = memoNext;
-        if (!shared && memoEnd < 0) memoEnd = std::max<off_t>(detail::fileSize(memoFd), -1);
+        if (!shared && memoEnd < 0) memoEnd = detail::fileSize(memoFd);
         // Shared use: a new run, and nothing known of the file's end before it.
         if (shared) memoEnd = -1;
         std::uint32_t next = block + need;
