@@ -343,11 +343,10 @@ bool KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classifi
 }
 
 bool KABZLRUN::putLength(app::OXDBSERVER& t, double length) {
-    if (!t.putNumber("LAENGE", length)) return false;
-    if (!metric_) return true;
-    const double stored = t.getNumber("LAENGE");
-    feet_[t.recNo()] = stored;
-    return t.putNumber("LAENGE", stored * 0.3048);
+    double stored = 0.0;
+    if (!app::putListLength(t, "LAENGE", length, metric_, &stored)) return false;
+    if (metric_) feet_[t.recNo()] = stored;
+    return true;
 }
 
 double KABZLRUN::lengthOf(const app::OXDBSERVER& t) const {
@@ -421,7 +420,7 @@ bool KABZLRUN::notWritten(app::OXDBSERVER& t) {
 
 bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const Args& args) {
     args_ = args;
-    metric_ = app::isUsEdition() && app::usMetricSwitch();
+    metric_ = app::usMetricLists();
     feet_.clear();
     oxm_._XAKABELERRORS.clear();
     cm_._XAREFERENCEDLEVELS.clear();

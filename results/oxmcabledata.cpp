@@ -88,13 +88,9 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
     // With the US edition's metric switch each quantity is written in metres
     // as its row is written; the rows' own arithmetic (the links taken off
     // the connection row) stays in the project unit the cables store.
-    const auto* setup = app::appObject();
-    const bool metric = setup && setup->_XLUS && app::usMetricSwitch();
+    const bool metric = app::usMetricLists();
     auto putQuantity = [&](double projectUnits, double* stored = nullptr) {
-        if (!t->putNumber("MENGE", projectUnits)) return false;
-        const double held = t->getNumber("MENGE");
-        if (stored) *stored = held;
-        return !metric || t->putNumber("MENGE", held * 0.3048);
+        return app::putListLength(*t, "MENGE", projectUnits, metric, stored);
     };
     db.setOrder(2);
     for (bool more = db.goTop(); more && !db.eof(); more = db.skip()) {

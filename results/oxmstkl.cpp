@@ -227,8 +227,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
     std::optional<symbols::OXLUMS> lums;
     if (luminairesOnly) lums.emplace();
     const bool dbServer = app::dbServerEdition();
-    const app::OYSETUP* setup = app::appObject();
-    const bool usMetric = setup && setup->_XLUS && app::usMetricSwitch();
+    const bool usMetric = app::usMetricLists();
     auto vsType = [&](const objects::OXIOBJECT& o) -> std::optional<std::string> {
         const long n = static_cast<long>(num::val(o.GETPROPVALUE(102)));
         if (n >= 1 && n <= static_cast<long>(vsTypes.size())) return vsTypes[static_cast<std::size_t>(n - 1)];

@@ -6,6 +6,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"
+#include "platform/dbf/dbf.h"
 
 namespace tamo::app {
 
@@ -27,6 +28,15 @@ std::vector<double> roundLengthParts(const std::vector<double>& parts) {
     }
     if (!out.empty()) out[largest] = roundLength(out[largest] + roundLength(whole) - shown);
     return out;
+}
+
+bool usMetricLists() { return isUsEdition() && usMetricSwitch(); }
+
+bool putListLength(dbf::Table& t, const char* field, double length, bool metric, double* stored) {
+    if (!t.putNumber(field, length)) return false;
+    const double held = t.getNumber(field);
+    if (stored) *stored = held;
+    return !metric || t.putNumber(field, held * 0.3048);
 }
 
 }  // namespace tamo::app
