@@ -277,11 +277,15 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
         if (db_->seek(padded))
             return failSave(app::_T("Die Zeichnungsnummer ist bereits vergeben:", "MBOX") + "\r\n" + number);
     } else {
-        // Only the number's own row is written; a number deleted meanwhile
-        // leaves the table on another row, which must stay as it is.
+        // The table first, as for a new number: every save takes its locks
+        // in one order, so two workstations changing two rows never each hold
+        // a row while waiting for the table the other's row keeps from them.
+        // Under the table lock the number's own row is found anew: a number
+        // deleted meanwhile leaves the table on another row, which must stay
+        // as it is.
+        if (!lockTableWaiting(*db_)) return failSave({});
         if (!db_->seek(padded) || common::trimSpaces(db_->getString("DWG")) != number)
             return failSave(app::_T("Die Zeichnungsnummer ist nicht registriert:", "MBOX") + "\r\n" + number);
-        if (!db_->LOCKREC(number) || !lockTableWaiting(*db_)) return failSave({});
     }
     if (!lockTableWaiting(*his_)) return failSave({});
     const std::uint32_t row = db_->recNo();
