@@ -277,14 +277,16 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
         if (db_->seek(padded))
             return failSave(app::_T("Die Zeichnungsnummer ist bereits vergeben:", "MBOX") + "\r\n" + number);
     } else {
-        // The table first, as for a new number: every save takes its locks
-        // in one order, so two workstations changing two rows never each hold
-        // a row while waiting for the table the other's row keeps from them.
-        // Under the table lock the number's own row is found anew: a number
-        // deleted meanwhile leaves the table on another row, which must stay
-        // as it is.
-        if (!lockTableWaiting(*db_)) return failSave({});
+        // Only the number's own row is written; a number deleted meanwhile
+        // leaves the table on another row, which must stay as it is. The row
+        // and the table are taken together, never the table awaited while
+        // the row is held: two workstations changing two rows would each
+        // keep the row the other's table lock waits for.
         if (!db_->seek(padded) || common::trimSpaces(db_->getString("DWG")) != number)
+            return failSave(app::_T("Die Zeichnungsnummer ist nicht registriert:", "MBOX") + "\r\n" + number);
+        if (!lockRecordAndTableWaiting(*db_, number)) return failSave({});
+        // Read anew under the lock: deleted or renumbered meanwhile, it is no longer this number's row.
+        if (common::trimSpaces(db_->getString("DWG")) != number || db_->deleted())
             return failSave(app::_T("Die Zeichnungsnummer ist nicht registriert:", "MBOX") + "\r\n" + number);
     }
     if (!lockTableWaiting(*his_)) return failSave({});
