@@ -205,15 +205,17 @@ protected:
 
     // Exit 0 when every save of the station's own number was stored and no
     // box came up (a box means it waited for a lock without end).
-    [[noreturn]] void workstation(int station, int fd) {
+    [[noreturn]] void workstation(int station, int fd, int ready) {
         try {
             gt::reset();
             gt::setFailureHandler([](const std::string&) {});
             bool ok = true;
             {
                 ZL zl(dir_.string());
+                if (zl._XSIRC != 0) ::_exit(2);
+                // Every workstation has its register open before any saves.
                 char go = 0;
-                if (zl._XSIRC != 0 || ::read(fd, &go, 1) != 1) ::_exit(2);
+                if (::write(ready, "r", 1) != 1 || ::read(fd, &go, 1) != 1) ::_exit(2);
                 for (int i = 0; i < kSaves && ok; ++i) {
                     ZLDATA d;
                     d.number = number(station);
@@ -233,19 +235,27 @@ protected:
 
 TEST_P(ZlRowRace, WorkstationsChangingTheirOwnRowsAtOnceAllEndWithEveryChangeStored) {
     const int stations = GetParam();
-    int pipes[2];
+    int pipes[2], ready[2];
     ASSERT_EQ(::pipe(pipes), 0);
+    ASSERT_EQ(::pipe(ready), 0);
     std::vector<pid_t> children;
     for (int i = 1; i <= stations; ++i) {
         const pid_t pid = tamo::testsupport::forkWithTimeLimit(60);
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(pipes[1]);
-            workstation(i, pipes[0]);
+            ::close(ready[0]);
+            workstation(i, pipes[0], ready[1]);
         }
         children.push_back(pid);
     }
     ::close(pipes[0]);
+    ::close(ready[1]);
+    for (int i = 0; i < stations; ++i) {
+        char r = 0;
+        ASSERT_EQ(::read(ready[0], &r, 1), 1) << "a workstation could not open the register";
+    }
+    ::close(ready[0]);
     const std::string go(static_cast<std::size_t>(stations), 'g');
     ASSERT_EQ(::write(pipes[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
     ::close(pipes[1]);
