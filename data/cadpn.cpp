@@ -12,6 +12,7 @@
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "data/stationid.h"
+#include "data/newproject.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -61,7 +62,11 @@ void CADPNDIALOG::POSTACTIONS() {
     if (setup && setup->_XODEFAULTS) setup->_XODEFAULTS->LOADFROMFILE();
     WRITE_TAMO_PATH(_XCPATH);
     CADCHECK_DATABASES();
-    if (!_LHASDATA) app::OYDEFAULTS::SETVERSION(_XCPATH, "4.3");
+    if (!_LHASDATA) {
+        app::OYDEFAULTS::SETVERSION(_XCPATH, "4.3");
+        // Each step tells its own failure; the project is open either way.
+        (void)SETUPNEWPROJECT(_XCPATH);
+    }
     if (setup) {
         std::error_code ec;
         const std::string bin = setup->CBIN25();
