@@ -181,7 +181,10 @@ NewProject newProject(const Program& p, const std::string& name) {
                "\"\n"
                "  press PBOK\n"
                "box 6 Query\n"
-               "box 6 Anfrage\n";
+               "box 6 Anfrage\n"
+               // What the new project leaves to the user: its installation methods.
+               "box 1 Verlegearten\n"
+               "box 1 installation methods\n";
     return n;
 }
 
