@@ -27,6 +27,9 @@ public:
     // After SYNCPROJECT: the CAD side named a folder that is no project
     // while none is open, so nothing can work on a project.
     virtual bool noProjectToWorkOn() const { return false; }
+    // After SYNCPROJECT: the CAD side named a drawing outside its project
+    // folder; the user was told and the service is not done.
+    virtual bool requestRefused() const { return false; }
     virtual bool SWITCHPROJECT() { return true; }
     // Refreshes the main window for the project after a switch.
     virtual void CHECK_IF_CP_SET() {}

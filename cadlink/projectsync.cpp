@@ -144,9 +144,19 @@ void tellProjectNotUsed(const std::string& requested) {
     app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
 }
 
+// The CAD side names a drawing outside the project folder: nothing of it is
+// opened or written, and the user is told which name and which folder.
+void tellDrawingOutside(const std::string& drawing, const std::string& project) {
+    app::MBOX(app::OYPARENTWINDOW(),
+              app::_T("Die Zeichnung der CAD-Seite liegt nicht im Projektordner:", "MBOX") + " " + drawing + "\r\n" +
+                  app::_T("Projektordner:", "MBOX") + " " + project,
+              app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
+}
+
 }  // namespace
 
 bool ProjectSync::SYNCPROJECT() {
+    refused_ = false;
     std::string path = dsp2db(fs::normalizeSeparators(projectSyncValue("PATH")));
     const bool named = !path.empty();
     if (path.empty() || !isSeparator(path.back())) path += '/';
@@ -172,8 +182,18 @@ bool ProjectSync::SYNCPROJECT() {
         app_.CVARIVO(display.substr(0, 2));
 
     const std::string file = fs::normalizeSeparators(projectSyncValue("FILE"));
-    const std::string drawing = project + "/" + file;
+    // A name with a root is a path of its own, not one below the project.
+    const std::string drawing = !file.empty() && file.front() == '/' ? file : project + "/" + file;
     const std::string group = projectSyncValue("ID");
+    // The drawing's tables are opened, created and written where its name
+    // leads: a name that leads out of the project folder ("..", a link) is
+    // refused before anything is opened there, and the service is not done.
+    if (!file.empty() && !fs::insideFolder(drawing, project)) {
+        refused_ = true;
+        tellDrawingOutside(db2dsp(file), display);
+        if (changed) loadDefaults(app_);
+        return false;
+    }
 
     if (cadDocManager().SYNC(drawing, group)) {
         cadShell().SETGOWINDOWCAPTION(true);

@@ -95,6 +95,7 @@ public:
 
     bool SYNCPROJECT() override;
     bool noProjectToWorkOn() const override { return noProject_; }
+    bool requestRefused() const override { return refused_; }
     bool SWITCHPROJECT() override;
     void CHECK_IF_CP_SET() override;
     bool OPENDWG(const std::string& dwg) override;
@@ -111,6 +112,7 @@ public:
 private:
     TAMOCADCOM& app_;
     bool noProject_ = false;
+    bool refused_ = false;
 };
 
 // Installs ProjectSync as the application object's drawing services.

@@ -174,9 +174,10 @@ bool TAMOCADCOM::OXOLESERVICE(std::int32_t cadWindow, std::int32_t service) {
 bool TAMOCADCOM::IPCDISPATCH(int service) {
     TAMO_TRACE("TAMOCADCOM:IPCDISPATCH");
     buryClosedDialogs();
-    if (service != kServiceSwitchProject && !drawing().SYNCPROJECT() && drawing().noProjectToWorkOn()) {
+    if (service != kServiceSwitchProject && !drawing().SYNCPROJECT() &&
+        (drawing().noProjectToWorkOn() || drawing().requestRefused())) {
         // The user was told; no service looks for tables of a project that
-        // is not there. The CAD side gets its answer.
+        // is not there, nor of a drawing outside it. The CAD side gets its answer.
         app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service) + " without a project");
         answerNoDialog();
         return true;

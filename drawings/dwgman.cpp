@@ -17,6 +17,8 @@
 #include "drawings/drawutil.h"
 #include "drawings/tablelock.h"
 #include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -281,24 +283,35 @@ void DWGMAN::RELOADDWG(OXDWG& d) {
 
 std::string DWGMAN::COPYDWG(const std::string& source, const std::string& targetIn) {
     static const char* const kDbFiles[] = {".TDB", ".EX1", ".DBT", ".MAS"};
+    static const char* const kTargetFiles[] = {".TDB", ".EX1", ".DBT", ".MAS", ".KLM", ".KX1"};
     const std::string ext = cadExtension();
     std::string drive, dir, name, e;
     common::OXSPLITPATH(targetIn + ext, drive, dir, name, e);
     std::string target = targetIn;
     auto cadFile = [&](const std::string& base) { return displayFile(base) + ext; };
-    auto anyFile = [&](const std::string& base) {
+    // The database the program holds open for the drawing on the CAD side.
+    const objects::OXIDOCMANAGER* dm = objects::docManager();
+    const std::string openDb = dm && dm->_XODOC ? dm->_XODOC->tablePath() : std::string();
+    // A name is taken when any file of a drawing lies there, when a row of
+    // the drawing list names it (its CAD file may lie elsewhere) or when it
+    // is the open drawing's: a copy never replaces a drawing's data.
+    auto taken = [&](const std::string& base) {
         if (fs::fileExists(cadFile(base))) return true;
-        for (const char* x : kDbFiles)
+        for (const char* x : kTargetFiles)
             if (fs::fileExists(base + x)) return true;
+        if (!openDb.empty() && fs::equalPaths(openDb, base + ".TDB")) return true;
+        std::string bd, bdir, bname, be;
+        common::OXSPLITPATH(base + ext, bd, bdir, bname, be);
+        if (db_ && fs::equalPaths(bd + bdir, app::currentProjectDirectory() + "/")) {
+            OXDWGPTR row = SEEKDWGPHYSICAL(bname);
+            if (row && row->_XIRECNO > 0) return true;
+        }
         return false;
     };
-    const bool onItself = fs::equalPaths(source, target);
-    // A copy onto itself gets its own name whenever the drawing has any
-    // file, so that no two rows share files.
-    if (fs::fileExists(cadFile(target)) || (onItself && anyFile(target))) {
+    if (taken(target)) {
         for (int i = 1;; ++i) {
             const std::string candidate = app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
-            if (!anyFile(drive + dir + candidate)) {
+            if (!taken(drive + dir + candidate)) {
                 name = candidate;
                 target = drive + dir + candidate;
                 break;
@@ -306,16 +319,19 @@ std::string DWGMAN::COPYDWG(const std::string& source, const std::string& target
         }
     }
     if (fs::equalPaths(source, target)) return name;
-    for (const std::string& x : {ext, std::string(".TDB"), std::string(".EX1"), std::string(".DBT"),
-                                 std::string(".MAS"), std::string(".KLM"), std::string(".KX1")})
-        common::DELETE_IF_EXIST(x == ext ? cadFile(target) : target + x);
-    if (fs::fileExists(cadFile(source))) {
-        common::COPYFILE32(fs::resolvePath(cadFile(source)).string(), cadFile(target), false);
+    // The target is free: no file of it exists, nothing is deleted. The CAD
+    // file keeps the spelling of the source's extension, as the CAD side
+    // named it.
+    const sfs::path sourceCad = fs::resolvePath(cadFile(source));
+    if (fs::fileExists(sourceCad)) {
+        const std::string copy = displayFile(target) + sourceCad.extension().string();
+        if (!common::COPYFILE32(sourceCad.string(), copy, true)) return {};
         std::error_code ec;
-        sfs::permissions(cadFile(target), sfs::perms::owner_read | sfs::perms::owner_write, sfs::perm_options::add, ec);
+        sfs::permissions(copy, sfs::perms::owner_read | sfs::perms::owner_write, sfs::perm_options::add, ec);
     }
     for (const char* x : kDbFiles)
-        if (fs::fileExists(source + x)) common::COPYFILE32(fs::resolvePath(source + x).string(), target + x, false);
+        if (fs::fileExists(source + x) && !common::COPYFILE32(fs::resolvePath(source + x).string(), target + x, true))
+            return {};
     return name;
 }
 

@@ -53,7 +53,11 @@ public:
     // FALSE when the row could not be deleted.
     bool DELETEDWG(const OXDWG& dwg);
     void RELOADDWG(OXDWG& dwg);
-    std::string COPYDWG(const std::string& source, const std::string& target);
+    // Copies a drawing's CAD file and object database (both paths without
+    // extension) under the target's name, or under the first free copy name
+    // when a drawing's file, a row or the open drawing already uses it; never
+    // replaces anything. The name used, or empty when a copy failed.
+    [[nodiscard]] std::string COPYDWG(const std::string& source, const std::string& target);
 
     OXDWGPTR SEEK(const std::string& text, int mode, const OXDWG* current);
     OXDWGPTR ISACTIVEREC(int mode, const std::string& upperText, bool flag = false);

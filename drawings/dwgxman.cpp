@@ -719,6 +719,10 @@ void DWGXMANDIALOG::PBPASTE() {
             common::OXSPLITPATH(orig->_XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
             const std::string target = copyName(*orig);
             rec->_XCPHYSICALNAME = engine_->COPYDWG(orig->_XCFULLNAMEWITHOUTEXTENSION, drive + dir + target);
+            if (rec->_XCPHYSICALNAME.empty()) {
+                (void)app::NOTSAVED(handle(*this), drive + dir + target);
+                break;
+            }
             rec->deriveNames();
         }
         engine_->SAVEDWG(*rec, !cut_);
@@ -816,6 +820,10 @@ void DWGXMANDIALOG::PBREG() {
     d._XINR = nr;
     d._XCOZ = group_;
     d._XCPHYSICALNAME = engine_->COPYDWG(drive + dir + name, app::currentProjectDirectory() + "/" + name);
+    if (d._XCPHYSICALNAME.empty()) {
+        (void)app::NOTSAVED(handle(*this), app::currentProjectDirectory() + "/" + name + e);
+        return;
+    }
     if (engine_->_XLENABLECHECKINCHECKOUT && app::MBOX(handle(*this), "Check-In / Check-Out link erstellen ?",
                                                        "Anfrage", kQuestion & ~gui::MB_DEFBUTTON2) == gui::IDYES)
         d._XCEXTDWG = common::GETUNCPATH(chosen);

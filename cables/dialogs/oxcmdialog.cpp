@@ -316,7 +316,15 @@ bool OXCMDIALOG::init() {
     dwgs_ = std::make_shared<drawings::OXDWGS>();
     if (!dwgs_->READFROMDB({"IN"})) return false;
     dwg_ = dwgs_->SEEKDWG(doc->_XCDBNAME);
-    if (!dwg_) return false;
+    if (!dwg_) {
+        // A drawing the project's drawing list does not hold has no place in
+        // the cabling: the user registers it first.
+        app::MBOX(app::handleOf(window()),
+                  app::_T("Die Zeichnung ist nicht in der Zeichnungsliste des Projekts eingetragen:", "MBOX") + "\r\n" +
+                      fs::fileNameOf(doc->_XCFILENAME),
+                  app::_T("Fehler", "MBOX"), kCmError, true);
+        return false;
+    }
     perf("GetDWG", false);
 
     perf("CMObject", true);

@@ -55,9 +55,11 @@ TEST_P(CableManagerRefusal, RefusesWithoutWhatItNeeds) {
     if (*c.box) {
         ASSERT_EQ(boxes.size(), static_cast<std::size_t>(c.boxes));
         for (const auto& b : boxes) EXPECT_EQ(b.text.rfind(c.box, 0), 0u) << b.text;
-        if (std::string(c.box).rfind("Keine", 0) == 0) {
+        if (std::string(c.box).rfind("Keine", 0) == 0 || std::string(c.box).rfind("Die Zeichnung", 0) == 0) {
             EXPECT_TRUE(boxes[0].caption.ends_with("Fehler"));
         }
+        // A drawing missing from the list is named.
+        if (std::string(c.box).rfind("Die Zeichnung", 0) == 0) EXPECT_TRUE(boxes[0].text.ends_with("\r\nEG01"));
     } else {
         EXPECT_TRUE(boxes.empty());
     }
@@ -98,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CmRefusal{"settings", cmSpoilSettings, "Kann CAD-Voreinstellungen nicht finden."},
                       CmRefusal{"cables", cmSpoilCable, "Kann Datenbank"},
                       CmRefusal{"methods", cmSpoilMethods, "Kann Datenbank", 2},
-                      CmRefusal{"list", cmSpoilList, "Kann Datenbank"}, CmRefusal{"listed", cmSpoilListed, ""},
+                      CmRefusal{"list", cmSpoilList, "Kann Datenbank"},
+                      CmRefusal{"listed", cmSpoilListed,
+                                "Die Zeichnung ist nicht in der Zeichnungsliste des Projekts eingetragen:"},
                       CmRefusal{"engine", cmSpoilEngine, ""},
                       CmRefusal{"nosystem", cmSpoilNoSystem, "Keine Verkabelungs-Systeme definiert"},
                       CmRefusal{"nofile", cmSpoilNoFile, "Keine Verkabelungs-Systeme definiert"}),

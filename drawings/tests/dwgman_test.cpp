@@ -12,6 +12,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "testsupport/forklimit.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::drawings;
@@ -394,12 +395,63 @@ TEST_F(DwgTest, CopyOntoItselfChoosesCopyNames) {
     EXPECT_EQ(man().COPYDWG(proj() + "/IN-0002", proj() + "/IN-0002"), "Kopie (1) von IN-0002");
     EXPECT_EQ(man().COPYDWG(proj() + "/IN-0003", proj() + "/IN-0003"), "IN-0003");
 
-    // Onto another drawing without CAD file: its files are replaced.
+    // Onto another drawing without CAD file: its files stay, the copy gets a copy name.
     touch("IN-0004.MAS");
-    EXPECT_EQ(man().COPYDWG(self, proj() + "/IN-0004"), "IN-0004");
-    EXPECT_TRUE(fs::fileExists(proj() + "/IN-0004.DWG"));
-    EXPECT_TRUE(fs::fileExists(proj() + "/IN-0004.TDB"));
-    EXPECT_FALSE(fs::fileExists(proj() + "/IN-0004.MAS"));
+    EXPECT_EQ(man().COPYDWG(self, proj() + "/IN-0004"), "Kopie (1) von IN-0004");
+    EXPECT_TRUE(fs::fileExists(proj() + "/IN-0004.MAS"));
+    EXPECT_FALSE(fs::fileExists(proj() + "/IN-0004.DWG"));
+}
+
+// "Import ...": an outside drawing copied into the project under its own
+// name, unless a drawing of the project uses that name in any way.
+TEST_F(DwgTest, ImportCopyNeverReplacesADrawingsData) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> inProject;  // files of the project's drawing "plan"
+        std::string name;                    // the name the copy gets
+    };
+    const std::vector<Case> cases = {
+        {"name free", {}, "plan"},
+        {"CAD file there", {"plan.dwg"}, "Kopie (1) von plan"},
+        {"only its database there (CAD file elsewhere)", {"PLAN.TDB", "PLAN.DBT"}, "Kopie (1) von plan"},
+        {"only its extra data there", {"plan.EX1"}, "Kopie (1) von plan"},
+        {"terminal data there", {"PLAN.KLM"}, "Kopie (1) von plan"},
+        {"first copy name taken too", {"PLAN.TDB", "Kopie (1) von plan.TDB"}, "Kopie (2) von plan"},
+    };
+    const sfs::path outside = dir_ / "outside";
+    sfs::create_directories(outside);
+    std::ofstream(outside / "plan.dwg") << "outside cad";
+    std::ofstream(outside / "plan.TDB") << "outside db";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : sfs::directory_iterator(dir_ / "proj"))
+            if (f.path().filename().string().find("lan") != std::string::npos) sfs::remove(f.path());
+        for (const std::string& f : c.inProject) std::ofstream(dir_ / "proj" / f) << "project " << f;
+        const std::string got = man().COPYDWG((outside / "plan").string(), proj() + "/plan");
+        EXPECT_EQ(got, c.name);
+        // What the project held stays as it was.
+        for (const std::string& f : c.inProject)
+            EXPECT_EQ(tamo::testsupport::readAll((dir_ / "proj" / f).string()), "project " + f) << f;
+        // The copy keeps the CAD side's spelling of the extension.
+        EXPECT_EQ(tamo::testsupport::readAll((dir_ / "proj" / (c.name + ".dwg")).string()), "outside cad");
+        EXPECT_EQ(tamo::testsupport::readAll((dir_ / "proj" / (c.name + ".TDB")).string()), "outside db");
+    }
+}
+
+TEST_F(DwgTest, ImportCopyOfARegisteredDrawingWithoutFilesGetsACopyName) {
+    addRows({{"IN", 1, "01", "plan"}});
+    const sfs::path outside = dir_ / "outside";
+    sfs::create_directories(outside);
+    std::ofstream(outside / "plan.dwg") << "outside cad";
+    EXPECT_EQ(man().COPYDWG((outside / "plan").string(), proj() + "/plan"), "Kopie (1) von plan");
+    EXPECT_FALSE(fs::fileExists(proj() + "/plan.dwg"));
+}
+
+TEST_F(DwgTest, ImportCopyThatFailsAnswersNoName) {
+    const sfs::path outside = dir_ / "outside";
+    sfs::create_directories(outside);
+    std::ofstream(outside / "plan.dwg") << "outside cad";
+    EXPECT_EQ(man().COPYDWG((outside / "plan").string(), (dir_ / "missing" / "plan").string()), "");
 }
 
 TEST(DrawingListEngine, WithoutItsTableItChangesNothing) {

@@ -260,6 +260,17 @@ bool fileExists(const Path& incoming) {
     return !p.empty() && pathExists(p.native());
 }
 
+bool insideFolder(const Path& path, const Path& folder) {
+    std::error_code ec;
+    const Path root = std::filesystem::canonical(resolvePath(folder), ec);
+    if (ec || root.empty()) return false;
+    // Resolved from the file system down: a link's target counts, not its name.
+    const Path real = std::filesystem::weakly_canonical(resolvePath(path), ec);
+    if (ec || real.empty()) return false;
+    const Path rel = real.lexically_relative(root);
+    return !rel.empty() && rel != "." && *rel.begin() != "..";
+}
+
 bool equalPaths(const Path& a, const Path& b) {
     return equalNoCase(canonicalText(a.native()), canonicalText(b.native()));
 }

@@ -31,6 +31,12 @@ bool fileExists(const Path& incoming);
 // Compares two paths without regard to case; a trailing separator is ignored.
 bool equalPaths(const Path& a, const Path& b);
 
+// True when `path` lies below `folder` once both are resolved as the file
+// system sees them: letter case, "." and "..", and symbolic links of the
+// parts that exist. A path leading out of the folder (also through a link),
+// the folder itself and a folder that does not exist answer false.
+bool insideFolder(const Path& path, const Path& folder);
+
 // Splitting on "/" and "\": folder (without trailing separator, "" when
 // none), file name, extension (with its dot, "" when none) and the name
 // without extension.

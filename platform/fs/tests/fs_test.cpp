@@ -81,6 +81,39 @@ TEST_F(FsTest, ResolvesExistingNamesWithoutRegardToCase) {
     EXPECT_EQ(fs::readFile(dir / "PLAN_LIS.DBF"), "x");
 }
 
+// A path named from outside lies in a folder only as the file system
+// resolves it: "..", absolute paths and links that lead out are outside.
+TEST_F(FsTest, InsideFolderResolvesDotsCaseAndLinks) {
+    put("Projekt/in-0001.TDB", "x");
+    put("Projekt/sub/in-0002.TDB", "x");
+    put("outside/in-0009.TDB", "x");
+    stdfs::create_directory_symlink(dir / "outside", dir / "Projekt" / "link");
+    stdfs::create_directory_symlink(dir / "Projekt" / "sub", dir / "Projekt" / "inner");
+    const stdfs::path project = dir / "Projekt";
+    const struct {
+        std::string path;
+        bool inside;
+    } cases[] = {
+        {(project / "in-0001").string(), true},
+        {(project / "fresh").string(), true},  // not there yet
+        {(dir / "PROJEKT" / "in-0001").string(), true},
+        {(project / "sub/../in-0001").string(), true},
+        {(project / "inner/in-0002").string(), true},  // a link that stays inside
+        {(project / "../outside/in-0009").string(), false},
+        {(project / "../../outside/fresh").string(), false},
+        {(project / "sub/../../outside/in-0009").string(), false},
+        {(project / "link/in-0009").string(), false},  // a link that leads out
+        {(project / "link/fresh").string(), false},
+        {(dir / "outside/in-0009").string(), false},
+        {(dir / "Projekt10/in-0001").string(), false},
+        {project.string(), false},
+        {(project / ".").string(), false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fs::insideFolder(c.path, project), c.inside) << c.path;
+    EXPECT_FALSE(fs::insideFolder(project / "in-0001", dir / "missing"));
+}
+
 TEST_F(FsTest, ResolvesRelativeBackslashPaths) {
     put("sub/file.ini", "y");
     const auto old = stdfs::current_path();

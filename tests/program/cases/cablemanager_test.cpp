@@ -136,6 +136,49 @@ TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) 
     EXPECT_FALSE(cmmDefaults(demo).count("OXCM_SYSTEM"));
 }
 
+// A drawing the CAD side has set up (703) but that is not in the project's
+// drawing list: the box names the cause and the drawing, no window opens
+// and control goes back to the CAD window.
+struct CmmUnlisted {
+    const char* edition;
+    const char* text;  // the box's first line
+};
+
+class ProgramCableManagerUnlisted : public ::testing::TestWithParam<CmmUnlisted> {};
+
+TEST_P(ProgramCableManagerUnlisted, Service506OnADrawingMissingFromTheListSaysWhy) {
+    const CmmUnlisted e = GetParam();
+    Program p(std::string("cablemanager-unlisted-") + e.edition, e.edition);
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) + "dialog OXISETTINGSDIALOG\n  press PBOK\nbox 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISettings"}, {1004, "01"}}}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "neu", "IN"}));
+    ASSERT_TRUE(p.service(703)) << dump(p);
+    ASSERT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "neu", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::find(shownClasses.begin(), shownClasses.end(), "OXCMDIALOG"), shownClasses.end()) << dump(p);
+    const auto boxes = p.shown("box");
+    ASSERT_FALSE(boxes.empty()) << dump(p);
+    EXPECT_EQ(unescape(boxes.back().at(2)), std::string(e.text) + "\r\nneu") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, ProgramCableManagerUnlisted,
+    ::testing::Values(CmmUnlisted{"DE", "Die Zeichnung ist nicht in der Zeichnungsliste des Projekts eingetragen:"},
+                      CmmUnlisted{"UK", "The drawing is not entered in the project's drawing list:"}),
+    [](const ::testing::TestParamInfo<CmmUnlisted>& i) { return std::string(i.param.edition); });
+
 // "Neu ..." on a line without cables here, OK in the properties dialog, then
 // "> Verbinden" answered with three symbols: two chained cables stored.
 TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
