@@ -1186,9 +1186,8 @@ bool roomHeightInFeet(const stdfs::path& ini) {
         if (tamo::profile::getString(ini, "UDA", att + "Name", "") != "Room_Height") continue;
         const std::string metres = tamo::profile::getString(ini, "UDA", att + "Default", "");
         if (metres.empty()) return true;
-        char feet[32];
-        std::snprintf(feet, sizeof feet, "%.2f", tamo::num::val(metres.c_str()) / 0.3048);
-        return tamo::profile::writeString(ini, "UDA", att + "Default", feet);
+        return tamo::profile::writeString(ini, "UDA", att + "Default",
+                                          tamo::num::toText(tamo::num::val(metres.c_str()) / 0.3048, 2));
     }
     return true;
 }
