@@ -11,8 +11,8 @@
 #include "app/values/cpmap.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "data/stationid.h"
 #include "data/newproject.h"
+#include "data/stationid.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -45,9 +45,9 @@ void CadProjectWindowLink::checkRltc() {}
 CadProjectWindowLink& cadProjectWindowLink() { return g_window ? *g_window : g_noWindow; }
 void setCadProjectWindowLink(CadProjectWindowLink* link) { g_window = link; }
 
-CADPNDIALOG::CADPNDIALOG(QWidget* owner, std::string root, std::string defaultPath, int mode,
+CADPNDIALOG::CADPNDIALOG(QWidget* owner, const std::string& root, const std::string& defaultPath, int mode,
                          std::vector<std::string> mustHaveFiles, bool showVersion)
-    : PROJECTNAVDIALOG(owner, std::move(root), std::move(defaultPath), mode, std::move(mustHaveFiles), showVersion) {
+    : PROJECTNAVDIALOG(owner, root, defaultPath, mode, std::move(mustHaveFiles), showVersion) {
     setClassName("CADPNDIALOG");
 }
 

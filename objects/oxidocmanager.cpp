@@ -285,8 +285,8 @@ std::string OXIDOCMANAGER::GETCURRENTSYMLIBOZ() {
     const std::string checked = links.projectSettingsFile() + "\n" + key + "\n" + number;
     if (checked != checkedSymLib_) {
         const auto libraries = links.installedSymbolLibraries();
-        if (!libraries.empty() && std::find(libraries.begin(), libraries.end(), common::trimSpaces(number)) ==
-                                      libraries.end()) {
+        if (!libraries.empty() &&
+            std::find(libraries.begin(), libraries.end(), common::trimSpaces(number)) == libraries.end()) {
             links.trace("symbol library " + number + " not installed, using " + libraries.front());
             number = libraries.front();
         }

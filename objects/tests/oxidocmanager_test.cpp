@@ -4,12 +4,12 @@
 #include "app/values/exchangefile.h"
 #include "building/buildingstructure.h"
 #include "cadlink/projectsync.h"
-#include "objects/tests/docman_fixture.h"
 #include "data/tablechecks.h"
+#include "objects/tests/docman_fixture.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
 #include "platform/gui/messagebox.h"
+#include "platform/profile/profile.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -293,8 +293,8 @@ TEST_F(DocManager, AProjectNamingNoInstalledLibraryGetsTheInstallationsFirst) {
         const char* stored;  // nullptr: the project names none
         const char* answer;
     };
-    for (const Case& c : {Case{nullptr, "002"}, Case{"001", "002"}, Case{"003", "003"}, Case{"002", "002"},
-                          Case{"009", "002"}}) {
+    for (const Case& c :
+         {Case{nullptr, "002"}, Case{"001", "002"}, Case{"003", "003"}, Case{"002", "002"}, Case{"009", "002"}}) {
         OXIDOCMANAGER dm;
         sfs::remove(settings);
         if (c.stored) ASSERT_TRUE(profile::writeString(settings, "SymLib", "Current", c.stored));

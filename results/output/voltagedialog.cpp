@@ -5,8 +5,8 @@
 #include "app/values/inputcheck.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "data/newproject.h"
 #include "building/buildutil.h"
+#include "data/newproject.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::results {

@@ -168,23 +168,24 @@ NewProject newProject(const Program& p, const std::string& name) {
     n.folder = root + "/" + name;
     // The root's label in the navigator, in the edition's language.
     const std::string label = p.edition() == "US" || p.edition() == "UK" ? "Project root folder"
-                                                                           : "Projekt-Stammverzeichnis";
-    n.script = "dialog CADPNDIALOG\n"
-               "  set ODCTVDIR \"" +
-               root + " <" + label +
-               ">\"\n"
-               "  press OCCPBNEW\n"
-               "  press OCCPBOK\n"
-               "dialog PROJECTNAVDIRDIALOG\n"
-               "  set ODCSLEDIR \"" +
-               name +
-               "\"\n"
-               "  press PBOK\n"
-               "box 6 Query\n"
-               "box 6 Anfrage\n"
-               // What the new project leaves to the user: its installation methods.
-               "box 1 Verlegearten\n"
-               "box 1 installation methods\n";
+                                                                         : "Projekt-Stammverzeichnis";
+    n.script =
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR \"" +
+        root + " <" + label +
+        ">\"\n"
+        "  press OCCPBNEW\n"
+        "  press OCCPBOK\n"
+        "dialog PROJECTNAVDIRDIALOG\n"
+        "  set ODCSLEDIR \"" +
+        name +
+        "\"\n"
+        "  press PBOK\n"
+        "box 6 Query\n"
+        "box 6 Anfrage\n"
+        // What the new project leaves to the user: its installation methods.
+        "box 1 Verlegearten\n"
+        "box 1 installation methods\n";
     return n;
 }
 

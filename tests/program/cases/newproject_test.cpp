@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewProject,
                                                        "Verlegearten"},
                                            EditionCase{"US", "Installation drawings", "208", "Electrical",
                                                        "Ceiling light", "installation methods"},
-                                           EditionCase{"UK", "Installation drawings", "", "Electrical",
-                                                       "Ceiling light", "installation methods"}),
+                                           EditionCase{"UK", "Installation drawings", "", "Electrical", "Ceiling light",
+                                                       "installation methods"}),
                          [](const ::testing::TestParamInfo<EditionCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
