@@ -131,6 +131,25 @@ def read_workbook(path):
     return wb, t
 
 
+def formula_checks(path, wb):
+    """Every formula carries its result: a reader that shows stored values
+    (a preview, a script with openpyxl or pandas) shows no blank total."""
+    import openpyxl
+    try:
+        values = openpyxl.load_workbook(path, data_only=True)
+    except Exception:  # noqa: BLE001 - read_workbook names a file openpyxl cannot read
+        return
+    bare = []
+    for ws in wb.worksheets:
+        stored = values[ws.title]
+        for row in ws.iter_rows():
+            for c in row:
+                if c.data_type == 'f' and stored[c.coordinate].value is None:
+                    bare.append('%s!%s %s' % (ws.title, c.coordinate, c.value))
+    if bare:
+        problem(path, '%d formulas without a stored result, e.g. %s' % (len(bare), '; '.join(bare[:3])))
+
+
 def workbook_checks(path, wb, t):
     numbers_as_text, dates_as_text, blanks = [], [], []
     for ws in wb.worksheets:
@@ -159,6 +178,7 @@ def workbook_checks(path, wb, t):
             problem(path, 'the sheet %s holds only its title' % ws.title)
         if not widths and longest > 15 and cells > 4:
             problem(path, 'the sheet %s sets no column widths (texts up to %d characters)' % (ws.title, longest))
+    formula_checks(path, wb)
     if numbers_as_text:
         problem(path, '%d numbers stored as text, e.g. %s' % (len(numbers_as_text), '; '.join(numbers_as_text[:4])))
     if dates_as_text:
