@@ -2,8 +2,8 @@
 // The profile (INI file) functions with the behaviour programs written for
 // Windows expect: names compare without regard to case, values come back
 // trimmed and without one pair of surrounding quotes, a missing file reads
-// as empty, a write changes only its own line. Files are cp1252 on disk,
-// texts are UTF-8 here. Paths may use backslashes and any letter case.
+// as empty, a write changes only its own line. Files are cp1252 on disk
+// (a line cp1252 cannot hold is UTF-8, see lineToDisk), texts are UTF-8 here. Paths may use backslashes and any letter case.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -71,6 +71,15 @@ public:
 private:
     std::shared_ptr<const void> parsed_;
 };
+
+// One line of an INI file as it goes to disk and as it comes back: cp1252
+// where cp1252 holds the line, else UTF-8 (the rule is written down in
+// profile.cpp). For writers of INI-style files of their own (exchange and
+// start-up files), so that their lines read back here as written.
+std::string lineToDisk(std::string_view utf8);
+std::string lineFromDisk(std::string_view bytes);
+// A whole text of lines, each line by the rule above; the line ends stay.
+std::string textToDisk(std::string_view utf8);
 
 // Drops the cache of parsed files (tests; the cache checks files on every read).
 void clearCache();
