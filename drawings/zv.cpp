@@ -278,10 +278,16 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
             return failSave(app::_T("Die Zeichnungsnummer ist bereits vergeben:", "MBOX") + "\r\n" + number);
     } else {
         // Only the number's own row is written; a number deleted meanwhile
-        // leaves the table on another row, which must stay as it is.
+        // leaves the table on another row, which must stay as it is. The row
+        // and the table are taken together, never the table awaited while
+        // the row is held: two workstations changing two rows would each
+        // keep the row the other's table lock waits for.
         if (!db_->seek(padded) || common::trimSpaces(db_->getString("DWG")) != number)
             return failSave(app::_T("Die Zeichnungsnummer ist nicht registriert:", "MBOX") + "\r\n" + number);
-        if (!db_->LOCKREC(number) || !lockTableWaiting(*db_)) return failSave({});
+        if (!lockRecordAndTableWaiting(*db_, number)) return failSave({});
+        // Read anew under the lock: deleted or renumbered meanwhile, it is no longer this number's row.
+        if (common::trimSpaces(db_->getString("DWG")) != number || db_->deleted())
+            return failSave(app::_T("Die Zeichnungsnummer ist nicht registriert:", "MBOX") + "\r\n" + number);
     }
     if (!lockTableWaiting(*his_)) return failSave({});
     const std::uint32_t row = db_->recNo();

@@ -337,8 +337,14 @@ double attributeNumber(pugi::xml_node n, const char* name, double fallback) {
     return *text && neutralNumber(text, v) ? v : fallback;
 }
 
-// The width in points the columns of a sheet print at full size, as far as
-// its column elements give widths (7 pixels a character and 5 of padding).
+// A reader without the templates' face prints with the one it has in its
+// place, and sizes the columns by that face's characters: DejaVu Sans, the
+// face a Linux desktop substitutes, is up to a fifth wider than Arial.
+constexpr double kReaderFaceAllowance = 1.2;
+
+// The width in points the columns of a sheet may print at full size in any
+// reader, as far as its column elements give widths (7 pixels a character
+// and 5 of padding in the templates' face, widened by the allowance).
 double printedWidthPt(pugi::xml_node ws) {
     double pt = 0;
     for (auto c : ws.child("cols").children("col")) {
@@ -346,7 +352,7 @@ double printedWidthPt(pugi::xml_node ws) {
         const int span = std::max(1, c.attribute("max").as_int() - c.attribute("min").as_int() + 1);
         pt += span * (std::floor(attributeNumber(c, "width", 0) * 7 + 5) * 0.75);
     }
-    return pt;
+    return pt * kReaderFaceAllowance;
 }
 
 // The width in points a sheet's page leaves between its side margins.
@@ -367,9 +373,18 @@ void Workbook::keepPrintLegible(int sheet) {
     pugi::xml_node ws = d->sheetRoot(sheet);
     pugi::xml_node fit = ws.child("sheetPr").child("pageSetUpPr");
     pugi::xml_node setup = ws.child("pageSetup");
-    if (!fit.attribute("fitToPage").as_bool() || setup.attribute("fitToWidth").as_int(1) != 1) return;
     const double total = printedWidthPt(ws);
-    if (total <= 0 || usableWidthPt(ws) * 100 >= total * kLegibleScale) return;
+    if (total <= 0) return;
+    const bool legibleShrunk = usableWidthPt(ws) * 100 >= total * kLegibleScale;
+    if (!fit.attribute("fitToPage").as_bool()) {
+        // A list at full size that one reader's face would push over its
+        // page's edge, by less than a legible shrink takes back, is shrunk
+        // to the page there rather than printing its last columns alone.
+        if (!setup.attribute("scale") && !setup.attribute("fitToWidth") && total > usableWidthPt(ws) && legibleShrunk)
+            (void)setFitToPageWidth(sheet);
+        return;
+    }
+    if (setup.attribute("fitToWidth").as_int(1) != 1 || legibleShrunk) return;
     fit.attribute("fitToPage").set_value(0);
     setup.remove_attribute("fitToWidth");
     setup.remove_attribute("fitToHeight");

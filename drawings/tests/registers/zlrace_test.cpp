@@ -163,4 +163,109 @@ TEST_F(ZlRace, ARegisterThatCannotBeOpenedSaysSoForEveryNumberUntilItOpens) {
     EXPECT_EQ(gt::shownBoxes().size(), 2u);
 }
 
+// Workstations that each change a number of their own at the same moment:
+// every save takes the register's locks in one order, so none waits on
+// another for ever; each ends with every change stored and no box shown.
+class ZlRowRace : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        tamo::gui::ensureApplication();
+        gt::reset();
+        folder_.emplace("zlrowrace");
+        dir_ = folder_->path();
+        tamo::setDateFormat("DD.MM.YY");
+        tamo::app::setZuvEditionSwitch(true);
+        dbf::setDeletedHidden(true);
+        dbf::Table t;
+        ASSERT_TRUE(t.create((dir_ / "ZL.DBF").string(), ZL::registerStructure()));
+        for (int i = 1; i <= 8; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", number(i)));
+            EXPECT_TRUE(t.putString("ID", "CAD"));
+            EXPECT_TRUE(t.putString("AUFTRAG", "A1"));
+            EXPECT_TRUE(t.putString("TEILBER", "001"));
+        }
+        ASSERT_TRUE(t.commit());
+        t.close();
+        dbf::Table h;
+        ASSERT_TRUE(h.create((dir_ / "ZLHIS.DBF").string(), ZL::historyStructure()));
+        h.close();
+        ZL build(dir_.string());  // the indexes, before the race
+        ASSERT_EQ(build._XSIRC, 0);
+    }
+    void TearDown() override {
+        tamo::app::setZuvEditionSwitch(false);
+        folder_.reset();
+    }
+    static std::string number(int i) { return "A1" + std::to_string(1000 + i); }
+    static std::string title(int station, int save) {
+        return "Station " + std::to_string(station) + " save " + std::to_string(save);
+    }
+    static constexpr int kSaves = 25;
+
+    // Exit 0 when every save of the station's own number was stored and no
+    // box came up (a box means it waited for a lock without end).
+    [[noreturn]] void workstation(int station, int fd) {
+        try {
+            gt::reset();
+            gt::setFailureHandler([](const std::string&) {});
+            bool ok = true;
+            {
+                ZL zl(dir_.string());
+                char go = 0;
+                if (zl._XSIRC != 0 || ::read(fd, &go, 1) != 1) ::_exit(2);
+                for (int i = 0; i < kSaves && ok; ++i) {
+                    ZLDATA d;
+                    d.number = number(station);
+                    d.title = title(station, i);
+                    ok = zl.SAVEDATA(false, nullptr, d);
+                }
+            }
+            ::_exit(ok && gt::shownBoxes().empty() ? 0 : 1);
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+
+    std::optional<tamo::testsupport::TempFolder> folder_;
+    sfs::path dir_;
+};
+
+TEST_P(ZlRowRace, WorkstationsChangingTheirOwnRowsAtOnceAllEndWithEveryChangeStored) {
+    const int stations = GetParam();
+    int pipes[2];
+    ASSERT_EQ(::pipe(pipes), 0);
+    std::vector<pid_t> children;
+    for (int i = 1; i <= stations; ++i) {
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit(60);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(pipes[1]);
+            workstation(i, pipes[0]);
+        }
+        children.push_back(pid);
+    }
+    ::close(pipes[0]);
+    const std::string go(static_cast<std::size_t>(stations), 'g');
+    ASSERT_EQ(::write(pipes[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
+    ::close(pipes[1]);
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
+    }
+    // Each number holds its station's last change; the others' rows are untouched.
+    dbf::Table t;
+    ASSERT_TRUE(t.open((dir_ / "ZL.DBF").string(), dbf::Share::Shared));
+    int rows = 0;
+    for (t.goTop(); !t.eof(); t.skip(1), ++rows) {
+        const std::string dwg = t.getString("DWG", true);
+        const int station = std::stoi(dwg.substr(2)) - 1000;
+        EXPECT_EQ(t.getString("TITEL", true), station <= stations ? title(station, kSaves - 1) : std::string()) << dwg;
+    }
+    EXPECT_EQ(rows, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, ZlRowRace, ::testing::Values(2, 4, 8));
+
 }  // namespace

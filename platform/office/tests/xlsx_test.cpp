@@ -170,7 +170,7 @@ TEST(OfficeWorkbook, FittedListWiderThanALegibleShrinkRunsOnAcross) {
         int paper;
         bool staysFitted;
     } cases[] = {
-        {"narrow list on A4", 5, 9, true},   {"just readable on A4", 8, 9, true},     {"too wide on A4", 9, 9, false},
+        {"narrow list on A4", 5, 9, true},   {"just readable on A4", 7, 9, true},     {"too wide on A4", 8, 9, false},
         {"too wide on Letter", 9, 1, false}, {"just readable on Letter", 5, 1, true},
     };
     for (const auto& c : cases) {
@@ -197,6 +197,41 @@ TEST(OfficeWorkbook, FittedListWiderThanALegibleShrinkRunsOnAcross) {
     EXPECT_FALSE(wb.setPrintTitleRows(2, 1, 3));
     EXPECT_FALSE(wb.setPaperSize(1, 0));
     EXPECT_EQ(wb.paperSize(1), 9);
+}
+
+// A list at full size whose columns a reader's substitute face widens past
+// its page is shrunk to the page where that stays legible; one that fits in
+// any face, one already scaled and one too wide for a legible shrink stay.
+TEST(OfficeWorkbook, ListThatAReadersFacePushesOverItsPageIsShrunkToIt) {
+    TempFolder tmp("office");
+    const struct {
+        const char* name;
+        int columns;  // each 20 characters wide, A4 landscape
+        const char* scale;
+        bool fitted;
+    } cases[] = {
+        {"fits in any face", 4, nullptr, false},
+        {"over the edge in a wider face", 6, nullptr, true},
+        {"too wide for a legible shrink", 8, nullptr, false},
+        {"scaled by its writer", 6, "90", false},
+    };
+    const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    for (const auto& c : cases) {
+        Package p = emptyWorkbook("Liste");
+        p.setPart("xl/worksheets/sheet1.xml",
+                  "<worksheet xmlns=\"" + ns + "\"><sheetData/><pageSetup paperSize=\"9\" orientation=\"landscape\"" +
+                      (c.scale ? std::string(" scale=\"") + c.scale + "\"" : std::string()) + "/></worksheet>");
+        Workbook wb;
+        ASSERT_TRUE(wb.open(p));
+        ASSERT_TRUE(wb.setCell("A", 1, "Liste"));
+        for (int i = 0; i < c.columns; ++i) ASSERT_TRUE(wb.setColumnWidth(std::string(1, char('A' + i)), 20));
+        ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+        Package back;
+        ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+        const std::string sheet = *back.part("xl/worksheets/sheet1.xml");
+        EXPECT_EQ(sheet.find("fitToPage=\"1\"") != std::string::npos, c.fitted) << c.name << sheet;
+        if (c.scale) EXPECT_NE(sheet.find(std::string("scale=\"") + c.scale + "\""), std::string::npos) << c.name;
+    }
 }
 
 TEST(OfficeWorkbook, SheetFittedToOnePageWideKeepsItsOtherSetup) {
