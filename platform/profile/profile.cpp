@@ -604,7 +604,15 @@ namespace {
 // Sections and index stay current: cheaply where the line goes to the end
 // of the file (every write of a file written from the start), else by
 // indexing anew.
-void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::string_view value) {
+void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::string_view value,
+                bool ansiOnly = false) {
+    const auto lineToDisk = [ansiOnly](std::string_view utf8) {
+        if (!ansiOnly) return profile::lineToDisk(utf8);
+        std::string clean(utf8);
+        for (char& ch : clean)
+            if (ch == '\r' || ch == '\n') ch = ' ';
+        return cp::fromUtf8(clean, kAnsi);
+    };
     const std::string eol = lineEndOf(p);
     std::string keyText(trimView(key));
     if (const Line* existing = findEntry(p, section, key)) {
@@ -666,7 +674,7 @@ bool writeString(const Path& file, std::string_view section, std::string_view ke
     });
 }
 
-bool writeStrings(const Path& file, const std::vector<Entry>& entries) {
+bool writeStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly) {
     bool refused = false;
     std::size_t valid = 0;
     for (const Entry& e : entries) {
@@ -679,7 +687,8 @@ bool writeStrings(const Path& file, const std::vector<Entry>& entries) {
     if (valid == 0) return !refused;
     const bool written = modify(file, true, [&](Parsed& p) {
         for (const Entry& e : entries)
-            if (!trimView(e.section).empty() && !trimView(e.key).empty()) applyWrite(p, e.section, e.key, e.value);
+            if (!trimView(e.section).empty() && !trimView(e.key).empty())
+                applyWrite(p, e.section, e.key, e.value, ansiOnly);
         return true;
     });
     return written && !refused;

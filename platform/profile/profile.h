@@ -41,7 +41,9 @@ struct Entry {
 // file: it ends byte for byte as the same writeString calls one after the
 // other would leave it. False when an entry was refused (blank section or
 // key; the others are written) or the file could not be written.
-[[nodiscard]] bool writeStrings(const Path& file, const std::vector<Entry>& entries);
+// `ansiOnly` for files of outside programs that read cp1252 alone: a
+// character cp1252 lacks becomes "?" there, never a line in UTF-8.
+[[nodiscard]] bool writeStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly = false);
 
 // Removes one key / a whole section (true also when there was nothing to remove).
 [[nodiscard]] bool deleteKey(const Path& file, std::string_view section, std::string_view key);

@@ -1121,9 +1121,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
     // Each line in cp1252 where cp1252 holds it, else in UTF-8, as the CAD side writes it.
     if (!writeText(l.temp() + "/MVLT_STARTUP.INI",
                    profile::textToDisk("[LOCALIZATION]\r\nMVLTVER=" + edition +
-                                       "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section +
-                                       "BIN=" + l.program() + "\r\nDATA=" + l.data() +
-                                       "\r\nHOMEPREFS=" + l.home() + "\r\n"))) {
+                                       "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section + "BIN=" + l.program() +
+                                       "\r\nDATA=" + l.data() + "\r\nHOMEPREFS=" + l.home() + "\r\n"))) {
         error = "cannot write the start-up file";
         return false;
     }

@@ -329,7 +329,8 @@ public:
                        {"OXRZ.DBF"}, Closes::Never);
         if (usable("PBASHRAE"))
             evaluation("Lighting power: \"Ashrae 90.1 ...\" over the room book", "PBASHRAE",
-                       "file " + harness::scriptWord(demo_ + "/Design1.EAB") + "\n" + kRoomBookAll, {"OXRZ.DBF"}, Closes::Never);
+                       "file " + harness::scriptWord(demo_ + "/Design1.EAB") + "\n" + kRoomBookAll, {"OXRZ.DBF"},
+                       Closes::Never);
         if (usable("PBGL_BSF")) panelSchedules();
         drawingNumbers();
         editorPrints();
@@ -908,8 +909,8 @@ private:
             std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckDocumentsScript;
             std::ofstream(dir + "/checkacross.py", std::ios::binary | std::ios::trunc) << kCheckAcrossScript;
             int status = 0;
-            const std::string out =
-                commandOutput({"/usr/bin/python3", script, p_.edition(), dir, dir + "/manifest.txt"}, status);
+            const std::string out = commandOutput(
+                {"/usr/bin/python3", script, p_.edition(), dir, dir + "/manifest.txt"}, status);
             if (status != 0) problem("the read-back did not run (status " + std::to_string(status) + "): " + out);
             std::istringstream lines(out);
             std::map<std::string, int> pictures;

@@ -305,8 +305,8 @@ void pageAndCellChecksCatchFaults() {
                           "Cable types\t" + dir.file("Bad.xlsx") + "\nCable types\t" + dir.file("Good.xlsx") + "\n");
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
     testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
-    const harness::ToolRun run =
-        harness::runTool({"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
+    const harness::ToolRun run = harness::runTool(
+        {"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
     const std::string& out = run.output;
     ASSERT_EQ(run.status, 0) << out;
     for (
