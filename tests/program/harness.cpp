@@ -396,6 +396,7 @@ ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::str
     int fds[2];
     if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) return run;
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const pid_t pid = ::fork();
