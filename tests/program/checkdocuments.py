@@ -7,6 +7,7 @@
 # Prints one line a finding, tab-separated: "ok" file facts, "problem" file
 # what is wrong, "picture" file png. Exit status 0 when it could run.
 import os
+import pathlib
 import re
 import shutil
 import struct
@@ -963,7 +964,7 @@ def main():
         for path in office:
             problem(path, 'LibreOffice (soffice) is not installed: scripts/setup installs it')
         return
-    r = subprocess.run([soffice, '-env:UserInstallation=file://' + profile, '--headless', '--norestore',
+    r = subprocess.run([soffice, '-env:UserInstallation=' + pathlib.Path(profile).as_uri(), '--headless', '--norestore',
                         '--convert-to', 'pdf', '--outdir', pdfs] + office,
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=600)
     log = r.stdout.decode('utf-8', 'replace')
