@@ -121,6 +121,21 @@ std::string censusFolder();
 std::string sourceDialogFolder();
 std::string sourceReportTable();
 
+// Runs a program with its arguments and no shell (the scratch folder's path
+// may hold blanks and quotes): a program without "/" is searched in PATH,
+// `env` is added to the environment. Its wait status (-1 when it could not
+// be started) and what it printed on stdout and stderr.
+struct ToolRun {
+    int status = -1;
+    std::string output;
+    int exitCode() const;  // -1 unless it exited
+};
+ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+// A text as one "quoted" word of an answer script (\" and \\ inside), for
+// paths and texts that hold blanks or quotes.
+std::string scriptWord(const std::string& text);
+
 // Splits a log line's field back into its text (\t, \n, \r).
 std::string unescape(const std::string& field);
 

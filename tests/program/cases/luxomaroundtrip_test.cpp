@@ -41,9 +41,7 @@ TEST(LuxomaRoundTrip, ConverterIsInstalledInTheServerBinaries) {
 
     // Without a request it answers with its box at the first check.
     const std::string log = p.layout().root + "/box.txt";
-    const std::string command = "LUXOMAVLT_BOX_LOG='" + log + "' '" + converter + "' -x 2>/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(tamo::harness::runTool({converter, "-x"}, {"LUXOMAVLT_BOX_LOG=" + log}).exitCode(), 1);
     EXPECT_EQ(tamo::testsupport::readAll(log),
               "Error -2147221404: VLT export file not found.\r\n\r\nmCommon.Main() Line 40\n");
 }
