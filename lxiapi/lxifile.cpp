@@ -96,7 +96,7 @@ public:
         if (!owner_) return true;
         close();
         try {
-            return prof::writeStrings(own_.file, own_.entries);
+            return prof::writeStrings(own_.file, own_.entries, true);
         } catch (...) {
             return false;
         }

@@ -85,8 +85,10 @@ bool OXCDPUTPARAMETERS(const std::string& status, const std::vector<std::string>
                        "\r\n[PARAMETERS]\r\nPARCOUNT=" + std::to_string(parameters.size()) + "\r\n";
     for (std::size_t i = 0; i < parameters.size(); ++i)
         text += "PAR" + std::to_string(i + 1) + "=" + oneLine(parameters[i]) + "\r\n";
+    // Line by line as the INI reader on both sides takes it back: a path
+    // cp1252 cannot hold goes out in UTF-8.
     const std::string file = exchangeFilePath();
-    return fs::writeFileAtomic(file, cp::fromUtf8(text, cp::CodePage::CP1252));
+    return fs::writeFileAtomic(file, profile::textToDisk(text));
 }
 
 bool OXCDPUTPARAMETERSSEQUENTIAL(const std::string& status, const std::vector<std::string>& parameters) {

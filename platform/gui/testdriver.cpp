@@ -84,6 +84,21 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// The path of a "file" line: one "quoted" word (\" and \\ inside), else the
+// rest of the line as it stands, blanks, quotes and '#' included, without the
+// blanks around it.
+std::string fileAnswer(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t\r");
+    i = line.find_first_not_of(" \t\r", i + 4);  // past "file"
+    if (i == std::string::npos) return {};
+    if (line[i] == '"') {
+        const std::vector<std::string> w = words(line.substr(i));
+        return w.empty() ? std::string() : w.front();
+    }
+    const std::size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(i, end + 1 - i);
+}
+
 long long stampOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
@@ -112,7 +127,7 @@ bool loadScript() {
             s.boxes.push_back({std::atoi(w[1].c_str()), w.size() >= 3 ? w[2] : std::string()});
             current.clear();
         } else if (w[0] == "file" && w.size() >= 2) {
-            s.files.push_back(w[1]);
+            s.files.push_back(fileAnswer(line));
             current.clear();
         } else if (w[0] == "clipboard" && w.size() >= 2) {
             // \t, \n and \r in the text stand for tab, LF and CR.

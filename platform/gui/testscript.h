@@ -33,7 +33,9 @@
 //                           captions ("headers" class name captions joined by ";")
 //   box <answer> [text]     answers a box whose caption or text contains `text` (any box without);
 //                           answer 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
-//   file <path>|-           answers the next file dialog (- cancels)
+//   file <path>|-           answers the next file dialog (- cancels); the path is one
+//                           "quoted" word, or else the rest of the line (blanks, quotes
+//                           and '#' included, the blanks around it dropped)
 //   clipboard <text>        the clipboard's text from now on (\t \n \r for tab, LF, CR)
 // The file is read again whenever it changed, so a harness can rewrite it
 // between steps. Every dialog, box and file dialog shown is appended to

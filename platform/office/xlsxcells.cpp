@@ -377,6 +377,7 @@ bool Workbook::save(const std::string& path) {
         error_ = "no workbook";
         return false;
     }
+    d->storeFormulaResults();
     // The changed sheets are written from what holds them, not from a copy.
     for (int i = 1; i <= sheetCount(); ++i)
         if (d->sheets[static_cast<std::size_t>(i - 1)].doc) keepPrintLegible(i);
@@ -401,7 +402,9 @@ bool Workbook::save(const std::string& path) {
         (a ? a : calc.append_attribute("fullCalcOnLoad")).set_value("1");
         d->pkg.setPart(d->workbookPart, serialize(wb));
     }
-    if (!d->pkg.save(path, pieces)) {
+    const bool saved = d->pkg.save(path, pieces);
+    d->dropFormulaResults();
+    if (!saved) {
         error_ = d->pkg.error();
         return false;
     }
@@ -582,6 +585,7 @@ bool Workbook::setFormula(const std::string& column, long row, const std::string
     const std::string body = xmlSafe(!formula.empty() && formula[0] == '=' ? formula.substr(1) : formula);
     pugi::xml_node f = c.append_child("f");
     if (!body.empty()) f.text().set(body.c_str());
+    d->formulas.emplace(current_, row, col);
     d->touch(current_);
     return true;
 }

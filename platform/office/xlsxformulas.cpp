@@ -306,4 +306,40 @@ CellValue Workbook::Impl::computed(pugi::xml_node c, pugi::xml_node f, Evaluatio
     return {dateStyled(c) ? CellValue::Kind::Date : CellValue::Kind::Number, {}, v.number};
 }
 
+pugi::xml_node Workbook::Impl::formulaCell(int sheet, long row, int column) {
+    settle(sheet, row);
+    pugi::xml_node c = cellNode(rowNode(sheetData(sheetRoot(sheet), true), row, true), column, row, false);
+    return c && c.child("f") ? c : pugi::xml_node();
+}
+
+void Workbook::Impl::dropFormulaResults() {
+    for (const auto& [sheet, row, column] : formulas) {
+        pugi::xml_node c = formulaCell(sheet, row, column);
+        if (!c || !c.child("v")) continue;
+        c.remove_child("v");
+        c.remove_attribute("t");
+        touch(sheet);
+    }
+}
+
+void Workbook::Impl::storeFormulaResults() {
+    // The values of an earlier save are gone: the cells they were computed
+    // from may have changed since, and a formula over another one is
+    // computed from that one's new value, not its old.
+    dropFormulaResults();
+    std::map<int, Evaluation> evaluations;
+    for (const auto& [sheet, row, column] : formulas) {
+        Evaluation& ev = evaluations[sheet];
+        ev.sheet = sheet;
+        const CellValue v = valueAt(column, row, ev);
+        if (v.kind != CellValue::Kind::Number && v.kind != CellValue::Kind::Date) continue;
+        pugi::xml_node c = formulaCell(sheet, row, column);
+        char text[32];
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, v.number);
+        if (!c || ec != std::errc()) continue;
+        c.append_child("v").text().set(std::string(text, end).c_str());
+        touch(sheet);
+    }
+}
+
 }  // namespace tamo::office

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 
 #include <pugixml.hpp>
 
@@ -328,6 +329,18 @@ struct Workbook::Impl {
     // format, as formats are only ever added.
     std::map<std::string, int> styleMemo;
     int active = 1;  // the sheet the workbook opens on
+    // The cells this workbook was given formulas for (sheet, row, column):
+    // each is saved with the value it computes to, so that a reader that
+    // shows stored values shows it too.
+    std::set<std::tuple<int, long, int>> formulas;
+    // Before a save: every formula of `formulas` with its value computed
+    // anew over the cells as they are now; one the evaluator cannot compute
+    // is saved without a value, never with a guess. After the save the
+    // values go again: the workbook's own look-ups compute from the cells.
+    void storeFormulaResults();
+    void dropFormulaResults();
+    // The cell of one of `formulas` while it holds its formula, else none.
+    pugi::xml_node formulaCell(int sheet, long row, int column);
 
     pugi::xml_node sheetRoot(int index);
 

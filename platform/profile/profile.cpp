@@ -141,8 +141,81 @@ std::string_view trimView(std::string_view s) {
     return s;
 }
 
+bool hasHighByte(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+}  // namespace
+
+// The charset of a line. The original's files are cp1252 and stay so: a line
+// cp1252 holds is written in cp1252. A line it cannot hold (a folder named
+// "Łódź" or "Ørsted—Ω" in a path value) is written whole in UTF-8, with no
+// mark, so that the file stays readable line by line for every other reader.
+//
+// A line reads as UTF-8 when it is valid UTF-8, holds at least one multi-byte
+// sequence and none that begins with the bytes of "Ö", "Ü" or "ß"; any other
+// line reads as cp1252. Read as cp1252, a multi-byte sequence is one of
+// "ÂÃÄ...ß" or "àá...ô" followed at once by one to three of the signs
+// €‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡...¿: no word of a German or Western text, and
+// exactly what a UTF-8 text shown as cp1252 looks like ("Ã¼", "Ã©"). The
+// exception is a German text with "Ö", "Ü" or "ß" before a quote, a dash or a
+// sign ("Maß“", "Strauß’", "Ö»"); as UTF-8 those bytes would be Hebrew
+// points, Syriac or NKo, which no name here holds, so they stay cp1252.
+//
+// Every text written here reads back as it was: a text whose cp1252 bytes
+// would read as UTF-8 ("Ä±", mojibake typed on purpose) goes out as UTF-8
+// too. Only a text cp1252 cannot hold that itself holds those Hebrew,
+// Syriac or NKo characters cannot be written faithfully; it reads back as
+// cp1252.
+namespace {
+bool readsAsUtf8(std::string_view bytes) {
+    if (!hasHighByte(bytes) || !cp::isValidUtf8(bytes)) return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0xD6 || b == 0xDC || b == 0xDF) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string lineFromDisk(std::string_view bytes) {
+    if (readsAsUtf8(bytes)) return std::string(bytes);
+    return cp::toUtf8(bytes, kAnsi);
+}
+
+std::string lineToDisk(std::string_view utf8) {
+    // A line break inside a name or value would make a line of its own.
+    std::string clean(utf8);
+    for (char& ch : clean)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    std::string ansi = cp::fromUtf8(clean, kAnsi);
+    // Not UTF-8 inside (bytes of some other source): as cp1252, as ever.
+    if (!cp::isValidUtf8(clean)) return ansi;
+    if (!readsAsUtf8(ansi) && cp::toUtf8(ansi, kAnsi) == clean) return ansi;
+    return clean;
+}
+
+std::string textToDisk(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        std::size_t end = utf8.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = utf8.size();
+        out += lineToDisk(utf8.substr(pos, end - pos));
+        pos = end;
+        while (pos < utf8.size() && (utf8[pos] == '\r' || utf8[pos] == '\n')) out += utf8[pos++];
+    }
+    return out;
+}
+
+namespace {
+
 void classify(Line& line) {
-    const std::string_view t = trimView(line.raw);
+    const std::string text = lineFromDisk(line.raw);
+    const std::string_view t = trimView(text);
     line.kind = LineKind::Other;
     line.name.clear();
     line.value.clear();
@@ -152,17 +225,17 @@ void classify(Line& line) {
         const std::string_view inner = close == std::string_view::npos || close == 0 ? t.substr(1)
                                                                                      : t.substr(1, close - 1);
         line.kind = LineKind::Section;
-        line.name = cp::toUtf8(trimView(inner), kAnsi);
+        line.name = std::string(trimView(inner));
         return;
     }
     line.kind = LineKind::Entry;
     const std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) {
-        line.name = cp::toUtf8(t, kAnsi);
+        line.name = std::string(t);
         return;
     }
-    line.name = cp::toUtf8(trimView(t.substr(0, eq)), kAnsi);
-    line.value = cp::toUtf8(trimView(t.substr(eq + 1)), kAnsi);
+    line.name = std::string(trimView(t.substr(0, eq)));
+    line.value = std::string(trimView(t.substr(eq + 1)));
 }
 
 bool addSection(Parsed& p, std::size_t at) {
@@ -364,14 +437,6 @@ void forget(const std::string& path) {
 
 // ---- writing ----
 
-std::string toDisk(std::string_view utf8) {
-    // A line break inside a name or value would make a line of its own.
-    std::string clean(utf8);
-    for (char& ch : clean)
-        if (ch == '\r' || ch == '\n') ch = ' ';
-    return cp::fromUtf8(clean, kAnsi);
-}
-
 std::string serialize(const Parsed& p) {
     std::string out;
     std::size_t total = 0;
@@ -539,18 +604,26 @@ namespace {
 // Sections and index stay current: cheaply where the line goes to the end
 // of the file (every write of a file written from the start), else by
 // indexing anew.
-void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::string_view value) {
+void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::string_view value,
+                bool ansiOnly = false) {
+    const auto lineToDisk = [ansiOnly](std::string_view utf8) {
+        if (!ansiOnly) return profile::lineToDisk(utf8);
+        std::string clean(utf8);
+        for (char& ch : clean)
+            if (ch == '\r' || ch == '\n') ch = ' ';
+        return cp::fromUtf8(clean, kAnsi);
+    };
     const std::string eol = lineEndOf(p);
     std::string keyText(trimView(key));
     if (const Line* existing = findEntry(p, section, key)) {
         // Same name before "=": the line keeps its place in the index.
         const auto idx = static_cast<std::size_t>(existing - p.lines.data());
         Line& l = p.lines[idx];
-        l.raw = toDisk(l.name) + "=" + toDisk(value);
+        l.raw = lineToDisk(l.name + "=" + std::string(value));
         classify(l);
         return;
     }
-    const Line entry = makeLine(toDisk(keyText) + "=" + toDisk(value), eol);
+    const Line entry = makeLine(lineToDisk(keyText + "=" + std::string(value)), eol);
     const bool plainEntry = entry.kind == LineKind::Entry && !entry.name.empty();
     if (const std::size_t si = sectionIndex(p, section); si != kNone) {
         SectionSpan& s = p.sections[si];
@@ -575,7 +648,7 @@ void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::
         return;
     }
     if (!p.lines.empty() && p.lines.back().eol.empty()) p.lines.back().eol = eol;
-    Line header = makeLine("[" + toDisk(trimView(section)) + "]", eol);
+    Line header = makeLine(lineToDisk("[" + std::string(trimView(section)) + "]"), eol);
     const bool newName = header.kind == LineKind::Section && findSection(p, header.name) == nullptr;
     const std::string name = header.name;
     const std::size_t headerAt = p.lines.size();
@@ -601,7 +674,7 @@ bool writeString(const Path& file, std::string_view section, std::string_view ke
     });
 }
 
-bool writeStrings(const Path& file, const std::vector<Entry>& entries) {
+bool writeStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly) {
     bool refused = false;
     std::size_t valid = 0;
     for (const Entry& e : entries) {
@@ -614,7 +687,8 @@ bool writeStrings(const Path& file, const std::vector<Entry>& entries) {
     if (valid == 0) return !refused;
     const bool written = modify(file, true, [&](Parsed& p) {
         for (const Entry& e : entries)
-            if (!trimView(e.section).empty() && !trimView(e.key).empty()) applyWrite(p, e.section, e.key, e.value);
+            if (!trimView(e.section).empty() && !trimView(e.key).empty())
+                applyWrite(p, e.section, e.key, e.value, ansiOnly);
         return true;
     });
     return written && !refused;

@@ -2,8 +2,8 @@
 // The profile (INI file) functions with the behaviour programs written for
 // Windows expect: names compare without regard to case, values come back
 // trimmed and without one pair of surrounding quotes, a missing file reads
-// as empty, a write changes only its own line. Files are cp1252 on disk,
-// texts are UTF-8 here. Paths may use backslashes and any letter case.
+// as empty, a write changes only its own line. Files are cp1252 on disk
+// (a line cp1252 cannot hold is UTF-8, see lineToDisk), texts are UTF-8 here. Paths may use backslashes and any letter case.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -41,7 +41,9 @@ struct Entry {
 // file: it ends byte for byte as the same writeString calls one after the
 // other would leave it. False when an entry was refused (blank section or
 // key; the others are written) or the file could not be written.
-[[nodiscard]] bool writeStrings(const Path& file, const std::vector<Entry>& entries);
+// `ansiOnly` for files of outside programs that read cp1252 alone: a
+// character cp1252 lacks becomes "?" there, never a line in UTF-8.
+[[nodiscard]] bool writeStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly = false);
 
 // Removes one key / a whole section (true also when there was nothing to remove).
 [[nodiscard]] bool deleteKey(const Path& file, std::string_view section, std::string_view key);
@@ -71,6 +73,15 @@ public:
 private:
     std::shared_ptr<const void> parsed_;
 };
+
+// One line of an INI file as it goes to disk and as it comes back: cp1252
+// where cp1252 holds the line, else UTF-8 (the rule is written down in
+// profile.cpp). For writers of INI-style files of their own (exchange and
+// start-up files), so that their lines read back here as written.
+std::string lineToDisk(std::string_view utf8);
+std::string lineFromDisk(std::string_view bytes);
+// A whole text of lines, each line by the rule above; the line ends stay.
+std::string textToDisk(std::string_view utf8);
 
 // Drops the cache of parsed files (tests; the cache checks files on every read).
 void clearCache();

@@ -7,6 +7,7 @@
 # Prints one line a finding, tab-separated: "ok" file facts, "problem" file
 # what is wrong, "picture" file png. Exit status 0 when it could run.
 import os
+import pathlib
 import re
 import shutil
 import struct
@@ -131,6 +132,25 @@ def read_workbook(path):
     return wb, t
 
 
+def formula_checks(path, wb):
+    """Every formula carries its result: a reader that shows stored values
+    (a preview, a script with openpyxl or pandas) shows no blank total."""
+    import openpyxl
+    try:
+        values = openpyxl.load_workbook(path, data_only=True)
+    except Exception:  # noqa: BLE001 - read_workbook names a file openpyxl cannot read
+        return
+    bare = []
+    for ws in wb.worksheets:
+        stored = values[ws.title]
+        for row in ws.iter_rows():
+            for c in row:
+                if c.data_type == 'f' and stored[c.coordinate].value is None:
+                    bare.append('%s!%s %s' % (ws.title, c.coordinate, c.value))
+    if bare:
+        problem(path, '%d formulas without a stored result, e.g. %s' % (len(bare), '; '.join(bare[:3])))
+
+
 def workbook_checks(path, wb, t):
     numbers_as_text, dates_as_text, blanks = [], [], []
     for ws in wb.worksheets:
@@ -159,6 +179,7 @@ def workbook_checks(path, wb, t):
             problem(path, 'the sheet %s holds only its title' % ws.title)
         if not widths and longest > 15 and cells > 4:
             problem(path, 'the sheet %s sets no column widths (texts up to %d characters)' % (ws.title, longest))
+    formula_checks(path, wb)
     if numbers_as_text:
         problem(path, '%d numbers stored as text, e.g. %s' % (len(numbers_as_text), '; '.join(numbers_as_text[:4])))
     if dates_as_text:
@@ -943,7 +964,7 @@ def main():
         for path in office:
             problem(path, 'LibreOffice (soffice) is not installed: scripts/setup installs it')
         return
-    r = subprocess.run([soffice, '-env:UserInstallation=file://' + profile, '--headless', '--norestore',
+    r = subprocess.run([soffice, '-env:UserInstallation=' + pathlib.Path(profile).as_uri(), '--headless', '--norestore',
                         '--convert-to', 'pdf', '--outdir', pdfs] + office,
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=600)
     log = r.stdout.decode('utf-8', 'replace')

@@ -171,7 +171,7 @@ bool writeTakeoffFiles(const std::string& dir, std::string& error) {
     std::string igl;
     for (const auto& line : kTakeoffIglLines) igl += takeoffIglLine(line) + "\r\n";
     if (!writeText(dir + "/" + kTakeoffTransferFile, kTakeoffTransferText) || !writeText(dir + "/ZUV.IGL", igl) ||
-        !writeText(dir + "/OXZUV.INI", "[IGL]\r\nPath=" + dir + "/ZUV.IGL\r\n")) {
+        !writeText(dir + "/OXZUV.INI", profile::textToDisk("[IGL]\r\nPath=" + dir + "/ZUV.IGL\r\n"))) {
         error = "cannot write the take-off files";
         return false;
     }
@@ -1004,8 +1004,9 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot copy " + programFile + ": " + ec.message();
         return false;
     }
-    if (!writeText(l.program() + "/MVLT.INI", section + "PROJECTS=" + l.projects() +
-                                                  "\r\n[MVLT Settings]\r\nDBSep=0\r\n[Login]\r\nSTATIONID=DEMO\r\n")) {
+    if (!writeText(l.program() + "/MVLT.INI",
+                   profile::textToDisk(section + "PROJECTS=" + l.projects() +
+                                       "\r\n[MVLT Settings]\r\nDBSep=0\r\n[Login]\r\nSTATIONID=DEMO\r\n"))) {
         error = "cannot write the main settings file";
         return false;
     }
@@ -1116,9 +1117,11 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         }
 
     // The start-up file the CAD side writes into the exchange folder.
+    // Each line in cp1252 where cp1252 holds it, else in UTF-8, as the CAD side writes it.
     if (!writeText(l.temp() + "/MVLT_STARTUP.INI",
-                   "[LOCALIZATION]\r\nMVLTVER=" + edition + "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section +
-                       "BIN=" + l.program() + "\r\nDATA=" + l.data() + "\r\nHOMEPREFS=" + l.home() + "\r\n")) {
+                   profile::textToDisk("[LOCALIZATION]\r\nMVLTVER=" + edition +
+                                       "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section + "BIN=" + l.program() +
+                                       "\r\nDATA=" + l.data() + "\r\nHOMEPREFS=" + l.home() + "\r\n"))) {
         error = "cannot write the start-up file";
         return false;
     }

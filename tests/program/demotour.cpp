@@ -249,17 +249,12 @@ bool isTable(const std::string& path) {
     return ext == ".DBF" || ext == ".TDB";
 }
 
-// Runs a shell command and gives what it printed; `status` its exit status
-// as pclose tells it (-1 when it could not be started).
-std::string commandOutput(const std::string& command, int& status) {
-    FILE* f = ::popen(command.c_str(), "r");
-    std::string out;
-    if (f) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    }
-    status = f ? ::pclose(f) : -1;
-    return out;
+// Runs a program with its arguments (no shell) and gives what it printed;
+// `status` its wait status (-1 when it could not be started).
+std::string commandOutput(const std::vector<std::string>& argv, int& status) {
+    harness::ToolRun run = harness::runTool(argv);
+    status = run.status;
+    return run.output;
 }
 
 std::string readText(const std::string& path) {
@@ -303,9 +298,9 @@ public:
                 "dialog KXGAEBOUTDIALOG\n"
                 "  check RBDA83 1\n"
                 "  check RBPOSALL 1\n"
-                "  set SLEFILE \"" +
-                    demo_ + "/" + gaebFile() +
-                    "\"\n"
+                "  set SLEFILE " +
+                    harness::scriptWord(demo_ + "/" + gaebFile()) +
+                    "\n"
                     "  show SLEFILE\n"
                     "  press PBOK\n",
                 {"1__KXMA.DBF"}, Closes::Never, false);
@@ -335,7 +330,8 @@ public:
                        {"OXRZ.DBF"}, Closes::Never);
         if (usable("PBASHRAE"))
             evaluation("Lighting power: \"Ashrae 90.1 ...\" over the room book", "PBASHRAE",
-                       "file \"" + demo_ + "/Design1.EAB\"\n" + kRoomBookAll, {"OXRZ.DBF"}, Closes::Never);
+                       "file " + harness::scriptWord(demo_ + "/Design1.EAB") + "\n" + kRoomBookAll, {"OXRZ.DBF"},
+                       Closes::Never);
         if (usable("PBGL_BSF")) panelSchedules();
         drawingNumbers();
         editorPrints();
@@ -647,8 +643,10 @@ private:
     // format file of the master data, the English form in an English edition.
     std::string reportFiles(const std::string& report) const {
         if (report == "Kabelzugkarten" || report == "Cable pulling cards")
-            return "file \"" + p_.layout().data() + "/METADATA/" +
-                   (p_.edition() == "DE" ? "KZK.CPC" : "CableCard.CPC") + "\"\n";
+            return "file " +
+                   harness::scriptWord(p_.layout().data() + "/METADATA/" +
+                                       (p_.edition() == "DE" ? "KZK.CPC" : "CableCard.CPC")) +
+                   "\n";
         return {};
     }
 
@@ -693,8 +691,8 @@ private:
               "  press PBOK\n"
               "dialog PANELPRINTOPTIONSDIALOG\n"
               "  press PBOK\n"
-              "file \"" +
-                  p_.layout().data() + "/METADATA/US42.PSF\"\n");
+              "file " +
+                  harness::scriptWord(p_.layout().data() + "/METADATA/US42.PSF") + "\n");
         request({});
         if (!p_.service(785, 60000)) problem("service 785 did not return");
         expectDialogs({"OXMDIALOG", "PANELSELECTDIALOG"});
@@ -911,10 +909,9 @@ private:
             const std::string script = dir + "/checkdocuments.py";
             std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckDocumentsScript;
             std::ofstream(dir + "/checkacross.py", std::ios::binary | std::ios::trunc) << kCheckAcrossScript;
-            const std::string command = "/usr/bin/python3 '" + script + "' '" + p_.edition() + "' '" + dir + "' '" +
-                                        dir + "/manifest.txt' 2>&1";
             int status = 0;
-            const std::string out = commandOutput(command, status);
+            const std::string out = commandOutput(
+                {"/usr/bin/python3", script, p_.edition(), dir, dir + "/manifest.txt"}, status);
             if (status != 0) problem("the read-back did not run (status " + std::to_string(status) + "): " + out);
             std::istringstream lines(out);
             std::map<std::string, int> pictures;
@@ -956,7 +953,7 @@ private:
         std::sort(pdfs.begin(), pdfs.end());
         for (const auto& pdf : pdfs) {
             int status = 0;
-            const std::string text = commandOutput("/usr/bin/pdftotext -layout '" + pdf.string() + "' - 2>&1", status);
+            const std::string text = commandOutput({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"}, status);
             if (status != 0) {
                 problem(pdf.filename().string() + ": pdftotext cannot read it");
                 continue;
@@ -1254,10 +1251,8 @@ std::vector<std::string> compareEditions(const std::string& germanRoot, const st
         return {"no documents to compare: " + german + " and " + dir + "/manifest.txt"};
     const std::string script = dir + "/checkacross.py";
     std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckAcrossScript;
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + edition + "' '" + german + "' '" + dir +
-                                "/manifest.txt' 2>&1";
     int status = 0;
-    const std::string out = commandOutput(command, status);
+    const std::string out = commandOutput({"/usr/bin/python3", script, edition, german, dir + "/manifest.txt"}, status);
     std::vector<std::string> problems;
     if (status != 0) problems.push_back("the comparison did not run (status " + std::to_string(status) + "): " + out);
     std::istringstream lines(out);

@@ -59,11 +59,16 @@ std::string envOr(const char* name, const char* fallback) {
 // removes them again; on a disk file system creating and deleting that many
 // inodes costs more than the case's own work, so a memory file system is
 // taken when there is one with room to spare (TAMO_PROGRAM_TMPDIR names
-// another folder, TMPDIR is the fallback).
+// another folder, made when missing: a folder named as a user's may be, with
+// blanks, quotes and letters beyond Latin-1; TMPDIR is the fallback).
 std::string scratchRoot() {
     static const std::string root = [] {
         std::string own = envOr("TAMO_PROGRAM_TMPDIR", "");
-        if (!own.empty()) return own;
+        if (!own.empty()) {
+            std::error_code ec;
+            stdfs::create_directories(own, ec);
+            return own;
+        }
         if (testsupport::roomyMemoryFolder("/dev/shm")) return std::string("/dev/shm");
         return envOr("TMPDIR", "/tmp");
     }();
@@ -161,6 +166,39 @@ double cpuMsOf(pid_t pid) {
 
 }  // namespace
 
+NewProject newProject(const Program& p, const std::string& name) {
+    NewProject n;
+    n.name = name;
+    const std::string root = p.layout().projects();
+    n.folder = root + "/" + name;
+    // The root's label in the navigator, in the edition's language.
+    const std::string label = p.edition() == "US" || p.edition() == "UK" ? "Project root folder"
+                                                                         : "Projekt-Stammverzeichnis";
+    n.script =
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR \"" +
+        root + " <" + label +
+        ">\"\n"
+        "  press OCCPBNEW\n"
+        "  press OCCPBOK\n"
+        "dialog PROJECTNAVDIRDIALOG\n"
+        "  set ODCSLEDIR \"" +
+        name +
+        "\"\n"
+        "  press PBOK\n"
+        "box 6 Query\n"
+        "box 6 Anfrage\n"
+        // What the new project leaves to the user: its installation methods.
+        "box 1 Verlegearten\n"
+        "box 1 installation methods\n";
+    return n;
+}
+
+bool NewProject::make(Program& p) const {
+    if (!p.cad().command("PROJEKTWAHLEVENT")) return false;
+    return std::filesystem::exists(folder + "/PLAN_LIS.DBF");
+}
+
 std::string unescape(const std::string& field) {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -212,7 +250,8 @@ Program::Program(const std::string& name, const std::string& edition, const std:
     if (laidOut_) {
         stdfs::create_directories(layout_.root + "/bin");
         const std::string opener = layout_.root + "/bin/xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << layout_.root << "/opened.txt'\n";
+        // The record's path comes beside the opener, never inside the script's text.
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/../opened.txt\"\n";
         stdfs::permissions(opener, stdfs::perms::owner_all);
     }
     script_ = layout_.root + "/answers.txt";
@@ -372,6 +411,50 @@ bool Program::serveDde(const std::string& service, const std::string& topic) {
 bool Program::service(int number, int timeoutMs) {
     auto c = cad_->client().oxOLEService(static_cast<std::int32_t>(cad_->windowId()), number);
     return c.wait(timeoutMs) && !c.isError();
+}
+
+std::string scriptWord(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+int ToolRun::exitCode() const { return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    ToolRun run;
+    int fds[2];
+    if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) return run;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.output.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    if (pid < 0) return run;
+    int st = 0;
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    run.status = st;
+    return run;
 }
 
 std::string censusFolder() { return (stdfs::path(TAMO_BINARY_DIR) / "program-census").string(); }

@@ -121,6 +121,21 @@ std::string censusFolder();
 std::string sourceDialogFolder();
 std::string sourceReportTable();
 
+// Runs a program with its arguments and no shell (the scratch folder's path
+// may hold blanks and quotes): a program without "/" is searched in PATH,
+// `env` is added to the environment. Its wait status (-1 when it could not
+// be started) and what it printed on stdout and stderr.
+struct ToolRun {
+    int status = -1;
+    std::string output;
+    int exitCode() const;  // -1 unless it exited
+};
+ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+// A text as one "quoted" word of an answer script (\" and \\ inside), for
+// paths and texts that hold blanks or quotes.
+std::string scriptWord(const std::string& text);
+
 // Splits a log line's field back into its text (\t, \n, \r).
 std::string unescape(const std::string& field);
 
@@ -132,6 +147,19 @@ inline constexpr const char* kChooseDemo =
     "  press OCCPBOK\n"
     "box 6 Query\n"
     "box 6 Einrichten\n";
+
+// A project of the user's own, made through the project navigator as a user
+// makes one: "Neu ..." on the project root, its name, OK and the question
+// whether to set it up. `script` answers that (put it first in the run's
+// script); after start(), `make` drives the navigator and answers whether
+// the project's folder then holds its tables.
+struct NewProject {
+    std::string name;
+    std::string folder;  // below the layout's project root
+    std::string script;
+    bool make(Program& p) const;
+};
+NewProject newProject(const Program& p, const std::string& name);
 
 // What a run showed (class, caption, text of each dialog and box) and what
 // the program wrote to stderr, for a failing check's message.

@@ -18,6 +18,11 @@ std::string iniLine(const std::string& key, const std::string& value) { return k
 bool writeCp1252(const fs::Path& file, const std::string& utf8) {
     return fs::writeFileAtomic(file, cp::fromUtf8(utf8, cp::CodePage::CP1252));
 }
+// The start-up and request files are INI files: each line in cp1252 where
+// cp1252 holds it, else in UTF-8, as the program's INI reader takes them.
+bool writeIni(const fs::Path& file, const std::string& utf8) {
+    return fs::writeFileAtomic(file, profile::textToDisk(utf8));
+}
 std::string fourDigits(int tag) {
     std::string digits = std::to_string(tag);
     while (digits.size() < 4) digits.insert(digits.begin(), '0');
@@ -26,6 +31,10 @@ std::string fourDigits(int tag) {
 
 fs::Path exchangeFile() { return fs::resolvePath(fs::exchangeFolder() / "OXIPC.DAT"); }
 }  // namespace
+
+bool fitsIniLine(std::string_view utf8) {
+    return utf8.find_first_of("\r\n") == std::string_view::npos && cp::isValidUtf8(utf8);
+}
 
 bool fitsExchangeLine(std::string_view utf8) {
     if (utf8.find_first_of("\r\n") != std::string_view::npos || !cp::isValidUtf8(utf8)) return false;
@@ -120,22 +129,22 @@ bool CadSim::writeStartup(const Startup& s) {
         t += "[" + s.directorySection + "]\r\n";
         for (const auto& [k, v] : s.directories) t += iniLine(k, v);
     }
-    return writeCp1252(fs::exchangeFolder() / "MVLT_STARTUP.INI", t);
+    return writeIni(fs::exchangeFolder() / "MVLT_STARTUP.INI", t);
 }
 
 bool CadSim::writeRequest(const std::string& status, const std::vector<std::string>& parameters,
                           const std::optional<ProjectSync>& sync) {
     // A line break would make a value into keys of its own.
-    if (!fitsExchangeLine(status) ||
-        !std::all_of(parameters.begin(), parameters.end(), [](const auto& p) { return fitsExchangeLine(p); }) ||
-        (sync && !(fitsExchangeLine(sync->path) && fitsExchangeLine(sync->file) && fitsExchangeLine(sync->id))))
+    if (!fitsIniLine(status) ||
+        !std::all_of(parameters.begin(), parameters.end(), [](const auto& p) { return fitsIniLine(p); }) ||
+        (sync && !(fitsIniLine(sync->path) && fitsIniLine(sync->file) && fitsIniLine(sync->id))))
         return false;
     std::string t = "[IPC]\r\n" + iniLine("STATUS", status) + "[PARAMETERS]\r\n" +
                     iniLine("PARCOUNT", std::to_string(parameters.size()));
     for (std::size_t i = 0; i < parameters.size(); ++i) t += iniLine("PAR" + std::to_string(i + 1), parameters[i]);
     if (sync)
         t += "[PROJECT_SYNC]\r\n" + iniLine("PATH", sync->path) + iniLine("FILE", sync->file) + iniLine("ID", sync->id);
-    const bool written = writeCp1252(fs::exchangeFolder() / "OXIPC.DAT", t);
+    const bool written = writeIni(fs::exchangeFolder() / "OXIPC.DAT", t);
     markExchange();
     return written;
 }

@@ -44,9 +44,12 @@ struct Startup {
 // One object of an object exchange file: 4-digit tags and values.
 using ObjectProperties = std::vector<std::pair<int, std::string>>;
 
-// A text the CAD side can put on one line of its files: no line break and
-// only characters the files' code page (cp1252) has.
+// A text the CAD side can put on one line of its object files: no line break
+// and only characters the files' code page (cp1252) has.
 bool fitsExchangeLine(std::string_view utf8);
+// A text for one line of its INI files (start-up and request file): no line
+// break, UTF-8 text; a line cp1252 cannot hold goes out in UTF-8.
+bool fitsIniLine(std::string_view utf8);
 
 // Objects in a readable text form, for people writing an object exchange
 // file by hand: one object per block, one "TAG=value" line per property with

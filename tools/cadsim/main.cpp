@@ -257,9 +257,8 @@ int main(int argc, char** argv) {
         lineValues.emplace_back("--project", sync->path);
     }
     for (const auto& [option, value] : lineValues)
-        if (!cadsim::fitsExchangeLine(value))
-            return refuse(option + " " + value +
-                          ": a line break or a character the exchange file cannot hold (code page 1252)");
+        if (!cadsim::fitsIniLine(value))
+            return refuse(option + " " + value + ": a line break or a text that is not UTF-8");
     std::vector<std::pair<std::string, std::vector<cadsim::ObjectProperties>>> objectFiles;
     for (const auto& [file, target] : {std::pair{objectFile, "OXIDB.IPC"}, std::pair{jobObjectFile, "OXIJOB.IPC"}}) {
         if (!file) continue;

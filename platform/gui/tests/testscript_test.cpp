@@ -3,6 +3,7 @@
 #include "platform/gui/testscript.h"
 #include "gui_test_util.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/testhooks.h"
 
 #include <QDialog>
 #include <QImage>
@@ -350,5 +351,39 @@ TEST_F(GuiTest, ScriptSetsAVirtualListRowByItsShownText) {
             EXPECT_EQ(log.find("fail\t"), std::string::npos) << log;
             EXPECT_EQ(heard, (std::vector<int>{c.row}));
         }
+    }
+}
+
+// A "file" line names a path with blanks and quotes: quoted as one word, or
+// the rest of the line as it stands.
+TEST_F(GuiTest, ScriptFileLinesTakePathsWithBlanksAndQuotes) {
+    struct Case {
+        const char* line;
+        const char* answer;  // "-": cancelled
+    };
+    const Case cases[] = {
+        {"file /tmp/plain.tdb", "/tmp/plain.tdb"},
+        {"file /tmp/Jürgen's Łódź Projekte/IN-0001.TDB", "/tmp/Jürgen's Łódź Projekte/IN-0001.TDB"},
+        {"  file   /tmp/two  blanks/a b.xlsx  \r", "/tmp/two  blanks/a b.xlsx"},
+        {"file \"/tmp/Jürgen's \\\"Büro\\\"/a.eab\"", "/tmp/Jürgen's \"Büro\"/a.eab"},
+        {"file \"/tmp/back\\\\slash/x\"", "/tmp/back\\slash/x"},
+        {"file /tmp/say \"cheese\"/x #1", "/tmp/say \"cheese\"/x #1"},
+        {"file -", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptRun run("file");
+        std::vector<std::string> paths{"before"};
+        const std::string log = run.run(std::string(c.line) + "\n", [&] {
+            test::FileRequest req;
+            req.kind = "open";
+            req.caption = "Datei";
+            EXPECT_TRUE(test::answerFileDialog(req, paths));
+        });
+        if (std::string(c.answer) == "-")
+            EXPECT_TRUE(paths.empty());
+        else
+            EXPECT_EQ(paths, std::vector<std::string>{c.answer});
+        EXPECT_NE(log.find(std::string("\t") + c.answer + "\n"), std::string::npos) << log;
     }
 }

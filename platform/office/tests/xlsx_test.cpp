@@ -234,6 +234,46 @@ TEST(OfficeWorkbook, ListThatAReadersFacePushesOverItsPageIsShrunkToIt) {
     }
 }
 
+// Every formula the workbook is given is saved with the value it computes
+// to, so that a reader showing stored values (a preview, a script) shows the
+// totals; a later save computes them anew, a formula the evaluator does not
+// know is saved without a value rather than a guess.
+TEST(OfficeWorkbook, FormulasAreSavedWithTheirComputedValues) {
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Liste")));
+    for (long r = 1; r <= 3; ++r) ASSERT_TRUE(wb.setCell("A", r, std::to_string(r * 1.5).substr(0, 3)));
+    ASSERT_TRUE(wb.setCell("B", 1, "2"));
+    ASSERT_TRUE(wb.setFormula("A", 4, "=SUM(A1:A3)"));
+    ASSERT_TRUE(wb.setFormula("A", 5, "=A4/B1*100"));  // over another formula
+    ASSERT_TRUE(wb.setFormula("A", 6, "=AVERAGE(A1:A3)"));
+    ASSERT_TRUE(wb.setFormula("A", 7, "=A1/0"));
+    ASSERT_TRUE(wb.setFormula("A", 8, "=1"));
+    ASSERT_TRUE(wb.setCell("A", 8, "3"));  // a value over the formula: no formula left
+    const auto cellXml = [&](const std::string& file, const std::string& ref) {
+        Package back;
+        EXPECT_TRUE(back.load(tmp.file(file)));
+        const std::string sheet = *back.part("xl/worksheets/sheet1.xml");
+        const auto at = sheet.find("<c r=\"" + ref + "\"");
+        return at == std::string::npos ? std::string() : sheet.substr(at, sheet.find("</c>", at) + 4 - at);
+    };
+    ASSERT_TRUE(wb.save(tmp.file("one.xlsx")));
+    EXPECT_EQ(cellXml("one.xlsx", "A4"), "<c r=\"A4\"><f>SUM(A1:A3)</f><v>9</v></c>");
+    EXPECT_EQ(cellXml("one.xlsx", "A5"), "<c r=\"A5\"><f>A4/B1*100</f><v>450</v></c>");
+    EXPECT_EQ(cellXml("one.xlsx", "A6"), "<c r=\"A6\"><f>AVERAGE(A1:A3)</f></c>");
+    EXPECT_EQ(cellXml("one.xlsx", "A7"), "<c r=\"A7\"><f>A1/0</f></c>");
+    EXPECT_EQ(cellXml("one.xlsx", "A8"), "<c r=\"A8\"><v>3</v></c>");
+    Workbook read;
+    ASSERT_TRUE(read.load(tmp.file("one.xlsx")));
+    EXPECT_EQ(read.cellValue("A5").number, 450);
+    // Changed after the first save: the second computes from the new cells.
+    ASSERT_TRUE(wb.setCell("B", 1, "4"));
+    ASSERT_TRUE(wb.setCell("A", 1, "3.5"));
+    ASSERT_TRUE(wb.save(tmp.file("two.xlsx")));
+    EXPECT_EQ(cellXml("two.xlsx", "A4"), "<c r=\"A4\"><f>SUM(A1:A3)</f><v>11</v></c>");
+    EXPECT_EQ(cellXml("two.xlsx", "A5"), "<c r=\"A5\"><f>A4/B1*100</f><v>275</v></c>");
+}
+
 TEST(OfficeWorkbook, SheetFittedToOnePageWideKeepsItsOtherSetup) {
     TempFolder tmp("office");
     Package p = emptyWorkbook("Liste");

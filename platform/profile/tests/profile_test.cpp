@@ -222,6 +222,81 @@ TEST_F(ProfileTest, UmlautsAreCp1252OnDisk) {
     EXPECT_EQ(profile::getString(f, "währung", "größe", "x"), "Müller");
 }
 
+// A line cp1252 holds goes to disk in cp1252, any other line whole in
+// UTF-8; a line reads as UTF-8 only when it is plausible UTF-8.
+TEST_F(ProfileTest, EachLineIsCp1252WhereItCanBeElseUtf8) {
+    struct Case {
+        const char* what;
+        std::string value;  // UTF-8 text written
+        std::string disk;   // the value's bytes on disk
+    };
+    const std::vector<Case> cases = {
+        {"ascii", "/opt/tamo/bin", "/opt/tamo/bin"},
+        {"umlauts in cp1252", "/home/jürgen/Müller & Söhne", "/home/j\xFCrgen/M\xFCller & S\xF6hne"},
+        {"blank and quote", "/home/Jürgen's \"Büro\"", "/home/J\xFCrgen's \"B\xFCro\""},
+        {"euro and dash", "€ – ß", "\x80 \x96 \xDF"},
+        {"beyond Latin-1", "/home/Jürgen's Łódź Projekte",
+         "/home/J\xC3\xBCrgen's \xC5\x81\xC3\xB3\x64\xC5\xBA Projekte"},
+        {"Latin-1 and beyond", "Ørsted—Ω", "\xC3\x98rsted\xE2\x80\x94\xCE\xA9"},
+        {"cyrillic", "Проект", "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"},
+        {"cp1252 bytes that read as UTF-8", "Ä±", "\xC3\x84\xC2\xB1"},
+        {"mojibake typed on purpose", "Ã¼", "\xC3\x83\xC2\xBC"},
+        {"sharp s before a quote stays cp1252", "Maß“", "Ma\xDF\x93"},
+        {"Ü before a sign stays cp1252", "Ü»", "\xDC\xBB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto f = dir / "w.ini";
+        stdfs::remove(f);
+        ASSERT_TRUE(profile::writeString(f, "Pfade", "BIN", c.value));
+        EXPECT_EQ(bytesOf(f), "[Pfade]\r\nBIN=" + c.disk + "\r\n");
+        profile::clearCache();
+        EXPECT_EQ(profile::getString(f, "Pfade", "BIN", ""), c.value);
+        EXPECT_EQ(profile::lineFromDisk("BIN=" + c.disk), "BIN=" + c.value);
+        EXPECT_EQ(profile::lineToDisk("BIN=" + c.value), "BIN=" + c.disk);
+    }
+}
+
+// What the original's installations hold, and what other writers put there.
+TEST_F(ProfileTest, ReadsCp1252AndUtf8LinesOfOneFile) {
+    struct Case {
+        const char* what;
+        std::string line;  // bytes on disk
+        std::string text;  // as read
+    };
+    const std::vector<Case> cases = {
+        {"cp1252 umlauts", "K\xFCrzel=\xDF\x80", "Kürzel=ß€"},
+        {"cp1252 diameter sign", "\xD8 20 mm", "Ø 20 mm"},
+        {"UTF-8 path", "BIN=/home/j\xC3\xBCrgen/bin", "BIN=/home/jürgen/bin"},
+        {"UTF-8 beyond Latin-1", "DATA=/d/\xC5\x81\xC3\xB3\x64\xC5\xBA", "DATA=/d/Łódź"},
+        {"cp1252 and UTF-8 mixed: not UTF-8",
+         "Gr\xF6\xDF"
+         "e=\xC3\xBC",
+         "Größe=Ã¼"},
+        {"a cut UTF-8 sequence", "X=\xC5", "X=Å"},
+        {"cp1252 quote after ß", "T=Strau\xDF\x92", "T=Strauß’"},
+    };
+    std::string bytes = "[S]\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(profile::lineFromDisk(c.line), c.text);
+        bytes += c.line + "\r\n";
+    }
+    const auto f = put("mixed.ini", bytes);
+    EXPECT_EQ(profile::getString(f, "S", "kürzel", ""), "ß€");
+    EXPECT_EQ(profile::getString(f, "S", "BIN", ""), "/home/jürgen/bin");
+    EXPECT_EQ(profile::getString(f, "S", "DATA", ""), "/d/Łódź");
+    // A write elsewhere leaves every other line's bytes as they were.
+    ASSERT_TRUE(profile::writeString(f, "S", "NEU", "Łódź"));
+    EXPECT_EQ(bytesOf(f), bytes + "NEU=\xC5\x81\xC3\xB3\x64\xC5\xBA\r\n");
+    EXPECT_EQ(profile::getString(f, "S", "BIN", ""), "/home/jürgen/bin");
+    // Names beyond cp1252 are found as well.
+    ASSERT_TRUE(profile::writeString(f, "Łódź", "Größe", "Ω"));
+    EXPECT_EQ(profile::getString(f, "Łódź", "GRÖSSE", "x"), "x");
+    EXPECT_EQ(profile::getString(f, "Łódź", "GRÖßE", "x"), "Ω");
+    EXPECT_EQ(profile::textToDisk("[A]\r\nP=Ł\nQ=ü\r\n"), "[A]\r\nP=\xC5\x81\nQ=\xFC\r\n");
+}
+
 TEST_F(ProfileTest, PathsIgnoreCaseAndBackslashes) {
     stdfs::create_directories(dir / "sub");
     put("sub/file.ini", "[A]\nk=v\n");

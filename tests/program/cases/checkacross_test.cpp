@@ -18,15 +18,10 @@ namespace tamo::harness {
 namespace {
 
 std::pair<int, std::string> runPython(const std::vector<std::string>& args) {
-    std::string line = "/usr/bin/python3";
-    for (const auto& a : args) line += " '" + a + "'";
-    FILE* f = ::popen((line + " 2>&1").c_str(), "r");
-    if (!f) return {-1, "cannot start " + line};
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    const int status = ::pclose(f);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    std::vector<std::string> argv = {"/usr/bin/python3"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ToolRun run = runTool(argv);
+    return {run.exitCode(), run.output};
 }
 
 using Cells = std::vector<std::pair<std::string, std::string>>;  // "A5": text or number

@@ -26,23 +26,10 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs a command line (its words quoted); its exit status and output.
+// Runs a tool with its arguments; its exit status and output.
 std::pair<int, std::string> runTool(const std::vector<std::string>& words) {
-    std::string line;
-    for (const auto& w : words) line += quoted(w) + " ";
-    FILE* f = ::popen((line + "2>&1").c_str(), "r");
-    if (!f) return {-1, "cannot start " + line};
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    const int status = ::pclose(f);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const harness::ToolRun run = harness::runTool(words);
+    return {run.exitCode(), run.output};
 }
 
 // What each file the tour writes must hold of the demo's data, by its name:

@@ -27,7 +27,6 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     Program p("lightingexchange");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     // The interchange file needs a RELUX program path, as the RELUX mode does.
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "MVLT path", "RELUX", "/bin/true"));
     p.allowFile("OXIDB.IPC");
@@ -88,7 +87,6 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
     Program p("dialuxroundtrip");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     // A stand-in for DIALux, named in the user settings file, that notes the
     // arguments it was started with.
     const std::string stub = p.layout().root + "/dialux.sh", args = p.layout().root + "/dialux.args";

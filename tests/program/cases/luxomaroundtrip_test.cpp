@@ -41,9 +41,7 @@ TEST(LuxomaRoundTrip, ConverterIsInstalledInTheServerBinaries) {
 
     // Without a request it answers with its box at the first check.
     const std::string log = p.layout().root + "/box.txt";
-    const std::string command = "LUXOMAVLT_BOX_LOG='" + log + "' '" + converter + "' -x 2>/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(tamo::harness::runTool({converter, "-x"}, {"LUXOMAVLT_BOX_LOG=" + log}).exitCode(), 1);
     EXPECT_EQ(tamo::testsupport::readAll(log),
               "Error -2147221404: VLT export file not found.\r\n\r\nmCommon.Main() Line 40\n");
 }
@@ -149,7 +147,6 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     outside.SETPROPVALUE(objects::OXI::KPROPCADCOORD3D, "19000,11000,2500");
     ASSERT_TRUE(saveIntoDemoDrawing(
         p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3000"}}), inside, outside}));
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     for (const char* f :
          {"CAD-EXPORT.LXI", "CAD-EXPORT.lvx", "CAD-IMPORT.LXI", "SCHEDULE.VSC", "FAKE1.IES", "OXOBJECTSYNC.DAT"})
         p.allowFile(f);

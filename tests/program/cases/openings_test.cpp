@@ -77,8 +77,6 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     Program p("openingcreate");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The project works with the demo's library "Elektro".
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXFRETDIALOG\n"
                 "  show SLEDESCR\n"

@@ -35,11 +35,11 @@ public:
             ok_ = true;
             return;
         }
-        mounted_ = std::system(("mount --bind '" + dir_ + "' '" + dir_ + "' 2>/dev/null").c_str()) == 0;
-        ok_ = mounted_ && std::system(("mount -o remount,ro,bind '" + dir_ + "' 2>/dev/null").c_str()) == 0;
+        mounted_ = runTool({"mount", "--bind", dir_, dir_}).status == 0;
+        ok_ = mounted_ && runTool({"mount", "-o", "remount,ro,bind", dir_}).status == 0;
     }
     ~ReadOnlyFolder() {
-        if (mounted_) (void)std::system(("umount '" + dir_ + "'").c_str());
+        if (mounted_) (void)runTool({"umount", dir_});
         for (const auto& [path, mode] : modes_) {
             std::error_code ec;
             stdfs::permissions(path, mode, ec);

@@ -157,7 +157,10 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
         const char* oz;
         const char* area;
         const char* height;
-    } areas[] = {{"001010202", "100.00", "3.00"}, {"001010203", "50.00", "2.75"}, {"0010201", "400.00", "2.50"}};
+    } areas[] = {{"001010202", "100.00", "3.00"},
+                 {"001010203", "50.00", "2.75"},
+                 // The zone has no height of its own: the US edition's default, in feet.
+                 {"0010201", "400.00", "8.20"}};
     for (const auto& a : areas) {
         const std::string uda = objects::OXREGIONDATA(roomsItemData(table, a.oz)).GETUDA();
         EXPECT_NE(uda.find("|AREA\r\n"), std::string::npos) << a.oz << "\n" << uda;

@@ -305,14 +305,10 @@ void pageAndCellChecksCatchFaults() {
                           "Cable types\t" + dir.file("Bad.xlsx") + "\nCable types\t" + dir.file("Good.xlsx") + "\n");
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
     testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
-    const std::string command = "/usr/bin/python3 '" + dir.file("check.py") + "' UK '" + dir.file("out") + "' '" +
-                                dir.file("manifest.txt") + "' 2>&1";
-    FILE* f = ::popen(command.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    ASSERT_EQ(::pclose(f), 0) << out;
+    const harness::ToolRun run = harness::runTool(
+        {"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
+    const std::string& out = run.output;
+    ASSERT_EQ(run.status, 0) << out;
     for (
         const char* finding :
         {"problem\tBad.xlsx\tpage 2 prints the helper mark KX_SKIPS",
