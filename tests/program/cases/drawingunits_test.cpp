@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/numtext.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/demolayout.h"
 #include "tests/program/harness.h"
@@ -85,7 +86,7 @@ TEST_P(ProgramDrawingUnits, SettingsOkKeepsTheDemoDrawingsLengths) {
     // The line's cables run some tens of metres (or feet): a drawing unit
     // read a thousand times too long would show in the figures.
     for (const std::string& row : runBefore) {
-        const double length = std::stod(row.substr(row.rfind('|') + 1));
+        const double length = num::val(row.substr(row.rfind('|') + 1));
         EXPECT_GT(length, 0.0) << row;
         EXPECT_LT(length, 100.0) << row;
     }
