@@ -87,5 +87,34 @@ TEST(ProgramWholeNames, LongLineAndBoardNamesReachEveryDocument) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The drawing-transition tab (service 708 with the application "023") opens
+// on the demo as shipped, its library holding the application.
+TEST(ProgramWholeNames, DrawingTransitionTabOpensOnTheShippedDemo) {
+    Program p("cablelinktab", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) + "dialog OXPROPDIALOG\n  show TVLINKS\n  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    ASSERT_TRUE(p.service(708)) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXPROPDIALOG"})) << dump(p);
+    bool captioned = false;
+    for (const auto& d : p.shown("dialog"))
+        if (d.at(1) == "OXPROPDIALOG" && d.at(2).find("<Zeichnungsübergang>") != std::string::npos) captioned = true;
+    EXPECT_TRUE(captioned) << dump(p);
+    bool listed = false;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "TVLINKS" && !c.at(3).empty()) listed = true;
+    EXPECT_TRUE(listed) << dump(p);
+    cad.readAnswer();
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
