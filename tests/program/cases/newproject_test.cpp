@@ -27,6 +27,10 @@ struct EditionCase {
     const char* library;    // the installation's first symbol library, by its name
     const char* light;      // a symbol of it
     const char* notice;     // a word of the new project's first box
+    // The user's own building, storey and rooms.
+    const char* building;
+    const char* storey;
+    const char* rooms[2];
 };
 
 class ProgramNewProject : public ::testing::TestWithParam<EditionCase> {};
@@ -122,6 +126,57 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
     EXPECT_GE(inserted.parameters.size(), 7u) << dump(p);
     EXPECT_EQ(profile::getString(project.folder + "/MVLT.INI", "SymLib", "Current", ""), "002");
 
+    // The building manager (the main window's building structure): a
+    // building, a storey and two rooms of the user's own through the
+    // explorer.
+    const std::string storey = std::string("\"[ 1. 1]  ") + c.storey + "\"";
+    p.setScript(project.script +
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBNEW\n"
+                "  set TVOSYSTEM \"[ 1]  " +
+                c.building +
+                "\"\n"
+                "  press PBNEW\n"
+                "  set TVOSYSTEM " +
+                storey +
+                "\n"
+                "  press PBNEW\n"
+                "  set TVOSYSTEM " +
+                storey +
+                "\n"
+                "  press PBNEW\n"
+                "  show TVOSYSTEM\n"
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n"
+                "  set SLEDESCR " +
+                scriptWord(c.building) +
+                "\n"
+                "  press PBOK\n"
+                "  next\n"
+                "  set SLEDESCR " +
+                scriptWord(c.storey) +
+                "\n"
+                "  set SLESHORTCUT 4.5\n"
+                "  press PBOK\n"
+                "dialog OXBMNEWUDADIALOG\n"
+                "  set SLEDESCR " +
+                scriptWord(c.rooms[0]) +
+                "\n"
+                "  set SLESHORTCUT R1\n"
+                "  press PBOK\n"
+                "  next\n"
+                "  set SLEDESCR " +
+                scriptWord(c.rooms[1]) +
+                "\n"
+                "  set SLESHORTCUT R2\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
+    EXPECT_EQ(tableRecords(project.folder + "/OXOBS.DBF", {"OZ", "DESCR", "SHORTCUT"}, true),
+              (std::vector<std::string>{
+                  std::string("00101|") + c.building + "|", std::string("0010101|") + c.storey + "|4.5",
+                  std::string("001010101|") + c.rooms[0] + "|R1", std::string("001010102|") + c.rooms[1] + "|R2"}))
+        << dump(p);
+
     // No box said that a library is missing; the first box said what the
     // project leaves to the user, once.
     int notices = 0;
@@ -135,12 +190,33 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewProject,
-                         ::testing::Values(EditionCase{"DE", "Installationspläne", "", "Elektro", "Deckenleuchte",
-                                                       "Verlegearten"},
-                                           EditionCase{"US", "Installation drawings", "208", "Electrical",
-                                                       "Ceiling light", "installation methods"},
-                                           EditionCase{"UK", "Installation drawings", "", "Electrical", "Ceiling light",
-                                                       "installation methods"}),
+                         ::testing::Values(EditionCase{"DE",
+                                                       "Installationspläne",
+                                                       "",
+                                                       "Elektro",
+                                                       "Deckenleuchte",
+                                                       "Verlegearten",
+                                                       "Nordhalle",
+                                                       "Hallenebene",
+                                                       {"Montage", "Prüffeld"}},
+                                           EditionCase{"US",
+                                                       "Installation drawings",
+                                                       "208",
+                                                       "Electrical",
+                                                       "Ceiling light",
+                                                       "installation methods",
+                                                       "North hall",
+                                                       "Hall level",
+                                                       {"Assembly", "Test bay"}},
+                                           EditionCase{"UK",
+                                                       "Installation drawings",
+                                                       "",
+                                                       "Electrical",
+                                                       "Ceiling light",
+                                                       "installation methods",
+                                                       "North hall",
+                                                       "Hall level",
+                                                       {"Assembly", "Test bay"}}),
                          [](const ::testing::TestParamInfo<EditionCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
