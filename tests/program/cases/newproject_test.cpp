@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -31,6 +33,13 @@ struct EditionCase {
     const char* building;
     const char* storey;
     const char* rooms[2];
+    const char* lightText;
+    // The board of the cabling system and its line.
+    const char* board;
+    const char* line;
+    // A cable's and the line's length as the cable manager shows them.
+    const char* cableLength;
+    const char* lineLength;
 };
 
 class ProgramNewProject : public ::testing::TestWithParam<EditionCase> {};
@@ -60,7 +69,7 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
                 "  press PBCLOSE\n"
                 "dialog OXISETTINGSDIALOG\n"
                 "  show LBLIB\n"
-                "  press PBCANCEL\n"
+                "  press PBOK\n"
                 "dialog OXSLPICKDIALOG\n"
                 "  show TVOBS\n"
                 "  set TVOBS 0020101\n"
@@ -177,6 +186,107 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
                   std::string("001010101|") + c.rooms[0] + "|R1", std::string("001010102|") + c.rooms[1] + "|R2"}))
         << dump(p);
 
+    // The CAD side places three lights of the kind chosen, two in the first
+    // room and one in the second, and hands them over (995, SAVEOBJECTS).
+    ASSERT_GE(inserted.parameters.size(), 7u);
+    const std::string symbol = inserted.parameters[6];
+    const bool us = std::string(c.edition) == "US";
+    // Places in the drawing unit the drawing settings gave: metres, in the
+    // US edition feet.
+    const auto at = [us](double x, double y) {
+        const double k = us ? 1 / 0.3048 : 1.0;
+        return fmt::format("{:.6f},{:.6f},0", x * k, y * k);
+    };
+    struct Placed {
+        const char* handle;
+        double x, y;
+        const char* room;
+    };
+    const Placed lights[] = {{"5A0", 2, 2, "010101"}, {"5A1", 6, 2, "010101"}, {"5A2", 6, 6, "010102"}};
+    std::vector<cadsim::ObjectProperties> placed;
+    for (const Placed& l : lights)
+        placed.push_back(
+            {{1, "oxISym"}, {2, l.handle}, {3, symbol}, {5, at(l.x, l.y)}, {8, l.room}, {9, at(l.x, l.y)}});
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", placed));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+    ASSERT_TRUE(p.service(995)) << dump(p);
+
+    // Their text (708).
+    p.setScript(project.script +
+                "dialog OXPROPDIALOG\n"
+                "  set SLETEXT " +
+                scriptWord(c.lightText) +
+                "\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", placed));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"027"}, sync));
+    ASSERT_TRUE(p.service(708)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "JOB") << dump(p);
+    int withText = 0;
+    if (const auto written = cadsim::CadSim::readObjects("OXICAD.IPC"))
+        for (const auto& o : *written)
+            for (const auto& [tag, value] : o)
+                if (tag == 370 && value == c.lightText) ++withText;
+    EXPECT_EQ(withText, 3) << dump(p);
+
+    // The cable manager (506): the cabling system's board and its line
+    // through "OB1/OB3", then the line's cables, "> Verbinden" picking the
+    // lights in the drawing.
+    p.setScript(project.script +
+                "dialog OXCMDIALOG\n"
+                "  press PBSTRUCT\n"
+                "  show TVSYSTEM\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBCNEW\n"
+                "  press PBCLLINE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBNEW\n"
+                "  set TVOSYSTEM " +
+                scriptWord(std::string("[ 1]  ") + c.board) +
+                "\n"
+                "  press PBNEW\n"
+                "  show TVOSYSTEM\n"
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n"
+                "  set SLEDESCR " +
+                scriptWord(c.board) +
+                "\n"
+                "  press PBOK\n"
+                "  next\n"
+                "  set SLEDESCR " +
+                scriptWord(c.line) +
+                "\n"
+                "  press PBOK\n"
+                "dialog OXCMCABLEPROPSDIALOG\n"
+                "  show LBSYSTEM\n"
+                "  show LBVA\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    const auto pick = p.cad().readAnswer();
+    ASSERT_EQ(pick.status, "JOB") << dump(p);
+    ASSERT_FALSE(pick.parameters.empty());
+    EXPECT_EQ(pick.parameters[0], "PICK") << dump(p);
+    p.setScript(project.script +
+                "dialog OXCMDIALOG\n"
+                "  show LVC\n"
+                "  show LVSYSTEMPROPS\n"
+                "  press PBCLOSE\n");
+    auto back = p.cad().answerJob({"5A0", "5A1", "5A2"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_EQ(tableRecords(project.folder + "/CMSTRUCT.DBF", {"OZ", "DESCR"}, true),
+              (std::vector<std::string>{std::string("01001|") + c.board, std::string("0100101|") + c.line}))
+        << dump(p);
+    // Two cables of 4 m each, 8 m on the line, in the edition's unit.
+    std::map<std::string, std::string> cm;
+    for (const auto& s : p.shown("control"))
+        if (s.size() > 3 && s[1] == "OXCMDIALOG") cm[s[2]] = unescape(s[3]);
+    const std::string noMethod = std::string(c.edition) == "DE" ? "ohne Verlegungsart" : "no installation method";
+    EXPECT_EQ(cm["LVC"], std::string(c.line) + "-001;NYM-J;3x1,5;" + noMethod + ";" + c.cableLength + ";|" + c.line +
+                             "-002;NYM-J;3x1,5;" + noMethod + ";" + c.cableLength + ";")
+        << dump(p);
+    EXPECT_NE(cm["LVSYSTEMPROPS"].find(c.lineLength), std::string::npos) << cm["LVSYSTEMPROPS"];
     // No box said that a library is missing; the first box said what the
     // project leaves to the user, once.
     int notices = 0;
@@ -198,7 +308,12 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewProject,
                                                        "Verlegearten",
                                                        "Nordhalle",
                                                        "Hallenebene",
-                                                       {"Montage", "Prüffeld"}},
+                                                       {"Montage", "Prüffeld"},
+                                                       "Hallenleuchte",
+                                                       "UV-Halle",
+                                                       "Licht Halle",
+                                                       "4.00",
+                                                       ";Länge [m]:;8.00;"},
                                            EditionCase{"US",
                                                        "Installation drawings",
                                                        "208",
@@ -207,7 +322,12 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewProject,
                                                        "installation methods",
                                                        "North hall",
                                                        "Hall level",
-                                                       {"Assembly", "Test bay"}},
+                                                       {"Assembly", "Test bay"},
+                                                       "Hall light",
+                                                       "DB-Hall",
+                                                       "Hall lighting",
+                                                       "13:1 7/16",
+                                                       ";Length [ft:in]:;26:2 7/8;"},
                                            EditionCase{"UK",
                                                        "Installation drawings",
                                                        "",
@@ -216,7 +336,12 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewProject,
                                                        "installation methods",
                                                        "North hall",
                                                        "Hall level",
-                                                       {"Assembly", "Test bay"}}),
+                                                       {"Assembly", "Test bay"},
+                                                       "Hall light",
+                                                       "DB-Hall",
+                                                       "Hall lighting",
+                                                       "4.00",
+                                                       ";Length [m]:;8.00;"}),
                          [](const ::testing::TestParamInfo<EditionCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
