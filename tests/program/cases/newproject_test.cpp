@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include "common/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
 
@@ -40,6 +42,13 @@ struct EditionCase {
     // A cable's and the line's length as the cable manager shows them.
     const char* cableLength;
     const char* lineLength;
+    // A cable's and the cables' length in the workbooks; their titles.
+    const char* length;
+    const char* total;
+    const char* bomTitle;
+    const char* runListTitle;
+    const char* deviceListTitle;
+    const char* roomBookTitle;
 };
 
 class ProgramNewProject : public ::testing::TestWithParam<EditionCase> {};
@@ -53,6 +62,36 @@ std::string projectDefault(const std::string& folder, const std::string& tag) {
             common::upperAscii(tag))
             return profile::getString(file, "Defaults", "DEFVAL" + std::to_string(j), "");
     return {};
+}
+
+// Every workbook below a folder.
+std::set<std::string> workbooksIn(const std::string& folder) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && common::upperAscii(e.path().extension().string()) == ".XLSX")
+            out.insert(e.path().string());
+    return out;
+}
+
+// A workbook's sheet names and every cell's text, row by row ("|" between
+// cells), as a user reads it.
+std::string workbookText(const std::string& path) {
+    office::Workbook book;
+    if (!book.load(path)) return "<cannot read " + path + ">";
+    std::string out;
+    for (int i = 1; i <= book.sheetCount(); ++i) {
+        out += "[" + book.sheetName(i) + "]\n";
+        if (!book.selectSheet(i)) continue;
+        for (long r = 1; r <= book.lastRow(); ++r) {
+            std::string row;
+            for (char col = 'A'; col <= 'Z'; ++col) {
+                const std::string t = book.cellText(std::string(1, col) + std::to_string(r));
+                if (!t.empty()) row += t + "|";
+            }
+            if (!row.empty()) out += row + "\n";
+        }
+    }
+    return out;
 }
 
 TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
@@ -168,22 +207,22 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
                 "  set SLESHORTCUT 4.5\n"
                 "  press PBOK\n"
                 "dialog OXBMNEWUDADIALOG\n"
-                "  set SLEDESCR " +
+                "  set SLEDESCR 1.01\n"
+                "  set SLESHORTCUT " +
                 scriptWord(c.rooms[0]) +
                 "\n"
-                "  set SLESHORTCUT R1\n"
                 "  press PBOK\n"
                 "  next\n"
-                "  set SLEDESCR " +
+                "  set SLEDESCR 1.02\n"
+                "  set SLESHORTCUT " +
                 scriptWord(c.rooms[1]) +
                 "\n"
-                "  set SLESHORTCUT R2\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
     EXPECT_EQ(tableRecords(project.folder + "/OXOBS.DBF", {"OZ", "DESCR", "SHORTCUT"}, true),
               (std::vector<std::string>{
                   std::string("00101|") + c.building + "|", std::string("0010101|") + c.storey + "|4.5",
-                  std::string("001010101|") + c.rooms[0] + "|R1", std::string("001010102|") + c.rooms[1] + "|R2"}))
+                  std::string("001010101|1.01|") + c.rooms[0], std::string("001010102|1.02|") + c.rooms[1]}))
         << dump(p);
 
     // The CAD side places three lights of the kind chosen, two in the first
@@ -287,6 +326,77 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
                              "-002;NYM-J;3x1,5;" + noMethod + ";" + c.cableLength + ";")
         << dump(p);
     EXPECT_NE(cm["LVSYSTEMPROPS"].find(c.lineLength), std::string::npos) << cm["LVSYSTEMPROPS"];
+    // The result manager (785): the drawing into its list, then the bill of
+    // materials, the cable run list, the device list and the room book, each
+    // as the workbook its output dialog writes first.
+    p.setScript(project.script + "file " + scriptWord(project.folder + "/EG.TDB") +
+                "\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  show LVDWGS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    std::string resultDrawings;
+    for (const auto& s : p.shown("control"))
+        if (s.size() > 3 && s[1] == "OXMDIALOG" && s[2] == "LVDWGS") resultDrawings = unescape(s[3]);
+    EXPECT_NE(resultDrawings.find("EG"), std::string::npos) << dump(p);
+    struct Output {
+        const char* button;
+        std::string dialogs;
+    };
+    const Output outputs[] = {
+        {"PBSTKL", ""},
+        {"PBKABZL", "dialog OXMKABZLDIALOG\n  press PBOK\n"},
+        {"PBGL", "dialog OXMKABZLDIALOG\n  press PBOK\n"},
+        {"PBRB", "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\n"},
+    };
+    std::map<std::string, std::string> documents;  // by button: every cell's text
+    for (const Output& o : outputs) {
+        const auto before = workbooksIn(project.folder);
+        p.setScript(project.script + o.dialogs +
+                    "box 6\n"
+                    "dialog OXREPORTSDIALOG\n"
+                    "  show LBREPS\n"
+                    "  press PBOK\n"
+                    "dialog OXMDIALOG\n"
+                    "  press " +
+                    o.button + "\n  press PBCLOSE\n");
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+        ASSERT_TRUE(p.service(785, 60000)) << o.button << dump(p);
+        for (const auto& w : workbooksIn(project.folder))
+            if (!before.count(w)) documents[o.button] += w + "\n" + workbookText(w);
+    }
+    // Every device, cable and length (in the edition's unit), under the
+    // project's own names and in the edition's language.
+    const std::string light = c.light, cable = "NYM-J 3x1,5|" + noMethod + "|";
+    const std::string board = std::string(c.board) + "|" + c.line + "|";
+    const std::map<std::string, std::vector<std::string>> rows = {
+        {"PBSTKL", {c.bomTitle, light + "|3|58|", cable + c.total + "|0|"}},
+        {"PBKABZL",
+         {c.runListTitle,
+          board + c.line + "-001|NYM-J 3x1,5|.01|1.01|" + light + "|.02|1.01|" + light + "|" + noMethod + "|" +
+              c.length + "|",
+          std::string(c.line) + "-002|NYM-J 3x1,5|.02|1.01|" + light + "|.03|1.02|" + light + "|" + noMethod + "|" +
+              c.length + "|",
+          "NYM-J 3x1,5|" + std::string(c.total) + "|"}},
+        {"PBGL",
+         {c.deviceListTitle, board + ".01|1.01|" + light + "|58|0|", ".02|1.01|" + light + "|58|0|",
+          ".03|1.02|" + light + "|58|0|", board + light + "|3|174|0|"}},
+        {"PBRB",
+         {c.roomBookTitle, "1.01|" + std::string(c.rooms[0]) + "|" + light + "|58|",
+          "1.02|" + std::string(c.rooms[1]) + "|" + light + "|58|"}},
+    };
+    for (const auto& [button, lines] : rows) {
+        const std::string& text = documents[button];
+        ASSERT_FALSE(text.empty()) << button << " wrote no workbook" << dump(p);
+        for (const auto& line : lines)
+            EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\n" << text;
+        // Nothing of the demo: its boards, lines and rooms.
+        for (const char* demo : {"UV-EG", "UV-OG", "DB-GF", "Beleuchtung EG", "Büro", "Office", "Lager", "Store room"})
+            EXPECT_EQ(text.find(demo), std::string::npos) << demo << "\n" << text;
+        if (std::string(c.edition) != "DE") EXPECT_EQ(germanWordsIn(text), std::vector<std::string>{}) << text;
+    }
     // No box said that a library is missing; the first box said what the
     // project leaves to the user, once.
     int notices = 0;
@@ -313,7 +423,13 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewProject,
                                                        "UV-Halle",
                                                        "Licht Halle",
                                                        "4.00",
-                                                       ";Länge [m]:;8.00;"},
+                                                       ";Länge [m]:;8.00;",
+                                                       "4",
+                                                       "8",
+                                                       "Stückliste|",
+                                                       "Kabelzugliste|",
+                                                       "Geräteliste|",
+                                                       "Raumbuch|"},
                                            EditionCase{"US",
                                                        "Installation drawings",
                                                        "208",
@@ -327,7 +443,13 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewProject,
                                                        "DB-Hall",
                                                        "Hall lighting",
                                                        "13:1 7/16",
-                                                       ";Length [ft:in]:;26:2 7/8;"},
+                                                       ";Length [ft:in]:;26:2 7/8;",
+                                                       "13.12",
+                                                       "26.24",
+                                                       "Bill of materials|",
+                                                       "Cable run list|",
+                                                       "Device list|",
+                                                       "Room book|"},
                                            EditionCase{"UK",
                                                        "Installation drawings",
                                                        "",
@@ -341,7 +463,13 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewProject,
                                                        "DB-Hall",
                                                        "Hall lighting",
                                                        "4.00",
-                                                       ";Length [m]:;8.00;"}),
+                                                       ";Length [m]:;8.00;",
+                                                       "4",
+                                                       "8",
+                                                       "Bill of materials|",
+                                                       "Cable run list|",
+                                                       "Device list|",
+                                                       "Room book|"}),
                          [](const ::testing::TestParamInfo<EditionCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
