@@ -3,7 +3,11 @@
 // groups, the installation's symbol library, the edition's data language and
 // supply) and a first box on what it leaves to the user; a drawing the CAD
 // side registers is listed in the drawing manager, the drawing settings and
-// the symbol chooser work with the installation's library.
+// the symbol chooser work with the installation's library. On it the user
+// builds a building with its rooms, places and labels lights, cables them on
+// a board and line of the project's own, and reads the result manager's
+// workbooks back: every device, cable and length in the edition's unit and
+// language, nothing of the demo.
 #include <gtest/gtest.h>
 
 #include <filesystem>
