@@ -10,6 +10,7 @@
 // language, nothing of the demo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -360,6 +361,7 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
         const auto before = workbooksIn(project.folder);
         p.setScript(project.script + o.dialogs +
                     "box 6\n"
+                    "box 1 .xlsx\n"
                     "dialog OXREPORTSDIALOG\n"
                     "  show LBREPS\n"
                     "  press PBOK\n"
@@ -401,6 +403,53 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
             EXPECT_EQ(text.find(demo), std::string::npos) << demo << "\n" << text;
         if (std::string(c.edition) != "DE") EXPECT_EQ(germanWordsIn(text), std::vector<std::string>{}) << text;
     }
+    // US: the project's own panel in the power system (the cable manager's
+    // "OB1/OB3" on it opens the panel manager), its schedule from the result
+    // manager at the supply the new project got, 120/208 V.
+    if (us) {
+        p.setScript(project.script +
+                    "dialog OXCMDIALOG\n"
+                    "  set CBSYSTEM Power\n"
+                    "  press PBSTRUCT\n"
+                    "  show TVSYSTEM\n"
+                    "  press PBCLOSE\n"
+                    "dialog PANELMANDIALOG\n"
+                    "  press PBNEW\n"
+                    "  press PBOK\n"
+                    "dialog PANELPROPDIALOG\n"
+                    "  set SLEOZ 1\n"
+                    "  set SLEDESCR LP-H\n"
+                    "  press PBOK\n");
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+        ASSERT_TRUE(p.service(506)) << dump(p);
+        EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+        const auto panels = tableRecords(project.folder + "/CMSTRUCT.DBF", {"OZ", "DESCR"}, true);
+        EXPECT_NE(std::find(panels.begin(), panels.end(), "02001|LP-H"), panels.end()) << dump(p);
+
+        const auto before = workbooksIn(project.folder);
+        p.setScript(project.script +
+                    "dialog OXMDIALOG\n"
+                    "  press PBGL_BSF\n"
+                    "  press PBCLOSE\n"
+                    "dialog PANELSELECTDIALOG\n"
+                    "  show LVPANELS\n"
+                    "  press PBOK\n"
+                    "dialog PANELPRINTOPTIONSDIALOG\n"
+                    "  press PBOK\n"
+                    "box 1 .xlsx\n"
+                    "file " +
+                    scriptWord(p.layout().data() + "/METADATA/US42.PSF") + "\n");
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+        ASSERT_TRUE(p.service(785, 60000)) << dump(p);
+        std::string schedule;
+        for (const auto& w : workbooksIn(project.folder))
+            if (!before.count(w)) schedule += w + "\n" + workbookText(w);
+        for (const char* line : {"[LP_H]", "Panel Schedule|", "Panel:|LP-H|Additional A:|0|",
+                                 "Voltage:|208, 3ph 120, 1ph|Additional C:|0|"})
+            EXPECT_NE(schedule.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << schedule;
+        EXPECT_EQ(germanWordsIn(schedule), std::vector<std::string>{}) << schedule;
+    }
+
     // No box said that a library is missing; the first box said what the
     // project leaves to the user, once.
     int notices = 0;
