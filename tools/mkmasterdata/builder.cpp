@@ -675,7 +675,17 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, cons
                 wb.clearRange(1, "Z", 100);
                 continue;
             }
-            const std::string& ref = r.fields[1];
+            // "E9@US": a cell of the US template only, "E9@!US" of every other
+            // edition's (a heading whose unit differs between them).
+            std::string ref = r.fields[1];
+            if (const auto at = ref.find('@'); at != std::string::npos) {
+                std::string editions = ref.substr(at + 1);
+                ref.erase(at);
+                const bool except = !editions.empty() && editions[0] == '!';
+                if (except) editions.erase(0, 1);
+                const bool named = ("," + editions + ",").find("," + edition + ",") != std::string::npos;
+                if (named == except) continue;
+            }
             std::size_t i = 0;
             while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) ++i;
             tamo::office::CellFormat f;
