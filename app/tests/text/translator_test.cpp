@@ -321,3 +321,16 @@ TEST_F(Translator, DialogsResetHitsOnlyWhileTranslating) {
         EXPECT_EQ(t->hitStatistics().size(), c.hitsAfter) << c.resource << " " << c.translating;
     }
 }
+
+// A dialog that says what is wrong before it is shown (a proposal it cannot
+// take): its error line is translated once, by the dialog; the base
+// dialog's pass over its fixed texts at the showing leaves it English.
+TEST_F(Translator, AnErrorLineSetBeforeShowingIsTranslatedOnce) {
+    start({{"DIALOG_ERROR_PROMPT", "Falsche Eingabe.", "Invalid input."}});
+    tamo::app::_OXBASEDIALOG dlg(nullptr, "CURINWIN");
+    dlg.setErrorLine(dlg.control("ERRMSG"));
+    dlg.ERRMSG("Falsche Eingabe.");
+    const std::string shown = dlg.control("ERRMSG")->caption();
+    EXPECT_EQ(shown, "Invalid input.");
+    EXPECT_EQ(_T(shown, "FIXEDTEXT"), "Invalid input.");
+}
