@@ -259,6 +259,8 @@ struct Table::Impl {
     // handles), mapped the same way.
     HeaderMap memoHeader;
     bool cut = false;  // the file was found cut or copied over under this handle
+    // Exclusive use: when the table and memo files were last looked at or written.
+    detail::IdleCheck tableIdle, memoIdle;
     // Shared use, headers not mapped: the record whose append read the table
     // header under the append lock, so that its first text need not read it
     // again (0: none). Any other text reads it anew.
@@ -306,13 +308,23 @@ struct Table::Impl {
     // have cut it or copied another over it; a handle held exclusively reads
     // from its cache and would otherwise write into that file. Shared handles
     // read the count anew under their locks (refreshCount) and learn it there.
+    // The count and lengths are compared through the mapped header at every
+    // write (no system call; a cut page fails the mapping); the file's length,
+    // and the header where it is not mapped, when the check is due (IdleCheck).
     bool fileStillOurs() {
         if (shared) return true;
+        const bool due = tableIdle.due();
+        if (!header.mapped() && !due) return true;
         unsigned char b[12];
-        if (!preadAll(fd, b, sizeof b, 0)) return changedUnder();
+        if (header.mapped()) {
+            std::memcpy(b, header.bytes(), sizeof b);
+            if (header.failed()) return changedUnder();
+        } else if (!preadAll(fd, b, sizeof b, 0)) {
+            return changedUnder();
+        }
         const std::uint32_t onDisk = count - (pendingAppend ? 1 : 0);
         if (rd32(b + 4) != onDisk || rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
-        if (detail::fileSize(fd) < recOffset(onDisk + 1)) return changedUnder();
+        if (due && detail::fileSize(fd) < recOffset(onDisk + 1)) return changedUnder();
         return true;
     }
     bool needWrite() {
@@ -785,11 +797,15 @@ struct Table::Impl {
     // below it (exclusive use: it is what we wrote), and it is at least as
     // long as our last text; else another program cut it or copied over it.
     bool memoStillOurs() {
+        // Held exclusively, the header through its mapping at every text and
+        // the rest when the check is due (IdleCheck); shared, every time.
+        const bool due = shared || memoIdle.due();
+        if (!due && !memoHeader.mapped()) return true;
         unsigned char h[4];
         bool good = memoHeader.read(memoFd, h, 4, 0);
         if (good && shared) good = memoReservedEnd == 0 || rd32(h) >= memoReservedEnd;
         if (good && !shared) good = memoOnDisk == 0 || rd32(h) == memoOnDisk;
-        if (good && memoEnd >= 0) good = detail::fileSize(memoFd) >= memoEnd;
+        if (good && due && memoEnd >= 0) good = detail::fileSize(memoFd) >= memoEnd;
         if (good) return true;
         cut = true;
         return fail(Status::Damaged, "memo file changed by another program while open: " + memoPath, Cause::Truncated);
@@ -1338,6 +1354,13 @@ void Table::close() {
 bool Table::isOpen() const { return implOf(d).fd.valid(); }
 bool Table::isShared() const { return implOf(d).shared; }
 bool Table::isReadOnly() const { return implOf(d).readOnly; }
+bool Table::changedUnderHandle() const {
+    const Impl& m = implOf(d);
+    if (m.cut || m.header.failed()) return true;
+    for (const auto& ix : m.indexes)
+        if (ix->ntx.foreign()) return true;
+    return false;
+}
 Status Table::status() const { return implOf(d).st; }
 Cause Table::cause() const { return implOf(d).why; }
 std::uint32_t Table::uncountedRecords() const { return implOf(d).uncounted; }
