@@ -96,6 +96,9 @@ public:
     // True once the handle found its file changed by another program: it
     // writes nothing more and answers with errors until it is opened again.
     bool foreign() const { return foreign_; }
+    // Exclusive use: false (the handle's error) when the file is no longer
+    // the one the handle opened; see stillOurs.
+    bool checkFile() { return shared_ || fd_ < 0 || stillOurs(); }
 
     bool insert(const char* key, std::uint32_t recno);
     bool remove(const char* key, std::uint32_t recno);

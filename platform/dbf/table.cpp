@@ -313,6 +313,11 @@ struct Table::Impl {
     // and the header where it is not mapped, when the check is due (IdleCheck).
     bool fileStillOurs() {
         if (shared) return true;
+        // A record written while another program's file stands in place of
+        // one of the indexes would be missing from the index once it is put
+        // back: nothing is written then, keys or not.
+        for (auto& ix : indexes)
+            if (!ix->ntx.checkFile()) return indexError(*ix);
         const bool due = tableIdle.due();
         if (!header.mapped() && !due) return true;
         unsigned char b[12];
