@@ -31,11 +31,10 @@ std::string rowsNoBlanks(std::string s) {
     return s;
 }
 
-// A length with two decimals in a field of that width, blanks removed,
-// through the display conversion of lengths.
-std::string rowsLength(double metres, int width) {
-    return app::usUnits().STR2IMP(rowsNoBlanks(num::toText(metres, width, 2)));
-}
+// A length with two decimals, as long as it needs (a list column is not a
+// fixed field: a long cable shows its length, never asterisks), through the
+// display conversion of lengths.
+std::string rowsLength(double metres) { return app::usUnits().STR2IMP(rowsNoBlanks(num::toText(metres, 2))); }
 
 std::string rowsSymbolPicture(const OXCMSYMBOL& s) {
     std::string file;
@@ -84,7 +83,7 @@ gui::ListViewItem& OXCMCABLE::BUILDLVITEM(gui::ListViewItem& item, const OXCMCAB
     item.texts[art] = common::trimSpaces(types);
     item.texts[dim] = std::move(dims);
     item.texts[va] = _XOCM && _XOCM->_XOVAS ? _XOCM->_XOVAS->GETVADESCR(_XCVA) : app::_T("ohne Verlegungsart");
-    item.texts[laenge] = rowsLength(SHOWNLENGTH(), 7);
+    item.texts[laenge] = rowsLength(SHOWNLENGTH());
 
     if (_XSICONNECT == 0) {
         item.texts[lt] = _XATRHANDLES.empty() ? "" : "X";
@@ -151,7 +150,7 @@ bool OXCMCABLE::TR2LV(gui::ListView& lv, int& select) const {
             row.texts["TR_PART"] = prompt->GETPARTDESCRBYTAG(
                 tr->_XOOBJECT->GETPROPVALUE(objects::OXI::KPROPTRVSFITTING));
         }
-        row.texts["TR_LENGTH"] = rowsLength(tr->lengthProjectUnit, 10);
+        row.texts["TR_LENGTH"] = rowsLength(tr->lengthProjectUnit);
         row.values["TR_LENGTH"] = tr;
         lv.addItem(row);
     }

@@ -136,7 +136,7 @@ void tellProjectNotUsed(const std::string& requested) {
     std::string text = (exists ? app::_T("Der Ordner der CAD-Seite ist kein Projekt (PLAN_LIS.DBF fehlt):", "MBOX")
                                : app::_T("Der Projektordner der CAD-Seite existiert nicht:", "MBOX")) +
                        " " + db2dsp(requested) + "\r\n";
-    const std::string current = app::currentProjectDirectory();
+    const std::string& current = app::currentProjectDirectory();
     if (current.empty() || current == app::kUndefinedProject)
         text += app::_T("Es ist kein Projekt geöffnet.", "MBOX");
     else
@@ -164,7 +164,7 @@ bool ProjectSync::SYNCPROJECT() {
     if (!common::FINDFILE(path + "PLAN_LIS.DBF")) {
         if (named) {
             tellProjectNotUsed(withoutTrailingSeparator(path));
-            const std::string current = app::currentProjectDirectory();
+            const std::string& current = app::currentProjectDirectory();
             noProject_ = current.empty() || current == app::kUndefinedProject;
         }
         return false;

@@ -11,6 +11,7 @@
 #include "app/values/cpmap.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
+#include "data/newproject.h"
 #include "data/stationid.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
@@ -44,9 +45,9 @@ void CadProjectWindowLink::checkRltc() {}
 CadProjectWindowLink& cadProjectWindowLink() { return g_window ? *g_window : g_noWindow; }
 void setCadProjectWindowLink(CadProjectWindowLink* link) { g_window = link; }
 
-CADPNDIALOG::CADPNDIALOG(QWidget* owner, std::string root, std::string defaultPath, int mode,
+CADPNDIALOG::CADPNDIALOG(QWidget* owner, const std::string& root, const std::string& defaultPath, int mode,
                          std::vector<std::string> mustHaveFiles, bool showVersion)
-    : PROJECTNAVDIALOG(owner, std::move(root), std::move(defaultPath), mode, std::move(mustHaveFiles), showVersion) {
+    : PROJECTNAVDIALOG(owner, root, defaultPath, mode, std::move(mustHaveFiles), showVersion) {
     setClassName("CADPNDIALOG");
 }
 
@@ -61,7 +62,11 @@ void CADPNDIALOG::POSTACTIONS() {
     if (setup && setup->_XODEFAULTS) setup->_XODEFAULTS->LOADFROMFILE();
     WRITE_TAMO_PATH(_XCPATH);
     CADCHECK_DATABASES();
-    if (!_LHASDATA) app::OYDEFAULTS::SETVERSION(_XCPATH, "4.3");
+    if (!_LHASDATA) {
+        app::OYDEFAULTS::SETVERSION(_XCPATH, "4.3");
+        // Each step tells its own failure; the project is open either way.
+        (void)SETUPNEWPROJECT(_XCPATH);
+    }
     if (setup) {
         std::error_code ec;
         const std::string bin = setup->CBIN25();

@@ -27,7 +27,7 @@ void setCadProjectWindowLink(CadProjectWindowLink* link);  // nullptr: none
 
 class CADPNDIALOG : public PROJECTNAVDIALOG {
 public:
-    CADPNDIALOG(QWidget* owner, std::string root, std::string defaultPath, int mode,
+    CADPNDIALOG(QWidget* owner, const std::string& root, const std::string& defaultPath, int mode,
                 std::vector<std::string> mustHaveFiles, bool showVersion);
     void POSTACTIONS() override;
     void CLEANUP() override;

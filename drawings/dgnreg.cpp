@@ -15,6 +15,7 @@
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "data/cadpn.h"
+#include "data/newproject.h"
 #include "drawings/dgnreg.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"
@@ -86,7 +87,11 @@ void DGNREGDIALOG::PBOK() {
     if (s && s->_XODEFAULTS) s->_XODEFAULTS->LOADFROMFILE();
     data::WRITE_TAMO_PATH(_XCFOLDER);
     cadlink::cadShell().CADCHECK_DATABASES();
-    if (isNew) app::OYDEFAULTS::SETVERSION(_XCFOLDER, "4.3");
+    if (isNew) {
+        app::OYDEFAULTS::SETVERSION(_XCFOLDER, "4.3");
+        // Each step tells its own failure; the registration goes on.
+        (void)data::SETUPNEWPROJECT(_XCFOLDER);
+    }
     app::CP* cp = app::pathMapping();
     cadlink::cadShell().PNSETLASTLOGIN("CAD", cp ? cp->DB2DSP(_XCFOLDER) : _XCFOLDER);
     auto tree = drawingGroupTree(1);

@@ -2,6 +2,7 @@
 
 #include "drawings/bmimportrevitdialog.h"
 #include "drawings/customer/dwgmanwin.h"
+#include "drawings/defaultgroups.h"
 #include "drawings/dgnreg.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgexport.h"
@@ -20,6 +21,8 @@ void install() {
     installSetIndexDialog();
     installCustomerDrawingManager();
     installDrawingRegistration();
+    // A new project gets the groups its drawings go into.
+    installDefaultDrawingGroups();
     installDrawingExport();
     // Levels and rooms from a room exchange file (service 818).
     installRevitImportDialog();

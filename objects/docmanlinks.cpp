@@ -6,10 +6,13 @@
 #include <cstdio>
 
 #include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "app/values/settingslinks.h"
 #include "classification/oyobs.h"
+#include "classification/oyosystem.h"
 #include "common/strings.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::objects {
 
@@ -118,6 +121,24 @@ std::optional<std::string> DocManLinks::managedWorkspaceSymLib() {
     const auto* ws = app::workspaceSetup();
     if (ws && ws->_XLACTIVE) return ws->_XCMVLT_MWS_SYMLIBNO;
     return std::nullopt;
+}
+
+std::vector<std::string> DocManLinks::installedSymbolLibraries() {
+    const auto* setup = app::appObject();
+    std::string dir = setup && setup->_XODEFAULTS ? setup->_XODEFAULTS->TPXGETILIB_DB() : std::string();
+    if (dir.empty()) dir = masterDataDirectory();
+    std::vector<std::string> out;
+    if (dir.empty()) return out;
+    const std::string table = fs::join(dir, "OXSLGR.DBF").string();
+    if (!fs::fileExists(table)) return out;
+    classification::OYOSYSTEMS systems(fs::join(dir, "OXSL.INI").string());
+    const auto system = systems.GETOSYSTEMBYINDEX(1);
+    if (!system) return out;
+    const classification::OYOBS libraries(fs::resolvePath(table).string(), system, false, true, {}, nullptr, {}, true);
+    for (const auto& item : libraries._XAOBLIST)
+        if (item && !common::trimSpaces(item->_XCOZ).empty()) out.push_back(common::trimSpaces(item->_XCOZ));
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 DocManLinks& docManLinks() { return *gLinks; }

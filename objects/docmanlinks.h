@@ -165,6 +165,10 @@ public:
     virtual std::string projectSettingsFile();
     virtual bool localSettingsFolderActive();
     virtual std::optional<std::string> managedWorkspaceSymLib();
+    // The numbers (OZ) of the symbol libraries the installation has, in
+    // order: the first ordering system's level-1 items of the library
+    // table; empty when there is no table.
+    virtual std::vector<std::string> installedSymbolLibraries();
 };
 
 DocManLinks& docManLinks();

@@ -1,6 +1,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/docmanlinks.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/text/translator.h"
@@ -268,16 +269,32 @@ std::string OXIDOCMANAGER::GETCURRENTSYMLIBOZ() {
         return *managed;
     }
     const std::string key = symLibKey();
-    std::string number = ini.GETSTRINGVALUE("SymLib", key);
-    if (!number.empty()) return number;
-    number = "001";
-    const std::string master = fs::normalizeSeparators(links.masterDataDirectory());
-    const std::size_t at = master.find("/Dataset_");
-    if (at != std::string::npos && master.size() >= at + 11) {
-        app::OYINIFILE main(links.mainSettingsFile());
-        number = main.GETSTRINGVALUE("MVLT Settings", "DefaultSymLib_" + master.substr(at + 9, 2), "001");
+    const std::string stored = ini.GETSTRINGVALUE("SymLib", key);
+    std::string number = stored;
+    if (number.empty()) {
+        number = "001";
+        const std::string master = fs::normalizeSeparators(links.masterDataDirectory());
+        const std::size_t at = master.find("/Dataset_");
+        if (at != std::string::npos && master.size() >= at + 11) {
+            app::OYINIFILE main(links.mainSettingsFile());
+            number = main.GETSTRINGVALUE("MVLT Settings", "DefaultSymLib_" + master.substr(at + 9, 2), "001");
+        }
     }
-    ini.SETSTRINGVALUE("SymLib", key, number);
+    // A project that names no library the installation has (a new project's
+    // "001" where the installation numbers its libraries otherwise) works
+    // with the installation's first one; the number is looked up once for
+    // each settings file and number.
+    const std::string checked = links.projectSettingsFile() + "\n" + key + "\n" + number;
+    if (checked != checkedSymLib_) {
+        const auto libraries = links.installedSymbolLibraries();
+        if (!libraries.empty() &&
+            std::find(libraries.begin(), libraries.end(), common::trimSpaces(number)) == libraries.end()) {
+            links.trace("symbol library " + number + " not installed, using " + libraries.front());
+            number = libraries.front();
+        }
+        checkedSymLib_ = links.projectSettingsFile() + "\n" + key + "\n" + number;
+    }
+    if (number != stored) ini.SETSTRINGVALUE("SymLib", key, number);
     return number;
 }
 

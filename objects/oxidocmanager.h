@@ -101,6 +101,8 @@ private:
     std::unique_ptr<classification::OYOBS> transitions_;
     bool transitionsLoaded_ = false;
     BuildCounts counts_;
+    // The settings file, key and library number last found installed.
+    std::string checkedSymLib_;
 };
 
 // The program's document manager, nullptr until one is installed.

@@ -3,6 +3,7 @@
 
 #include "raceways/circuiting.h"
 #include "raceways/installmethoddialogs.h"
+#include "raceways/newprojectnotice.h"
 #include "raceways/oxfret.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxvis3dnew.h"
@@ -18,6 +19,8 @@
 namespace tamo::raceways {
 
 void install() {
+    // A new project's first box: what it leaves to the user.
+    installNewProjectNotice();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     installRacewayLinks();
     // Fitting generator: service 781 runs the program-wide engine. It takes

@@ -32,6 +32,8 @@ void install() {
     installSchematicOutputDialog();
     // The board generation opens over the result manager window.
     installBoardGeneration();
+    // A new US project's supply.
+    installNewProjectSupply();
     // The board-and-circuit file behind the cable manager's "AMTECH
     // ProDesign ...", with the project's voltages.
     cables::installAmtechExchange([] {

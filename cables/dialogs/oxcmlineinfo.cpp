@@ -49,7 +49,9 @@ bool countsAsLineConsumer(int vgType, const symbols::OXVGTYPES& classes) {
     return vgType == 0 || !classes.GETTYPEBYID(vgType) || classes.ISTYPECM(vgType);
 }
 
-std::string lineInfoNumber(double value) { return common::trimSpaces(num::str(value, 10, 2)); }
+// A figure of the line information with two decimals, as wide as it needs:
+// the box is no fixed field, a long line's length shows in full.
+std::string lineInfoNumber(double value) { return num::str(value, 0, 2); }
 
 void countLineEnd(const std::string& handle, const OXCMSYMBOLPTR& symbol, LineTotals& t,
                   objects::SymbolLibrary* library, const symbols::OXVGTYPES& classes) {

@@ -108,6 +108,19 @@ TEST_F(CableLineInfo, EmptyLineShowsZerosWithinTheirLimits) {
                                           {"Verbrauch W:", "0.00", "100.00", 1}}));
 }
 
+// Figures too long for ten places show in full, never as asterisks.
+TEST_F(CableLineInfo, LongFiguresShowInFull) {
+    auto d = openOn("0103");
+    d->_XOCM->_XIMAXCLIENTS = 3;
+    d->_XOCM->_XFMAXLENGTH = 123456789.5;
+    d->_XOCM->_XFMAXCONVAL = 98765432100;
+    d->_XOCM->_XCCONVALTYPE = "W";
+    d->DISPLAYLINEINFO();
+    EXPECT_EQ(rows(*d), (std::vector<Row>{{"Verbraucher:", "0", "3", 1},
+                                          {"Länge [m]:", "0.00", "123456789.50", 1},
+                                          {"Verbrauch W:", "0.00", "98765432100.00", 1}}));
+}
+
 TEST_F(CableLineInfo, DeviceOnTwoEndsCountsOnceAndBoardsAddNothing) {
     auto d = openOn("0101");
     wireLine(*d);

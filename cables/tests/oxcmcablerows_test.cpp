@@ -59,6 +59,35 @@ TEST_F(CableRows, NumberMarksAndPictureOfACableNeverConnected) {
     EXPECT_EQ(plain.image, 2);
 }
 
+// A length shows in full however long the cable: the list column is no
+// fixed field, a long cable never shows asterisks.
+TEST_F(CableRows, LengthsShowInFullInTheCableAndRacewayRows) {
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG CMLENGTHTEST 0 0 300 120 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
+                                 "100 LISTVIEW LVTR \"\" 2 2 290 50\n",
+                                 "CMLENGTHTEST.dlg"));
+    const struct {
+        double length;
+        const char* shown;
+    } cases[] = {{0.0, "0.00"},         {12.345, "12.35"},           {9999.994, "9999.99"},
+                 {38000.0, "38000.00"}, {1234567.891, "1234567.89"}, {123456789012.5, "123456789012.50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        OXCMCABLE cable = fixedName();
+        cable._XFLENGTH = c.length;
+        EXPECT_EQ(cable.BUILDLVITEM().text("KABEL_LAENGE"), c.shown);
+        gui::Dialog dlg(nullptr, "CMLENGTHTEST");
+        auto& lv = dlg.get<gui::ListView>("LVTR");
+        lv.addColumn({"TR_LENGTH", "Länge", 60, 1});
+        auto tr = std::make_shared<OXCMTR>();
+        tr->lengthProjectUnit = c.length;
+        cable._XATROBJECTS = {tr};
+        int select = 0;
+        EXPECT_TRUE(cable.TR2LV(lv, select));
+        EXPECT_EQ(lv.text(1, "TR_LENGTH"), c.shown);
+    }
+}
+
 TEST_F(CableRows, ConnectedCableWithAMissingEnd) {
     OXCMCABLE c = fixedName();
     c._XSICONNECT = 1;

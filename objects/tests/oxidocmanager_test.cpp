@@ -4,9 +4,12 @@
 #include "app/values/exchangefile.h"
 #include "building/buildingstructure.h"
 #include "cadlink/projectsync.h"
+#include "data/tablechecks.h"
 #include "objects/tests/docman_fixture.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "platform/profile/profile.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -266,6 +269,47 @@ TEST_F(DocManager, SymbolLibraryNumberFromTheDatasetDefault) {
     EXPECT_EQ(dm_.GETCURRENTSYMLIBOZ(), "012");
     links_.managed.reset();
     EXPECT_EQ(dm_.GETCURRENTSYMLIBOZ(), "012");
+}
+
+// The installation's library table: libraries 002 and 003 of system 001,
+// a group below 002 and an item of another system.
+void writeLibraryTable(const sfs::path& dir) {
+    sfs::create_directories(dir);
+    std::ofstream(dir / "OXSL.INI", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=2\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=11122\r\n"
+           "Descr=Bibliotheken\r\n[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=111\r\nDescr=Layer\r\n";
+    dbf::Table t;
+    ASSERT_TRUE(t.create((dir / "OXSLGR.DBF").string(), data::layouts::itemTable(), dbf::Share::Exclusive));
+    for (const char* oz : {"001003", "00100201", "001002", "002001"})
+        ASSERT_TRUE(t.appendBlank() && t.putString("OZ", oz) && t.putString("DESCR", "x") && t.commit());
+}
+
+TEST_F(DocManager, AProjectNamingNoInstalledLibraryGetsTheInstallationsFirst) {
+    writeLibraryTable(dir_ / "master");
+    links_.master = (dir_ / "master").string();
+    EXPECT_EQ(links_.installedSymbolLibraries(), (std::vector<std::string>{"002", "003"}));
+    const std::string settings = project() + "/MVLT.INI";
+    struct Case {
+        const char* stored;  // nullptr: the project names none
+        const char* answer;
+    };
+    for (const Case& c :
+         {Case{nullptr, "002"}, Case{"001", "002"}, Case{"003", "003"}, Case{"002", "002"}, Case{"009", "002"}}) {
+        OXIDOCMANAGER dm;
+        sfs::remove(settings);
+        if (c.stored) ASSERT_TRUE(profile::writeString(settings, "SymLib", "Current", c.stored));
+        EXPECT_EQ(dm.GETCURRENTSYMLIBOZ(), c.answer) << (c.stored ? c.stored : "none");
+        // Kept with the project: the next program finds it there.
+        EXPECT_EQ(profile::getString(settings, "SymLib", "Current", ""), c.answer);
+    }
+    // A library the user adds later is taken once it is the current one.
+    OXIDOCMANAGER dm;
+    ASSERT_TRUE(dm.SETCURRENTSYMLIBOZ("003"));
+    EXPECT_EQ(dm.GETCURRENTSYMLIBOZ(), "003");
+    // Without a library table the project's number stays as it is.
+    links_.master = (dir_ / "empty").string();
+    ASSERT_TRUE(dm.SETCURRENTSYMLIBOZ("001"));
+    EXPECT_EQ(dm.GETCURRENTSYMLIBOZ(), "001");
 }
 
 // Service 704 as the CAD side sees it: request and answer in the exchange file.

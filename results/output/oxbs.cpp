@@ -19,6 +19,7 @@
 #include "objects/uda.h"
 #include "platform/gui/messagebox.h"
 #include "results/output/reportwriters.h"
+#include "results/output/voltagedialog.h"
 #include "results/resultlinks.h"
 #include "tender/model/kxprojektangaben.h"
 
@@ -125,7 +126,12 @@ std::string OXBS::GETBREAKERTYPE(const std::string& breaker) {
 }
 
 std::pair<int, int> OXBS::voltages(double attribute) {
-    double u3 = attribute > 0 ? attribute : 400;
+    double u3 = attribute;
+    // A panel without a voltage of its own is fed by the project's supply.
+    if (u3 <= 0) {
+        double u1Project = 0, cosPhi = 0;
+        (void)GETVOLTAGE(u1Project, u3, cosPhi);  // always TRUE
+    }
     int u1 = static_cast<int>(u3 / std::sqrt(3.0));
     // A phase voltage below 1 would divide the currents by zero: such a
     // voltage counts as missing.

@@ -44,8 +44,9 @@ public:
     // The current of a slot: the load on its own voltage, for a "3 pole, 1
     // circuit" breaker the circuit's three-phase current.
     static double slotCurrent(double load, int breakerType, double u3, double u1, double cosPhi);
-    // The voltages of a panel's voltage attribute: 400/230 unless it holds a
-    // number whose phase voltage is 1 or more.
+    // The voltages of a panel's voltage attribute; without one the project's
+    // three-phase supply (400 V unless the project names another); 400/230
+    // for a number whose phase voltage is below 1.
     static std::pair<int, int> voltages(double attribute);
 
     // The size part of a breaker text (the characters an integer may hold:

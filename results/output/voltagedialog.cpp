@@ -1,7 +1,12 @@
 #include "results/output/voltagedialog.h"
 
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "building/buildutil.h"
+#include "data/newproject.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::results {
@@ -60,5 +65,18 @@ bool GETVOLTAGE(double& voltage1P, double& voltage3P, double& cosPhi) {
         *targets[i] = app::OXVAL(building::util::defaultText(kVoltageEntries[i].tag, kVoltageEntries[i].standard));
     return true;
 }
+
+bool storeEditionSupply(const std::string& projectDir) {
+    app::OYSETUP* setup = app::appObject();
+    if (!setup || !setup->_XLUS || !setup->_XODEFAULTS) return true;
+    auto& store = *setup->_XODEFAULTS;
+    for (const auto& [tag, value] : {std::pair{"1PVoltage", "120"}, {"3PVoltage", "208"}, {"3PCosPhi", "0.85"}})
+        store.SETDEFAULT(tag, Value(std::string(value)));
+    if (store.MAKEPERSISTENT()) return true;
+    app::NOTSAVED(app::OYPARENTWINDOW(), store.defaultsFile().empty() ? projectDir : store.defaultsFile());
+    return false;
+}
+
+void installNewProjectSupply() { data::addNewProjectStep("supply", storeEditionSupply); }
 
 }  // namespace tamo::results

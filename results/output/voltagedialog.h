@@ -34,5 +34,10 @@ public:
 // The stored single-phase voltage, three-phase voltage and cos phi of the
 // project (absent entries are created with 230, 400 and 0.85); TRUE.
 bool GETVOLTAGE(double& voltage1P, double& voltage3P, double& cosPhi);
+// The supply of the edition a new project starts with, in its defaults: the
+// US edition's 120 V single-phase and 208 V three-phase (the others' 230 V
+// and 400 V are the defaults' own). False (told) when they cannot be saved.
+bool storeEditionSupply(const std::string& projectDir);
+void installNewProjectSupply();
 
 }  // namespace tamo::results

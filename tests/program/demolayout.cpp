@@ -233,19 +233,19 @@ constexpr const char* kSubBoardLoad = "2000";
 
 constexpr const char* kObjectDrawings[] = {"in-0001", "in-0002"};
 
-// The demo's drawing unit: millimetres at the scale 1:1, or in the US
-// edition feet, the unit its lengths are held in (one drawing unit is one
-// length unit there). The tables below give places in millimetres and
-// lengths in metres; these turn them into the edition's units.
+// The demo's drawing unit, as the drawing settings dialog sets it (scale 50,
+// factor 0.05: one drawing unit is one length unit): metres, or in the US
+// edition feet. The tables below give places in millimetres and lengths in
+// metres; these turn them into the edition's units.
 struct Units {
     bool feet = false;
-    double at(double mm) const { return feet ? mm / 304.8 : mm; }
+    double at(double mm) const { return feet ? mm / 304.8 : mm / 1000.0; }
     double length(double m) const { return feet ? m / 0.3048 : m; }
 };
 
 Units unitsOf(const std::string& edition) { return Units{edition == "US"}; }
 
-// The installation drawings' contents, in millimetres. The ground floor: the
+// The installation drawings' contents, places in millimetres. The ground floor: the
 // entrance hall with the board UV-EG and two ceiling lights, office 1 and
 // office 2 with a light each, two raceway routes along the back wall. The
 // upper floor: the board UV-OG, a light in the meeting room and one in
@@ -946,14 +946,13 @@ void cacheMasterData(const std::string& folder) {
 }
 
 const std::vector<std::pair<int, std::string>>& drawingSettings(const std::string& edition) {
-    static const std::vector<std::pair<int, std::string>> millimetres = {{objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
-                                                                         {objects::OXI::KPROPSETTINGSSCALE, "1"},
-                                                                         {objects::OXI::KPROPSETTINGSSCALEFACTOR, "1"}};
-    // Feet: one drawing unit is one length unit, as the settings dialog sets it.
-    static const std::vector<std::pair<int, std::string>> feet = {{objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
-                                                                  {objects::OXI::KPROPSETTINGSSCALE, "50"},
-                                                                  {objects::OXI::KPROPSETTINGSSCALEFACTOR, "0.05"}};
-    return unitsOf(edition).feet ? feet : millimetres;
+    // One drawing unit is one length unit (a metre, in the US edition a
+    // foot), as the settings dialog's OK sets it.
+    (void)edition;
+    static const std::vector<std::pair<int, std::string>> settings = {{objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
+                                                                      {objects::OXI::KPROPSETTINGSSCALE, "50"},
+                                                                      {objects::OXI::KPROPSETTINGSSCALEFACTOR, "0.05"}};
+    return settings;
 }
 
 bool addProject(const Layout& layout, const std::string& name) {

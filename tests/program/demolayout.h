@@ -43,7 +43,7 @@ void cacheMasterData(const std::string& folder);
 
 // The properties of the settings record every installation drawing of the
 // sample project holds (property ID, value): the building it belongs to and
-// its scale (drawing units in millimetres, in the US edition in feet).
+// its scale (drawing units in metres, in the US edition in feet).
 const std::vector<std::pair<int, std::string>>& drawingSettings(const std::string& edition = "DE");
 
 // Adds a further project folder beside "Demo" with its settings file.

@@ -156,7 +156,8 @@ bool isReportNotice(const std::string& text) {
 }
 
 // The lights the CAD side places in the offices of the ground floor, at
-// places in millimetres (the drawing unit; in the US edition feet).
+// places in millimetres, handed over in the drawing unit (metres; in the US
+// edition feet).
 struct Light {
     const char* handle;
     double x, y;
@@ -165,7 +166,7 @@ struct Light {
 constexpr Light kLights[] = {{"1A4", 9500, 1500, "010202"}, {"1A5", 15500, 1500, "010203"}};
 
 std::string lightPoint(const Light& l, bool us) {
-    const double k = us ? 1 / 304.8 : 1.0;
+    const double k = us ? 1 / 304.8 : 1 / 1000.0;
     return fmt::format("{:.6f},{:.6f},0", l.x * k, l.y * k);
 }
 // The text the user gives them and the light the user picks, in the demo's

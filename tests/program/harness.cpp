@@ -166,6 +166,39 @@ double cpuMsOf(pid_t pid) {
 
 }  // namespace
 
+NewProject newProject(const Program& p, const std::string& name) {
+    NewProject n;
+    n.name = name;
+    const std::string root = p.layout().projects();
+    n.folder = root + "/" + name;
+    // The root's label in the navigator, in the edition's language.
+    const std::string label = p.edition() == "US" || p.edition() == "UK" ? "Project root folder"
+                                                                         : "Projekt-Stammverzeichnis";
+    n.script =
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR \"" +
+        root + " <" + label +
+        ">\"\n"
+        "  press OCCPBNEW\n"
+        "  press OCCPBOK\n"
+        "dialog PROJECTNAVDIRDIALOG\n"
+        "  set ODCSLEDIR \"" +
+        name +
+        "\"\n"
+        "  press PBOK\n"
+        "box 6 Query\n"
+        "box 6 Anfrage\n"
+        // What the new project leaves to the user: its installation methods.
+        "box 1 Verlegearten\n"
+        "box 1 installation methods\n";
+    return n;
+}
+
+bool NewProject::make(Program& p) const {
+    if (!p.cad().command("PROJEKTWAHLEVENT")) return false;
+    return std::filesystem::exists(folder + "/PLAN_LIS.DBF");
+}
+
 std::string unescape(const std::string& field) {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {

@@ -148,6 +148,19 @@ inline constexpr const char* kChooseDemo =
     "box 6 Query\n"
     "box 6 Einrichten\n";
 
+// A project of the user's own, made through the project navigator as a user
+// makes one: "Neu ..." on the project root, its name, OK and the question
+// whether to set it up. `script` answers that (put it first in the run's
+// script); after start(), `make` drives the navigator and answers whether
+// the project's folder then holds its tables.
+struct NewProject {
+    std::string name;
+    std::string folder;  // below the layout's project root
+    std::string script;
+    bool make(Program& p) const;
+};
+NewProject newProject(const Program& p, const std::string& name);
+
 // What a run showed (class, caption, text of each dialog and box) and what
 // the program wrote to stderr, for a failing check's message.
 inline std::string dump(const Program& p) {

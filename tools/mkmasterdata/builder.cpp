@@ -153,7 +153,18 @@ bool toEnglish(const Terms& english, std::string& text, const std::string& where
 // An INI file in the Windows form: cp1252, CR LF. With `english` every
 // description is the English one; a description without its term stops the
 // build (one that is a term's English side already, a code, stays).
-bool copyIni(const stdfs::path& from, const stdfs::path& to, const Terms* english = nullptr) {
+// What an attribute file shows: an attribute's name (Att1DspName) and the
+// items of a collection (Item1); its other keys name attributes by their
+// stored names.
+bool attributeShownKey(const std::string& key) {
+    const std::string k = tamo::common::upperAscii(key);
+    if (k.starts_with("ATT") && k.ends_with("DSPNAME")) return true;
+    return k.starts_with("ITEM") && k.size() > 4 &&
+           std::all_of(k.begin() + 4, k.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool copyIni(const stdfs::path& from, const stdfs::path& to, const Terms* english = nullptr,
+             bool (*shownKey)(const std::string&) = describingKey) {
     auto text = tamo::fs::readFile(from);
     if (!text) {
         std::fprintf(stderr, "mkmasterdata: cannot read %s\n", from.c_str());
@@ -167,7 +178,7 @@ bool copyIni(const stdfs::path& from, const stdfs::path& to, const Terms* englis
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t eq = line.find('=');
         if (english && !line.empty() && line[0] != ';' && eq != std::string::npos && eq + 1 < line.size() &&
-            describingKey(line.substr(0, eq))) {
+            shownKey(line.substr(0, eq))) {
             std::string value = line.substr(eq + 1);
             if (!toEnglish(*english, value, from.filename().string(), n)) return false;
             line = line.substr(0, eq + 1) + value;
@@ -1149,6 +1160,38 @@ bool buildSymbolMasterData(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// Makes the data language whose folder is `folder` (as "OYLANG.INI" lists
+// it) the installation's default for projects that have not chosen one.
+bool setProjectDataLanguage(const stdfs::path& languages, const std::string& folder) {
+    int id = 0;
+    const int n = tamo::profile::getInt(languages, "LANGUAGES", "HowMany", 0);
+    for (int i = 1; i <= n && id == 0; ++i) {
+        const std::string lang = "LANG" + std::to_string(i);
+        if (tamo::profile::getString(languages, "LANGUAGES", lang + "DATAPATH", "") == folder)
+            id = tamo::profile::getInt(languages, "LANGUAGES", lang + "ID", 0);
+    }
+    if (id == 0) {
+        std::fprintf(stderr, "mkmasterdata: OYLANG.INI lists no data language in \"%s\"\n", folder.c_str());
+        return false;
+    }
+    return tamo::profile::writeString(languages, "LANGUAGES", "PROJECTDEFAULT", std::to_string(id));
+}
+
+// The default of the rooms' height attribute ("Room_Height") in decimal
+// feet, the unit of the US edition's lengths.
+bool roomHeightInFeet(const stdfs::path& ini) {
+    const int n = tamo::profile::getInt(ini, "UDA", "HowMany", 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::string att = "Att" + std::to_string(i);
+        if (tamo::profile::getString(ini, "UDA", att + "Name", "") != "Room_Height") continue;
+        const std::string metres = tamo::profile::getString(ini, "UDA", att + "Default", "");
+        if (metres.empty()) return true;
+        return tamo::profile::writeString(ini, "UDA", att + "Default",
+                                          tamo::num::toText(tamo::num::val(metres.c_str()) / 0.3048, 2));
+    }
+    return true;
+}
+
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles,
            const std::string& edition) {
     const stdfs::path src = source;
@@ -1162,6 +1205,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     const Terms* settingsTerms = inEnglish ? &english : nullptr;
     if (!copyIni(src / "OXLANG.INI", dst / "OXLANG.INI")) return false;
     if (!copyIni(src / "OYLANG.INI", dst / "OYLANG.INI")) return false;
+    // The English editions' projects write their data and outputs in English
+    // unless a project chooses another language.
+    if (inEnglish && !setProjectDataLanguage(dst / "OYLANG.INI", "ENGLISH\\")) return false;
     if (!buildInterfaceTerms(src, dst)) return false;
     const auto ini = dst / "OYLANG.INI";
     const int n = tamo::profile::getInt(ini, "LANGUAGES", "HowMany", 0);
@@ -1236,8 +1282,11 @@ bool build(const std::string& source, const std::string& target, const std::stri
                 !copyIni(f.path(), dst / f.path().filename()))
                 return false;
     // Attribute definitions (main list and rooms).
+    // The English editions show them in English; the US edition gives a
+    // room's default height in feet.
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
-        if (!copyIni(src / name, dst / name)) return false;
+        if (!copyIni(src / name, dst / name, settingsTerms, attributeShownKey)) return false;
+    if (edition == "US" && !roomHeightInFeet(dst / "BM_UDA.INI")) return false;
     // The panel schedules' settings.
     if (!copyIni(src / "UDAPANEL.INI", dst / "UDAPANEL.INI")) return false;
     // The format file of the US panel schedules in Excel; its form is made from
@@ -1328,33 +1377,6 @@ namespace {
 
 // The demo project's installation methods: an OEM-marked table as the
 // program creates it.
-// Stores the data language whose folder is `folder` (as "OYLANG.INI" of the
-// master data lists it) as the project's choice, tag "OYLANG" of its
-// defaults file; a choice the project already has stays.
-bool setDemoDataLanguage(const stdfs::path& source, const stdfs::path& dir, const std::string& folder) {
-    const stdfs::path languages = source / "OYLANG.INI";
-    int id = 0;
-    const int n = tamo::profile::getInt(languages, "LANGUAGES", "HowMany", 0);
-    for (int i = 1; i <= n && id == 0; ++i) {
-        const std::string lang = "LANG" + std::to_string(i);
-        if (tamo::profile::getString(languages, "LANGUAGES", lang + "DATAPATH", "") == folder)
-            id = tamo::profile::getInt(languages, "LANGUAGES", lang + "ID", 0);
-    }
-    if (id == 0) {
-        std::fprintf(stderr, "mkmasterdata: OYLANG.INI lists no data language in \"%s\"\n", folder.c_str());
-        return false;
-    }
-    const stdfs::path defaults = dir / "OXDEFAULTS.INI";
-    const int stored = tamo::profile::getInt(defaults, "General", "HowMany", 0);
-    for (int j = 1; j <= stored; ++j)
-        if (tamo::profile::getString(defaults, "Defaults", "DEFKEY" + std::to_string(j), "") == "OYLANG") return true;
-    const std::string k = std::to_string(stored + 1);
-    return tamo::profile::writeStrings(defaults, {{"Defaults", "DEFKEY" + k, "OYLANG"},
-                                                  {"Defaults", "DEFTYPE" + k, "INT"},
-                                                  {"Defaults", "DEFVAL" + k, std::to_string(id)},
-                                                  {"General", "HowMany", k}});
-}
-
 // The US demo's supply, 120 V single-phase and 208 V three-phase, as the
 // project's defaults for the outputs that turn loads into currents; values
 // the project already has stay.
@@ -1568,15 +1590,6 @@ bool buildDemoRegisters(const std::string& source, const std::string& masterDir,
 }
 
 bool buildDemoProject(const std::string& source, const std::string& projectDir, const std::string& edition) {
-    // The demo symbols live in library 002 (symbols/oxslgr.tsv); without this
-    // the project would fall back to library 001 and every chooser stays empty.
-    const stdfs::path settings = stdfs::path(projectDir) / "MVLT.INI";
-    if (tamo::profile::getString(settings, "SymLib", "Current", "").empty() &&
-        !tamo::profile::writeString(settings, "SymLib", "Current", "002"))
-        return false;
-    // The English demos write their outputs in English: the project's data
-    // language, as the defaults store keeps it, is the one of "ENGLISH\".
-    if ((edition == "US" || edition == "UK") && !setDemoDataLanguage(source, projectDir, "ENGLISH\\")) return false;
     if (edition == "US" && !setDemoSupply(projectDir)) return false;
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
     if (!buildDemoHeights(source, projectDir, edition)) return false;

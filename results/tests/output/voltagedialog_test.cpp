@@ -10,12 +10,14 @@
 
 #include <string>
 
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
+#include "results/output/oxbs.h"
 #include "results/output/voltagedialog.h"
 #include "results/tests/oxm_fixture.h"
 
@@ -149,6 +151,34 @@ TEST_F(VoltageDialogEnv, CancelLeavesANonZeroResultAndNoValues) {
     EXPECT_NE(d.endCode(), 0);
     EXPECT_EQ(d._XF1PVOLTAGE, 0.0);
     EXPECT_EQ(d._XF3PCOSPHI, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A new project's supply: the US edition's 120/208 V, stored with the
+// project; the others keep the defaults' own 230/400 V. A panel without a
+// voltage of its own is fed by it.
+TEST_F(VoltageDialogEnv, ANewProjectGetsTheEditionsSupply) {
+    struct Case {
+        bool us;
+        double u1, u3;
+        std::pair<int, int> panel;
+    };
+    // The US case second: it overwrites what the first left in the store.
+    for (const Case& c : {Case{false, 230, 400, {400, 230}}, Case{true, 120, 208, {208, 120}}}) {
+        setup->_XLUS = c.us;
+        EXPECT_TRUE(storeEditionSupply(app::currentProjectDirectory()));
+        double u1 = -1, u3 = -1, cosPhi = -1;
+        EXPECT_TRUE(GETVOLTAGE(u1, u3, cosPhi));
+        EXPECT_DOUBLE_EQ(u1, c.u1) << c.us;
+        EXPECT_DOUBLE_EQ(u3, c.u3) << c.us;
+        EXPECT_DOUBLE_EQ(cosPhi, 0.85) << c.us;
+        EXPECT_EQ(schedule::OXBS::voltages(0), c.panel) << c.us;
+        EXPECT_EQ(schedule::OXBS::voltages(480), (std::pair<int, int>{480, 277})) << c.us;
+    }
+    setup->_XLUS = false;
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ TEST(BlockSwap, Service770PicksANewRuleAndOkWritesTheProjectsRuleFile) {
     Program p("blockswap");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The project works with the demo's library "Elektro".
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXBLOCKSWAPDIALOG\n"
                 "  show PBFIND\n"

@@ -110,8 +110,7 @@ TEST(ProgramDetectorCoverage, GermanEditionOpensTheCoverageAreaDialog) {
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(dcTwoDetectors());
     const auto p3 = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL",
-                                     {"", "", "019999", p3(0, 0), p3(5000, 0), p3(5000, 5000), p3(0, 5000)},
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"", "", "019999", p3(0, 0), p3(5, 0), p3(5, 5), p3(0, 5)},
                                      cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(744)) << dump(p);
     auto a = p.cad().readAnswer();

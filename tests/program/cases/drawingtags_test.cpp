@@ -37,8 +37,6 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(storeDrawingSettings(demo + "/in-0001"));
-    // The project works with the demo's library "Elektro".
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.allowFile("OXATTRIB.DB");
     p.allowFile("OXATTRIB.CAD");
     p.allowFile("OXIDB.IPC");

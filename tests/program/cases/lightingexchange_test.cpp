@@ -27,7 +27,6 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     Program p("lightingexchange");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     // The interchange file needs a RELUX program path, as the RELUX mode does.
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "MVLT path", "RELUX", "/bin/true"));
     p.allowFile("OXIDB.IPC");
@@ -51,11 +50,11 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     // Two luminaires of the lighting group and a socket of another group.
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
-                                             {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}},
-                                              {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3000,2000,2500"}},
-                                              {{1, "oxISym"}, {2, "1B0"}, {3, "00202010001"}, {9, "500,500,300"}}}));
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL",
-                                 {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"}));
+                                             {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1,1,2.5"}},
+                                              {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3,2,2.5"}},
+                                              {{1, "oxISym"}, {2, "1B0"}, {3, "00202010001"}, {9, "0.5,0.5,0.3"}}}));
+    ASSERT_TRUE(
+        cad.writeRequest("CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"}));
     ASSERT_TRUE(p.service(784)) << dump(p);
     const auto a = cad.readAnswer();
 
@@ -71,7 +70,7 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     ASSERT_TRUE(objects) << dump(p);
     EXPECT_EQ(objects->size(), 2u) << dump(p);
     EXPECT_EQ(a.status, "JOB") << dump(p);
-    // The chosen symbol placed at each luminaire read back (metres from the drawing's millimetres).
+    // The chosen symbol placed at each luminaire read back (the drawing is in metres).
     const auto& r = a.parameters;
     EXPECT_NE(std::find(r.begin(), r.end(), "00201010001"), r.end()) << dump(p);
     EXPECT_NE(std::find(r.begin(), r.end(), "1,1,2.5"), r.end()) << dump(p);
@@ -88,7 +87,6 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
     Program p("dialuxroundtrip");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     // A stand-in for DIALux, named in the user settings file, that notes the
     // arguments it was started with.
     const std::string stub = p.layout().root + "/dialux.sh", args = p.layout().root + "/dialux.args";
@@ -114,13 +112,12 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
-    const std::vector<std::string> room = {"Büro 1",   "3",           "1.01",     "",     "0,0,0",
-                                           "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"};
+    const std::vector<std::string> room = {"Büro 1", "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"};
     // Two luminaires of the lighting group and a socket of another group.
     const std::vector<cadsim::ObjectProperties> objects = {
-        {{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}},
-        {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3000,2000,2500"}},
-        {{1, "oxISym"}, {2, "1B0"}, {3, "00202010001"}, {9, "500,500,300"}}};
+        {{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1,1,2.5"}},
+        {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3,2,2.5"}},
+        {{1, "oxISym"}, {2, "1B0"}, {3, "00202010001"}, {9, "0.5,0.5,0.3"}}};
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", room));
     ASSERT_TRUE(p.service(19)) << dump(p);
@@ -140,7 +137,7 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
     EXPECT_EQ(profile::getString(file, "Room1", "Height", ""), "3.00");
     EXPECT_EQ(profile::getString(file, "Room1", "NrLums", ""), "2");
     EXPECT_EQ(profile::getString(file, "Room1", "Lum2", ""), "LUMINAIRE.L1");
-    EXPECT_EQ(profile::getString(file, "Room1", "Lum2.Pos", ""), "3000 2000 2500");
+    EXPECT_EQ(profile::getString(file, "Room1", "Lum2.Pos", ""), "3 2 2.5");
     for (int i = 0; i < 250 && !std::filesystem::exists(args); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(testsupport::readAll(args), stub + "\n" + file + "\n") << dump(p);
@@ -249,8 +246,8 @@ TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
         auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
         ASSERT_TRUE(open.wait(10000)) << dump(p);
         for (const int service : {19, 734, 784}) {
-            ASSERT_TRUE(cad.writeRequest(
-                "CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"}));
+            ASSERT_TRUE(cad.writeRequest("CALL_INITIAL",
+                                         {"Büro 1", "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"}));
             ASSERT_TRUE(p.service(service)) << c.edition << " " << service << dump(p);
             EXPECT_EQ(cad.readAnswer().status, "CANCEL") << c.edition << " " << service << dump(p);
         }

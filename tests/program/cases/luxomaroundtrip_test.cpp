@@ -147,7 +147,6 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     outside.SETPROPVALUE(objects::OXI::KPROPCADCOORD3D, "19000,11000,2500");
     ASSERT_TRUE(saveIntoDemoDrawing(
         p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3000"}}), inside, outside}));
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     for (const char* f :
          {"CAD-EXPORT.LXI", "CAD-EXPORT.lvx", "CAD-IMPORT.LXI", "SCHEDULE.VSC", "FAKE1.IES", "OXOBJECTSYNC.DAT"})
         p.allowFile(f);

@@ -84,7 +84,7 @@ TEST(ProgramNfpaDetectors, DemandShowsTheRoomAreaInSquareMetresInEveryEdition) {
         const char* edition;
         double unit;  // one metre in drawing units
     };
-    for (const Case c : {Case{"DE", 1000.0}, Case{"US", 1 / 0.3048}}) {
+    for (const Case c : {Case{"DE", 1.0}, Case{"US", 1 / 0.3048}}) {
         SCOPED_TRACE(c.edition);
         Program p(std::string("nfpaarea") + c.edition, c.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();

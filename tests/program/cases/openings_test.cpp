@@ -77,8 +77,6 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     Program p("openingcreate");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The project works with the demo's library "Elektro".
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXFRETDIALOG\n"
                 "  show SLEDESCR\n"
@@ -99,7 +97,7 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1200", "300", "2500"}, drawing));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1.2", "0.3", "2.5"}, drawing));
     ASSERT_TRUE(p.service(767)) << dump(p);
     const auto a = p.cad().readAnswer();
     p.setScript(
@@ -107,7 +105,7 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
         "  show SLEDESCR\n"
         "  show SLEZ\n"
         "  escape\n");
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1200", "300", "2500"}, drawing));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1.2", "0.3", "2.5"}, drawing));
     ASSERT_TRUE(p.service(767)) << dump(p);
     const auto again = p.cad().readAnswer();
 
@@ -160,11 +158,11 @@ TEST(ProgramOpenings, EditedOpeningGoesBackToTheCadSide) {
                                                             {2, "2C0"},
                                                             {3, "00203010001"},
                                                             {4, ""},
-                                                            {9, "1000,2000,2500"},
+                                                            {9, "1,2,2.5"},
                                                             {350, "($X0)x($Y0)/($Z2)"},
                                                             {352, "0.1"}}};
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", opening));
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"800", "600"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"0.8", "0.6"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(768)) << dump(p);
     const auto a = p.cad().readAnswer();
     EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG"})) << dump(p);

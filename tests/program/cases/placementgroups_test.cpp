@@ -25,8 +25,6 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
     Program p("placementgroups", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The project works with the demo's library "Elektro" and its preview layer.
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog SYMGROUPGRIDDIALOG\n"
                 "  show SLEFIRSTX\n"

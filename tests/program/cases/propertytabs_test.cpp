@@ -64,8 +64,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(p.laidOut()) << p.problem();
         demo = p.layout().projects() + "/Demo";
-        // The project works with the demo's library "Elektro".
-        ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
         p.allowFile("OXIDB.IPC");
         p.allowFile("OXICAD.IPC");
     }
@@ -236,7 +234,6 @@ TEST(ProgramPropertyTabsEnglish, UkDialogShowsTheLibrarysNamesInEnglish) {
     Program p("propertytabs-uk", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +

@@ -51,12 +51,12 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog BMDIALOG\n"
                 "  press PBCLOSE\n");
-    auto back = cad.answerJob({"0.00", "0,0,0", "5000,0,0", "5000,5000,0", "0,5000,0", "0,0,0"});
+    auto back = cad.answerJob({"0.00", "0,0,0", "5,0,0", "5,5,0", "0,5,0", "0,0,0"});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     answer = cad.readAnswer();
     EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
     const std::string data = roomManagerItemData(demo + "/OXOBS.DBF", "001010102");
-    EXPECT_NE(data.find("[REGION]\r\n0.00\r\n0,0,0\r\n5000,0,0\r\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("[REGION]\r\n0.00\r\n0,0,0\r\n5,0,0\r\n"), std::string::npos) << data;
 
     // "OB1/OB3": the explorer on the room, whose editor is the room attribute
     // editor; OK of the explorer refills the tree, "OK" ends with "TERMINATE".

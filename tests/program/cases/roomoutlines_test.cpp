@@ -65,16 +65,16 @@ bool roomsAndZoneRows(const std::string& table) {
         const std::string oz = t.getString("OZ", true);
         if (oz == "001010202") {
             EXPECT_TRUE(t.putString("SHORTCUT", "B1"));
-            EXPECT_TRUE(t.putMemo("DATA", roomOutline(0, 0, 10000, 10000) + roomHeight("3.00")));
+            EXPECT_TRUE(t.putMemo("DATA", roomOutline(0, 0, 10, 10) + roomHeight("3.00")));
         } else if (oz == "001010203") {
-            EXPECT_TRUE(t.putMemo("DATA", roomOutline(10000, 0, 10000, 5000) + roomHeight("2.75")));
+            EXPECT_TRUE(t.putMemo("DATA", roomOutline(10, 0, 10, 5) + roomHeight("2.75")));
         } else {
             // The other rooms lose the demo's outlines: these two are the case's.
             EXPECT_TRUE(t.putMemo("DATA", ""));
         }
         if (!t.commit()) return false;
     }
-    const std::pair<const char*, std::string> zones[] = {{"00102", ""}, {"0010201", roomOutline(0, 0, 20000, 20000)}};
+    const std::pair<const char*, std::string> zones[] = {{"00102", ""}, {"0010201", roomOutline(0, 0, 20, 20)}};
     for (const auto& [oz, data] : zones) {
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("OZ", oz));
@@ -105,8 +105,8 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     const std::string table = demo + "/OXOBS.DBF";
     ASSERT_TRUE(roomsZoneLevels(p.layout()));
     ASSERT_TRUE(roomsAndZoneRows(table));
-    // The case's outlines are in millimetres, and its drawing with them (the
-    // US demo's drawings are in feet).
+    // The case's outlines are in metres, and its drawing with them (the US
+    // demo's drawings are in feet).
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({}, "DE")}));
     p.setScript(kRoomsScript);
     for (const char* f : {"OXGM.RP", "RPDATA.CAD", "OXRP.RP"}) p.allowFile(f);
@@ -121,18 +121,18 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
         return cad.readAnswer();
     };
     const std::string temp = p.layout().temp();
-    const std::string office1 = "0.00|0,0,0|10000,0,0|10000,10000,0|0,10000,0|0,0,0";
+    const std::string office1 = "0.00|0,0,0|10,0,0|10,10,0|0,10,0|0,0,0";
 
     // 704: the room at a point, a zone, none.
-    auto answer = call(704, {"5000,5000,0", "1"});
+    auto answer = call(704, {"5,5,0", "1"});
     EXPECT_EQ(answer.status, "JOB") << dump(p);
     EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VISREGION", "", "010202", "Office 1", "0.00", "0,0,0",
-                                                           "10000,0,0", "10000,10000,0", "0,10000,0", "0,0,0"}));
-    answer = call(704, {"15000,15000,0", "0"});
+                                                           "10,0,0", "10,10,0", "0,10,0", "0,0,0"}));
+    answer = call(704, {"15,15,0", "0"});
     EXPECT_EQ(answer.status, "JOB");
     ASSERT_GE(answer.parameters.size(), 4u);
     EXPECT_EQ(answer.parameters[2], "0201");
-    answer = call(704, {"-5,-5,0", "1"});
+    answer = call(704, {"-0.005,-0.005,0", "1"});
     EXPECT_EQ(answer.status, "CANCEL");
     EXPECT_TRUE(answer.parameters.empty());
 
@@ -157,7 +157,10 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
         const char* oz;
         const char* area;
         const char* height;
-    } areas[] = {{"001010202", "100.00", "3.00"}, {"001010203", "50.00", "2.75"}, {"0010201", "400.00", "2.50"}};
+    } areas[] = {{"001010202", "100.00", "3.00"},
+                 {"001010203", "50.00", "2.75"},
+                 // The zone has no height of its own: the US edition's default, in feet.
+                 {"0010201", "400.00", "8.20"}};
     for (const auto& a : areas) {
         const std::string uda = objects::OXREGIONDATA(roomsItemData(table, a.oz)).GETUDA();
         EXPECT_NE(uda.find("|AREA\r\n"), std::string::npos) << a.oz << "\n" << uda;
@@ -184,15 +187,15 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     roomsWrite(
         temp + "/OXRP.RP",
         cp::fromUtf8(
-            "[OBJECT]\r\n010203\r\nOffice 2\r\n2.75\r\n[REGION]\r\n0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n"
+            "[OBJECT]\r\n010203\r\nOffice 2\r\n2.75\r\n[REGION]\r\n0.00\r\n20,0,0\r\n25,0,0\r\n25,5,0\r\n20,0,0\r\n"
             "[ENDREGION]\r\n[ENDOBJECT]\r\n",
             cp::CodePage::CP1252));
     call(729, {});
     const objects::OXREGIONDATA stored(roomsItemData(table, "001010203"));
-    EXPECT_EQ(stored.GETREGION(), "0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n") << stored._XCDATA;
+    EXPECT_EQ(stored.GETREGION(), "0.00\r\n20,0,0\r\n25,0,0\r\n25,5,0\r\n20,0,0\r\n") << stored._XCDATA;
     EXPECT_NE(stored.GETUDA().find("|2.75\r\n"), std::string::npos) << stored._XCDATA;
     // ... and the room lookup sees it at once.
-    answer = call(704, {"24000,1000,0", "1"});
+    answer = call(704, {"24,1,0", "1"});
     EXPECT_EQ(answer.status, "JOB");
     ASSERT_GE(answer.parameters.size(), 4u);
     EXPECT_EQ(answer.parameters[2], "010203");

@@ -22,8 +22,6 @@ TEST(SymbolChooser, InsertionServicesAnswerTheChosenSymbol) {
     Program p("symbolchooser");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The project works with the demo's library "Elektro".
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     const std::string choose =
         "dialog OXSLPICKDIALOG\n"
         "  set TVOBS 0020101\n"
@@ -69,7 +67,6 @@ TEST(SymbolChooser, HeightPickComesBackWithTheHeight) {
     Program p("symbolheight");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXSLPICKDIALOG\n"
                 "  set TVOBS 0020101\n"

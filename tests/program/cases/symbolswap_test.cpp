@@ -33,7 +33,6 @@ TEST(SymbolSwap, Service766CopiesTheSourceSymbolAndRemembersTheChoices) {
     Program p("symbolswap");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +

@@ -16,7 +16,6 @@ TEST(SymbolToolbox, TypeChosenInDetailsAndTurnedToNinety) {
     Program p("symboltoolbox");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXSYMPOSDIALOG\n"
                 "  show SLEHEIGHT\n"

@@ -17,8 +17,6 @@ TEST(UserToolboxes, Service23CreatesAToolboxWithADemoSymbol) {
     Program p("toolboxes");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The project works with the demo's library "Elektro".
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     const std::string lib = p.layout().data() + "/SYMLIBS/002";
     std::filesystem::remove(lib + "/DL1_35.BMP");  // rendered from the slide on saving
     p.setScript(std::string(kChooseDemo) +

@@ -20,18 +20,19 @@ namespace stdfs = std::filesystem;
 
 const std::string kDemoSource = std::string(TAMO_SOURCE_DIR) + "/resources/masterdata";
 
-TEST(DemoProject, WorksOnTheLibraryOfTheDemoSymbols) {
+// The demo names no symbol library of its own: like any project it works
+// with the installation's first library, the one the shipped symbols are in.
+TEST(DemoProject, NamesNoLibraryOfItsOwn) {
     tamo::testsupport::TempFolder dir("demoproject");
     const stdfs::path project = dir.path() / "Demo";
     stdfs::create_directories(project);
     ASSERT_TRUE(tamo::masterdata::buildDemoProject(kDemoSource, project.string()));
-    EXPECT_EQ(tamo::profile::getString(project / "MVLT.INI", "SymLib", "Current", ""), "002");
-    // The library the project names is the one the shipped symbol groups belong to.
+    EXPECT_EQ(tamo::profile::getString(project / "MVLT.INI", "SymLib", "Current", ""), "");
     std::ifstream groups(kDemoSource + "/symbols/oxslgr.tsv");
-    std::string line;
-    bool found = false;
-    while (std::getline(groups, line)) found = found || line.rfind("001002\t", 0) == 0;
-    EXPECT_TRUE(found);
+    std::string first;
+    for (std::string line; first.empty() && std::getline(groups, line);)
+        if (line.size() > 6 && line.compare(0, 3, "001") == 0 && line[6] == '\t') first = line.substr(3, 3);
+    EXPECT_EQ(first, "002");
 }
 
 TEST(DemoProject, KeepsALibraryTheProjectAlreadyChose) {
@@ -77,7 +78,8 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
         ASSERT_TRUE(other.open((project / c.other).string(), tamo::dbf::Share::Shared));
         EXPECT_EQ(other.lastRec(), 0u) << c.other;
     }
-    // The data language as the defaults store reads it back.
+    // No data language of its own: the installation's default for its
+    // edition (OYLANG.INI) gives it.
     const stdfs::path defaults = project / "OXDEFAULTS.INI";
     std::string language;
     for (int j = 1, n = tamo::profile::getInt(defaults, "General", "HowMany", 0); j <= n; ++j)
@@ -101,8 +103,8 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, DemoProjectSettings,
                          ::testing::Values(SettingsCase{"DE", "KXSET.DBF", "PROJECT.DBF", "EUR", "Bürohaus", ""},
-                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", "", "Office building", "2"},
-                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", "", "Office building", "2"}),
+                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", "", "Office building", ""},
+                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", "", "Office building", ""}),
                          [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace

@@ -275,6 +275,40 @@ TEST_F(MasterData, EnglishEditionsNameGroupsAttributesAndLineStylesInEnglish) {
     }
 }
 
+// What a new project of each edition gets from the installation: the data
+// language of its projects, the attributes of rooms and luminaires in the
+// edition's language, a room's default height in the edition's unit.
+TEST_F(MasterData, EachEditionsProjectsSpeakItsLanguageAndUnit) {
+    struct Case {
+        const char* edition;
+        int dataLanguage;  // OYLANG.INI's default for projects
+        const char* roomHeight;
+        const char* heightDefault;
+        const char* spaceType;
+        const char* luminaire;
+    };
+    for (const Case& c : {Case{"DE", 1, "Raumhöhe", "2.50", "Büro", "Beschreibung"},
+                          Case{"UK", 2, "Room height", "2.50", "Office", "Description"},
+                          Case{"US", 2, "Room height", "8.20", "Office", "Description"}}) {
+        SCOPED_TRACE(c.edition);
+        const auto out = std::string(c.edition) == "DE" ? md : root / c.edition / "METADATA";
+        if (out != md)
+            ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", out.string(),
+                                                (root / c.edition / "SYMLIBS").string(), c.edition));
+        EXPECT_EQ(tamo::profile::getInt(out / "OYLANG.INI", "LANGUAGES", "PROJECTDEFAULT", 0), c.dataLanguage);
+        const auto rooms = out / "BM_UDA.INI";
+        EXPECT_EQ(tamo::profile::getString(rooms, "UDA", "Att2Name", ""), "Room_Height");
+        EXPECT_EQ(tamo::profile::getString(rooms, "UDA", "Att2DspName", ""), c.roomHeight);
+        EXPECT_EQ(tamo::profile::getString(rooms, "UDA", "Att2Default", ""), c.heightDefault);
+        EXPECT_EQ(tamo::profile::getString(rooms, "COLLECTION_SPACETYPE", "Item1", ""), c.spaceType);
+        EXPECT_EQ(tamo::profile::getString(rooms, "COLLECTION_SPACETYPE", "Val1", ""), "10.5");
+        const auto main = out / "UDA.INI";
+        EXPECT_EQ(tamo::profile::getString(main, "UDA", "Att1Name", ""), "DESCRIPTION");
+        EXPECT_EQ(tamo::profile::getString(main, "UDA", "Att1DspName", ""), c.luminaire);
+        EXPECT_EQ(tamo::profile::getString(main, "Lighting", "UDA_DESCR_NAME", ""), "DESCRIPTION");
+    }
+}
+
 // The report list of the result manager reads the shipped definitions, in
 // the master data and in every data-language folder.
 TEST_F(MasterData, ShippedReportDefinitionsCoverTheResultManagerGroups) {
