@@ -36,7 +36,7 @@ inline void wr32(unsigned char* p, std::uint32_t v) {
 // are compared at every write besides, which costs nothing.
 class IdleCheck {
 public:
-    static constexpr std::chrono::microseconds kGap{1000};
+    static constexpr std::chrono::microseconds kGap{250};
     // True when the check is due; every call counts as the handle's use.
     bool due() {
         const auto now = std::chrono::steady_clock::now();

@@ -432,7 +432,9 @@ void Ntx::trimCache() {
 
 void Ntx::close() {
     if (fd_ >= 0) {
-        // A failed write is kept as the index's error for the table to report.
+        // A failed write is kept as the index's error for the table to report;
+        // what is left goes to the file only after a full look at it.
+        idle_.reset();
         (void)flush();
         map_.unmap();
         ::close(fd_);

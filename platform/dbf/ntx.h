@@ -98,7 +98,11 @@ public:
     bool foreign() const { return foreign_; }
     // Exclusive use: false (the handle's error) when the file is no longer
     // the one the handle opened; see stillOurs.
-    bool checkFile() { return shared_ || fd_ < 0 || stillOurs(); }
+    // Forced, the look is taken however short the pause (see IdleCheck).
+    bool checkFile(bool force = false) {
+        if (force) idle_.reset();
+        return shared_ || fd_ < 0 || stillOurs();
+    }
 
     bool insert(const char* key, std::uint32_t recno);
     bool remove(const char* key, std::uint32_t recno);

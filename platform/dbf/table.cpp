@@ -311,14 +311,14 @@ struct Table::Impl {
     // The count and lengths are compared through the mapped header at every
     // write (no system call; a cut page fails the mapping); the file's length,
     // and the header where it is not mapped, when the check is due (IdleCheck).
-    bool fileStillOurs() {
+    bool fileStillOurs(bool force = false) {
         if (shared) return true;
         // A record written while another program's file stands in place of
         // one of the indexes would be missing from the index once it is put
         // back: nothing is written then, keys or not.
         for (auto& ix : indexes)
-            if (!ix->ntx.checkFile()) return indexError(*ix);
-        const bool due = tableIdle.due();
+            if (!ix->ntx.checkFile(force)) return indexError(*ix);
+        const bool due = tableIdle.due() || force;
         if (!header.mapped() && !due) return true;
         unsigned char b[12];
         if (header.mapped()) {
@@ -801,10 +801,10 @@ struct Table::Impl {
     // handle wrote to. Its next free block only grows while we hold blocks
     // below it (exclusive use: it is what we wrote), and it is at least as
     // long as our last text; else another program cut it or copied over it.
-    bool memoStillOurs() {
+    bool memoStillOurs(bool force = false) {
         // Held exclusively, the header through its mapping at every text and
         // the rest when the check is due (IdleCheck); shared, every time.
-        const bool due = shared || memoIdle.due();
+        const bool due = memoIdle.due() || shared || force;
         if (!due && !memoHeader.mapped()) return true;
         unsigned char h[4];
         bool good = memoHeader.read(memoFd, h, 4, 0);
@@ -1039,8 +1039,10 @@ struct Table::Impl {
     void closeAll() {
         if (fd < 0) return;
         // A file cut or copied over under the handle gets nothing more.
-        const bool intact = !cut && !header.failed();
+        bool intact = !cut && !header.failed();
         if (intact) commit();
+        // What the handle still holds goes to the files only after a full look.
+        if (intact && !shared && !readOnly) intact = fileStillOurs(true) && (memoFd < 0 || memoStillOurs(true)) && !cut;
         for (auto& ix : indexes) ix->ntx.close();
         indexes.clear();
         order = 0;
@@ -1539,11 +1541,17 @@ bool Table::putBlank(int pos) {
 bool Table::commit() { return implOf(d).need() && implOf(d).commit(); }
 
 bool Table::flush() {
-    if (!implOf(d).need() || !implOf(d).commit() || !implOf(d).writeMemoHeader(true)) return false;
+    Impl& m = implOf(d);
+    if (!m.need() || !m.commit()) return false;
+    // The end of a run: whatever the run left in memory goes to the files
+    // only after a full look at each of them, however short the pause.
+    if (!m.shared && !m.readOnly && (!m.fileStillOurs(true) || (m.memoFd >= 0 && !m.memoStillOurs(true)))) return false;
+    if (!m.writeMemoHeader(true)) return false;
     bool good = true;
-    for (auto& ix : implOf(d).indexes)
-        if (!ix->ntx.flush()) good = implOf(d).indexError(*ix);
-    if (implOf(d).written && !implOf(d).readOnly && !implOf(d).shared) implOf(d).writeHeaderCount();
+    for (auto& ix : m.indexes)
+        if (!ix->ntx.flush()) good = m.indexError(*ix);
+    if (m.written && !m.readOnly && !m.shared && !m.writeHeaderCount())
+        good = m.fail(Status::IoError, "cannot write table header: " + m.path);
     return good;
 }
 
