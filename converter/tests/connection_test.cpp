@@ -18,6 +18,7 @@
 #include "converter/core/luxomaconnection.h"
 #include "converter/core/scfilemapping.h"
 #include "converter/core/scregistry.h"
+#include "platform/codepage/codepage.h"
 #include "platform/registry/registry.h"
 #include "platform/shm/shm.h"
 #include "testsupport/testsupport.h"
@@ -84,7 +85,9 @@ struct Installation : ::testing::Test {
     }
     void setInstallPath(const std::string& path) {
         reg::createKey(reg::HKEY_LOCAL_MACHINE, kKey, "");
-        reg::setValue(reg::HKEY_LOCAL_MACHINE, kKey, "InstallPath", reg::REG_SZ, path + '\0');
+        // The store keeps texts in the Windows code page, as the setting's writer does.
+        reg::setValue(reg::HKEY_LOCAL_MACHINE, kKey, "InstallPath", reg::REG_SZ,
+                      tamo::cp::fromUtf8(path, tamo::cp::CodePage::CP1252) + '\0');
     }
     std::vector<std::string> log() const {
         std::ifstream in(dir / "log.txt");
