@@ -85,9 +85,7 @@ struct Installation : ::testing::Test {
     }
     void setInstallPath(const std::string& path) {
         reg::createKey(reg::HKEY_LOCAL_MACHINE, kKey, "");
-        // The store keeps texts in the Windows code page, as the setting's writer does.
-        reg::setValue(reg::HKEY_LOCAL_MACHINE, kKey, "InstallPath", reg::REG_SZ,
-                      tamo::cp::fromUtf8(path, tamo::cp::CodePage::CP1252) + '\0');
+        reg::setValue(reg::HKEY_LOCAL_MACHINE, kKey, "InstallPath", reg::REG_SZ, path + '\0');
     }
     std::vector<std::string> log() const {
         std::ifstream in(dir / "log.txt");
@@ -216,6 +214,11 @@ TEST_F(Installation, RegistrySettings) {
 TEST_F(Installation, ExecutablePathFromTheRegistry) {
     cMain main(wait);
     EXPECT_EQ(main.GetLuxomaExePath(), dir.string() + "\\Program\\LuxomaMain.exe");
+    // A folder with umlauts, a blank and a quote, its bytes written as the
+    // missing-Luxoma text says: the path as it is, not taken as Windows text.
+    setInstallPath("/opt/J\xC3\xBCrgen's \"M\xC3\xA4kinen\"");
+    EXPECT_EQ(main.GetLuxomaExePath(), "/opt/J\xC3\xBCrgen's \"M\xC3\xA4kinen\"\\Program\\LuxomaMain.exe");
+    setInstallPath(dir.string());
     reg::deleteValue(reg::HKEY_LOCAL_MACHINE, kKey, "InstallPath");
     EXPECT_EQ(main.GetLuxomaExePath(), cMain::DefaultInstallFolder() + "\\Program\\LuxomaMain.exe");
     setInstallPath("");
