@@ -48,6 +48,7 @@ constexpr const char* kDefaultFormat = "?.??0,00";
 constexpr std::size_t kLongText = 250;
 
 bool g_openWorkbooks = true;
+std::string g_gapNote;
 
 std::function<void(const std::string&)>& workbookOpener() {
     static std::function<void(const std::string&)> opener;
@@ -107,6 +108,7 @@ std::string findTemplate(const std::string& path) {
 }  // namespace
 
 void setWorkbookOpening(bool on) { g_openWorkbooks = on; }
+void setDocumentGapNote(std::string note) { g_gapNote = std::move(note); }
 void setWorkbookOpener(std::function<void(const std::string&)> opener) { workbookOpener() = std::move(opener); }
 void setAttachReader(std::function<std::vector<std::string>()> reader) { attachReader() = std::move(reader); }
 
@@ -586,8 +588,10 @@ void OPENOFFICEDOCUMENT(const std::string& path) {
                  "Dateityp gefunden). Die Datei liegt hier:",
                  "MBOX") +
                   "\r\n" + full;
-    MBOX(OYPARENTWINDOW(), text, _T("Info", "MBOX"),
-         gui::MB_OK | (opened || !display ? gui::MB_ICONINFORMATION : gui::MB_ICONEXCLAMATION), true);
+    // A document that leaves something out is never announced as whole.
+    const bool whole = g_gapNote.empty();
+    MBOX(OYPARENTWINDOW(), whole ? text : text + "\r\n\r\n" + g_gapNote, _T(whole ? "Info" : "Warnung", "MBOX"),
+         gui::MB_OK | ((opened || !display) && whole ? gui::MB_ICONINFORMATION : gui::MB_ICONEXCLAMATION), true);
 }
 
 // ---- page headers -------------------------------------------------------------------------------

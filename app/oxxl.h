@@ -180,6 +180,9 @@ void setWorkbookOpener(std::function<void(const std::string& path)> opener);
 // Hands a finished office document (workbook or word-processing document)
 // to that opener, under the same switch.
 void OPENOFFICEDOCUMENT(const std::string& path);
+// What the evaluation behind the documents written next left out, said in
+// the box that announces each of them; empty: the documents are whole.
+void setDocumentGapNote(std::string note);
 
 // Attach mode reads the cells the user copied through this reader; the
 // built-in reads nothing, the start-up wiring installs the explorer's reader

@@ -6,10 +6,13 @@
 
 namespace tamo::results {
 
+// A board's, a level's and a line's description take the structure's whole
+// width (35): a name cut here would merge or split lines in every list that
+// groups by it.
 const dbf::Structure& oxklLayout() {
     static const dbf::Structure s = {
-        {"KUM", 'L', 1, 0},        {"BOLD", 'L', 1, 0},       {"DIST", 'C', 20, 0},       {"LEVEL2", 'C', 20, 0},
-        {"LINENR", 'C', 20, 0},    {"LINEDESCR", 'C', 40, 0}, {"LINEOZ", 'C', 20, 0},     {"KID", 'C', 30, 0},
+        {"KUM", 'L', 1, 0},        {"BOLD", 'L', 1, 0},       {"DIST", 'C', 35, 0},       {"LEVEL2", 'C', 35, 0},
+        {"LINENR", 'C', 35, 0},    {"LINEDESCR", 'C', 40, 0}, {"LINEOZ", 'C', 20, 0},     {"KID", 'C', 30, 0},
         {"KNR", 'C', 30, 0},       {"KABEL", 'C', 75, 0},     {"KABELT", 'C', 75, 0},     {"ZUSKAB", 'M', 10, 0},
         {"ANZAHL", 'N', 3, 0},     {"ADDKAB", 'M', 10, 0},    {"ADDKAB_ANZ", 'M', 10, 0}, {"DWG", 'C', 8, 0},
         {"VONOBJ", 'M', 10, 0},    {"NACHOBJ", 'M', 10, 0},   {"VONADR", 'C', 20, 0},     {"VONSWADR", 'C', 20, 0},

@@ -12,6 +12,7 @@
 #include "app/values/appvalues.h"
 #include "tender/lvlink.h"
 
+#include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/fileopen.h"
@@ -514,10 +515,22 @@ bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool software
     CLEARERRMSG();
     DISPLAYERRORS();
     if (!evaluateOnly) {
-        const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(positions ? 2 : 1));
-        if (outcome && outcome->status == 0) ENDDIALOG(0);
+        // What the run left out stays in sight in the incompleteness lists.
+        if (showReports(positions ? 2 : 1) && engine_->_XAKABZLERRORS.empty()) ENDDIALOG(0);
     }
     return true;
+}
+
+bool OXMDIALOG::showReports(long group) {
+    const std::size_t left = engine_->_XAKABZLERRORS.size();
+    if (left > 0)
+        app::setDocumentGapNote(app::_T("Das Dokument ist unvollständig: die Auswertung hat nicht alle Leitungen und "
+                                        "Kabel aufgenommen. Siehe die Fehlerliste",
+                                        "MBOX") +
+                                " " + app::_T("Kabelzug", "PUSHBUTTON") + " [" + std::to_string(left) + "].");
+    const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(group));
+    app::setDocumentGapNote({});
+    return outcome && outcome->status == 0;
 }
 
 bool OXMDIALOG::runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
@@ -548,8 +561,8 @@ void OXMDIALOG::PBGL() {
         return;
     }
     CLEARERRMSG();
-    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(9));
-    ENDDIALOG(0);
+    showReports(9);
+    if (engine_->_XAKABZLERRORS.empty()) ENDDIALOG(0);
 }
 
 bool OXMDIALOG::runGl() { return reportNotSaved(engine_->GL()); }

@@ -82,11 +82,15 @@ public:
     // when the evaluation ran.
     bool PBKABZL(bool evaluateOnly = false, bool singleDistributor = false, bool softwareAddress = false,
                  bool sameEnds = false, bool positions = false, bool directionSplit = false);
+    // The report dialog of the group; the documents it writes say what the
+    // last run left out. TRUE when it ended with OK.
+    bool showReports(long group);
     // The cable take-off against the base bill of quantities.
     void PBKABAFM();
     void PBKABAFMDETAIL();
     // Device list: the cable run list without output, then the device
-    // list and report group 9; the window closes after the report dialog.
+    // list and report group 9; the window closes after the report dialog
+    // unless the run left something out.
     void PBGL();
     // Riser routes of the cabling system the user picks, report group 7.
     void PBLINKS();

@@ -56,14 +56,14 @@ bool glWriteGroups(app::OXDBSERVER& gls, const std::string& dist, const std::str
 }  // namespace
 
 const dbf::Structure& boardEquipmentLayout() {
-    static const dbf::Structure s = {{"UV", 'C', 20, 0},     {"PDESCR", 'C', 128, 0}, {"PCODE", 'C', 20, 0},
+    static const dbf::Structure s = {{"UV", 'C', 35, 0},     {"PDESCR", 'C', 128, 0}, {"PCODE", 'C', 20, 0},
                                      {"MOD_ID", 'C', 20, 0}, {"AUSF", 'C', 80, 0},    {"MENGE", 'N', 10, 2},
                                      {"CONVAL", 'N', 10, 3}};
     return s;
 }
 
 const dbf::Structure& glLayout() {
-    static const dbf::Structure s = {{"DIST", 'C', 20, 0},    {"LINENR", 'C', 20, 0}, {"CLENGTH", 'N', 9, 2},
+    static const dbf::Structure s = {{"DIST", 'C', 35, 0},    {"LINENR", 'C', 35, 0}, {"CLENGTH", 'N', 9, 2},
                                      {"CLENGTH1", 'N', 9, 2}, {"KABEL", 'C', 75, 0},  {"SYM", 'C', 128, 0},
                                      {"PCODE", 'C', 20, 0},   {"ORT", 'C', 20, 0},    {"HWADR", 'C', 20, 0},
                                      {"SWADR", 'C', 20, 0},   {"VGTYPE", 'N', 3, 0},  {"PHASE", 'N', 1, 0},

@@ -209,16 +209,19 @@ TEST_F(Kabzl, WorkedExampleGivesThreeSectionsAndTheirSummary) {
     EXPECT_TRUE(oxm._XAKABZLERRORS.empty());
 }
 
-// A name longer than its run-list field is never cut there: its line stays
-// out of the list and is named in the incompleteness list; the others go on.
+// Every name the structure accepts (35 characters) reaches the run list whole;
+// one longer than its run-list field is never cut there: its line stays out
+// of the list and is named in the incompleteness list; the others go on.
 TEST_F(Kabzl, LineOrBoardNameLongerThanItsFieldLeavesTheLineOut) {
     struct Case {
         std::string board, line, field;  // field: the one named, empty when all fit
     };
-    const std::string twenty = "Beleuchtung Flur L12";  // 20 characters
-    for (const Case& k : {Case{"UV1", twenty, ""}, Case{"UV1", twenty + "3", "LINENR"},
-                          Case{"UV1", "Beleuchtung Büro L2ä", ""},  // 20 characters, two of them not ASCII
-                          Case{"Unterverteilung Nord", "HV1", ""}, Case{"Unterverteilung Nord1", "HV1", "DIST"}}) {
+    const std::string line35 = "Beleuchtung Erdgeschoss Flur 1.2 L1";
+    const std::string board35 = "Unterverteilung Erdgeschoss Nord 1a";
+    for (const Case& k :
+         {Case{"UV1", "Beleuchtung EG 1.2 L1", ""}, Case{"UV1", line35, ""}, Case{"UV1", line35 + "3", "LINENR"},
+          Case{"UV1", "Beleuchtung Büro Erdgeschoss 1.2 Lä", ""},  // 35 characters, two not ASCII
+          Case{board35, "HV1", ""}, Case{board35 + "1", "HV1", "DIST"}}) {
         SCOPED_TRACE(k.board + " / " + k.line);
         obs = structure({{"01", k.board}, {"0101", k.line, "Licht"}, {"0102", "HV2"}});
         engine->_XOOBS(obs);

@@ -60,13 +60,13 @@ TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
 
     // Service 708 for an application the demo library does not define:
     // refused, no window, no answer, the CAD window enabled.
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"022"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
     ASSERT_TRUE(p.service(708)) << dump(p);
     EXPECT_EQ(classes(p).size(), 2u) << dump(p);
     const auto refused = cad.readAnswer();
     EXPECT_EQ(refused.status, "CALL_INITIAL") << dump(p);
-    EXPECT_EQ(refused.parameters, std::vector<std::string>{"023"});
+    EXPECT_EQ(refused.parameters, std::vector<std::string>{"022"});
     EXPECT_TRUE(cad.window().enabled());
     p.keepPictures();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

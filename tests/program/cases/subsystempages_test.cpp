@@ -23,17 +23,8 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string metadata = p.layout().data() + "/METADATA";
-    // The demo data lack the application "023"; its riser structure gets a
-    // second raceway in the ground floor's shaft.
+    // The demo's riser structure gets a second raceway in the ground floor's shaft.
     {
-        classification::OYOSYSTEMS sl(metadata + "/OXSL.INI");
-        classification::OYOBS apps(metadata + "/OXSLGR.DBF", sl.GETOSYSTEMBYINDEX(4));
-        ASSERT_NE(apps._XSIRC, -1);
-        if (!apps.SEEKOB("004023")) {
-            ASSERT_TRUE(apps.INSERTOB(
-                std::make_shared<classification::OYOB>(sl.GETOSYSTEMBYINDEX(4), "004023", "Zeichnungsübergang")));
-            ASSERT_TRUE(apps.SAVE2DB());
-        }
         ASSERT_TRUE(data::CHECKKXOBS(demo + "/CMLINKS.DBF"));
         classification::OYOSYSTEMS oxi(metadata + "/OXI.INI");
         auto system = oxi.GETOSYSTEMBYINDEX(4);
