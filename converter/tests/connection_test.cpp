@@ -18,7 +18,6 @@
 #include "converter/core/luxomaconnection.h"
 #include "converter/core/scfilemapping.h"
 #include "converter/core/scregistry.h"
-#include "platform/codepage/codepage.h"
 #include "platform/registry/registry.h"
 #include "platform/shm/shm.h"
 #include "testsupport/testsupport.h"
@@ -94,7 +93,7 @@ struct Installation : ::testing::Test {
         return lines;
     }
     std::string exportXml() const {
-        const std::string path = (dir / "request.lvx").string();
+        std::string path = (dir / "request.lvx").string();
         std::ofstream(path)
             << "<VLTLighting><General><Version>2.0</Version></General><Room><ID>R</ID>"
                "<LuminaireType><ID>DL</ID><Luminaire><Insertion X=\"1\" Y=\"2\" Z=\"2.8\"/>"
