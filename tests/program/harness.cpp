@@ -176,15 +176,15 @@ NewProject newProject(const Program& p, const std::string& name) {
                                                                          : "Projekt-Stammverzeichnis";
     n.script =
         "dialog CADPNDIALOG\n"
-        "  set ODCTVDIR \"" +
-        root + " <" + label +
-        ">\"\n"
+        "  set ODCTVDIR " +
+        scriptWord(root + " <" + label + ">") +
+        "\n"
         "  press OCCPBNEW\n"
         "  press OCCPBOK\n"
         "dialog PROJECTNAVDIRDIALOG\n"
-        "  set ODCSLEDIR \"" +
-        name +
-        "\"\n"
+        "  set ODCSLEDIR " +
+        scriptWord(name) +
+        "\n"
         "  press PBOK\n"
         "box 6 Query\n"
         "box 6 Anfrage\n"
@@ -704,8 +704,14 @@ const std::set<std::string>& germanEditionWords() {
 }
 
 std::vector<std::string> germanWordsIn(const std::string& text) {
+    // The folder the runs are laid out in is named by the user (a German
+    // user's "Ordner"): its name in a path shown is no word of the edition.
+    std::string own = text;
+    const std::string& root = scratchRoot();
+    for (auto at = own.find(root); !root.empty() && at != std::string::npos; at = own.find(root, at))
+        own.erase(at, root.size());
     std::vector<std::string> out;
-    for (const auto& w : lettersWords(text))
+    for (const auto& w : lettersWords(own))
         if (germanEditionWords().count(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
     return out;
 }
