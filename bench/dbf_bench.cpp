@@ -1,11 +1,18 @@
-// Table engine hot paths: appends with a memo and three indexes (exclusive
-// and shared), random seeks, walks in index order, key rewrites on a shared
+// Table engine hot paths: appends with three indexes, with a memo and
+// without, exclusive and shared, header mapped and not (each printing the
+// system calls it makes per record), random seeks, walks in index order, key rewrites on a shared
 // table, PACK, REINDEX; at 100,000
 // and at 1,000,000 records, so
 // the cost per record can be compared between the two sizes.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -15,6 +22,46 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/dbf/io.h"
+
+// The file calls the engine makes, counted: this program's definitions
+// stand before the C library's, and go to the kernel directly. Memory
+// mapped headers and the clock (vDSO) make no system call and are not seen.
+namespace {
+std::atomic<long> gCalls{0};
+}  // namespace
+extern "C" {
+ssize_t pread(int fd, void* b, size_t n, off_t off) { return ++gCalls, syscall(SYS_pread64, fd, b, n, off); }
+ssize_t pread64(int fd, void* b, size_t n, off_t off) { return ++gCalls, syscall(SYS_pread64, fd, b, n, off); }
+ssize_t pwrite(int fd, const void* b, size_t n, off_t off) { return ++gCalls, syscall(SYS_pwrite64, fd, b, n, off); }
+ssize_t pwrite64(int fd, const void* b, size_t n, off_t off) { return ++gCalls, syscall(SYS_pwrite64, fd, b, n, off); }
+ssize_t pwritev(int fd, const struct iovec* v, int n, off_t off) {
+    return ++gCalls, syscall(SYS_pwritev, fd, v, n, off, 0);
+}
+off_t lseek(int fd, off_t off, int whence) { return ++gCalls, syscall(SYS_lseek, fd, off, whence); }
+off_t lseek64(int fd, off_t off, int whence) { return ++gCalls, syscall(SYS_lseek, fd, off, whence); }
+int fstat(int fd, struct stat* st) { return ++gCalls, static_cast<int>(syscall(SYS_fstat, fd, st)); }
+int fstat64(int fd, struct stat64* st) { return ++gCalls, static_cast<int>(syscall(SYS_fstat, fd, st)); }
+int ftruncate(int fd, off_t len) { return ++gCalls, static_cast<int>(syscall(SYS_ftruncate, fd, len)); }
+static int countedFcntl(int fd, int cmd, va_list ap) {
+    void* arg = va_arg(ap, void*);
+    ++gCalls;
+    return static_cast<int>(syscall(SYS_fcntl, fd, cmd, arg));
+}
+int fcntl(int fd, int cmd, ...) {
+    va_list ap;
+    va_start(ap, cmd);
+    const int r = countedFcntl(fd, cmd, ap);
+    va_end(ap);
+    return r;
+}
+int fcntl64(int fd, int cmd, ...) {
+    va_list ap;
+    va_start(ap, cmd);
+    const int r = countedFcntl(fd, cmd, ap);
+    va_end(ap);
+    return r;
+}
+}
 
 namespace {
 
@@ -55,10 +102,10 @@ void perRecord(benchmark::State& state, long records) {
 
 // The table of the appends: a memo and three indexes, `records` rows. Empty
 // when every row was written, else what went wrong.
-std::string buildTable(const std::string& b, Share share, long records) {
+std::string buildTable(const std::string& b, Share share, long records, bool withMemo = true) {
     Table t;
-    Structure s = {
-        {"ID", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"NUM", 'N', 10, 2}, {"DDATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}};
+    Structure s = {{"ID", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"NUM", 'N', 10, 2}, {"DDATE", 'D', 8, 0}};
+    if (withMemo) s.push_back({"NOTES", 'M', 10, 0});
     if (!t.create(b + ".DBF", s, share)) return t.lastError();
     t.createIndex(b + "ID.NTX", "ID");
     t.createIndex(b + "NAM.NTX", "UPPER(NAME)");
@@ -70,7 +117,7 @@ std::string buildTable(const std::string& b, Share share, long records) {
         memo = "Bemerkung zu Datensatz " + std::to_string(i) + "\r\nZweite Zeile\r\n";
         written = t.appendBlank() && t.putString(1, idOf(i)) && t.putString(2, text) &&
                   t.putNumber(3, static_cast<double>(i % 20000) / 7.0 - 1000) && t.putDate(4, "20240115") &&
-                  t.putMemo(5, memo);
+                  (!withMemo || t.putMemo(5, memo));
     }
     // A record not written would measure a table that is not the one described.
     if (!written || !t.flush()) return t.lastError().empty() ? std::string("a record was not written") : t.lastError();
@@ -80,11 +127,14 @@ std::string buildTable(const std::string& b, Share share, long records) {
 
 constexpr const char* kTableFiles[] = {".DBF", ".DBT", "ID.NTX", "NAM.NTX", "NUM.NTX"};
 
-void appendRecords(benchmark::State& state, Share share, const char* name) {
+void appendRecords(benchmark::State& state, Share share, const char* name, bool withMemo = true) {
     const long records = state.range(0);
     const std::string b = base(name, records);
+    long calls = 0;
     for (auto _ : state) {
-        const std::string error = buildTable(b, share, records);
+        const long before = gCalls.load();
+        const std::string error = buildTable(b, share, records, withMemo);
+        calls += gCalls.load() - before;
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;
@@ -92,6 +142,15 @@ void appendRecords(benchmark::State& state, Share share, const char* name) {
     }
     for (const char* ext : kTableFiles) std::filesystem::remove(b + ext);
     perRecord(state, records);
+    state.counters["calls_per_record"] = static_cast<double>(calls) /
+                                         static_cast<double>(records * std::max<long>(1, state.iterations()));
+}
+
+// An append run with the headers mapped or not (network shares).
+void appendWithMapping(benchmark::State& state, Share share, const char* name, bool withMemo, bool maps) {
+    detail::setHeaderMapping(maps);
+    appendRecords(state, share, name, withMemo);
+    detail::setHeaderMapping(true);
 }
 
 // The table as the exclusive append builds it, made once for each size
@@ -125,6 +184,21 @@ std::string copyOfTable(long records, const char* name, std::string& error) {
 void BM_Append(benchmark::State& state) { appendRecords(state, Share::Exclusive, "EXCL"); }
 BENCHMARK(BM_Append)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Without the memo; and both where the headers are not mapped.
+void BM_AppendNoMemo(benchmark::State& state) { appendRecords(state, Share::Exclusive, "EXNM", false); }
+BENCHMARK(BM_AppendNoMemo)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_AppendUnmapped(benchmark::State& state) { appendWithMapping(state, Share::Exclusive, "EXUM", true, false); }
+BENCHMARK(BM_AppendUnmapped)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_AppendNoMemoUnmapped(benchmark::State& state) {
+    appendWithMapping(state, Share::Exclusive, "EXNU", false, false);
+}
+BENCHMARK(BM_AppendNoMemoUnmapped)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The same on a shared table: locks, and every change written through.
 void BM_AppendShared(benchmark::State& state) { appendRecords(state, Share::Shared, "SHRD"); }
 BENCHMARK(BM_AppendShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -132,11 +206,7 @@ BENCHMARK(BM_AppendShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTim
 // The same where the file system does not let every process share mapped
 // headers (network shares): the record count and index headers read and
 // written with a system call each.
-void BM_AppendSharedUnmapped(benchmark::State& state) {
-    detail::setHeaderMapping(false);
-    appendRecords(state, Share::Shared, "SHUM");
-    detail::setHeaderMapping(true);
-}
+void BM_AppendSharedUnmapped(benchmark::State& state) { appendWithMapping(state, Share::Shared, "SHUM", true, false); }
 BENCHMARK(BM_AppendSharedUnmapped)
     ->Arg(100000)
     ->Arg(1000000)

@@ -110,6 +110,8 @@ OXIDOC& OXIDOC::OPENDB() {
     return *this;
 }
 
+bool OXIDOC::HANDLEFAILED() const { return _XODB && _XODB->changedUnderHandle(); }
+
 OXIDOC& OXIDOC::DESTROY() {
     if (_XODB) {
         _XODB->close();

@@ -49,6 +49,9 @@ public:
     ~OXIDOC() override;
 
     bool CHECKDB();
+    // True once the drawing's files were found changed by another program
+    // under the open handle: it refuses every write until opened again.
+    bool HANDLEFAILED() const;
     OXIDOC& OPENDB();
     OXIDOC& DESTROY();
     bool DELETEFILES();

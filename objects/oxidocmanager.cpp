@@ -119,7 +119,9 @@ void OXIDOCMANAGER::RENAMEDOC(const std::string& oldDrawing, const std::string& 
 }
 
 bool OXIDOCMANAGER::SYNC(const std::string& drawing, const std::string& kind) {
-    if (_XODOC && fs::equalNoCase(_XODOC->_XCFILENAME, drawing)) return true;
+    // A handle that found its files changed by another program is opened
+    // again (and its files checked again) at the next request, not kept.
+    if (_XODOC && fs::equalNoCase(_XODOC->_XCFILENAME, drawing)) return !_XODOC->HANDLEFAILED() || OPENDOC(drawing);
     if (kind == "IN") return OPENDOC(drawing);
     return true;
 }

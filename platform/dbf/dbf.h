@@ -121,6 +121,9 @@ public:
     bool isOpen() const;
     bool isShared() const;
     bool isReadOnly() const;
+    // True once the handle found its table, memo or an index changed by
+    // another program: it answers with errors until it is opened again.
+    bool changedUnderHandle() const;
 
     Status status() const;
     Cause cause() const;

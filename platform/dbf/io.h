@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +24,33 @@ inline void wr16(unsigned char* p, unsigned v) {
 inline void wr32(unsigned char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
+
+// When an exclusive handle looks at its file again before a write. Between
+// two of its writes nothing of ours changes the file but those writes, whose
+// effect the handle knows; only a program that ignores our locks (cp, a
+// backup restored, a sync tool) can, and such a program comes between a
+// user's requests, not between two records of one run. So the handle reads
+// the file's length and header again only once it has left the file alone
+// for kGap: a run of writes costs a clock read each (no system call), and the
+// first write after a pause is checked. Where the header is mapped its bytes
+// are compared at every write besides, which costs nothing.
+class IdleCheck {
+public:
+    static constexpr std::chrono::microseconds kGap{250};
+    // True when the check is due; every call counts as the handle's use.
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        const bool idle = now - last_ >= kGap;
+        last_ = now;
+        return idle;
+    }
+    // The next call is checked (a file just opened counts as checked).
+    void reset() { last_ = {}; }
+    void touch() { last_ = std::chrono::steady_clock::now(); }
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+};
 
 // An open file descriptor owned by one holder: closed when the holder lets it
 // go (reset, or on every way out of the scope), which also drops every lock

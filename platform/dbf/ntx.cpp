@@ -153,6 +153,10 @@ bool Ntx::readHeader() {
     if (::fstat(fd_, &st) != 0) return fail("cannot stat index");
     if (!map_.read(fd_, header_, kPage, 0)) return damage("index file too short for its header");
     fileEnd_ = static_cast<std::uint32_t>(st.st_size);
+    diskSize_ = st.st_size;
+    diskMtimeNs_ = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    std::memcpy(diskHead_, header_, sizeof diskHead_);
+    idle_.touch();
     dev_ = st.st_dev;
     ino_ = st.st_ino;
     std::uint16_t version = rd16(header_ + 2);
@@ -199,21 +203,39 @@ bool Ntx::refreshHeader() {
 
 // An exclusive handle keeps its header and pages in memory, so before it
 // writes it looks whether the file is still the index it opened: a program
-// that ignores our locks may have cut it or copied another over it. Only what
-// never changes while open is compared (the key's layout and expression); the
-// counter and root on disk lag behind the handle's until it writes them.
+// that ignores our locks may have cut it or copied another over it, another
+// index of the same key among them, whose header and length may well be the
+// same as ours. The file must be exactly as this handle last left it: its
+// length and modification time, and the counter, root and free list its
+// header had when the handle last read or wrote them, besides the key's
+// layout and expression. When the look is due, see IdleCheck.
 bool Ntx::stillOurs() {
     static const char kForeign[] = "index file changed by another program while open";
     if (foreign_) return fail(kForeign);
+    if (!idle_.due()) return true;
+    struct stat st {};
     unsigned char h[kPage];
     const std::size_t len = 23 + expr_.size();
-    if (fileSize(fd_) < static_cast<off_t>(kPage) || !preadAll(fd_, h, len, 0) || rd16(h + 12) != itemSize_ ||
-        rd16(h + 14) != keyLen_ || rd16(h + 16) != keyDec_ || rd16(h + 18) != maxKeys_ || rd16(h + 20) != half_ ||
+    if (::fstat(fd_, &st) != 0 || st.st_size != diskSize_ || st.st_ino != ino_ || st.st_size < kPage ||
+        st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec != diskMtimeNs_ || !preadAll(fd_, h, len, 0) ||
+        std::memcmp(h, diskHead_, sizeof diskHead_) != 0 || rd16(h + 12) != itemSize_ || rd16(h + 14) != keyLen_ ||
+        rd16(h + 16) != keyDec_ || rd16(h + 18) != maxKeys_ || rd16(h + 20) != half_ ||
         std::memcmp(h + 22, expr_.data(), expr_.size()) != 0 || h[22 + expr_.size()] != 0) {
         foreign_ = true;
         return fail(kForeign);
     }
     return true;
+}
+
+void Ntx::noteWritten() {
+    if (shared_) return;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        diskSize_ = -1;  // the next check finds the file changed
+        return;
+    }
+    diskSize_ = st.st_size;
+    diskMtimeNs_ = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
 bool Ntx::writeHeader() {
@@ -226,6 +248,8 @@ bool Ntx::writeHeader() {
     const std::size_t len = busy_ ? kPage : 12;
     header_[kBusyMark] = 0;
     if (!map_.write(fd_, header_, len, 0)) return fail("cannot write index header");
+    std::memcpy(diskHead_, header_, sizeof diskHead_);
+    noteWritten();
     headerDirty_ = false;
     busy_ = false;
     return true;
@@ -242,6 +266,7 @@ bool Ntx::markBusy() {
     if (!map_.write(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
     header_[kBusyMark] = 1;
     busy_ = true;
+    noteWritten();
     return true;
 }
 
@@ -255,10 +280,12 @@ void Ntx::markBusyLater() {
 // written) leaves the file as it found it: the mark is taken back and the
 // update counter stays.
 void Ntx::unmark() {
+    if (foreign_) return;  // the file is not ours to write
     if (!changed_ || !cleanBefore_ || !dirty_.empty() || headerDirty_) return;
     if (busy_) {
         const unsigned char zero = 0;
         if (!map_.write(fd_, &zero, 1, kBusyMark)) return;
+        noteWritten();
         header_[kBusyMark] = 0;
         busy_ = false;
     }
@@ -405,7 +432,9 @@ void Ntx::trimCache() {
 
 void Ntx::close() {
     if (fd_ >= 0) {
-        // A failed write is kept as the index's error for the table to report.
+        // A failed write is kept as the index's error for the table to report;
+        // what is left goes to the file only after a full look at it.
+        idle_.reset();
         (void)flush();
         map_.unmap();
         ::close(fd_);
@@ -437,18 +466,24 @@ bool Ntx::markStale() {
     if (!flush()) return false;
     const unsigned char one = 1;
     if (!map_.write(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
+    noteWritten();
     header_[kBusyMark] = 1;
     return true;
 }
 
 void Ntx::keep() {
-    if (fd_ < 0 || readOnly_ || header_[kBusyMark] == 0 || busy_) return;
+    if (fd_ < 0 || readOnly_ || foreign_ || header_[kBusyMark] == 0 || busy_) return;
     const unsigned char zero = 0;
-    if (map_.write(fd_, &zero, 1, kBusyMark)) header_[kBusyMark] = 0;
+    if (map_.write(fd_, &zero, 1, kBusyMark)) {
+        header_[kBusyMark] = 0;
+        noteWritten();
+    }
 }
 
 bool Ntx::flush() {
     if (fd_ < 0 || readOnly_) return true;
+    // Nothing goes into a file another program put in the index's place.
+    if (!shared_ && (dirty_.size() > 0 || changed_ || headerDirty_) && !stillOurs()) return false;
     if (busyLater_) {
         busyLater_ = false;
         if ((dirty_.size() > 1 || headerDirty_) && !markBusy()) return false;
@@ -480,10 +515,13 @@ bool Ntx::flush() {
         }
         i = j;
     }
+    const bool wrotePages = !dirty_.empty();
     dirty_.clear();
     if (changed_ || headerDirty_) {
         if (!writeHeader()) ok = false;
         changed_ = false;
+    } else if (wrotePages) {
+        noteWritten();
     }
     if (!ok) return fail("cannot write index pages");
     return true;
@@ -516,8 +554,8 @@ bool Ntx::beginWrite() {
 
 bool Ntx::begin(short lockType) {
     if (!shared_) {
-        trimCache();
         if (lockType == F_WRLCK && !stillOurs()) return false;
+        trimCache();
         return error_.empty();
     }
     if (!lockIndex(lockType)) return false;

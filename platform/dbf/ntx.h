@@ -93,6 +93,16 @@ public:
     // Identity of the file (device, inode): the order in which a writer
     // takes the locks of several indexes.
     std::pair<unsigned long long, unsigned long long> fileId() const { return {dev_, ino_}; }
+    // True once the handle found its file changed by another program: it
+    // writes nothing more and answers with errors until it is opened again.
+    bool foreign() const { return foreign_; }
+    // Exclusive use: false (the handle's error) when the file is no longer
+    // the one the handle opened; see stillOurs.
+    // Forced, the look is taken however short the pause (see IdleCheck).
+    bool checkFile(bool force = false) {
+        if (force) idle_.reset();
+        return shared_ || fd_ < 0 || stillOurs();
+    }
 
     bool insert(const char* key, std::uint32_t recno);
     bool remove(const char* key, std::uint32_t recno);
@@ -146,6 +156,15 @@ private:
     bool busyLater_ = false;
     bool cleanBefore_ = false;  // nothing was changed when the mark was asked for
     bool foreign_ = false;      // another file was copied over the index
+    // The file as this handle last read or wrote it: the counter, root and
+    // free list of its header, its length and modification time; and when
+    // the handle last used it.
+    unsigned char diskHead_[12] = {};
+    off_t diskSize_ = -1;
+    long long diskMtimeNs_ = 0;
+    IdleCheck idle_;
+    // After each write of ours: the length and time the file has now.
+    void noteWritten();
     unsigned char header_[kPage];
     HeaderMap map_;  // shared use: the header page as other processes see it
     // Page cache: slots that keep their buffers, found through the page

@@ -259,6 +259,8 @@ struct Table::Impl {
     // handles), mapped the same way.
     HeaderMap memoHeader;
     bool cut = false;  // the file was found cut or copied over under this handle
+    // Exclusive use: when the table and memo files were last looked at or written.
+    detail::IdleCheck tableIdle, memoIdle;
     // Shared use, headers not mapped: the record whose append read the table
     // header under the append lock, so that its first text need not read it
     // again (0: none). Any other text reads it anew.
@@ -306,13 +308,28 @@ struct Table::Impl {
     // have cut it or copied another over it; a handle held exclusively reads
     // from its cache and would otherwise write into that file. Shared handles
     // read the count anew under their locks (refreshCount) and learn it there.
-    bool fileStillOurs() {
+    // The count and lengths are compared through the mapped header at every
+    // write (no system call; a cut page fails the mapping); the file's length,
+    // and the header where it is not mapped, when the check is due (IdleCheck).
+    bool fileStillOurs(bool force = false) {
         if (shared) return true;
+        // A record written while another program's file stands in place of
+        // one of the indexes would be missing from the index once it is put
+        // back: nothing is written then, keys or not.
+        for (auto& ix : indexes)
+            if (!ix->ntx.checkFile(force)) return indexError(*ix);
+        const bool due = tableIdle.due() || force;
+        if (!header.mapped() && !due) return true;
         unsigned char b[12];
-        if (!preadAll(fd, b, sizeof b, 0)) return changedUnder();
+        if (header.mapped()) {
+            std::memcpy(b, header.bytes(), sizeof b);
+            if (header.failed()) return changedUnder();
+        } else if (!preadAll(fd, b, sizeof b, 0)) {
+            return changedUnder();
+        }
         const std::uint32_t onDisk = count - (pendingAppend ? 1 : 0);
         if (rd32(b + 4) != onDisk || rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
-        if (detail::fileSize(fd) < recOffset(onDisk + 1)) return changedUnder();
+        if (due && detail::fileSize(fd) < recOffset(onDisk + 1)) return changedUnder();
         return true;
     }
     bool needWrite() {
@@ -784,12 +801,16 @@ struct Table::Impl {
     // handle wrote to. Its next free block only grows while we hold blocks
     // below it (exclusive use: it is what we wrote), and it is at least as
     // long as our last text; else another program cut it or copied over it.
-    bool memoStillOurs() {
+    bool memoStillOurs(bool force = false) {
+        // Held exclusively, the header through its mapping at every text and
+        // the rest when the check is due (IdleCheck); shared, every time.
+        const bool due = memoIdle.due() || shared || force;
+        if (!due && !memoHeader.mapped()) return true;
         unsigned char h[4];
         bool good = memoHeader.read(memoFd, h, 4, 0);
         if (good && shared) good = memoReservedEnd == 0 || rd32(h) >= memoReservedEnd;
         if (good && !shared) good = memoOnDisk == 0 || rd32(h) == memoOnDisk;
-        if (good && memoEnd >= 0) good = detail::fileSize(memoFd) >= memoEnd;
+        if (good && due && memoEnd >= 0) good = detail::fileSize(memoFd) >= memoEnd;
         if (good) return true;
         cut = true;
         return fail(Status::Damaged, "memo file changed by another program while open: " + memoPath, Cause::Truncated);
@@ -1018,8 +1039,10 @@ struct Table::Impl {
     void closeAll() {
         if (fd < 0) return;
         // A file cut or copied over under the handle gets nothing more.
-        const bool intact = !cut && !header.failed();
+        bool intact = !cut && !header.failed();
         if (intact) commit();
+        // What the handle still holds goes to the files only after a full look.
+        if (intact && !shared && !readOnly) intact = fileStillOurs(true) && (memoFd < 0 || memoStillOurs(true)) && !cut;
         for (auto& ix : indexes) ix->ntx.close();
         indexes.clear();
         order = 0;
@@ -1338,6 +1361,13 @@ void Table::close() {
 bool Table::isOpen() const { return implOf(d).fd.valid(); }
 bool Table::isShared() const { return implOf(d).shared; }
 bool Table::isReadOnly() const { return implOf(d).readOnly; }
+bool Table::changedUnderHandle() const {
+    const Impl& m = implOf(d);
+    if (m.cut || m.header.failed()) return true;
+    for (const auto& ix : m.indexes)
+        if (ix->ntx.foreign()) return true;
+    return false;
+}
 Status Table::status() const { return implOf(d).st; }
 Cause Table::cause() const { return implOf(d).why; }
 std::uint32_t Table::uncountedRecords() const { return implOf(d).uncounted; }
@@ -1511,11 +1541,17 @@ bool Table::putBlank(int pos) {
 bool Table::commit() { return implOf(d).need() && implOf(d).commit(); }
 
 bool Table::flush() {
-    if (!implOf(d).need() || !implOf(d).commit() || !implOf(d).writeMemoHeader(true)) return false;
+    Impl& m = implOf(d);
+    if (!m.need() || !m.commit()) return false;
+    // The end of a run: whatever the run left in memory goes to the files
+    // only after a full look at each of them, however short the pause.
+    if (!m.shared && !m.readOnly && (!m.fileStillOurs(true) || (m.memoFd >= 0 && !m.memoStillOurs(true)))) return false;
+    if (!m.writeMemoHeader(true)) return false;
     bool good = true;
-    for (auto& ix : implOf(d).indexes)
-        if (!ix->ntx.flush()) good = implOf(d).indexError(*ix);
-    if (implOf(d).written && !implOf(d).readOnly && !implOf(d).shared) implOf(d).writeHeaderCount();
+    for (auto& ix : m.indexes)
+        if (!ix->ntx.flush()) good = m.indexError(*ix);
+    if (m.written && !m.readOnly && !m.shared && !m.writeHeaderCount())
+        good = m.fail(Status::IoError, "cannot write table header: " + m.path);
     return good;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/dbf/io.h"
 #include "platform/dbf/tests/test_util.h"
@@ -50,6 +51,11 @@ bool copyOver(const std::string& from, const std::string& to) {
     }
     return ::close(fd) == 0 && ok;
 }
+
+// An exclusive handle looks at its files again once it has left them alone
+// for a moment (a user's requests are that far apart, two records of a run
+// are not): the other program's change lands in such a pause.
+void pause() { std::this_thread::sleep_for(2 * detail::IdleCheck::kGap); }
 
 enum class CutTarget { Table, Index };
 enum class CutMode { Truncate, CopyOnce, CopyRepeated };
@@ -214,19 +220,29 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
         {"an older copy of the table copied over", CutTarget::Table, CutMode::CopyOnce, "OLDER.DBF"},
         {"index truncated to 0", CutTarget::Index, CutMode::Truncate, ""},
         {"another index copied over", CutTarget::Index, CutMode::CopyOnce, "OTHER.NTX"},
+        {"another index of the same key copied over", CutTarget::Index, CutMode::CopyOnce, "OLDER.NTX"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [c, maps] : [&] {
+             std::vector<std::pair<Case, bool>> v;
+             for (const bool maps : {true, false})
+                 for (const Case& c : cases) v.emplace_back(c, maps);
+             return v;
+         }()) {
+        SCOPED_TRACE(std::string(c.name) + (maps ? ", mapped" : ", pread"));
+        setHeaderMapping(maps);
         const std::string victim = dir / (c.target == CutTarget::Table ? "ROWS.DBF" : "ROWKEY.NTX");
         const std::string left = *c.left ? readFile(dir / c.left) : std::string();
         for (const auto& [from, to] : {std::pair{"FRESH.DBF", "ROWS.DBF"}, std::pair{"FRESH.NTX", "ROWKEY.NTX"}})
             ASSERT_TRUE(copyOver(dir / from, dir / to));
         Table t;
         ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive) && t.openIndex(dir / "ROWKEY.NTX") && t.seek("R9"));
+        // Not in the tick of the file's last write: its time tells then.
+        std::this_thread::sleep_for(std::chrono::milliseconds(12));
         if (c.mode == CutMode::Truncate)
             ASSERT_EQ(::truncate(victim.c_str(), 0), 0);
         else
             ASSERT_TRUE(copyOver(dir / c.left, victim));
+        pause();
         for (const auto& [name, call] : cutCalls(c.target)) {
             if (std::string(name) == "seek" || std::string(name) == "go to") continue;  // reads
             EXPECT_FALSE(call(t)) << name << " answered as if nothing happened";
@@ -235,6 +251,7 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
         EXPECT_EQ(readFile(victim), left) << "the handle wrote into the file";
         if (c.target == CutTarget::Index) EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));
     }
+    setHeaderMapping(true);
 }
 
 // The memo file the same way, held shared or exclusively: a text written
@@ -269,6 +286,7 @@ TEST(ChangedUnderHandle, AMemoFileChangedUnderTheHandleTakesNoText) {
                 ASSERT_EQ(::truncate((dir / "ROWS.DBT").c_str(), change.cutTo), 0);
             else
                 ASSERT_TRUE(copyOver(dir / "OTHER.DBT", dir / "ROWS.DBT"));
+            pause();
             const std::string left = readFile(dir / "ROWS.DBT");
             EXPECT_FALSE(t.goTo(2) && t.rlock() && t.putMemo(2, "second") && t.commit());
             EXPECT_FALSE(t.appendBlank() && t.putMemo(2, "third") && t.commit());

@@ -28,14 +28,14 @@ std::string readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What `cp from to` does: the same inode cut, then written again.
-bool copyOver(const std::string& from, const std::string& to) {
-    const std::string bytes = readBytes(from);
+// What `cp` does to an existing file: the same inode cut, then written again.
+bool writeOver(const std::string& to, const std::string& bytes) {
     const int fd = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     return ::close(fd) == 0 && ok;
 }
+bool copyOver(const std::string& from, const std::string& to) { return writeOver(to, readBytes(from)); }
 
 const std::vector<cadsim::ObjectProperties> kLights = {
     {{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {4, "001001"}},
@@ -131,6 +131,74 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
         EXPECT_TRUE(serving.wait(10000) && !serving.isError()) << dump(*p);
         EXPECT_TRUE(p->end()) << p->problem() << dump(*p);
     }
+    std::error_code ec;
+    stdfs::remove_all(disk, ec);
+}
+
+// Another drawing's index, of the same key, copied over the drawing's index
+// under the program: a save that adds an object (a new key) is refused with
+// the failed-save box and the index stays as the other program left it. Put
+// back byte for byte, the drawing's files are opened again at the next
+// request and that save goes through.
+TEST_P(ChangedFiles, AnotherDrawingsIndexCopiedOverTakesNoKeyAndTheFilePutBackServesAgain) {
+    const bool onDisk = GetParam();
+    const stdfs::path disk = stdfs::current_path() / ("changedindex-disk-" + std::to_string(::getpid()));
+    auto p = onDisk ? std::make_unique<Program>("changedindex", "DE", disk.string())
+                    : std::make_unique<Program>("changedindex");
+    ASSERT_TRUE(p->laidOut()) << p->problem();
+    const std::string demo = p->layout().projects() + "/Demo";
+    p->allowFile("OXIDB.IPC");
+    p->allowFile("OXICAD.IPC");
+    p->setScript(std::string(kChooseDemo) +
+                 "dialog OXPROPDIALOG\n"
+                 "  set SLETEXT Flur\n"
+                 "  press PBOK\n"
+                 "box 7 Wiederholen\n"
+                 "box 1 gespeichert\n"
+                 "box 1 Datenbank\n"
+                 "dialog OXPROPDIALOG\n"
+                 "  set SLETEXT Halle\n"
+                 "  press PBOK\n"
+                 "  escape\n");
+    ASSERT_TRUE(p->start()) << p->problem();
+    auto& cad = p->cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(*p);
+    std::vector<cadsim::ObjectProperties> withNew = kLights;
+    withNew.push_back({{1, "oxISym"}, {2, "1B7"}, {3, "00201010001"}, {4, "001001"}});
+    const auto text708 = [&](const std::vector<cadsim::ObjectProperties>& objects) {
+        return cad.writeRequest("CALL_INITIAL", {"027"}, cadsim::ProjectSync{demo, "in-0001", "IN"}) &&
+               cadsim::CadSim::writeObjects("OXIDB.IPC", objects) && p->service(708);
+    };
+    ASSERT_TRUE(text708(kLights)) << dump(*p);
+    ASSERT_EQ(cad.readAnswer().status, "JOB") << dump(*p);
+
+    const std::string index = demo + "/in-0001.EX1";
+    const std::string own = readBytes(index);
+    ASSERT_TRUE(copyOver(demo + "/in-0002.EX1", index));
+    std::vector<std::string> files, left;
+    for (const char* ext : {".TDB", ".DBT", ".EX1"}) {
+        files.push_back(demo + "/in-0001" + ext);
+        left.push_back(readBytes(files.back()));
+    }
+    const std::size_t boxesBefore = p->shown("box").size();
+    ASSERT_TRUE(text708(withNew)) << dump(*p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(*p);
+    bool named = false;
+    const auto boxes = p->shown("box");
+    for (std::size_t i = boxesBefore; i < boxes.size(); ++i)
+        if (boxes[i].size() > 2 && unescape(boxes[i][2]).find(demo + "/in-0001") != std::string::npos) named = true;
+    EXPECT_TRUE(named) << "no box names the changed drawing" << dump(*p);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(readBytes(files[i]), left[i]) << files[i] << " was written after the other program changed it";
+
+    // The index put back as it was: the same request is served.
+    ASSERT_TRUE(writeOver(index, own));
+    const std::string table = readBytes(files[0]);
+    ASSERT_TRUE(text708(withNew)) << dump(*p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(*p);
+    EXPECT_NE(readBytes(files[0]), table) << "the new object was not saved";
+    EXPECT_TRUE(p->end()) << p->problem() << dump(*p);
+    EXPECT_NE(readBytes(index), own) << "the new object's key is not in the index";
     std::error_code ec;
     stdfs::remove_all(disk, ec);
 }
