@@ -385,6 +385,18 @@ TEST_F(TpxOutWizardTest, UnwritableLogIsReportedInABox) {
     EXPECT_FALSE(xfs::exists(package()));
 }
 
+TEST_F(TpxOutWizardTest, UnwrittenPackageKeepsTheWizardOpenAndSaysSo) {
+    // A folder holding a file where the package is first packed: no archive can be written there.
+    xfs::create_directories(xfs::path(package() + ".part") / "inside");
+    auto w = onExportPage();
+    field(*w).setText(package());
+    w->PBNEXT();
+    EXPECT_FALSE(w->isEnded());
+    EXPECT_TRUE(viewer.empty());
+    EXPECT_EQ(w->get<gui::FixedText>("ERRMSG").caption(), "Datei kann nicht geschrieben werden: " + package());
+    EXPECT_FALSE(xfs::exists(package()));
+}
+
 TEST_F(TpxOutWizardTest, GoodExportThroughTheRegisteredWizardEndsWithZero) {
     exchange::installTpxWizards();
     gt::onDialog("TPXOUTDIALOG", [this](gui::Dialog& d) {
