@@ -383,6 +383,25 @@ inline std::vector<std::string> lines(const std::string& out, const std::string&
     return found;
 }
 
+// A folder as a file URL: every byte but the unreserved ones and "/" written
+// as %XX (LibreOffice takes a blank, a quote or an umlaut in a bare URL for
+// no folder and waits).
+inline std::string fileUrl(const std::filesystem::path& folder) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : folder.string()) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
 // LibreOffice Calc headless converts the workbooks into the folder ("csv" or
 // "pdf"), all in one start (a start costs more than a conversion); its own
 // profile in the folder keeps parallel runs apart. The converted files' paths
@@ -397,7 +416,7 @@ inline std::vector<std::string> convertAllWithCalc(const std::vector<std::string
     // desktop's: the read-back takes them in the neutral form whatever that is.
     std::vector<std::string> args{
         "env",        "LC_ALL=C.UTF-8", "LANG=C.UTF-8",
-        "LANGUAGE=",  "soffice",        "-env:UserInstallation=file://" + (folder / "profile").string(),
+        "LANGUAGE=",  "soffice",        "-env:UserInstallation=" + fileUrl(folder / "profile"),
         "--headless", "--norestore",    "--convert-to",
         filter,       "--outdir",       folder.string()};
     for (const auto& w : workbooks)

@@ -52,6 +52,13 @@ std::string cMain::GetLuxomaExePath() {
         folder.assign(b->begin(), b->end());
     else
         folder = DefaultInstallFolder();
+    // The folder is a path of this system: its bytes as they are stored (the
+    // missing-Luxoma text says to write them so, and the lighting side reads
+    // them so), not a text in the Windows code page as the other settings.
+    tamo::registry::RegValue raw;
+    if (tamo::registry::queryValue(tamo::registry::HKEY_LOCAL_MACHINE, kLuxomaKey, "InstallPath", raw) == 0 &&
+        raw.type == tamo::registry::REG_SZ)
+        folder = raw.data.substr(0, raw.data.find('\0'));
     if (folder.empty()) return {};
     return AddBackslash(folder) + "Program\\LuxomaMain.exe";
 }

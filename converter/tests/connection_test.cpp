@@ -93,7 +93,7 @@ struct Installation : ::testing::Test {
         return lines;
     }
     std::string exportXml() const {
-        const std::string path = (dir / "request.lvx").string();
+        std::string path = (dir / "request.lvx").string();
         std::ofstream(path)
             << "<VLTLighting><General><Version>2.0</Version></General><Room><ID>R</ID>"
                "<LuminaireType><ID>DL</ID><Luminaire><Insertion X=\"1\" Y=\"2\" Z=\"2.8\"/>"
@@ -213,6 +213,11 @@ TEST_F(Installation, RegistrySettings) {
 TEST_F(Installation, ExecutablePathFromTheRegistry) {
     cMain main(wait);
     EXPECT_EQ(main.GetLuxomaExePath(), dir.string() + "\\Program\\LuxomaMain.exe");
+    // A folder with umlauts, a blank and a quote, its bytes written as the
+    // missing-Luxoma text says: the path as it is, not taken as Windows text.
+    setInstallPath("/opt/J\xC3\xBCrgen's \"M\xC3\xA4kinen\"");
+    EXPECT_EQ(main.GetLuxomaExePath(), "/opt/J\xC3\xBCrgen's \"M\xC3\xA4kinen\"\\Program\\LuxomaMain.exe");
+    setInstallPath(dir.string());
     reg::deleteValue(reg::HKEY_LOCAL_MACHINE, kKey, "InstallPath");
     EXPECT_EQ(main.GetLuxomaExePath(), cMain::DefaultInstallFolder() + "\\Program\\LuxomaMain.exe");
     setInstallPath("");

@@ -22,6 +22,7 @@
 #include "converter/core/vlttoluxoma.h"
 #include "lxiapi/lxiapi.h"
 #include "lxiapi/lxitext.h"
+#include "testsupport/runtool.h"
 #include "testsupport/testsupport.h"
 
 using namespace vlt;
@@ -45,13 +46,8 @@ struct TempDir {
     }
 };
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    std::array<char, 4096> buf;
-    while (p && std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
-    return out;
-}
+// What a tool prints on stdout, started without a shell.
+std::string run(const std::vector<std::string>& argv) { return tamo::testsupport::runTool(argv).output; }
 
 bool near(float a, float b) { return std::fabs(a - b) < 1e-6f; }
 
@@ -233,7 +229,7 @@ TEST(VltExport, GoldenXmlFromARequest) {
                                          "print(r.tag,[c.tag for c in r.find('Room')])\n"
                                          "print(len(r.findall('./Room/Polygon/Vertex')),"
                                          "r.find('./Room/Reflectances').attrib)\n";
-    EXPECT_EQ(run("python3 " + d.file("read.py") + " " + d.file("request.lvx")),
+    EXPECT_EQ(run({"python3", d.file("read.py"), d.file("request.lvx")}),
               "VLTLighting ['ID', 'Height', 'Type', 'Reflectances', 'Polygon', 'LuminaireType']\n"
               "3 {'Ceiling': '0.7', 'Wall': '0.5', 'Floor': '0.2'}\n");
 }

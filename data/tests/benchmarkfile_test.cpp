@@ -10,6 +10,7 @@
 
 #include "data/oxreports.h"
 #include "platform/profile/profile.h"
+#include "testsupport/runtool.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -29,13 +30,7 @@ std::string benchmarkFileByPython(const std::string& file) {
         "  print(s+':'+','.join(k+'='+v for k,v in c[s].items()))\n";
     const std::string scriptFile = file + ".py";
     testsupport::writeAll(scriptFile, script);
-    std::string out;
-    if (FILE* p = ::popen(("python3 " + scriptFile + " " + file).c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        (void)::pclose(p);
-    }
-    return out;
+    return testsupport::runTool({"python3", scriptFile, file}).output;
 }
 
 // Record k of `rooms` gets ZONE_ID = rooms[k] and a description.

@@ -3,6 +3,7 @@
 #include "data/cadpn.h"
 #include "data/tablechecks.h"
 #include "data/tests/projects_testenv.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -327,7 +328,7 @@ TEST_F(CadProject, EmptyFolderAndYesMakesANewProjectCurrent) {
     EXPECT_EQ(app::currentProjectDirectory(), db.string());
     EXPECT_TRUE(tamo::fs::fileExists(db / "PLAN_LIS.DBF"));
     EXPECT_EQ(profile::getString(db / "MVLT.INI", "Version", "Version", ""), "4.3");
-    EXPECT_EQ(readAll(temp / "TAMOPATH.DAT"), db.string() + "\r\n");
+    EXPECT_EQ(readAll(temp / "TAMOPATH.DAT"), cp::fromUtf8(db.string(), cp::CodePage::CP1252) + "\r\n");
     EXPECT_EQ(getIni("Login", "CAD"), (projects / "4711").string());
     EXPECT_EQ(PNGETLASTLOGIN("CAD"), (projects / "4711").string());
     EXPECT_EQ(setup->CVARIVO(), projects.string());

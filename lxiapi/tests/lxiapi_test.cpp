@@ -15,14 +15,30 @@
 #include <vector>
 
 #include "lxiapi.h"
+#include "testsupport/runtool.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 
+// UTF-8 text (a path below a folder with umlauts) as the wide text the
+// interface takes.
 std::u16string U(const std::string& s) {
     std::u16string out;
-    for (unsigned char c : s) out += static_cast<char16_t>(c);
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t u = more == 0 ? c : more == 1 ? c & 0x1F : more == 2 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k <= more && i + k < s.size(); ++k)
+            u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += std::size_t(more) + 1;
+        if (u >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(u);
+        }
+    }
     return out;
 }
 
@@ -55,14 +71,8 @@ struct TempDir {
     }
 };
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p.get())) out += buf.data();
-    return out;
-}
+// What a tool prints on stdout, started without a shell.
+std::string run(const std::vector<std::string>& argv) { return tamo::testsupport::runTool(argv).output; }
 
 std::string roomName(LXIRoom* room) {
     if (!room) {
@@ -578,7 +588,7 @@ TEST(Writer, GoldenAnswerFile) {
         "print(r['LumType1Manufacturer'],r['LumType1ProductDescr'],r['Lum1Coordinate'],r['Lum1Rot2Angle'])\n"
         "print(c['CALCZONE']['PointVal1'],list(r.keys())[:4])\n";
     std::ofstream(d.path / "read.py") << py;
-    const std::string out = run("python3 " + (d.path / "read.py").string() + " " + (d.path / "answer.lxi").string());
+    const std::string out = run({"python3", (d.path / "read.py").string(), (d.path / "answer.lxi").string()});
     EXPECT_EQ(out,
               "0.90 1 1 1\n"
               "0.500000 TYPE10 TYPE11 TYPE12\n"
@@ -638,7 +648,7 @@ TEST(Writer, RoundTripKeepsTheAnswerData) {
 // ------------------------------------------------------------- the library
 
 TEST(Library, ExportsOnlyTheInterface) {
-    const std::string symbols = run(std::string("nm -D -C --defined-only ") + LXIAPI_LIBRARY_FILE);
+    const std::string symbols = run({"nm", "-D", "-C", "--defined-only", LXIAPI_LIBRARY_FILE});
     ASSERT_FALSE(symbols.empty());
     const std::regex ours(R"(^(GoLXI|(LXI|LXIRoom|LXILumType|LXILum|LXICalcZone|LXIPoint3d)::\S.*)$)");
     std::istringstream lines(symbols);
@@ -656,11 +666,11 @@ TEST(Library, ExportsOnlyTheInterface) {
     EXPECT_TRUE(goLXI);
     EXPECT_GT(count, 60);
     // The plain name, not a mangled one.
-    EXPECT_NE(run(std::string("nm -D --defined-only ") + LXIAPI_LIBRARY_FILE).find(" GoLXI\n"), std::string::npos);
+    EXPECT_NE(run({"nm", "-D", "--defined-only", LXIAPI_LIBRARY_FILE}).find(" GoLXI\n"), std::string::npos);
 }
 
 TEST(Library, NeedsNoLibraryOfOursAndNoQt) {
-    const std::string dynamic = run(std::string("readelf -d ") + LXIAPI_LIBRARY_FILE);
+    const std::string dynamic = run({"readelf", "-d", LXIAPI_LIBRARY_FILE});
     const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
     int count = 0;
     for (std::sregex_iterator it(dynamic.begin(), dynamic.end(), needed), end; it != end; ++it) {

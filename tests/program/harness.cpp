@@ -176,15 +176,15 @@ NewProject newProject(const Program& p, const std::string& name) {
                                                                          : "Projekt-Stammverzeichnis";
     n.script =
         "dialog CADPNDIALOG\n"
-        "  set ODCTVDIR \"" +
-        root + " <" + label +
-        ">\"\n"
+        "  set ODCTVDIR " +
+        scriptWord(root + " <" + label + ">") +
+        "\n"
         "  press OCCPBNEW\n"
         "  press OCCPBOK\n"
         "dialog PROJECTNAVDIRDIALOG\n"
-        "  set ODCSLEDIR \"" +
-        name +
-        "\"\n"
+        "  set ODCSLEDIR " +
+        scriptWord(name) +
+        "\n"
         "  press PBOK\n"
         "box 6 Query\n"
         "box 6 Anfrage\n"
@@ -312,13 +312,23 @@ bool Program::start(bool withScript) {
     stdfs::create_directories(pngDir_, pngError);
     before_ = exchangeFiles();
 
+    // The program runs under the desktop's locale a user has: the one the
+    // case asks for, else the caller's (a German desktop when the suite runs
+    // under one), else C.UTF-8. LC_ALL set by the caller would override it
+    // for the program too, as on a desktop.
+    const auto programLocale = [&] {
+        if (!locale_.empty()) return locale_;
+        const std::string lang = envOr("LANG", "");
+        const std::string caller = envOr("LC_ALL", lang.c_str());
+        return caller.empty() || caller == "C" || caller == "POSIX" ? std::string("C.UTF-8") : caller;
+    };
     std::vector<std::string> env = {
         "PATH=" + layout_.root + "/bin:" + envOr("PATH", "/usr/bin:/bin"),
         "HOME=" + layout_.home(),
         "XDG_CONFIG_HOME=" + layout_.home() + "/.config",
         "XDG_RUNTIME_DIR=" + layout_.runtime(),
         "TEMP=" + layout_.temp(),
-        "LANG=C.UTF-8",
+        "LANG=" + programLocale(),
         display_.empty() ? std::string("QT_QPA_PLATFORM=offscreen") : "DISPLAY=" + display_,
         "DBUS_SESSION_BUS_ADDRESS=" + bus_->address(),
         "TAMO_GUI_PNG_DIR=" + pngDir_,
@@ -694,8 +704,14 @@ const std::set<std::string>& germanEditionWords() {
 }
 
 std::vector<std::string> germanWordsIn(const std::string& text) {
+    // The folder the runs are laid out in is named by the user (a German
+    // user's "Ordner"): its name in a path shown is no word of the edition.
+    std::string own = text;
+    const std::string& root = scratchRoot();
+    for (auto at = own.find(root); !root.empty() && at != std::string::npos; at = own.find(root, at))
+        own.erase(at, root.size());
     std::vector<std::string> out;
-    for (const auto& w : lettersWords(text))
+    for (const auto& w : lettersWords(own))
         if (germanEditionWords().count(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
     return out;
 }

@@ -38,6 +38,9 @@ public:
     // Starts the program; without a script it runs as a user would start it
     // offscreen. False (see problem()) when it does not come up.
     bool start(bool withScript = true);
+    // The locale the program runs under (before start()): "de_DE.UTF-8" for a
+    // German desktop. Without it the caller's LC_ALL or LANG, else C.UTF-8.
+    void setLocale(const std::string& locale) { locale_ = locale; }
     // The X display the program shows its windows on (before start()), as a
     // user's session gives it; without one it runs offscreen.
     void setDisplay(const std::string& display) { display_ = display; }
@@ -105,6 +108,7 @@ private:
     std::string script_, pngDir_;
     std::string cadTitle_;
     std::string display_;
+    std::string locale_;
     pid_t pid_ = -1;  // negative once ended: its process group
     int lastStatus_ = 0;
     double startMs_ = 0;

@@ -83,7 +83,7 @@ ObjectText parseObjectText(std::string_view utf8) {
     return out;
 }
 
-CadSim::CadSim(automation::Bus bus, std::uint32_t windowId, std::string title, std::string className)
+CadSim::CadSim(const automation::Bus& bus, std::uint32_t windowId, std::string title, std::string className)
     : bus_(bus),
       windowId_(windowId),
       window_(std::make_unique<automation::WindowPublisher>(bus, windowId, std::move(title), std::move(className))),

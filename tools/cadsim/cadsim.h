@@ -66,7 +66,7 @@ class CadSim {
 public:
     static constexpr std::uint32_t kDefaultWindow = 4711;
 
-    explicit CadSim(automation::Bus bus, std::uint32_t windowId = kDefaultWindow,
+    explicit CadSim(const automation::Bus& bus, std::uint32_t windowId = kDefaultWindow,
                     std::string title = "Norvane MVLT QT - Zeichnung1.dwg",
                     std::string className = "DraftwerkMainFrame");
     ~CadSim();

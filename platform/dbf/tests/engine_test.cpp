@@ -14,6 +14,7 @@
 #include "platform/dbf/expr.h"
 #include "platform/dbf/ntx.h"
 #include "platform/dbf/tests/test_util.h"
+#include "testsupport/runtool.h"
 
 namespace tamo::dbf::testing {
 namespace {
@@ -751,14 +752,9 @@ tb.close()
 print('\n'.join(out))
 )py";
     std::ofstream(dir / "read.py") << script;
-    std::string cmd = "/usr/bin/python3 " + dir / "read.py" + " " + dir / "PY.DBF" + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    int rc = ::pclose(p);
-    ASSERT_EQ(rc, 0) << out;
+    const auto run = testsupport::runTool({"/usr/bin/python3", dir / "read.py", dir / "PY.DBF"}, true);
+    const std::string& out = run.output;
+    ASSERT_EQ(run.status, 0) << out;
     EXPECT_NE(out.find("C0|Teil 0|1234.56|0|True|2024-01-31|6"), std::string::npos) << out;
     EXPECT_NE(out.find("C1|Größe Ölpumpe|1234.56|10|False|2024-01-31|606"), std::string::npos) << out;
     EXPECT_NE(out.find("BLANK||None|None|None|None|0"), std::string::npos) << out;
@@ -772,7 +768,7 @@ print('\n'.join(out))
 // our order: a character key with long runs of equal keys, and a numeric one,
 // after enough inserts, changes and removals for splits and freed pages.
 TEST(OtherReaders, DebianXbaseIndexListsOurKeysInOrder) {
-    if (std::system("perl -MXBase::Index -e 1 2>/dev/null") != 0)
+    if (!testsupport::runTool({"perl", "-MXBase::Index", "-e", "1"}, true).ok())
         GTEST_FAIL() << "libdbd-xbase-perl missing (scripts/setup)";
     TempDir dir;
     SwitchGuard g;
@@ -815,14 +811,10 @@ while (my ($key, $rec) = $idx->fetch) { print "$rec|$key\n"; }
                 want += strNumber(t.getNumber(2), 12, 2);
             want += "\n";
         }
-        const std::string cmd = "perl " + dir / "keys.pl" + " " + t.indexFile(order) + (order == 1 ? " C" : " N") +
-                                " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ASSERT_EQ(::pclose(p), 0) << out;
+        const auto run = testsupport::runTool({"perl", dir / "keys.pl", t.indexFile(order), order == 1 ? "C" : "N"},
+                                              true);
+        const std::string& out = run.output;
+        ASSERT_EQ(run.status, 0) << out;
         if (order == 2) {
             // The reader prints numbers its own way: compare them as numbers.
             std::istringstream a(want), b(out);
@@ -900,12 +892,9 @@ while f:
 print(''.join('%d\n' % r for k, r in out), end='')
 )py";
     std::ofstream(dir / "walk.py") << script;
-    FILE* p = ::popen(("/usr/bin/python3 " + dir / "walk.py" + " " + dir / "W.IX1 2>&1").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string theirs;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) theirs += buf;
-    EXPECT_EQ(::pclose(p), 0) << theirs;
+    const auto run = testsupport::runTool({"/usr/bin/python3", dir / "walk.py", dir / "W.IX1"}, true);
+    const std::string& theirs = run.output;
+    EXPECT_EQ(run.status, 0) << theirs;
     EXPECT_EQ(ours, theirs);
 }
 

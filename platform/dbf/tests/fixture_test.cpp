@@ -10,6 +10,7 @@
 
 #include "platform/dbf/dump.h"
 #include "platform/dbf/tests/test_util.h"
+#include "testsupport/runtool.h"
 
 namespace tamo::dbf::testing {
 namespace {
@@ -265,16 +266,14 @@ namespace {
 TEST(DbfDump, PrintsTableIndexAndSeeks) {
     const std::string tool = std::string(TAMO_BINARY_DIR) + "/tools/dbfdump/dbfdump";
     if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "dbfdump not built";
-    auto run = [&](const std::string& args, int& rc) {
-        std::string out;
-        FILE* p = ::popen((tool + " " + args + " 2>&1").c_str(), "r");
-        char buf[4096];
-        while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-        rc = p ? WEXITSTATUS(::pclose(p)) : -1;
-        return out;
+    auto run = [&](std::vector<std::string> args, int& rc) {
+        args.insert(args.begin(), tool);
+        const auto r = testsupport::runTool(args, true);
+        rc = r.exitCode();
+        return r.output;
     };
     int rc = 0;
-    std::string out = run("-c cp850 " + kRef + "/LEDGER.DBF " + kRef + "/LEDGNUM.NTX -s -12.5 -S 1.5", rc);
+    std::string out = run({"-c", "cp850", kRef + "/LEDGER.DBF", kRef + "/LEDGNUM.NTX", "-s", "-12.5", "-S", "1.5"}, rc);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("record_count 40\n"), std::string::npos) << out;
     EXPECT_NE(out.find("key_expression NUM\n"), std::string::npos);
@@ -284,14 +283,14 @@ TEST(DbfDump, PrintsTableIndexAndSeeks) {
         std::string::npos)
         << out;
     EXPECT_NE(out.find("seek 1.5 soft=yes => off: found=no recno=7 eof=no key=9.99"), std::string::npos) << out;
-    out = run(kRef + "/NOPE.DBF", rc);
+    out = run({kRef + "/NOPE.DBF"}, rc);
     EXPECT_EQ(rc, 1);
     EXPECT_NE(out.find("NOPE.DBF"), std::string::npos);
-    run("", rc);
+    run({}, rc);
     EXPECT_EQ(rc, 2);
     // A damaged index page ends the walk with an error instead of spinning.
     const std::string walk = kFaults + "/dbf-index-endless-walk";
-    out = run(walk + "/PARTS.DBF " + walk + "/PARTNAME.NTX", rc);
+    out = run({walk + "/PARTS.DBF", walk + "/PARTNAME.NTX"}, rc);
     EXPECT_EQ(rc, 1);
 }
 

@@ -12,6 +12,7 @@
 
 #include "classification/ozmaske.h"
 #include "common/date.h"
+#include "platform/codepage/codepage.h"
 #include "testsupport/testsupport.h"
 
 namespace tamo::tender::filters {
@@ -245,7 +246,7 @@ TEST(MorvenLog, SystemFileWithPositionZeroStops) {
         EXPECT_FALSE(log.CHECKLINE(MORVENIMPORT(morvenLine("20", {{4, "0101  00000"}, {53, "Text"}}))));
         EXPECT_TRUE(log.DESTROY());
     }
-    const std::string expected = "Kalkumax\r\nMORVEN-Import\r\nFile:    " + file +
+    const std::string expected = "Kalkumax\r\nMORVEN-Import\r\nFile:    " + cp::fromUtf8(file, cp::CodePage::CP1252) +
                                  "\r\nDatum:   " + dtoc(Date::today()) +
                                  "\r\nZeit:    <clock>\r\n\r\n\r\n"
                                  "Zeile:       3 Fehler   : Position = 0\r\n\r\n\r\nWarnungen: 0\r\nFehler: 1\r\n";

@@ -102,7 +102,7 @@ TEST_F(OrxFilterSupport, LogMatchesTheGoldenLogByteForByte) {
         "Kalkumax\r\n"
         "ORX/GTE-Import\r\n"
         "File:    " +
-        file +
+        cp::fromUtf8(file, cp::CodePage::CP1252) +  // the log is in the Windows code page
         "\r\n"
         "Datum:   " +
         dtoc(Date::today()) +

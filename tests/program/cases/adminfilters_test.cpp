@@ -53,9 +53,9 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Raumpolygone einlesen\"\n"
-                "  set SLEFILE \"" +
-                file +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(file) +
+                "\n"
                 "  press PBOK\n"
                 "box 6 Raumdaten\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -138,15 +138,15 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Massen für Handheld ausgeben\"\n"
-                "  set SLEFILE \"" +
-                file +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(file) +
+                "\n"
                 "  press PBOK\n"
                 "  next\n"
                 "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
-                "  set SLEFILE \"" +
-                file +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(file) +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);

@@ -38,9 +38,9 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ZVEH-Katalog einlesen\"\n"
-        "  set SLEFILE \"" +
-        demo +
-        "/ZVEHKAT.TXT\"\n"
+        "  set SLEFILE " +
+        scriptWord(demo + "/ZVEHKAT.TXT") +
+        "\n"
         "  press PBOK\n"
         "box 6 ZVEH-Datenbank\n");
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);

@@ -141,9 +141,9 @@ TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"MORVEN-Kalkulationsdatei ausgeben\"\n"
-                "  set SLEFILE \"" +
-                out +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(out) +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -194,15 +194,15 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"MORVEN-Kalkulationsdatei ausgeben\"\n"
-                "  set SLEFILE \"" +
-                out +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(out) +
+                "\n"
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n"
-                "  set SLEFILE \"" +
-                out +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(out) +
+                "\n"
                 "  press PBOK\n"
                 "box 1 Importiere MORVEN\n"
                 "box 6 Fortfahren\n"
@@ -290,9 +290,9 @@ TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"TUKA-Aufmaß einlesen\"\n"
-                "  set SLEFILE \"" +
-                input +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(input) +
+                "\n"
                 "  press PBOK\n"
                 "dialog KXFILTERLOGFILEDIALOG\n"
                 "  escape\n");
@@ -385,21 +385,21 @@ TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"ORX-Stammdatenstruktur einlesen\"\n"
-                "  set SLEFILE \"" +
-                structure +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(structure) +
+                "\n"
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"ORX-Stammdaten einlesen\"\n"
-                "  set SLEFILE \"" +
-                articles +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(articles) +
+                "\n"
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"Altes LV einlesen\"\n"
-                "  set SLEFILE \"" +
-                oldBoq +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(oldBoq) +
+                "\n"
                 "  press PBOK\n"
                 "box 6 Fortfahren\n"
                 "dialog KXFILTERLOGFILEDIALOG\n"
@@ -444,9 +444,9 @@ TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Massen für Handheld ausgeben\"\n"
-                "  set SLEFILE \"" +
-                out +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(out) +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -471,9 +471,9 @@ TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWa
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
-                "  set SLEFILE \"" +
-                in +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(in) +
+                "\n"
                 "  press PBOK\n"
                 "box 1 nicht eingelesen\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -511,15 +511,15 @@ TEST(ProgramCompanyFilters, StructureFileFromASpreadsheetAndOneRefused) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"ORX-Stammdatenstruktur einlesen\"\n"
-                "  set SLEFILE \"" +
-                utf16 +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(utf16) +
+                "\n"
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"ORX-Stammdatenstruktur einlesen\"\n"
-                "  set SLEFILE \"" +
-                saved +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(saved) +
+                "\n"
                 "  press PBOK\n"
                 "box 1 UTF-16\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -556,9 +556,9 @@ TEST(ProgramCompanyFilters, HandheldFileFromASpreadsheetNamesWhatItPassesOver) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
-                "  set SLEFILE \"" +
-                in +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(in) +
+                "\n"
                 "  press PBOK\n"
                 "box 1 übergangen\n");
     ASSERT_TRUE(p.start()) << p.problem();

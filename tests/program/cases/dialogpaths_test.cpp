@@ -344,13 +344,14 @@ TEST(DialogPaths, WiringOptionsOfTheSchematicOutput) {
 TEST(DialogPaths, ProjectLinkOfTheZuvEdition) {
     Program p("dialogpaths-zuv", "ZUV");
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
-    walkPaths(p, {{"ZUV project, new link",
-                   "dialog CADPNDIALOG\n  set ODCTVDIR \"" + p.layout().projects() +
-                       " <Projekt-Stammverzeichnis>\"\n  press OCCPBNEW\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
-                       "dialog ZUVPROJECTDIALOG\n  check CBZFX 0\n  press PBLINKNEW\n  escape\n"
-                       "dialog ZUVPROJECTLINKNEWDIALOG\n  escape\n",
-                   commandStep("PROJEKTWAHLEVENT"),
-                   {"ZUVPROJECTLINKNEWWIN"}}});
+    walkPaths(
+        p, {{"ZUV project, new link",
+             "dialog CADPNDIALOG\n  set ODCTVDIR " + scriptWord(p.layout().projects() + " <Projekt-Stammverzeichnis>") +
+                 "\n  press OCCPBNEW\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+                 "dialog ZUVPROJECTDIALOG\n  check CBZFX 0\n  press PBLINKNEW\n  escape\n"
+                 "dialog ZUVPROJECTLINKNEWDIALOG\n  escape\n",
+             commandStep("PROJEKTWAHLEVENT"),
+             {"ZUVPROJECTLINKNEWWIN"}}});
 }
 
 // The import command's questions about a file that does not fit the bill:
@@ -373,15 +374,16 @@ TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
     }
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     walkPaths(p, {{"KDX prices of positions the bill lacks",
-                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n  set SLEFILE \"" + kdx +
-                       "\"\n  press PBOK\n"
+                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n  set SLEFILE " +
+                       scriptWord(kdx) +
+                       "\n  press PBOK\n"
                        "dialog KDXOPTIONSDIALOG\n  check CBPOS 0\n  check CBPREISE 1\n  press PBOK\n"
                        "box 6 Fortfahren\ndialog OZNOGOODDIALOG\n  escape\n",
                    commandStep("LVIMPORTEVENT"),
                    {"OZNOGOODWIN"}},
                   {"MORVEN file with a foreign OZ mask",
-                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n  set SLEFILE \"" +
-                       morven + "\"\n  press PBOK\n  escape\ndialog OZMASKEDIALOG\n  escape\n",
+                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n  set SLEFILE " +
+                       scriptWord(morven) + "\n  press PBOK\n  escape\ndialog OZMASKEDIALOG\n  escape\n",
                    commandStep("LVIMPORTEVENT"),
                    {"OZMASKEWIN"}}});
 }

@@ -15,6 +15,7 @@
 #include "common/date.h"
 #include "data/tablechecks.h"
 #include "drawings/registers/oxzl.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxprojektangaben.h"
@@ -39,7 +40,7 @@ std::string currentProject(const Program& p) {
     const auto bytes = fs::readFile(p.layout().temp() + "/TAMOPATH.DAT");
     std::string dir = bytes ? *bytes : std::string();
     while (!dir.empty() && (dir.back() == '\n' || dir.back() == '\r')) dir.pop_back();
-    return dir;
+    return cp::toUtf8(dir, cp::CodePage::CP1252);  // the file is in the Windows code page
 }
 
 // A project folder beside the demo with the drawing IN-0001 (its CAD file

@@ -37,7 +37,7 @@ TEST(ProgramGaebExport, MainWindowCommandWritesPhase83ThroughTheComponent) {
                 "  check RBDA83 1\n"
                 "  check RBPOSALL 1\n"
                 "  set SLEFILE " +
-                target +
+                scriptWord(target) +
                 "\n"
                 "  show CBSA30\n"
                 "  press PBOK\n");

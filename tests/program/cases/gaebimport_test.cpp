@@ -57,7 +57,7 @@ TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXGAEBINDIALOG\n"
                 "  set SLEFILE " +
-                source +
+                scriptWord(source) +
                 "\n"
                 "  press PBOK\n"
                 "dialog CURINDIALOG\n"
@@ -112,7 +112,7 @@ TEST(ProgramGaebImport, Service801ReadsAFileOfAnotherWriterWithoutRecord99) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXGAEBINDIALOG\n"
                 "  set SLEFILE " +
-                source +
+                scriptWord(source) +
                 "\n"
                 "  press PBOK\n"
                 "dialog CURINDIALOG\n"
@@ -171,7 +171,7 @@ TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXGAEBINDIALOG\n"
                 "  set SLEFILE " +
-                source +
+                scriptWord(source) +
                 "\n"
                 "  press PBOK\n"
                 "dialog CURINDIALOG\n"

@@ -50,9 +50,9 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n"
-                "  set SLEFILE \"" +
-                in +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(in) +
+                "\n"
                 "  check CBMASSEN 1\n"
                 "  press PBOK\n"
                 "dialog KDXOPTIONSDIALOG\n"
@@ -68,9 +68,9 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ZEPT-Angebotsdatei ausgeben\"\n"
-        "  set SLEFILE \"" +
-        out +
-        "\"\n"
+        "  set SLEFILE " +
+        scriptWord(out) +
+        "\n"
         "  press PBOK\n");
     ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -127,9 +127,9 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
-                "  set SLEFILE \"" +
-                first +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(first) +
+                "\n"
                 "  press PBOK\n"
                 "dialog ZEPTIMPORTDIALOG\n"
                 "  check RBOZMASKE 1\n"
@@ -146,9 +146,9 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ZEPT-Angebotsdatei erneut einlesen\"\n"
-        "  set SLEFILE \"" +
-        second +
-        "\"\n"
+        "  set SLEFILE " +
+        scriptWord(second) +
+        "\n"
         "  press PBOK\n"
         "dialog GAEB84INNOGOODDIALOG\n"
         "  show LBNOGOOD\n"
@@ -205,9 +205,9 @@ TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
-        "  set SLEFILE \"" +
-        first +
-        "\"\n"
+        "  set SLEFILE " +
+        scriptWord(first) +
+        "\n"
         "  press PBOK\n"
         // The import failed: the dialog stays open for the user to close.
         "  press PBCANCEL\n"

@@ -47,9 +47,9 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
         "  press PBOK\n"
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
-        "  set SLEFILE \"" +
-        in +
-        "\"\n"
+        "  set SLEFILE " +
+        scriptWord(in) +
+        "\n"
         "  check CBMASSEN 1\n"
         "  press PBOK\n"
         "box 7 Obergruppen\n"
@@ -65,9 +65,9 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ÖNORM B 2063 ausgeben\"\n"
-        "  set SLEFILE \"" +
-        out +
-        "\"\n"
+        "  set SLEFILE " +
+        scriptWord(out) +
+        "\n"
         "  press PBOK\n");
     ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -112,9 +112,9 @@ TEST(ProgramLbeFilters, DemoProjectLockedToAnotherStructureKeepsItsRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
-                "  set SLEFILE \"" +
-                in +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(in) +
+                "\n"
                 "  press PBOK\n"
                 "  escape\n"
                 "box 7 Obergruppen\n"

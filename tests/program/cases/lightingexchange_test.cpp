@@ -36,9 +36,9 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
                 "dialog DIALUXDIALOG\n"
                 "  show FTFILE\n"
                 "  show PBEXPORT\n"
-                "  set SLEFILE \"" +
-                file +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(file) +
+                "\n"
                 "  press PBEXPORT\n"
                 "  press PBIMPORT\n"
                 "box 1 Glowplan\n" +
@@ -102,9 +102,9 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
                 "  show FTFILE\n"
                 "  show PBEXPORT\n"
                 "  show RBRECALC\n"
-                "  set SLEFILE \"" +
-                file +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(file) +
+                "\n"
                 "  press PBEXPORT\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -155,9 +155,9 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
 
     p.setScript(std::string(kChooseDemo) +
                 "dialog DIALUXDIALOG\n"
-                "  set SLEFILE \"" +
-                file +
-                "\"\n"
+                "  set SLEFILE " +
+                scriptWord(file) +
+                "\n"
                 "  press PBIMPORT\n"
                 "dialog DIALUXMATCHSYMDIALOG\n"
                 "  show LVDLX\n"

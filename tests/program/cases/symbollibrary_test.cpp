@@ -92,8 +92,8 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
         "  press PBCANCEL\n"
         "dialog SYMUPDATEDIALOG\n"
         "  set SLEFILE " +
-        set +
-        "/LIB.UPD\n"
+        scriptWord(set + "/LIB.UPD") +
+        "\n"
         "  press PBOK\n"
         "box 1 Symbol-Update\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -139,8 +139,8 @@ TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
     p.setScript(
         "dialog SYMUPDATEDIALOG\n"
         "  set SLEFILE " +
-        set +
-        "/LIB.UPD\n"
+        scriptWord(set + "/LIB.UPD") +
+        "\n"
         "  press PBOK\n"
         "dialog OXSLRESMERGEDIALOG\n"
         "  show LVMERGE\n"

@@ -67,8 +67,8 @@ TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
                 "dialog TPXOUTDIALOG\n"
                 "  press PBNEXT\n"
                 "  set SLEEXPORT " +
-                folder +
-                "/DEMO\n"
+                scriptWord(folder + "/DEMO") +
+                "\n"
                 "  set MLEDESCR \"Stand der Planung\"\n"
                 "  press PBNEXT\n");
     ASSERT_TRUE(p.start()) << p.problem();

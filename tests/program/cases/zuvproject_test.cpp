@@ -22,9 +22,9 @@ TEST(ProgramZuvProject, NewProjectOnTheRootMakesTheSchemeAndTheBatchPlotOpensOnI
     const std::string project = root + "/4711 Neubau";
     p.setScript(
         "dialog CADPNDIALOG\n"
-        "  set ODCTVDIR \"" +
-        root +
-        " <Projekt-Stammverzeichnis>\"\n"
+        "  set ODCTVDIR " +
+        scriptWord(root + " <Projekt-Stammverzeichnis>") +
+        "\n"
         "  press OCCPBNEW\n"
         "  show ODCTVDIR\n"
         "  press OCCPBOK\n"
