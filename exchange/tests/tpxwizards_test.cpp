@@ -90,7 +90,7 @@ private:
 
 class KxAssistFakeWizard : public exchange::KXASSISTDIALOG {
 public:
-    KxAssistFakeWizard(KxAssistRecord& record, std::vector<std::int16_t> kinds)
+    KxAssistFakeWizard(KxAssistRecord& record, const std::vector<std::int16_t>& kinds)
         : KXASSISTDIALOG(nullptr), record_(record) {
         setClassName("KXASSISTFAKE");
         for (const std::int16_t kind : kinds) addStep(kind);
