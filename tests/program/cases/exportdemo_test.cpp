@@ -1,7 +1,7 @@
-// The export wizard on the demo project as shipped, in the German and the US
-// edition: every file the package must carry that the installation lacks is
+// The export wizard on the demo project as shipped, in the German and the English
+// editions: every file the package must carry that the installation lacks is
 // named in the log the wizard shows, the wizard stays open and no package is
-// written. The US installation carries no building-bus data, so its step
+// written. The English installations carry no building-bus data, so its step
 // names the tables it could not find.
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ TEST(ProgramExportDemo, PackageOfTheShippedDemoNamesWhatIsMissingAndIsNotWritten
          {"Fehler beim Kopieren der Datei: OXAOK.INI", "Fehler beim Kopieren der Datei: OXDIAG.INI",
           "Fehler beim Kopieren der Datei: KXTDATA.DBF"}},
         {"US", {"File not found: ", "/METADATA/OXETS2.DBF", "The file cannot be written: EIB.DTA"}},
+        {"UK", {"File not found: ", "/METADATA/OXETS2.DBF", "The file cannot be written: EIB.DTA"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edition);
