@@ -529,7 +529,9 @@ protected:
     sfs::path useFakeCad(const std::string& cad = {}) {
         const sfs::path fakeCad = root / "fakecad.sh";
         sfs::path started = root / "started.txt";
-        std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+        // The record's path comes beside the script, never inside its text:
+        // the folder's name may hold blanks and quotes.
+        std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n";
         sfs::permissions(fakeCad, sfs::perms::owner_all);
         lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
                                                   "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n" + cad);
