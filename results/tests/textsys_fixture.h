@@ -41,7 +41,9 @@ protected:
     std::string recordingProgram(const std::string& name, const std::string& record) {
         std::string stub = (bin / name).string();
         projects_test::writeAll(stub, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
-                                          testsupport::shellWord(record + ".tmp") + "\nmv " + testsupport::shellWord(record + ".tmp") + " " + testsupport::shellWord(record) + "\n");
+                                          tamo::testsupport::shellWord(record + ".tmp") + "\nmv " +
+                                          tamo::testsupport::shellWord(record + ".tmp") + " " +
+                                          tamo::testsupport::shellWord(record) + "\n");
         stdfs::permissions(stub, stdfs::perms::owner_all);
         return stub;
     }
