@@ -286,7 +286,8 @@ TEST_F(DlxFilesTest, LaunchStartsTheStoredProgramOnTheFile) {
     const std::string record = (dir_ / "launch.txt").string();
     const std::string stub = (folder / "DIA Lux.sh").string();
     writeText(stub, "#!/bin/sh\n{ for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > " +
-                        testsupport::shellWord(record + ".tmp") + "\nmv " + testsupport::shellWord(record + ".tmp") + " " + testsupport::shellWord(record) + "\n");
+                        testsupport::shellWord(record + ".tmp") + "\nmv " + testsupport::shellWord(record + ".tmp") +
+                        " " + testsupport::shellWord(record) + "\n");
     xfs::permissions(stub, xfs::perms::owner_all);
 
     struct Case {

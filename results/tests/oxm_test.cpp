@@ -150,8 +150,8 @@ TEST_F(Oxm, DrawingListFiles) {
     ASSERT_TRUE(m.WRITEOXMFILE(oxm));
     // The list is in the Windows code page, the drawings' paths with it.
     const auto inFile = [&](const std::string& name) { return cp::fromUtf8(p(name), cp::CodePage::CP1252); };
-    EXPECT_EQ(readAll(oxm), "[Drawings]\r\nHowMany=2\r\nFile1=" + inFile("IN-0001.TDB") + "\r\nFile2=" +
-                                inFile("KELLER.TQF") + "\r\n");
+    EXPECT_EQ(readAll(oxm), "[Drawings]\r\nHowMany=2\r\nFile1=" + inFile("IN-0001.TDB") +
+                                "\r\nFile2=" + inFile("KELLER.TQF") + "\r\n");
 
     OXM empty;
     const std::string none = p("EMPTY.OXM");
