@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -26,7 +27,7 @@ struct ToolResult {
 // Runs argv[0] (searched in PATH when it holds no "/") with the rest as its
 // arguments; `mergeStderr` puts what it prints on stderr into the output as
 // well, else stderr stays the test's. `env` ("NAME=value") is added to the
-// test's environment.
+// test's environment, in place of a variable of that name it has.
 inline ToolResult runTool(const std::vector<std::string>& argv, bool mergeStderr = false,
                           const std::vector<std::string>& env = {}) {
     ToolResult r;
@@ -37,8 +38,19 @@ inline ToolResult runTool(const std::vector<std::string>& argv, bool mergeStderr
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // A name given anew replaces the test's own: the first of two would win.
+    const auto given = [&](const char* entry) {
+        for (const std::string& e : env) {
+            const std::size_t eq = e.find('=');
+            if (eq != std::string::npos &&
+                std::string_view(entry).substr(0, eq + 1) == std::string_view(e).substr(0, eq + 1))
+                return true;
+        }
+        return false;
+    };
     std::vector<char*> envp;
-    for (char** e = environ; e && *e; ++e) envp.push_back(*e);
+    for (char** e = environ; e && *e; ++e)
+        if (!given(*e)) envp.push_back(*e);
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -486,41 +486,6 @@ std::string scriptWord(const std::string& text) {
     return out + "\"";
 }
 
-int ToolRun::exitCode() const { return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-
-ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    ToolRun run;
-    int fds[2];
-    if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) return run;
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
-        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        run.output.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    if (pid < 0) return run;
-    int st = 0;
-    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-    }
-    run.status = st;
-    return run;
-}
-
 std::string censusFolder() { return (stdfs::path(TAMO_BINARY_DIR) / "program-census").string(); }
 std::string sourceDialogFolder() { return (stdfs::path(TAMO_MASTERDATA_SOURCE).parent_path() / "dialogs").string(); }
 std::string sourceReportTable() { return (stdfs::path(TAMO_MASTERDATA_SOURCE) / "oxreps.tsv").string(); }

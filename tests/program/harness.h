@@ -15,6 +15,7 @@
 
 #include "platform/automation/privatebus.h"
 #include "tests/program/demolayout.h"
+#include "testsupport/runtool.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::harness {
@@ -147,12 +148,10 @@ std::string sourceReportTable();
 // may hold blanks and quotes): a program without "/" is searched in PATH,
 // `env` is added to the environment. Its wait status (-1 when it could not
 // be started) and what it printed on stdout and stderr.
-struct ToolRun {
-    int status = -1;
-    std::string output;
-    int exitCode() const;  // -1 unless it exited
-};
-ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+using ToolRun = testsupport::ToolResult;
+inline ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+    return testsupport::runTool(argv, true, env);
+}
 
 // A text as one "quoted" word of an answer script (\" and \\ inside), for
 // paths and texts that hold blanks or quotes.
