@@ -4,8 +4,11 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <linux/magic.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +26,7 @@
 #include "common/strings.h"
 #include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "testsupport/scratch/memoryfs.h"
 
@@ -485,6 +489,21 @@ std::string scriptWord(const std::string& text) {
     }
     return out + "\"";
 }
+
+std::unique_ptr<Program> programOn(bool onDisk, const std::string& name, const std::string& diskFolder) {
+    return onDisk ? std::make_unique<Program>(name, "DE", diskFolder) : std::make_unique<Program>(name);
+}
+
+std::string diskFolder(const std::string& name) {
+    return (stdfs::current_path() / (name + "-disk-" + std::to_string(::getpid()))).string();
+}
+
+bool onMemoryFileSystem(const std::string& dir) {
+    struct statfs fs {};
+    return ::statfs(dir.c_str(), &fs) == 0 && static_cast<unsigned long>(fs.f_type) == TMPFS_MAGIC;
+}
+
+std::string readBytes(const std::string& path) { return fs::readFile(path).value_or(std::string()); }
 
 std::string censusFolder() { return (stdfs::path(TAMO_BINARY_DIR) / "program-census").string(); }
 std::string sourceDialogFolder() { return (stdfs::path(TAMO_MASTERDATA_SOURCE).parent_path() / "dialogs").string(); }

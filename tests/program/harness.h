@@ -148,6 +148,19 @@ std::string sourceReportTable();
 // may hold blanks and quotes): a program without "/" is searched in PATH,
 // `env` is added to the environment. Its wait status (-1 when it could not
 // be started) and what it printed on stdout and stderr.
+// A run on the folder the harness picks (a memory file system where there
+// is one), or with `onDisk` one laid out in `diskFolder`, a folder beside the
+// build (its caller removes it): a disk file system writes back and renames
+// as a memory one does not, and a check of files changed under the program
+// runs on both.
+std::unique_ptr<Program> programOn(bool onDisk, const std::string& name, const std::string& diskFolder);
+// A folder beside the build for programOn, named for the case and this process.
+std::string diskFolder(const std::string& name);
+// Whether a folder lies on a memory file system.
+bool onMemoryFileSystem(const std::string& dir);
+// A file's bytes, empty when it cannot be read.
+std::string readBytes(const std::string& path);
+
 using ToolRun = testsupport::ToolResult;
 inline ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
     return testsupport::runTool(argv, true, env);

@@ -6,7 +6,6 @@
 // other program left them; the program goes on serving. On the folder the
 // harness picks (a memory file system where there is one) and on the disk.
 #include <fcntl.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,11 +21,6 @@ namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What `cp` does to an existing file: the same inode cut, then written again.
 bool writeOver(const std::string& to, const std::string& bytes) {
@@ -61,18 +55,13 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
         {"index cut to 0", ".EX1", nullptr, false},
     };
     // The disk: a folder beside the build, which is no memory file system.
-    const stdfs::path disk = stdfs::current_path() / ("changedfiles-disk-" + std::to_string(::getpid()));
+    const stdfs::path disk = diskFolder("changedfiles");
     for (const Change& c : changes) {
         SCOPED_TRACE(std::string(c.name) + (onDisk ? ", on the disk" : ", harness folder"));
-        auto p = onDisk ? std::make_unique<Program>("changedfiles", "DE", disk.string())
-                        : std::make_unique<Program>("changedfiles");
+        auto p = programOn(onDisk, "changedfiles", disk.string());
         ASSERT_TRUE(p->laidOut()) << p->problem();
         const std::string demo = p->layout().projects() + "/Demo";
-        if (onDisk) {
-            struct statfs fs {};
-            ASSERT_EQ(::statfs(demo.c_str(), &fs), 0);
-            ASSERT_NE(fs.f_type, 0x01021994) << "the disk case runs on tmpfs";
-        }
+        if (onDisk) ASSERT_FALSE(onMemoryFileSystem(demo)) << "the disk case runs on tmpfs";
         p->allowFile("OXIDB.IPC");
         p->allowFile("OXICAD.IPC");
         // The first save holds the drawing's files open; the second meets them changed.
@@ -142,9 +131,8 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
 // request and that save goes through.
 TEST_P(ChangedFiles, AnotherDrawingsIndexCopiedOverTakesNoKeyAndTheFilePutBackServesAgain) {
     const bool onDisk = GetParam();
-    const stdfs::path disk = stdfs::current_path() / ("changedindex-disk-" + std::to_string(::getpid()));
-    auto p = onDisk ? std::make_unique<Program>("changedindex", "DE", disk.string())
-                    : std::make_unique<Program>("changedindex");
+    const stdfs::path disk = diskFolder("changedindex");
+    auto p = programOn(onDisk, "changedindex", disk.string());
     ASSERT_TRUE(p->laidOut()) << p->problem();
     const std::string demo = p->layout().projects() + "/Demo";
     p->allowFile("OXIDB.IPC");

@@ -4,7 +4,6 @@
 // creates nor changes a file outside the project; the program goes on
 // serving the project's own drawings. On the folder the harness picks (a
 // memory file system where there is one) and on the disk.
-#include <sys/statfs.h>
 
 #include <gtest/gtest.h>
 
@@ -22,16 +21,11 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-std::string readBytes(const stdfs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Every file below a folder with its bytes.
 std::map<std::string, std::string> contents(const stdfs::path& folder) {
     std::map<std::string, std::string> out;
     for (const auto& e : stdfs::recursive_directory_iterator(folder))
-        if (e.is_regular_file()) out[e.path().string()] = readBytes(e.path());
+        if (e.is_regular_file()) out[e.path().string()] = readBytes(e.path().string());
     return out;
 }
 
@@ -43,16 +37,11 @@ class OutsideRequest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(OutsideRequest, ADrawingNameLeadingOutOfTheProjectIsRefusedAndNothingOutsideIsWritten) {
     const bool onDisk = GetParam();
-    const stdfs::path disk = stdfs::current_path() / ("outsiderequest-disk-" + std::to_string(::getpid()));
-    auto p = onDisk ? std::make_unique<Program>("outsiderequest", "DE", disk.string())
-                    : std::make_unique<Program>("outsiderequest");
+    const stdfs::path disk = diskFolder("outsiderequest");
+    auto p = programOn(onDisk, "outsiderequest", disk.string());
     ASSERT_TRUE(p->laidOut()) << p->problem();
     const std::string demo = p->layout().projects() + "/Demo";
-    if (onDisk) {
-        struct statfs fs {};
-        ASSERT_EQ(::statfs(demo.c_str(), &fs), 0);
-        ASSERT_NE(fs.f_type, 0x01021994) << "the disk case runs on tmpfs";
-    }
+    if (onDisk) ASSERT_FALSE(onMemoryFileSystem(demo)) << "the disk case runs on tmpfs";
     // Another project's drawing beside the demo: the tables a request must not reach.
     const stdfs::path outside = stdfs::path(p->layout().projects()) / "outside";
     stdfs::create_directories(outside);
