@@ -339,10 +339,12 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
     IMPORTSTEPS steps = closingSteps(imp);
     steps.notSavedText = "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.";
     // Settings of an older structure are rebuilt whole when loaded: kept by a copy then.
+    // The project number also goes into the project's MVLT.INI, which goes
+    // with the unit too.
     const bool current = settingsTableIsCurrent(lvaltFile(imp.dir, GETKXSET()));
     const IMPORTUNITFILES unit{imp.dir,
-                               current ? std::vector<std::string>{}
-                                       : std::vector<std::string>{GETKXSET(), app::memoNameFor(GETKXSET())},
+                               current ? std::vector<std::string>{"MVLT.INI"}
+                                       : std::vector<std::string>{GETKXSET(), app::memoNameFor(GETKXSET()), "MVLT.INI"},
                                {KXDBNAME(imp.revision, "")},
                                current ? std::vector<std::string>{GETKXSET()} : std::vector<std::string>{}};
     return importResult21(RUNIMPORT(owner, file, unit, change, steps));

@@ -408,4 +408,22 @@ TEST_F(OldBoqProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
+// The project number the import takes from the table goes into the
+// project's MVLT.INI with the bill: a kill never leaves the new number over
+// the old bill or the old number over the new one.
+TEST_F(OldBoqProject, KilledAtAnyMomentTheProjectNumberGoesWithTheBill) {
+    (void)table({{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}, {"1.1", "20", 2, 4711, "m", 5, "Zeile 2"}});
+    testsupport::writeAll(std::filesystem::path(in("MVLT.INI")), "[PROJECT]\r\nPROJECTNO=0815\r\n");
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            lagt::setFailureHandler([](const std::string&) {});
+            lagt::queueAnswer(gui::IDYES);
+            return IMPORTORXGTELVALT(0, (dir / "LVALT.DBF").string()) == 2;
+        },
+        60, 223, {}, {}, {}, {"MVLT.INI"});
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 60);
+}
+
 }  // namespace
