@@ -214,6 +214,12 @@ bool TPX::COPYFILEDB2IMP(const std::string& name, bool mandatory, const std::str
     const std::string from = folder.empty() ? app::masterDataDirectory() : folder;
     const std::string source = fs::join(from, name).string();
     if (direct) {
+        // Packed where it lies: a mandatory source that is not there is
+        // named, or the archive step would fail without a word.
+        if (mandatory && !tpxIsPlainFile(source)) {
+            reportError(kTpxNotFound, source);
+            return true;
+        }
         listFile(source);
         return true;
     }
@@ -405,7 +411,9 @@ bool TPX::zipNested(const std::string& archive, bool storeFolders, bool recurse,
         std::error_code ec;
         stdfs::remove(path, ec);
     }
-    return common::OXZIP(&zipOwner_, path, files_, storeFolders, recurse);
+    if (common::OXZIP(&zipOwner_, path, files_, storeFolders, recurse)) return true;
+    reportError(kTpxNotWritten, archive);
+    return false;
 }
 
 bool TPX::V2TEMP() {
@@ -472,7 +480,7 @@ bool TPX::ILIB2TEMP() {
     progress("Komprimiere Subsystem 'Symbolbibliothek' ...");
     // A library that could not be packed must not pass as carried: the
     // information file would name it and the package would lack it.
-    if (!zipNested("ILIB.DTA", false, false, true)) reportError(kTpxCopyFailed, "ILIB.DTA");
+    (void)zipNested("ILIB.DTA", false, false, true);
     DELETEFILES();
     return true;
 }

@@ -186,7 +186,11 @@ bool TPXOUTDIALOG::EXECUTETASK() {
                             gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
-    if (!tpx.ZIP(file)) return false;
+    if (!tpx.ZIP(file)) {
+        // The wizard stays open; its error line must not go on announcing the package.
+        ERRMSG(translateText("Datei kann nicht geschrieben werden:", "APP_PROMPT") + " " + file, true);
+        return false;
+    }
     CLEARERRMSG();
     return true;
 }

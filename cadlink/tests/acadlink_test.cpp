@@ -42,9 +42,12 @@ protected:
         oxDDEStart();
         // The CAD program: records its arguments.
         const auto script = dir_ / "fakecad.sh";
-        std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> '" << (dir_ / "started.txt").string() << "'\n";
+        // The record's path comes beside the script, never inside its text:
+        // the folder's name may hold blanks and quotes.
+        std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n";
         stdfs::permissions(script, stdfs::perms::owner_all);
-        settings_.cadCommand = script.string();
+        // A command line, as the setting holds it: a program path with blanks quoted.
+        settings_.cadCommand = "\"" + script.string() + "\"";
         settings_.temp = dir_.string();
         settings_.arxName = "OX4R2K";
         settings_.acadVersion = 16;

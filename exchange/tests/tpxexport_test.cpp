@@ -367,10 +367,37 @@ TEST_F(TpxExportTest, FailedLibraryArchiveIsCounted) {
     writeAll(work() / "ILIB.DTA" / "inside", "x");
     exchange::TPX tpx(project.string());
     EXPECT_TRUE(tpx.PREPAREZIP(""));
-    EXPECT_EQ(tpx._XCERRMSG, "Fehler beim Kopieren der Datei: ILIB.DTA\r\n");
+    EXPECT_EQ(tpx._XCERRMSG, "Datei kann nicht geschrieben werden: ILIB.DTA\r\n");
     EXPECT_EQ(tpx._XIERRORS, 1);
     const auto& files = tpx.files();
     EXPECT_EQ(std::find(files.begin(), files.end(), (work() / "ILIB.DTA").string()), files.end());
+}
+
+// A nested archive that cannot be made ends the preparation, and the log
+// says why: its sources, read where they lie, named when they are missing,
+// and the archive named when it cannot be written.
+TEST_F(TpxExportTest, FailedNestedArchiveIsNamed) {
+    options("[SUBSYSTEMS]\r\nV=0\r\nEIB=1\r\nCABLE=0\r\nILIB=0\r\n");
+    {
+        SCOPED_TRACE("sources missing");
+        xfs::remove(md / "OXETS2.DBF");
+        xfs::remove(md / "OXETS2.DBT");
+        exchange::TPX tpx(project.string());
+        EXPECT_FALSE(tpx.PREPAREZIP(""));
+        EXPECT_EQ(tpx._XCERRMSG, "Datei nicht gefunden: " + (md / "OXETS2.DBF").string() +
+                                     "\r\nDatei nicht gefunden: " + (md / "OXETS2.DBT").string() +
+                                     "\r\nDatei kann nicht geschrieben werden: EIB.DTA\r\n");
+        EXPECT_EQ(tpx._XIERRORS, 3);
+    }
+    {
+        SCOPED_TRACE("one source missing");
+        put(md / "OXETS2.DBF");
+        exchange::TPX tpx(project.string());
+        (void)tpx.PREPAREZIP("");
+        EXPECT_EQ(tpx._XCERRMSG.find("Datei nicht gefunden: " + (md / "OXETS2.DBT").string() + "\r\n"), 0u)
+            << tpx._XCERRMSG;
+        EXPECT_GT(tpx._XIERRORS, 0);
+    }
 }
 
 TEST_F(TpxExportTest, FailedInformationFileIsCounted) {

@@ -90,7 +90,7 @@ private:
 
 class KxAssistFakeWizard : public exchange::KXASSISTDIALOG {
 public:
-    KxAssistFakeWizard(KxAssistRecord& record, std::vector<std::int16_t> kinds)
+    KxAssistFakeWizard(KxAssistRecord& record, const std::vector<std::int16_t>& kinds)
         : KXASSISTDIALOG(nullptr), record_(record) {
         setClassName("KXASSISTFAKE");
         for (const std::int16_t kind : kinds) addStep(kind);
@@ -382,6 +382,18 @@ TEST_F(TpxOutWizardTest, UnwritableLogIsReportedInABox) {
     EXPECT_TRUE(viewer.empty());
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Fehler beim Kopieren der Datei: KXSET.DBF\r\n");
+    EXPECT_FALSE(xfs::exists(package()));
+}
+
+TEST_F(TpxOutWizardTest, UnwrittenPackageKeepsTheWizardOpenAndSaysSo) {
+    // A folder holding a file where the package is first packed: no archive can be written there.
+    xfs::create_directories(xfs::path(package() + ".part") / "inside");
+    auto w = onExportPage();
+    field(*w).setText(package());
+    w->PBNEXT();
+    EXPECT_FALSE(w->isEnded());
+    EXPECT_TRUE(viewer.empty());
+    EXPECT_EQ(w->get<gui::FixedText>("ERRMSG").caption(), "Datei kann nicht geschrieben werden: " + package());
     EXPECT_FALSE(xfs::exists(package()));
 }
 

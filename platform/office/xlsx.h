@@ -183,6 +183,10 @@ public:
     void keepPrintLegible(int sheet);
     // Rows printed again at the top of every page of a sheet (its heading).
     bool setPrintTitleRows(int sheet, long first, long last);
+    // Rows (0, 0: none) and columns (0, 0: none) printed again on every page:
+    // the heading at the top, the key columns (a cable's name, a drawing's
+    // number) at the left of every page a wide list runs on to across.
+    bool setPrintTitles(int sheet, long firstRow, long lastRow, int firstColumn, int lastColumn);
     // The paper of a sheet's printout by its code (1 Letter, 9 A4).
     bool setPaperSize(int sheet, int code);
     int paperSize(int sheet) const;

@@ -454,10 +454,23 @@ bool Workbook::setPrintArea(const std::string& range) {
 }
 
 bool Workbook::setPrintTitleRows(int sheet, long first, long last) {
-    if (sheet < 1 || sheet > sheetCount() || first < 1 || last < first || last > 1048576) return false;
-    return setSheetDefinedName(sheet, "_xlnm.Print_Titles",
-                               quotedSheet(sheetName(sheet)) + "!$" + std::to_string(first) + ":$" +
-                                   std::to_string(last));
+    if (first < 1) return false;
+    return setPrintTitles(sheet, first, last, 0, 0);
+}
+
+bool Workbook::setPrintTitles(int sheet, long firstRow, long lastRow, int firstColumn, int lastColumn) {
+    if (sheet < 1 || sheet > sheetCount()) return false;
+    const bool rows = firstRow != 0 || lastRow != 0, columns = firstColumn != 0 || lastColumn != 0;
+    if (!rows && !columns) return false;
+    if (rows && (firstRow < 1 || lastRow < firstRow || lastRow > 1048576)) return false;
+    if (columns && (firstColumn < 1 || lastColumn < firstColumn || lastColumn > 16384)) return false;
+    // As spreadsheets write it: the columns first, then the rows.
+    const std::string name = quotedSheet(sheetName(sheet));
+    std::string text;
+    if (columns) text = name + "!$" + columnLetters(firstColumn) + ":$" + columnLetters(lastColumn);
+    if (rows)
+        text += (text.empty() ? "" : ",") + name + "!$" + std::to_string(firstRow) + ":$" + std::to_string(lastRow);
+    return setSheetDefinedName(sheet, "_xlnm.Print_Titles", text);
 }
 
 namespace {

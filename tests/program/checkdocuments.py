@@ -605,6 +605,23 @@ def sheet_cells(ws):
     return sum(1 for row in ws.iter_rows() for c in row if c.value is not None)
 
 
+def heading_rows(ws):
+    """How many rows a sheet prints again at the top of every page."""
+    rows = ws.print_title_rows
+    m = re.match(r'^\$?(\d+):\$?(\d+)$', str(rows).split('!')[-1]) if rows else None
+    return int(m.group(2)) - int(m.group(1)) + 1 if m else 0
+
+
+def key_columns(ws):
+    """The first and last of the columns a sheet prints again at the left of
+    every page across ("A", "C"), or None."""
+    cols = ws.print_title_cols
+    if not cols:
+        return None
+    m = re.match(r'^\$?([A-Z]+):\$?([A-Z]+)$', str(cols).split('!')[-1])
+    return (m.group(1), m.group(2)) if m else None
+
+
 def expected_pages(ws):
     """Pages a sheet fills, as far as its widths, heights and breaks say;
     and how many pages wide it prints."""
@@ -627,6 +644,15 @@ def expected_pages(ws):
     # its page counts as fitting.
     printed_w = total_w * (1.0 if fit else scale)
     wide = 1 if fit or printed_w <= usable_w * 1.03 else -(-int(printed_w * 100) // int(usable_w * 100))
+    # Key columns printed again take their width on every further page across.
+    keys = key_columns(ws)
+    if wide > 1 and keys:
+        from openpyxl.utils import column_index_from_string
+        k1, k2 = (column_index_from_string(k) for k in keys)
+        key_w = sum(column_width(ws, get_column_letter(c)) for c in range(k1, k2 + 1)) * CHAR_MM * scale
+        if key_w < usable_w * 0.8:
+            rest = printed_w - usable_w
+            wide = 1 + -(-int(rest * 100) // int((usable_w - key_w) * 100))
     default = ws.sheet_format.defaultRowHeight or 15
     breaks = sorted(b.id for b in ws.row_breaks.brk) if ws.row_breaks else []
     tall, height = 0, 0.0
@@ -662,6 +688,13 @@ def page_checks(path, wb, pages):
         if n and wide > 1 and not ws.print_title_rows and not ws.page_setup.scale:
             problem(path, 'the sheet %s prints %d pages wide without its heading repeated: its columns take %.0f '
                     'characters, the page %.0f' % (ws.title, wide, total, usable))
+        # A page across of a list stands alone only with the key columns (a
+        # cable's name, a drawing's number) printed again at its left. A form
+        # (a heading block of more than a few rows, as a panel schedule's) is
+        # laid out for its pages as they are.
+        if n and wide > 1 and not ws.print_title_cols and heading_rows(ws) <= 5:
+            problem(path, 'the sheet %s prints %d pages wide without its key columns repeated on each page across' %
+                    (ws.title, wide))
     if expected and len(pages) > expected:
         problem(path, 'prints %d pages for the %d its sheets fill' % (len(pages), expected))
     heading_checks(path, runs, pages)

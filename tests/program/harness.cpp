@@ -215,6 +215,53 @@ std::string unescape(const std::string& field) {
     return out;
 }
 
+namespace {
+
+// The files of the installation, the master data and the projects below a
+// layout's root, relative to it, with their size and change time.
+std::map<std::string, std::pair<std::uintmax_t, long long>> layoutFiles(const std::string& root) {
+    std::map<std::string, std::pair<std::uintmax_t, long long>> out;
+    for (const char* part : {"program", "data", "projects"}) {
+        std::error_code ec;
+        const stdfs::path top = stdfs::path(root) / part;
+        for (auto it = stdfs::recursive_directory_iterator(top, ec); !ec && it != stdfs::recursive_directory_iterator();
+             it.increment(ec)) {
+            struct stat st {};
+            if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+            const long long changed = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+            out[it->path().lexically_relative(root).string()] = {static_cast<std::uintmax_t>(st.st_size), changed};
+        }
+    }
+    return out;
+}
+
+// Files added, changed or removed between two looks.
+std::vector<std::string> changedFiles(const std::map<std::string, std::pair<std::uintmax_t, long long>>& before,
+                                      const std::map<std::string, std::pair<std::uintmax_t, long long>>& after) {
+    std::vector<std::string> out;
+    for (const auto& [file, stamp] : after) {
+        const auto it = before.find(file);
+        if (it == before.end() || it->second != stamp) out.push_back(file);
+    }
+    for (const auto& [file, stamp] : before)
+        if (!after.count(file)) out.push_back(file);
+    return out;
+}
+
+}  // namespace
+
+void Program::recordWrittenBefore(const std::vector<std::string>& files) const {
+    if (files.empty()) return;
+    // One line a file: the run, the file and the case's reason ("-" for none).
+    std::error_code ec;
+    stdfs::create_directories(censusFolder(), ec);
+    std::ofstream out(censusFolder() + "/written-before-start.txt", std::ios::app);
+    for (const auto& file : files) {
+        const auto it = writtenBefore_.find(file);
+        out << name_ << "\t" << file << "\t" << (it == writtenBefore_.end() ? "-" : it->second) << "\n";
+    }
+}
+
 Program::Program(const std::string& name, const std::string& edition) : Program(name, edition, std::string()) {}
 
 Program::Program(const std::string& name, const std::string& edition, const std::string& root)
@@ -254,6 +301,7 @@ Program::Program(const std::string& name, const std::string& edition, const std:
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/../opened.txt\"\n";
         stdfs::permissions(opener, stdfs::perms::owner_all);
     }
+    if (laidOut_) laidOutFiles_ = layoutFiles(layout_.root);
     script_ = layout_.root + "/answers.txt";
     // The project path for the CAD side, the exchange file and the dialog positions stay.
     allowed_ = {"TAMOPATH.DAT", "OXIPC.DAT", "MVLT.GUI"};
@@ -277,6 +325,12 @@ void Program::setScript(const std::string& text) {
 
 bool Program::start(bool withScript) {
     if (!laidOut_) return false;
+    if (!startedOnce_) {
+        startedOnce_ = true;
+        // What the case wrote into the user's world before the program ran,
+        // for the census's list of them.
+        recordWrittenBefore(changedFiles(laidOutFiles_, layoutFiles(layout_.root)));
+    }
     // A second run of the same layout: the CAD side of the first goes first.
     cad_.reset();
     bus_ = std::make_unique<automation::PrivateBus>(false);

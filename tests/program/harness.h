@@ -6,6 +6,8 @@
 // and no stray file in the exchange folder.
 #include <sys/types.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,6 +78,15 @@ public:
 
     // Files the CAD side or the program may leave in the exchange folder.
     void allowFile(const std::string& name) { allowed_.insert(name); }
+    // A file of the installation, the master data or the projects (relative
+    // to the layout's root, e.g. "projects/Demo/MVLT.INI") that the case
+    // writes before the program first starts, with the reason a user's world
+    // has it so. Every such write is listed in the census folder's
+    // "written-before-start.txt", with its reason or "-": a case should meet
+    // the demo as shipped, or make what it needs through the program.
+    void allowWrittenBeforeStart(const std::string& relative, const std::string& reason) {
+        writtenBefore_[relative] = reason;
+    }
 
     // Service 790; true when the program ended by itself with status 0, left
     // no process and no stray file behind.
@@ -93,6 +104,8 @@ private:
     void stop();
     // Notes in censusFolder() what the run opened (see there).
     void recordCensus() const;
+    // Notes there the files the case wrote before the first start, with their reasons.
+    void recordWrittenBefore(const std::vector<std::string>& files) const;
     std::set<std::string> exchangeFiles() const;
 
     std::string name_;
@@ -114,6 +127,11 @@ private:
     double startMs_ = 0;
     double startCpuMs_ = 0;
     std::set<std::string> before_, allowed_;
+    // The installation's, master data's and projects' files as laid out
+    // (size and change time), until the first start compares them.
+    std::map<std::string, std::pair<std::uintmax_t, long long>> laidOutFiles_;
+    bool startedOnce_ = false;
+    std::map<std::string, std::string> writtenBefore_;
     std::string problem_;
 };
 

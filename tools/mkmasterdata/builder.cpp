@@ -640,6 +640,8 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, cons
         // Per sheet: whether it fits its page's width, and its last heading row.
         std::map<int, bool> fits;
         std::map<int, long> headingRows;
+        // Per sheet: the key columns printed again on every page across.
+        std::map<int, std::pair<int, int>> keyColumns;
         for (const Row& r : rows) {
             if (r.fields[0] != file) continue;
             if (r.fields[1] == "HEADER") {
@@ -653,6 +655,22 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, cons
                     return false;
                 }
                 fits[wb.currentSheet()] = true;
+                continue;
+            }
+            // The current sheet's key columns ("A" or "A:B"): a list that runs
+            // on across repeats them at the left of each page.
+            if (r.fields[1] == "KEYCOLS") {
+                const std::string& spec = r.fields[2];
+                const std::size_t colon = spec.find(':');
+                const int first = tamo::office::columnNumber(spec.substr(0, colon));
+                const int last = colon == std::string::npos ? first
+                                                            : tamo::office::columnNumber(spec.substr(colon + 1));
+                if (first == 0 || last < first) {
+                    std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: bad key columns \"%s\"\n", r.line,
+                                 spec.c_str());
+                    return false;
+                }
+                keyColumns[wb.currentSheet()] = {first, last};
                 continue;
             }
             // The current sheet's own name (the first sheet is "Tabelle1" otherwise).
@@ -688,12 +706,17 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, cons
             }
             headingRows[wb.currentSheet()] = std::max(headingRows[wb.currentSheet()], row);
         }
-        // A list that runs on to further pages shows its heading on each.
-        for (const auto& [sheet, fit] : fits)
-            if (fit && headingRows[sheet] > 0 && !wb.setPrintTitleRows(sheet, 1, headingRows[sheet])) {
+        // A list that runs on to further pages shows its heading on each, and
+        // its key columns on each page across.
+        for (int sheet = 1; sheet <= wb.sheetCount(); ++sheet) {
+            const long heading = fits[sheet] ? headingRows[sheet] : 0;
+            const auto [firstKey, lastKey] = keyColumns.count(sheet) ? keyColumns[sheet] : std::pair<int, int>{0, 0};
+            if (heading == 0 && firstKey == 0) continue;
+            if (!wb.setPrintTitles(sheet, heading > 0 ? 1 : 0, heading, firstKey, lastKey)) {
                 std::fprintf(stderr, "mkmasterdata: %s: cannot repeat the heading of sheet %d\n", file.c_str(), sheet);
                 return false;
             }
+        }
         for (int sheet = 1; sheet <= wb.sheetCount(); ++sheet)
             if (!wb.setPaperSize(sheet, edition == "US" ? 1 : 9)) {
                 std::fprintf(stderr, "mkmasterdata: %s: cannot set the paper of sheet %d\n", file.c_str(), sheet);

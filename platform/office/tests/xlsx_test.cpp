@@ -274,6 +274,38 @@ TEST(OfficeWorkbook, FormulasAreSavedWithTheirComputedValues) {
     EXPECT_EQ(cellXml("two.xlsx", "A5"), "<c r=\"A5\"><f>A4/B1*100</f><v>275</v></c>");
 }
 
+// A wide list repeats its key columns on every page across, beside its
+// heading rows, in the form spreadsheets write: columns first.
+TEST(OfficeWorkbook, PrintTitlesTakeKeyColumnsAndHeadingRows) {
+    TempFolder tmp("office");
+    const struct {
+        long firstRow, lastRow;
+        int firstColumn, lastColumn;
+        bool accepted;
+        const char* text;
+    } cases[] = {
+        {1, 3, 1, 2, true, "'Liste'!$A:$B,'Liste'!$1:$3"},
+        {0, 0, 3, 3, true, "'Liste'!$C:$C"},
+        {2, 4, 0, 0, true, "'Liste'!$2:$4"},
+        {0, 0, 0, 0, false, nullptr},
+        {1, 3, 2, 1, false, nullptr},
+        {3, 1, 1, 1, false, nullptr},
+        {1, 1, 1, 16385, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        Workbook wb;
+        ASSERT_TRUE(wb.open(emptyWorkbook("Liste")));
+        EXPECT_EQ(wb.setPrintTitles(1, c.firstRow, c.lastRow, c.firstColumn, c.lastColumn), c.accepted) << c.text;
+        if (!c.accepted) continue;
+        ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+        Package back;
+        ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+        EXPECT_NE(back.part("xl/workbook.xml")->find(std::string("localSheetId=\"0\">") + c.text + "<"),
+                  std::string::npos)
+            << c.text << *back.part("xl/workbook.xml");
+    }
+}
+
 TEST(OfficeWorkbook, SheetFittedToOnePageWideKeepsItsOtherSetup) {
     TempFolder tmp("office");
     Package p = emptyWorkbook("Liste");

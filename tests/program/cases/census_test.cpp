@@ -8,6 +8,12 @@
 // opens now.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <algorithm>
+
+#include <cstdio>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +131,7 @@ std::set<std::string> censusOpened() {
     std::set<std::string> out;
     std::error_code ec;
     for (const auto& e : stdfs::directory_iterator(censusFolder(), ec)) {
+        if (e.path().filename() == "written-before-start.txt") continue;
         std::ifstream in(e.path());
         std::string kind, what;
         while (in >> kind >> what) out.insert(kind + " " + (kind == "dialog" ? censusUpper(what) : what));
@@ -183,6 +190,34 @@ TEST(ProgramCensus, EveryDialogAndReportIsOpenedOrSaysWhyNot) {
     const std::set<std::string> reports = censusReportIds();
     ASSERT_GT(reports.size(), 10u) << sourceReportTable();
     censusCheck("report", reports, opened, kCensusReportsNotWritten);
+}
+
+// The files the cases wrote into the installation, the master data or the
+// projects before the program ran, with the reasons they gave: printed, so
+// that each such write stays in sight until the case meets the demo as
+// shipped or makes its data through the program.
+TEST(ProgramCensus, FilesWrittenBeforeTheProgramStartedAreListed) {
+    if (!std::getenv("TAMO_PROGRAM_CENSUS"))
+        GTEST_SKIP() << "reads what the program cases wrote: ctest runs it after them (test_program_census)";
+    std::ifstream in(censusFolder() + "/written-before-start.txt");
+    std::map<std::string, std::size_t> byFile;
+    std::set<std::string> runs;
+    std::size_t withReason = 0, lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+        if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
+        ++lines;
+        runs.insert(line.substr(0, tab1));
+        ++byFile[line.substr(tab1 + 1, tab2 - tab1 - 1)];
+        if (line.substr(tab2 + 1) != "-") ++withReason;
+    }
+    std::printf("%zu runs wrote %zu files before the program started (%zu with a reason); most often:\n", runs.size(),
+                lines, withReason);
+    std::vector<std::pair<std::size_t, std::string>> often;
+    for (const auto& [file, n] : byFile) often.emplace_back(n, file);
+    std::sort(often.rbegin(), often.rend());
+    for (std::size_t i = 0; i < often.size() && i < 15; ++i)
+        std::printf("  %3zu  %s\n", often[i].first, often[i].second.c_str());
 }
 
 }  // namespace

@@ -226,10 +226,11 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
 }
 
 // A list that runs on at the legible scale shows its heading row on every
-// further page, down and across; one without print titles is a finding.
+// further page, down and across, and its key column on every page across;
+// one without print titles is a finding, one without its key column too.
 TEST(ProgramDemoTourReadBack, RunOnPagesWithoutTheirHeadingRowAreFound) {
     testsupport::TempFolder dir("tourheading");
-    const auto wide = [&](const std::string& file, bool titles) {
+    const auto wide = [&](const std::string& file, bool titles, bool keys = true) {
         office::Workbook wb;
         ASSERT_TRUE(wb.open(office::emptyWorkbook("Sheet1")));
         office::CellFormat number;
@@ -242,13 +243,15 @@ TEST(ProgramDemoTourReadBack, RunOnPagesWithoutTheirHeadingRowAreFound) {
         }
         wb.autoFit();
         ASSERT_TRUE(wb.setFitToPageWidth(1));
-        if (titles) ASSERT_TRUE(wb.setPrintTitleRows(1, 1, 3));
+        if (titles) ASSERT_TRUE(wb.setPrintTitles(1, 1, 3, keys ? 1 : 0, keys ? 1 : 0));
         ASSERT_TRUE(wb.save(dir.file(file)));
     };
     wide("Bare.xlsx", false);
     wide("Titled.xlsx", true);
-    testsupport::writeAll(dir.file("manifest.txt"),
-                          "Wide list\t" + dir.file("Bare.xlsx") + "\nWide list\t" + dir.file("Titled.xlsx") + "\n");
+    wide("Keyless.xlsx", true, false);
+    testsupport::writeAll(dir.file("manifest.txt"), "Wide list\t" + dir.file("Bare.xlsx") + "\nWide list\t" +
+                                                        dir.file("Titled.xlsx") + "\nWide list\t" +
+                                                        dir.file("Keyless.xlsx") + "\n");
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
     testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
     const auto [status, out] = runTool(
@@ -260,6 +263,9 @@ TEST(ProgramDemoTourReadBack, RunOnPagesWithoutTheirHeadingRowAreFound) {
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("problem\tTitled.xlsx\tthe sheet Sheet1"), std::string::npos) << out;
+    EXPECT_NE(out.find("problem\tKeyless.xlsx\tthe sheet Sheet1 prints 3 pages wide without its key columns"),
+              std::string::npos)
+        << out;
 }
 
 // A column of lengths prints its numbers under each other; one stored as

@@ -2,13 +2,15 @@
 // dialog (601) on the demo project linked to an IGL file whose derived
 // tables are there, its code chosen and sent back, and the AFL list (602)
 // of a two-line "AFLMASS.TXT", whose "Abbruch" gives the CAD window control
-// back, as an unreadable exchange file does without changing the table.
+// back, as an unreadable exchange file does without changing the table;
+// and its "> Excel" on the installation as shipped, which writes the list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -103,6 +105,52 @@ TEST(ProgramZuvServices, IglCodeChosenAndAflListCancelledGiveTheCadSideItsAnswer
 
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_FALSE(p.keepPictures().empty());
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// "> Excel" on the shipped master data: the output list offers the AFL list
+// and writes every symbol of the table, ordered by its coordinates, with the
+// drawing data the CAD side sent.
+TEST(ProgramZuvServices, AflListIsWrittenFromTheShippedReportDefinitions) {
+    Program p("zuvaflexcel", "ZUV");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(
+        "dialog ZUVAFLDIALOG\n"
+        "  show FTPROMPT\n"
+        "  press PBEXCEL\n"
+        "dialog OXREPORTSDIALOG\n"
+        "  show LBREPS\n"
+        "  set LBREPS AFL-Liste\n"
+        "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    // The CAD side writes the symbols it collected, then calls the service;
+    // the second symbol lies left of the first.
+    const std::string line1 = "P1        " + std::string(16, ' ') + "5.00" + std::string(16, ' ') + "2.00" +
+                              "AX1       SYS-A     ";
+    const std::string line2 = "P2        " + std::string(16, ' ') + "3.00" + std::string(16, ' ') + "4.00";
+    ASSERT_TRUE(fs::writeFileAtomic(demo + "/AFLMASS.TXT", line1 + "\r\n" + line2 + "\r\n"));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Z-1", "A", "01.02.24", "E-1", "B", "03.04.24"},
+                                 cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(602)) << dump(p);
+    EXPECT_EQ(zuvShown(p, "ZUVAFLDIALOG", "FTPROMPT"), "2 AFL-Symbole ermittelt.") << dump(p);
+    EXPECT_EQ(zuvShown(p, "OXREPORTSDIALOG", "LBREPS"), "AFL-Liste") << dump(p);
+
+    const std::string book = demo + "/AFL.xlsx";
+    ASSERT_TRUE(zsfs::exists(book)) << dump(p);
+    const auto out = readback::openpyxl(book);
+    ASSERT_EQ(out.status, 0) << out.out;
+    for (const char* cell :
+         {"cell A3|s|PIT-Nr.|", "cell T3|s|Datum extern|", "cell A5|s|P2|", "cell B5|n|3|", "cell C5|n|4|",
+          "cell A6|s|P1|", "cell B6|n|5|", "cell D6|s|AX1|", "cell E6|s|SYS-A|", "cell O5|s|Z-1|", "cell P5|s|A|",
+          "cell R6|s|E-1|", "cell S6|s|B|", "cell Q5|s|01.02.24|", "cell T6|s|03.04.24|"})
+        EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
+    EXPECT_EQ(out.out.find("cell A7|"), std::string::npos) << out.out;
+    bool told = false;
+    for (const auto& b : p.shown("box")) told = told || b.at(2) == "Das Dokument wurde geschrieben:\r\n" + book;
+    EXPECT_TRUE(told) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
