@@ -128,14 +128,14 @@ bool BS5839DIALOG::CHECKINPUT() {
     auto& height = get<gui::Edit>("SLEHEIGHT");
     const std::string h = bsText(*this, "SLEHEIGHT");
     if (h.empty() || !app::CHECK_REAL_INPUT(h, 0.5, 999.999, false, false)) {
-        ERRMSG(app::_T("Ungültiger Wert für Höhe") + " (0.5 - 999.999).", true);
+        ERRMSG(app::_T("Ungültiger Wert für Höhe", "DIALOG_ERROR_PROMPT") + " (0.5 - 999.999).", true);
         height.setFocus();
         return false;
     }
     if (BEAMENABLED()) {
         const std::string b = bsText(*this, "SLEBEAM");
         if (b.empty() || !app::CHECK_REAL_INPUT(b, 0.05, 999.999, false, false)) {
-            ERRMSG(app::_T("Ungültiger Wert für Höhe") + " (0.05 - 999.999).", true);
+            ERRMSG(app::_T("Ungültiger Wert für Höhe", "DIALOG_ERROR_PROMPT") + " (0.05 - 999.999).", true);
             get<gui::Edit>("SLEBEAM").setFocus();
             return false;
         }

@@ -10,7 +10,10 @@
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 
 namespace tamo::cadlink {
 
@@ -52,8 +55,25 @@ std::string CadHostLink::startScript() const { return (fs::Path(s_.temp) / "OXST
 bool CadHostLink::startCad(const std::string& extra) {
     std::vector<std::string> words = process::splitCommandLine(s_.cadCommand + extra);
     if (words.empty()) return false;
-    const std::string program = words.front();
-    words.erase(words.begin());
+    // A program path with blanks, unquoted as the setting may hold it
+    // ("C:\Program Files\...\acad.exe"): as Windows starts such a line, the
+    // words are joined until they name a program.
+    const auto isProgram = [](const std::string& path) {
+        return std::filesystem::is_regular_file(path) && ::access(path.c_str(), X_OK) == 0;
+    };
+    std::size_t used = 1;
+    std::string program = words.front();
+    if (!s_.cadCommand.starts_with('"')) {
+        std::string joined = program;
+        for (std::size_t n = 1; n < words.size() && !isProgram(program); ++n) {
+            joined += ' ' + words[n];
+            if (isProgram(joined)) {
+                program = joined;
+                used = n + 1;
+            }
+        }
+    }
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(used));
     process::Process p;
     return p.start(program, words) == 0;
 }

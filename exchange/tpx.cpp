@@ -21,6 +21,7 @@
 #include "data/stationid.h"
 #include "exchange/tpxfolders.h"
 #include "objects/oxidocmanager.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -518,7 +519,10 @@ bool TPX::WRITEINFOFILE() {
     return true;
 }
 
-bool TPX::writeLog() const { return fs::writeFileAtomic(projectFile(kTpxLogFile), _XCERRMSG); }
+// The log is in the Windows code page, as the log viewer reads it.
+bool TPX::writeLog() const {
+    return fs::writeFileAtomic(projectFile(kTpxLogFile), cp::fromUtf8(_XCERRMSG, cp::CodePage::CP1252));
+}
 
 bool TPX::ZIP(const std::string& package) {
     progress("Komprimiere TPX-Datei ...");

@@ -150,7 +150,9 @@ void SUBTYPEEDITOR::MODECONTROLS() {
     const BODYENABLING e = BODYENABLINGFOR(type, box.isChecked());
     control("PBSYM")->setEnabled(e.symbolButton);
     for (int i = 0; i < 3; ++i) {
-        control(kSizeLabels[i])->setCaption(e.caption[i].empty() ? std::string() : app::_T(e.caption[i]));
+        // The sizes are shown in feet and inches where the edition works in them.
+        control(kSizeLabels[i])
+            ->setCaption(e.caption[i].empty() ? std::string() : app::usUnits().UNITCAPTION(app::_T(e.caption[i])));
         control(kSizeLabels[i])->setEnabled(e.size[i]);
         control(kSizeFields[i])->setEnabled(e.size[i]);
     }

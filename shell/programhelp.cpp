@@ -40,10 +40,14 @@ void collect(const std::vector<gui::MenuItemResource>& items, const std::string&
 }
 
 // The standard menu first; commands only an edition's menu holds come after.
-std::map<std::string, std::string> menuPaths() {
+// The English editions read the English menus only.
+std::map<std::string, std::string> menuPaths(bool english) {
+    static const std::vector<const char*> all = {"TAMOCADMENU",     "TAMOCADMENU_UK",      "MVLTMENU_US",
+                                                 "TAMOCADMENU_ZUV", "TAMOCADMENU_RUDURAZ", "TAMOCADMENU_VELSK_ST",
+                                                 "TAMOCADCMENU"};
+    static const std::vector<const char*> englishMenus = {"TAMOCADMENU_UK", "MVLTMENU_US"};
     std::map<std::string, std::string> out;
-    for (const char* menu : {"TAMOCADMENU", "TAMOCADMENU_UK", "MVLTMENU_US", "TAMOCADMENU_ZUV", "TAMOCADMENU_RUDURAZ",
-                             "TAMOCADMENU_VELSK_ST", "TAMOCADCMENU"}) {
+    for (const char* menu : english ? englishMenus : all) {
         try {
             collect(gui::menuResource(menu).items, {}, out);
         } catch (const std::exception&) {
@@ -94,9 +98,9 @@ std::string padded(std::string s, std::size_t width) {
 
 }  // namespace
 
-std::string mainWindowCommandHelp() {
-    const auto paths = menuPaths();
-    const auto english = englishOnly();
+std::string mainWindowCommandHelp(bool english) {
+    const auto paths = menuPaths(english);
+    const auto translatorOnly = englishOnly();
     std::string out;
     for (const std::string& name : mainWindowCommandNames()) {
         if (!userCommand(name)) continue;
@@ -108,7 +112,7 @@ std::string mainWindowCommandHelp() {
             const auto last = p->second.rfind(" > ");
             what = last == std::string::npos ? p->second : p->second.substr(last + 3);
         }
-        if (english.count(name)) what += " (English editions with the GUI translator switched on only)";
+        if (translatorOnly.count(name)) what += " (English editions with the GUI translator switched on only)";
         out += "  " + padded(name, 24) + " " + what + "\n";
     }
     return out;

@@ -7,8 +7,9 @@
 namespace tamo::shell {
 
 // One line per main-window command: its name, then the text of its item in the
-// edition menus (the standard menu first), or "(no item text)".
-std::string mainWindowCommandHelp();
+// edition menus (the standard menu first; in an English edition the English
+// menus only), or "(no item text)".
+std::string mainWindowCommandHelp(bool english = false);
 // One line per row of the service dispatch table: number, what it opens or
 // runs, and the argument it passes.
 std::string serviceHelp();

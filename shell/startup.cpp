@@ -436,6 +436,20 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
 
 }  // namespace
 
+namespace {
+
+// The command texts of `--help` are those of the edition the start-up file
+// sets up: English for the British and American ones; without the file the
+// desktop's language decides.
+bool helpInEnglish() {
+    const std::string startup = app::OYSETUP::startupFile();
+    if (!std::filesystem::exists(startup)) return !desktopSpeaksGerman();
+    const std::string edition = profile::getString(startup, "LOCALIZATION", "MVLTVER", "US");
+    return fs::equalNoCase(edition, "UK") || fs::equalNoCase(edition, "US");
+}
+
+}  // namespace
+
 int APP_START(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -448,7 +462,7 @@ int APP_START(int argc, char** argv) {
             }
             std::fputs(kUsage, stdout);
             std::fputs(kCommandHow, stdout);
-            std::fputs(mainWindowCommandHelp().c_str(), stdout);
+            std::fputs(mainWindowCommandHelp(helpInEnglish()).c_str(), stdout);
             std::fputs("\nServices the CAD side may send (cadsim service <n>):\n", stdout);
             std::fputs(serviceHelp().c_str(), stdout);
             return 0;

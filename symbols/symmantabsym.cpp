@@ -125,8 +125,9 @@ void SYMMANTABSYMPROPDIALOG::fillConsumerClasses() {
     int widest = 0;
     for (int no = 1; no <= lb.itemCount(); ++no) widest = std::max(widest, lb.textWidth(lb.itemText(no)));
     lb.setHorizontalExtent(widest + 8);
-    control("FTTYPE")->setCaption(types._XCDESCR.empty() ? std::string("Verbraucherklasse Starkstrom:")
-                                                         : types._XCDESCR);
+    // Also refilled after the dialog is shown: the label is translated here.
+    control("FTTYPE")->setCaption(
+        app::_T(types._XCDESCR.empty() ? std::string("Verbraucherklasse Starkstrom:") : types._XCDESCR, "FIXEDTEXT"));
 }
 
 void SYMMANTABSYMPROPDIALOG::fillTagStyles(const std::string& select) {

@@ -68,7 +68,9 @@ void SymVisForm::MODECONTROLS() {
     if (tubeLength_ && type == OXSYMVIS::KTYPETUBE) e.caption[2] = "l [m]:";
     d_.control("PBSYM")->setEnabled(type == OXSYMVIS::KTYPESYM);
     for (int i = 0; i < 3; ++i) {
-        d_.control(kSymVisSizeLabels[i])->setCaption(e.caption[i].empty() ? std::string() : app::_T(e.caption[i]));
+        // The sizes are shown in feet and inches where the edition works in them.
+        d_.control(kSymVisSizeLabels[i])
+            ->setCaption(e.caption[i].empty() ? std::string() : app::usUnits().UNITCAPTION(app::_T(e.caption[i])));
         d_.control(kSymVisSizeLabels[i])->setEnabled(e.size[i]);
         d_.control(kSymVisSizeFields[i])->setEnabled(e.size[i]);
     }

@@ -72,6 +72,14 @@ inline std::vector<std::string> outputLines(const std::string& command) {
     return out;
 }
 
+// The text as one word of a shell script: in single quotes, a quote in it
+// (a folder such as "Jürgen's") closed, escaped and reopened.
+inline std::string shellWord(const std::string& text) {
+    std::string word = "'";
+    for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 // Writes the bytes to a file, creating its folder first.
 inline void writeAll(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());

@@ -127,6 +127,7 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
             break;
         }
     }
+    if (!cached && given_.count(text) != 0) return textIn;
     if (!cached) {
         // Nested: the open routine's own prompt; show it as written.
         if (depth_ > 0) return textIn;
@@ -142,6 +143,7 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
     if (online_ && recNo != 0) noteHit(recNo, !result.empty());
     if (result.empty()) return online_ ? "!L!" + text : std::string("<<untranslated>>");
     if (termtable::isBlankMarker(result)) return {};
+    if (result != text) given_.insert(result);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/tables/oopendbf.h"
@@ -78,6 +79,10 @@ private:
     int depth_ = 0;
     std::vector<Hit> hits_;
     std::vector<CacheEntry> cache_;
+    // The foreign texts handed out: one that comes back (a dialog's text
+    // translated by the dialog and then by its base) is shown as it is,
+    // unless it is a term of the category itself.
+    std::unordered_set<std::string> given_;
 };
 
 // The one translator (null until the start routine creates it / after the

@@ -16,6 +16,7 @@
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -370,9 +371,11 @@ protected:
         EXPECT_TRUE(gen_->PREPAREGEN(depth, rootObj_, limit)) << gen_->_XCERRMSG;
         gui::test::queueAnswer(gui::IDOK);
         EXPECT_TRUE(gen_->GEN(*system_, depth, nullptr, "VGENPROTO")) << gen_->_XCERRMSG;
+        // The drawing file is in the Windows code page, the folders' paths in it too.
         std::string t = written();
-        for (const auto& [from, to] :
-             std::vector<std::pair<std::string, std::string>>{{proj, "<PROJ>"}, {root.string(), "<ROOT>"}})
+        const auto inFile = [](const std::string& path) { return cp::fromUtf8(path, cp::CodePage::CP1252); };
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {inFile(proj), "<PROJ>"}, {inFile(root.string()), "<ROOT>"}})
             for (auto at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size()))
                 t.replace(at, from.size(), to);
         return t;

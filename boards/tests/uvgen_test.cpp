@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -221,8 +222,11 @@ protected:
         patch(3, {{"SYM1", "\\Komponenten\\FI"}, {"AVSYM", "A\r\n\r\nC"}});
     }
     std::string job() {
+        // The job file is in the Windows code page, the project's path in it too.
         std::string text = fs::readFile(proj + "/GENJOB.TQX").value_or("<missing>");
-        for (std::size_t at; (at = text.find(proj)) != std::string::npos;) text.replace(at, proj.size(), "<PROJ>");
+        const std::string written = cp::fromUtf8(proj, cp::CodePage::CP1252);
+        for (std::size_t at; (at = text.find(written)) != std::string::npos;)
+            text.replace(at, written.size(), "<PROJ>");
         return text;
     }
 };

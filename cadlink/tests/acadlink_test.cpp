@@ -131,6 +131,36 @@ TEST_F(CadHostTest, AutoCadStartScriptIsWrittenAndTheStartRecorded) {
     EXPECT_FALSE(started().empty());
 }
 
+// The setting may hold the program's path with blanks quoted or not, with
+// or without arguments of its own; each form starts the program.
+TEST_F(CadHostTest, CadProgramPathWithBlanksIsStartedQuotedOrNot) {
+    const auto folder = dir_ / "CAD Programme" / "Auto CAD";
+    stdfs::create_directories(folder);
+    const auto script = folder / "acad start.sh";
+    std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/../../started.txt\"\n";
+    stdfs::permissions(script, stdfs::perms::owner_all);
+    // A file named as the path's first words is no program and is passed over.
+    std::ofstream(dir_ / "CAD Programme" / "Auto") << "a list, no program\n";
+    const std::string start = "/b " + (dir_ / "OXSTART").string() + "\n";
+    const struct {
+        std::string command, started;
+    } cases[] = {
+        {script.string(), start},
+        {script.string() + " /nologo", "/nologo " + start},
+        {"\"" + script.string() + "\" /nologo", "/nologo " + start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        stdfs::remove(dir_ / "started.txt");
+        settings_.cadCommand = c.command;
+        EXPECT_TRUE(link().LAUNCHAUTOCAD(nullptr, {"oxOpen"}, false));
+        EXPECT_EQ(started(), c.started);
+    }
+    // A quoted path is taken as it is: no word is joined to it.
+    settings_.cadCommand = "\"" + (folder / "acad").string() + "\" start.sh";
+    EXPECT_FALSE(link().LAUNCHAUTOCAD(nullptr, {"oxOpen"}, false));
+}
+
 TEST_F(CadHostTest, MissingCadProgramIsNotStarted) {
     settings_.cadCommand = (dir_ / "no-such-cad").string();
     EXPECT_FALSE(link().LAUNCHAUTOCAD(nullptr, {}, false));

@@ -8,8 +8,10 @@ description are the help text as the program prints it (stdout and stderr,
 whatever its exit status), set as preformatted text.
 """
 import gzip
+import os
 import subprocess
 import sys
+import tempfile
 
 SUMMARY = {
     "tamocad": "design of the electrical services of buildings, driven by a CAD-side add-in",
@@ -29,7 +31,12 @@ def roff_line(line: str) -> str:
 
 def main() -> int:
     program, name, version, out = sys.argv[1:5]
-    run = subprocess.run([program, "--help"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+    # The page is the same on every build machine: the help of an
+    # installation not set up yet (no start-up file), in English.
+    with tempfile.TemporaryDirectory() as empty:
+        env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG", "TMP")}
+        env.update({"LANG": "C.UTF-8", "TEMP": empty})
+        run = subprocess.run([program, "--help"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60, env=env)
     text = run.stdout.decode("utf-8", "replace").rstrip("\n")
     if not text:
         print(f"manpage.py: {program} --help printed nothing", file=sys.stderr)

@@ -28,6 +28,7 @@
 #include "drawings/dwgxman.h"
 #include "drawings/tests/dwg_fixture.h"
 #include "platform/automation/window.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -529,7 +530,9 @@ protected:
     sfs::path useFakeCad(const std::string& cad = {}) {
         const sfs::path fakeCad = root / "fakecad.sh";
         sfs::path started = root / "started.txt";
-        std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+        // The record's path comes beside the script, never inside its text:
+        // the folder's name may hold blanks and quotes.
+        std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n";
         sfs::permissions(fakeCad, sfs::perms::owner_all);
         lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
                                                   "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n" + cad);
@@ -538,8 +541,12 @@ protected:
         return started;
     }
     // The last line of the CAD program's start script.
+    // The start script is in the Windows code page; its text here in UTF-8.
+    static std::string startScriptText(const sfs::path& file = fs::exchangeFolder() / "OXSTART.SCR") {
+        return cp::toUtf8(lang_test::readAll(file), cp::CodePage::CP1252);
+    }
     static std::string lastStartCommand() {
-        std::string text = lang_test::readAll(fs::exchangeFolder() / "OXSTART.SCR");
+        std::string text = startScriptText();
         if (text.ends_with("\r\n")) text.resize(text.size() - 2);
         const auto cut = text.rfind("\r\n");
         return cut == std::string::npos ? text : text.substr(cut + 2);
@@ -683,7 +690,7 @@ TEST_F(DwgManCheckInOut, StartScriptsLoadTheModuleOfTheAutocadVersion) {
         DWGXMANDIALOG out(nullptr, false, true);
         selectRows(out, {1, 2});
         out.PBCHECKOUT();
-        EXPECT_EQ(lang_test::readAll(startScript), c.load + checkOut);
+        EXPECT_EQ(startScriptText(startScript), c.load + checkOut);
 
         // "> CAD" with AutoCAD as the host.
         app::setDbServerEdition(false);
@@ -693,7 +700,7 @@ TEST_F(DwgManCheckInOut, StartScriptsLoadTheModuleOfTheAutocadVersion) {
         launch.PBLAUNCH();
         app::setDbServerEdition(true);
         EXPECT_EQ(launch.endCode(), 0);
-        EXPECT_EQ(lang_test::readAll(startScript), std::string(c.load) + "oxMDIOpenM\r\n");
+        EXPECT_EQ(startScriptText(startScript), std::string(c.load) + "oxMDIOpenM\r\n");
         // Both started the CAD program.
         automation::processEventsUntil(
             [&] {

@@ -58,7 +58,9 @@ protected:
         // The CAD program: a script recording its start.
         fakeCad_ = dir_ / "fakecad.sh";
         started_ = dir_ / "started.txt";
-        std::ofstream(fakeCad_) << "#!/bin/sh\necho \"$@\" >> '" << started_.string() << "'\n";
+        // The record's path comes beside the script, never inside its text:
+        // the folder's name may hold blanks and quotes.
+        std::ofstream(fakeCad_) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n";
         std::filesystem::permissions(fakeCad_, std::filesystem::perms::owner_all);
         useCad("16", "0");
         std::filesystem::remove(startScript());

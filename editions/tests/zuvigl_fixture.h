@@ -86,10 +86,10 @@ protected:
         std::string body =
             "#!/bin/sh\n"
             "out=\"${2%\\[U:100\\]}\"\n"
-            "{ pwd; printf '%s\\n' \"$@\"; [ -e \"$out\" ] && echo existed; } > '" +
-            (root / "args.txt").string() + "'\n";
+            "{ pwd; printf '%s\\n' \"$@\"; [ -e \"$out\" ] && echo existed; } > " +
+            testsupport::shellWord((root / "args.txt").string()) + "\n";
         body += endless ? std::string("exec sleep 100000\n")
-                        : "cat '" + (root / "fixture.txt").string() + "' > \"$out\"\n";
+                        : "cat " + testsupport::shellWord((root / "fixture.txt").string()) + " > \"$out\"\n";
         testsupport::writeAll(script, body);
         ::chmod(script.c_str(), 0755);
     }

@@ -462,6 +462,12 @@ TEST_F(TpxExportTest, LogHoldsTheErrorTextAndReplacesAnEarlierOne) {
     EXPECT_FALSE(tpx.PREPAREZIP(""));
     ASSERT_TRUE(tpx.writeLog());
     EXPECT_EQ(readAll(project / "TPXOUT.LOG"), "Datei nicht gefunden: A.DBT\r\n");
+    // A path with umlauts goes in the Windows code page the log viewer reads.
+    tpx._XCERRMSG = "Datei nicht gefunden: /J\u00fcrgen's Ordner/A.DBT\r\n";
+    ASSERT_TRUE(tpx.writeLog());
+    EXPECT_EQ(readAll(project / "TPXOUT.LOG"),
+              "Datei nicht gefunden: /J\xfc"
+              "rgen's Ordner/A.DBT\r\n");
     // A folder where the log goes: the write is reported as failed.
     xfs::remove(project / "TPXOUT.LOG");
     writeAll(project / "TPXOUT.LOG" / "inside", "x");

@@ -162,9 +162,9 @@ protected:
             .SETSTRINGVALUE(setup_->directorySection(), "BIN", (dir_ / "prog").string());
         setup_->SETUP();
         const std::string program = setup_->CBIN25() + "/LuxomaVLT";
-        const std::string record = (dir_ / "converter.txt").string();
-        luxomaWrite(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".tmp'\nmv '" + record + ".tmp' '" +
-                                 record + "'\n");
+        std::string record = (dir_ / "converter.txt").string();
+        luxomaWrite(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + testsupport::shellWord(record + ".tmp") + "\nmv " +
+                                 testsupport::shellWord(record + ".tmp") + " " + testsupport::shellWord(record) + "\n");
         stdfs::permissions(program, stdfs::perms::owner_all);
         return record;
     }

@@ -194,7 +194,7 @@ namespace {
 // A program standing in for an outside one: writes its arguments to a file.
 void argumentRecorder(const std::string& program, const std::string& record) {
     xfs::create_directories(xfs::path(program).parent_path());
-    std::ofstream(program) << ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n");
+    std::ofstream(program) << ("#!/bin/sh\nprintf '%s\\n' \"$@\" > " + testsupport::shellWord(record) + "\n");
     xfs::permissions(program, xfs::perms::owner_all);
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace exchange_test {
 
@@ -284,8 +285,9 @@ TEST_F(DlxFilesTest, LaunchStartsTheStoredProgramOnTheFile) {
     xfs::create_directories(folder);
     const std::string record = (dir_ / "launch.txt").string();
     const std::string stub = (folder / "DIA Lux.sh").string();
-    writeText(stub, "#!/bin/sh\n{ for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > '" + record +
-                        ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n");
+    writeText(stub, "#!/bin/sh\n{ for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > " +
+                        testsupport::shellWord(record + ".tmp") + "\nmv " + testsupport::shellWord(record + ".tmp") +
+                        " " + testsupport::shellWord(record) + "\n");
     xfs::permissions(stub, xfs::perms::owner_all);
 
     struct Case {

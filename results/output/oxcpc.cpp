@@ -109,7 +109,10 @@ bool OXCPC::GEN() {
             // mark for a name without its term: the master data has it plain.
             if (const auto dim = masterData_->SEEKKABEL(app::termtable::unmarked(card->_XCCABLETYPENAME),
                                                         card->_XCCABLETYPEDIM))
-                card->_XCCABLETYPEDIAMETER = common::trimSpaces(num::toText(dim->_XFMM, 10, 1));
+                // The US master data give it in inches, shown as the cable data
+                // dialog shows them.
+                card->_XCCABLETYPEDIAMETER = common::trimSpaces(
+                    num::toText(dim->_XFMM, 10, app::isUsEdition() ? 3 : 1));
         }
 
         const double firstLength = db->getNumber("LAENGE");

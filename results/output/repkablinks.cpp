@@ -2,6 +2,8 @@
 // a transition, each cable type with its count, squared diameters, weights
 // and fire loads, and a total row per raceway.
 
+#include <cmath>
+
 #include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
@@ -85,10 +87,16 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
         double squares = 0, weight = 0, fire = 0;
         // A type the master data lacks keeps its count out of the total.
         if (const cables::OXKABELDIMPTR known = master.SEEKKABEL(type, dim)) {
-            squares = known->_XFMM * known->_XFMM * count;
-            // The master data's weight is per 1000 length units and its fire
-            // load per length unit: both count the cables' length in the riser.
-            weight = known->_XFKG / 1000.0 * metres;
+            // The report is metric; the US master data hold the diameter in
+            // inches (to the thousandth: back to the tenth of a millimetre the
+            // metric data give) and the weight in pounds per 1000 ft.
+            const bool us = app::isUsEdition();
+            const double mm = us ? std::round(known->_XFMM * 254.0) / 10.0 : known->_XFMM;
+            const double kgPerKm = us ? known->_XFKG * 0.45359237 / 0.3048 : known->_XFKG;
+            squares = mm * mm * count;
+            // The weight is per 1000 m and the fire load per metre: both count
+            // the cables' length in the riser.
+            weight = kgPerKm / 1000.0 * metres;
             fire = known->_XFKWHJEM * metres;
             sumCount += count;
             sumSquares += squares;

@@ -10,6 +10,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
 #include "cables/dialogs/oxmerrdialog.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "results/oxmdialog.h"
@@ -147,8 +148,10 @@ TEST_F(Oxm, DrawingListFiles) {
     // A longer earlier list leaves nothing behind.
     writeAll(oxm, "[Drawings]\r\nHowMany=3\r\nFile1=a\r\nFile2=b\r\nFile3=c\r\n");
     ASSERT_TRUE(m.WRITEOXMFILE(oxm));
-    EXPECT_EQ(readAll(oxm),
-              "[Drawings]\r\nHowMany=2\r\nFile1=" + p("IN-0001.TDB") + "\r\nFile2=" + p("KELLER.TQF") + "\r\n");
+    // The list is in the Windows code page, the drawings' paths with it.
+    const auto inFile = [&](const std::string& name) { return cp::fromUtf8(p(name), cp::CodePage::CP1252); };
+    EXPECT_EQ(readAll(oxm), "[Drawings]\r\nHowMany=2\r\nFile1=" + inFile("IN-0001.TDB") +
+                                "\r\nFile2=" + inFile("KELLER.TQF") + "\r\n");
 
     OXM empty;
     const std::string none = p("EMPTY.OXM");

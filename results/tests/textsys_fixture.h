@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "data/tests/projects_testenv.h"
 #include "platform/codepage/codepage.h"
+#include "testsupport/testsupport.h"
 
 namespace textsys_test {
 
@@ -39,8 +40,10 @@ protected:
     // A program that writes its arguments, one a line, into `record`.
     std::string recordingProgram(const std::string& name, const std::string& record) {
         std::string stub = (bin / name).string();
-        projects_test::writeAll(stub, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record +
-                                          ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n");
+        projects_test::writeAll(stub, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
+                                          tamo::testsupport::shellWord(record + ".tmp") + "\nmv " +
+                                          tamo::testsupport::shellWord(record + ".tmp") + " " +
+                                          tamo::testsupport::shellWord(record) + "\n");
         stdfs::permissions(stub, stdfs::perms::owner_all);
         return stub;
     }

@@ -3,6 +3,7 @@
 
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -49,11 +50,13 @@ def configure(root):
     write(root, 'build/unity/lib/lib_0.cpp', '#include "lib/a.cpp"\n#include "lib/b.cpp"\n')
     pch = os.path.join(build, 'CMakeFiles', 'lib.dir', 'cmake_pch.hxx')
     write(root, 'build/CMakeFiles/lib.dir/cmake_pch.hxx', '#include <string>\n#include <vector>\n')
-    flags = f'{CXX} -DTAMO_FLAG=7 -I{root} -std=c++20 -Winvalid-pch -include {pch}'
+    # The commands quote their paths as CMake's do: the folder may hold blanks and quotes.
+    q = shlex.quote
+    flags = f'{CXX} -DTAMO_FLAG=7 -I{q(root)} -std=c++20 -Winvalid-pch -include {q(pch)}'
     db = [{'directory': build, 'file': batch,
-           'command': f'{flags} -o CMakeFiles/lib.dir/lib_0.cpp.o -c {batch}'},
+           'command': f'{flags} -o CMakeFiles/lib.dir/lib_0.cpp.o -c {q(batch)}'},
           {'directory': build, 'file': os.path.join(root, 'lib/c.cpp'),
-           'command': f'{flags} -o CMakeFiles/lib.dir/c.cpp.o -c {root}/lib/c.cpp'}]
+           'command': f'{flags} -o CMakeFiles/lib.dir/c.cpp.o -c {q(root + "/lib/c.cpp")}'}]
     write(root, 'build/compile_commands.json', json.dumps(db))
 
 

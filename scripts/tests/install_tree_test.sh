@@ -54,7 +54,10 @@ for d in copyright changelog.gz; do [ -f "$P/share/doc/tamocad/$d" ] || fail "no
 # The help says how the main-window commands are reached, names each with
 # what it opens, and the services.
 export QT_QPA_PLATFORM=offscreen
-help="$("$P/bin/tamocad" --help)" || fail "tamocad --help"
+# An installation set up for the German edition: the German menu's texts.
+mkdir -p "$WORK/exchange"
+printf '[LOCALIZATION]\r\nMVLTVER=DE\r\n' > "$WORK/exchange/MVLT_STARTUP.INI"
+help="$(TEMP="$WORK/exchange" "$P/bin/tamocad" --help)" || fail "tamocad --help"
 for want in "^usage: tamocad" "^  OXLVEVENT +LV-Navigator$" "^  LVGAEBOUTEVENT " "cadsim command <name>" \
             "^  RVNAVEVENT " "^  ZVEVENT " "^  LVEXCELIMPORTEVENT " "^  PROJEKTWAHLEVENT +Projekt-Navigator$" \
             "^  787 +dialog DWGXMANDIALOG \(TRUE\)$"; do

@@ -53,7 +53,7 @@ TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
         << r.out;
     EXPECT_EQ(r.out.find(" > Leistungsverzeichnis"), std::string::npos) << r.out;
     for (const std::string line :
-         {"\n  OXLVEVENT                LV-Navigator\n", "\n  ZVEVENT                  ",
+         {"\n  OXLVEVENT                BOQ Editor\n", "\n  ZVEVENT                  ",
           "\n  TRANSLATIONEVENT         GUI Translator (English editions with the GUI translator switched on only)\n",
           "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
@@ -61,6 +61,36 @@ TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
     EXPECT_EQ(r.out.find("LVSPECEVENT"), std::string::npos) << r.out;
     // Reading the menus needs no display and says nothing.
     EXPECT_EQ(r.err, "");
+}
+
+// The command texts are those of the edition the start-up file sets up:
+// the English menus' in the British and American editions, the German
+// menu's in the German one; without the file the desktop's language decides.
+TEST_F(ProgramByHand, HelpSpeaksTheStartupFilesEdition) {
+    const std::string startup = (tmp.path() / "temp/MVLT_STARTUP.INI").string();
+    struct Case {
+        const char* edition;  // none: no start-up file
+        const char* lang;
+        const char* line;
+    } cases[] = {
+        {"UK", "de_DE.UTF-8", "\n  OXLVEVENT                BOQ Editor\n"},
+        {"US", "de_DE.UTF-8", "\n  OXLVEVENT                BOQ Editor\n"},
+        {"DE", "en_GB.UTF-8", "\n  OXLVEVENT                LV-Navigator\n"},
+        {nullptr, "en_GB.UTF-8", "\n  OXLVEVENT                BOQ Editor\n"},
+        {nullptr, "de_DE.UTF-8", "\n  OXLVEVENT                LV-Navigator\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edition ? c.edition : "no file") + " " + c.lang);
+        stdfs::remove(startup);
+        if (c.edition) ts::writeAll(startup, std::string("[LOCALIZATION]\r\nMVLTVER=") + c.edition + "\r\n");
+        env["LANG"] = c.lang;
+        const auto r = run({"--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+        if (std::string(c.line).find("BOQ") != std::string::npos)
+            for (const char* german : {"LV-Navigator", "Leistungsverzeichnis", "Stammdaten"})
+                EXPECT_EQ(r.out.find(german), std::string::npos) << german << "\n" << r.out;
+    }
 }
 
 TEST_F(ProgramByHand, MissingStartupFileIsNamedWithWhereItWasLookedFor) {

@@ -12,6 +12,7 @@
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
@@ -173,10 +174,11 @@ TEST_F(BlockSwapRules, FileOfTwoRulesAndReadingItBack) {
     a->CALC();
     swaps.APPENDSWAP()->CALC();
     ASSERT_TRUE(swaps.SAVE2FILE(ruleFile()));
+    // The rule file is in the Windows code page, the cell's path with it.
     const std::string golden =
         "[SWAPS]\r\nHowMany=2\r\nSWAP_1Find=BLOCK1\r\nSWAP_1FindFactor=1\r\n"
         "SWAP_1FindRotation=90\r\nSWAP_1Replace=00201010001\r\nSWAP_1ReplaceBlock=" +
-        lampCell() +
+        cp::fromUtf8(lampCell(), cp::CodePage::CP1252) +
         "\r\nSWAP_1ReplaceFactor=2.5\r\nSWAP_1ReplaceRotation=0\r\n"
         "SWAP_1ReplaceLayer=E-LICHT\r\nSWAP_1ReplacelayerColor=3\r\nSWAP_1OffsetAngle=90\r\n"
         "SWAP_1OffsetDistance=0.125\r\nSWAP_2Find=-\r\nSWAP_2FindFactor=0\r\n"

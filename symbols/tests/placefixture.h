@@ -121,7 +121,7 @@ protected:
 
     // Opens the service with the request; `work` answers the dialog of that class.
     cadsim::Exchange open(const std::string& dialogClass, int service, const Strings& params,
-                          std::function<void(gui::Dialog&)> work, const std::string& status = "CALL_INITIAL") {
+                          const std::function<void(gui::Dialog&)>& work, const std::string& status = "CALL_INITIAL") {
         shown_ = 0;
         gui::test::onDialog(dialogClass, [this, work](gui::Dialog& d) {
             ++shown_;

@@ -401,6 +401,7 @@ constexpr RiserItem kRisers[] = {
 
 // The power system of the US panel schedules (OXCM.INI) with one panel: 42
 // slots on three phases, a 20 A single-pole breaker with its circuit on slot 1.
+// Its three-phase voltage is the edition's supply (US 208 V, else 400 V).
 constexpr const char* kPowerSystem = "020";
 constexpr const char* kPanelOz = "01";
 constexpr const char* kPanelDescr = "LP-1";
@@ -410,7 +411,7 @@ const std::vector<std::pair<std::string, std::string>> kPanelAttributes = {{"Cir
                                                                            {"Demand Factor 2", ""},
                                                                            {"Demand Factor 2 Threshold", ""},
                                                                            {"Additonal Load", "0"},
-                                                                           {"VoltageCalc", "208"},
+                                                                           {"VoltageCalc", ""},
                                                                            {"INT_PNLSLOT_1BKR_POLES", "1"},
                                                                            {"INT_PNLSLOT_1BKR", "20A"},
                                                                            {"INT_PNLSLOT_1BKR_TYPE", "1"},
@@ -640,12 +641,15 @@ std::string attributeText(const std::vector<std::pair<std::string, std::string>>
 
 // The panel of the power system and its one circuit, behind the cabling
 // system's items.
-bool writePanel(const std::string& file, std::string& error) {
+bool writePanel(const std::string& file, const Units& u, std::string& error) {
+    auto attributes = kPanelAttributes;
+    for (auto& [name, value] : attributes)
+        if (name == "VoltageCalc") value = u.feet ? "208" : "400";
     dbf::Table t;
     if (!openDemoTable(t, file, true, error)) return false;
     const std::string system = kPowerSystem;
     if (!(t.appendBlank() && t.putString("OZ", system + kPanelOz) && t.putString("DESCR", kPanelDescr) &&
-          t.putMemo("DATA", attributeText(kPanelAttributes)) && t.commit() && t.appendBlank() &&
+          t.putMemo("DATA", attributeText(attributes)) && t.commit() && t.appendBlank() &&
           t.putString("OZ", system + kPanelCircuit.oz) && t.putString("DESCR", kPanelCircuit.descr) &&
           t.putString("SHORTCUT", kPanelCircuit.descr) && t.putMemo("DATA", attributeText({{"INT_PHASE", "1"}})) &&
           t.commit())) {
@@ -660,7 +664,7 @@ bool writePanel(const std::string& file, std::string& error) {
 // check makes.
 bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
     if (!writeItems(dir + "/CMSTRUCT.DBF", kCablingSystem, std::begin(kCabling), std::end(kCabling), error) ||
-        !writePanel(dir + "/CMSTRUCT.DBF", error))
+        !writePanel(dir + "/CMSTRUCT.DBF", u, error))
         return false;
     const std::string file = dir + "/CMDATA.DBF";
     dbf::Table t;

@@ -591,8 +591,15 @@ bool racewayDevicesToInches(const stdfs::path& dst) {
     return true;
 }
 
-bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
+// The cable dimensions; cable.tsv gives them metric, the US edition keeps
+// them in its own units: the diameter in inches, the weight in pounds per
+// thousand feet.
+bool buildCableTable(const stdfs::path& src, const stdfs::path& dst, const std::string& edition) {
     if (!stdfs::exists(src / "cable.tsv")) return true;
+    const bool us = edition == "US";
+    constexpr double kMmPerInch = 25.4;
+    // One kilogram per kilometre: 1/0.45359237 lb per 1000/0.3048 ft.
+    constexpr double kLbsPerMftPerKgPerKm = 0.3048 / 0.45359237;
     std::vector<Row> rows;
     if (!readRows(src / "cable.tsv", 11, rows)) return false;
     const tamo::dbf::Structure s = {{"KABEL_NR", 'N', 5, 0},  {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
@@ -607,8 +614,10 @@ bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
     for (const Row& r : rows) {
         if (!t.appendBlank()) return fail(t, dbf);
         for (std::size_t i = 0; i < s.size(); ++i) {
-            const bool ok = numeric[i] ? t.putNumber(s[i].name, tamo::num::val(r.fields[i]))
-                                       : t.putString(s[i].name, r.fields[i]);
+            double number = numeric[i] ? tamo::num::val(r.fields[i]) : 0;
+            if (us && s[i].name == "MM") number = std::round(number / kMmPerInch * 1000) / 1000;
+            if (us && s[i].name == "KG") number = std::round(number * kLbsPerMftPerKgPerKm * 10) / 10;
+            const bool ok = numeric[i] ? t.putNumber(s[i].name, number) : t.putString(s[i].name, r.fields[i]);
             if (!ok) {
                 std::fprintf(stderr, "mkmasterdata: cable.tsv:%d: %s does not fit\n", r.line, s[i].name.c_str());
                 return false;
@@ -693,7 +702,17 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, cons
                 wb.clearRange(1, "Z", 100);
                 continue;
             }
-            const std::string& ref = r.fields[1];
+            // "E9@US": a cell of the US template only, "E9@!US" of every other
+            // edition's (a heading whose unit differs between them).
+            std::string ref = r.fields[1];
+            if (const auto at = ref.find('@'); at != std::string::npos) {
+                std::string editions = ref.substr(at + 1);
+                ref.erase(at);
+                const bool except = !editions.empty() && editions[0] == '!';
+                if (except) editions.erase(0, 1);
+                const bool named = ("," + editions + ",").find("," + edition + ",") != std::string::npos;
+                if (named == except) continue;
+            }
             std::size_t i = 0;
             while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) ++i;
             tamo::office::CellFormat f;
@@ -1262,7 +1281,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildFilterTable(src, dst)) return false;
     if (!buildAttributeDefinitions(src, dst, settingsTerms)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
-    if (!buildCableTable(src, dst)) return false;
+    if (!buildCableTable(src, dst, edition)) return false;
     if (!buildStandardTextBooks(src, dst)) return false;
     if (!buildZvehCatalogue(src, dst)) return false;
     // The import database of the legacy bill of quantities, empty: the

@@ -95,6 +95,23 @@ TEST_F(Translator, CacheServesTranslatedTermsAndLeavesOutTheCadSide) {
     EXPECT_EQ(t->TRANSLATE("ABC", "D"), "found");
 }
 
+// A text is looked up once on its way to the screen: what the translator
+// handed out comes back unchanged, in any category, and is not added to the
+// table as a new term; a text that is a term of that category itself is
+// still translated.
+TEST_F(Translator, AnEnglishTextItGaveOutIsNotLookedUpAgain) {
+    start({{"APP_PROMPT", "Projekt", "Project"}, {"APP_PROMPT", "Datei", "File"}, {"FIXEDTEXT", "File", "Data file"}});
+    EXPECT_EQ(_T("Projekt"), "Project");
+    EXPECT_EQ(_T("Project", "FIXEDTEXT"), "Project");
+    EXPECT_EQ(_T("Project", "DIALOG_CAPTION"), "Project");
+    EXPECT_EQ(_T("Project"), "Project");
+    EXPECT_EQ(records(md / "OXLANG.DBF").size(), 3u);
+    EXPECT_EQ(_T("Datei"), "File");
+    EXPECT_EQ(_T("File", "FIXEDTEXT"), "Data file");
+    // Never handed out: an English text is still a missing term.
+    EXPECT_EQ(_T("Drawing"), "<<untranslated>>");
+}
+
 TEST_F(Translator, UnknownTermIsAddedOnceWithPaddedTagAndCallChain) {
     start(kTerms);
     setLastShownDialogClass("CURINDIALOG");
@@ -303,4 +320,17 @@ TEST_F(Translator, DialogsResetHitsOnlyWhileTranslating) {
         tamo::app::_OXBASEDIALOG dlg(nullptr, c.resource);
         EXPECT_EQ(t->hitStatistics().size(), c.hitsAfter) << c.resource << " " << c.translating;
     }
+}
+
+// A dialog that says what is wrong before it is shown (a proposal it cannot
+// take): its error line is translated once, by the dialog; the base
+// dialog's pass over its fixed texts at the showing leaves it English.
+TEST_F(Translator, AnErrorLineSetBeforeShowingIsTranslatedOnce) {
+    start({{"DIALOG_ERROR_PROMPT", "Falsche Eingabe.", "Invalid input."}});
+    tamo::app::_OXBASEDIALOG dlg(nullptr, "CURINWIN");
+    dlg.setErrorLine(dlg.control("ERRMSG"));
+    dlg.ERRMSG("Falsche Eingabe.");
+    const std::string shown = dlg.control("ERRMSG")->caption();
+    EXPECT_EQ(shown, "Invalid input.");
+    EXPECT_EQ(_T(shown, "FIXEDTEXT"), "Invalid input.");
 }

@@ -886,7 +886,8 @@ TEST_F(DwgManWinTest, CadStartedByItsScriptOpensTheDrawing) {
         {"Version=16\r\nLT=1\r\n", "oxMDIOpen\r\n"},
     };
     const wfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
-    std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+    // The record comes beside the script, never inside its text.
+    std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n";
     wfs::permissions(fakeCad, wfs::perms::owner_all);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cad);

@@ -218,7 +218,9 @@ protected:
         ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
         oxDDEStart();
         fakeCad_ = root / "fakecad.sh";
-        std::ofstream(fakeCad_) << "#!/bin/sh\necho \"$@\" >> '" << (root / "started.txt").string() << "'\n";
+        // The record's path comes beside the script, never inside its text:
+        // the folder's name may hold blanks and quotes.
+        std::ofstream(fakeCad_) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n";
         pfs::permissions(fakeCad_, pfs::perms::owner_all);
         format("WINPLOT1.FMT", "A4 quer\r\nJ\r\n");
         owner_.add("Plan1");

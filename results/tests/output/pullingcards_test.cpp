@@ -358,6 +358,15 @@ TEST_F(PullingCardsEnv, DiameterFromTheMasterDataOnlyWhenItHasACell) {
     EXPECT_EQ(without.cableMasterData(), nullptr);
     EXPECT_EQ(without.cards()[0]->_XCCABLETYPEDIAMETER, "");
     EXPECT_EQ(readBack().cells.at("CPC1_K1").count("B12"), 0u);
+
+    // The US master data give the diameter in inches: shown with three
+    // decimals, as the cable data dialog shows it.
+    setup->_XLUS = true;
+    writeFormat(true);
+    OXCPC us(base());
+    ASSERT_TRUE(print(us));
+    EXPECT_EQ(us.cards()[0]->_XCCABLETYPEDIAMETER, "8.250");
+    EXPECT_EQ(readBack().cells.at("CPC1_K1")["B12"], "8.25");
 }
 
 TEST_F(PullingCardsEnv, MoreCablesThanSheetsWriteTheFirstAndSaySo) {

@@ -132,5 +132,46 @@ TEST(ProgramCableSettings, MasterDataMenuItemOfTheRudurazEdition) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The US edition's cable data in its own units: the dimensions of
+// J-Y(St)Y in inches and pounds per thousand feet, in the list and in the
+// dimension's dialog ("Cable Data" from the CAD side).
+TEST(ProgramCableSettings, UsCableDataAreInInchesAndPoundsPerThousandFeet) {
+    Program p("cablesettings-us", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kSettingsChooseDemo +
+                "dialog KMSETTINGSDIALOG\n"
+                "  set LVKABELART J-Y(St)Y\n"
+                "  headers LVKABELDIM\n"
+                "  show LVKABELDIM\n"
+                "  set LVKABELDIM 4x2x0,8\n"
+                "  press PBDIMEDIT\n"
+                "  escape\n"
+                "dialog OXKABELDIMPROPDIALOG\n"
+                "  show FTMM\n"
+                "  show SLEMM\n"
+                "  show FTKG\n"
+                "  show SLEKG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.command("KABELSTAMMEVENT")) << dump(p);
+    std::string headers;
+    for (const auto& h : p.shown("headers"))
+        if (h.at(2) == "LVKABELDIM") headers = h.at(3);
+    EXPECT_EQ(headers, "Size;Diameter [inch];Weight [lbs/Mft]") << dump(p);
+    const auto shown = shownControls(p);
+    // 5 mm and 6 mm across, 40 and 60 kg/km.
+    const std::string rows = shown.count("LVKABELDIM") ? shown.at("LVKABELDIM") : "";
+    EXPECT_NE(rows.find("2x2x0,8;0.197;27"), std::string::npos) << rows << dump(p);
+    EXPECT_NE(rows.find("4x2x0,8;0.236;40"), std::string::npos) << rows << dump(p);
+    EXPECT_EQ(shown.count("FTMM") ? shown.at("FTMM") : "", "Diameter [inch]:") << dump(p);
+    EXPECT_EQ(shown.count("SLEMM") ? shown.at("SLEMM") : "", "0.236") << dump(p);
+    EXPECT_EQ(shown.count("FTKG") ? shown.at("FTKG") : "", "Weight [lbs/Mft]:") << dump(p);
+    EXPECT_EQ(shown.count("SLEKG") ? shown.at("SLEKG") : "", "40") << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness

@@ -214,6 +214,7 @@ TEST(ProgramCensus, FilesWrittenBeforeTheProgramStartedAreListed) {
     std::printf("%zu runs wrote %zu files before the program started (%zu with a reason); most often:\n", runs.size(),
                 lines, withReason);
     std::vector<std::pair<std::size_t, std::string>> often;
+    often.reserve(byFile.size());
     for (const auto& [file, n] : byFile) often.emplace_back(n, file);
     std::sort(often.rbegin(), often.rend());
     for (std::size_t i = 0; i < often.size() && i < 15; ++i)

@@ -132,6 +132,26 @@ TEST(ProgramCustomerDrawings, ManagerGivesAnInstallationDrawingARegisterNumber) 
     EXPECT_NE(cad->find("IN-0001=IN-0001\r\n"), std::string::npos) << *cad;
 }
 
+// The manager's list in an English edition: every column heading in English.
+TEST(ProgramCustomerDrawings, ManagerListHeadingsAreEnglishInTheUkEdition) {
+    Program p("customerdwgmanuk", "UK");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGMANDIALOG\n"
+                "  headers LVDWG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    std::string headers;
+    for (const auto& h : p.shown("headers"))
+        if (h.at(2) == "LVDWG") headers = h.at(3);
+    EXPECT_EQ(headers, "Drawing no.;Drawing name;Created;Sheet;Of;Plot;Qty.;Distr.") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 TEST(ProgramCustomerDrawings, ADoubleClickOpensTheDrawingInTheRunningAutoCad) {
     Program p("customerdwgmanopen", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();

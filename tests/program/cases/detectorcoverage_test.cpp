@@ -95,6 +95,39 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
     }
 }
 
+// The dialog's refusals of a height in the English edition: its error line
+// in English, for the ceiling and for the beams' depth.
+TEST(ProgramDetectorCoverage, UkEditionRefusesAHeightInEnglish) {
+    Program p("bs5839height", "UK");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(fdcDefault(demo, "BS5839_SYM", "00201010001"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog BS5839DIALOG\n"
+                "  set SLEHEIGHT 0\n"
+                "  press PBCAD\n"
+                "  show ERRMSG\n"
+                "  set CBENV \"closely spaced beams or joists\"\n"
+                "  set SLEHEIGHT 3\n"
+                "  set SLEBEAM 0.01\n"
+                "  press PBCAD\n"
+                "  show ERRMSG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(
+        p.cad().writeRequest("CALL_INITIAL", {"20.00", "10.00", "019999"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(25)) << dump(p);
+    std::vector<std::string> lines;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "ERRMSG") lines.push_back(unescape(c[3]));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Invalid value for height (0.5 - 999.999).",
+                                               "Invalid value for height (0.05 - 999.999)."}))
+        << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 TEST(ProgramDetectorCoverage, GermanEditionOpensTheCoverageAreaDialog) {
     Program p("vdsvis");
     ASSERT_TRUE(p.laidOut()) << p.problem();

@@ -60,10 +60,12 @@ private:
     std::string display_;
 };
 
-// The top-level windows of the display with their titles (xwininfo).
+// The top-level windows of the display with their titles (xwininfo; in
+// UTF-8, as a title naming a folder with umlauts needs).
 std::string windowTree(const std::string& display, const std::string& cwd) {
     const auto r = testsupport::runProgram("/usr/bin/xwininfo", {"-root", "-tree"},
-                                           {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}}, cwd, 20);
+                                           {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}},
+                                           cwd, 20);
     return r.out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
 
@@ -59,7 +60,7 @@ TEST(ProgramExportDemo, PackageOfTheShippedDemoNamesWhatIsMissingAndIsNotWritten
         ASSERT_TRUE(p.cad().command("EXPORTEVENT")) << dump(p);
         const std::string log = exportDemoShown(p, "KXFILTERLOGFILEDIALOG", "MLELOGFILE");
         for (const std::string& line : c.named) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-        EXPECT_EQ(fs::readFile(demo + "/TPXOUT.LOG").value_or(""), log);
+        EXPECT_EQ(cp::toUtf8(fs::readFile(demo + "/TPXOUT.LOG").value_or(""), cp::CodePage::CP1252), log);
         // Nothing is written and nothing tells of a package.
         EXPECT_FALSE(fs::fileExists(package)) << dump(p);
         EXPECT_FALSE(fs::fileExists(package + ".part")) << dump(p);

@@ -77,6 +77,8 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
           // supply (20 W + 58 W), 0.65 A at 120 V.
           "cell A10|s|Office lights|", "cell B10|s|Lighting|", "cell C10|s|20A|", "cell D10|n|1|", "cell E10|n|78|",
           "cell F10|n|0.65|",
+          // The headings name the units: the load in watts, the current in amperes.
+          "cell E9|s|Load [W]|", "cell F9|s|Amps [A]|", "cell J9|s|Load [W]|", "cell I9|s|Amps [A]|",
           // Slot 2 is empty.
           "cell L10|s|-|", "cell K10|s|-|", "cell J10|s|-|", "cell I10|s|-|"})
         EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
@@ -87,6 +89,40 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
     EXPECT_GE(*wb.columnWidth("B"), 16.0);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The UK edition's demo panel is fed at 230/400 V: the same lights' 78 W
+// are 0.34 A on their phase (as the phase loading computes them), the load
+// printed in kilowatts under a heading that says so.
+TEST(ProgramPanelSchedules, TheUkScheduleIsAt230VoltsWithItsLoadInKilowatts) {
+    Program p("panelschedulesuk", "UK");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string format = p.layout().data() + "/METADATA/US42.PSF";
+    ASSERT_TRUE(stdfs::exists(format));
+    p.setScript(std::string(kChooseDemo) + "file " + demo + "/IN-0001.TDB\n" +
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBGL_BSF\n"
+                "dialog PANELSELECTDIALOG\n"
+                "  press PBOK\n"
+                "dialog PANELPRINTOPTIONSDIALOG\n"
+                "  press PBOK\n"
+                "file " +
+                format + "\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    const std::string book = demo + "/Panel_Schedule.xlsx";
+    ASSERT_TRUE(stdfs::exists(book)) << dump(p);
+    const auto out = readback::openpyxl(book);
+    ASSERT_EQ(out.status, 0) << out.out;
+    for (const char* cell : {"cell B4|s|400, 3ph 230, 1ph|", "cell A10|s|Office lights|", "cell E10|n|0.08|",
+                             "cell F10|n|0.34|", "cell E9|s|Load [kW]|", "cell F9|s|Amps [A]|", "cell J9|s|Load [kW]|"})
+        EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
+    EXPECT_EQ(out.out.find("208"), std::string::npos) << out.out;
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

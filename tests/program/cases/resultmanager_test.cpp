@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/codepage/codepage.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
 
@@ -54,7 +55,9 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
     const std::string list = testsupport::readAll(def);
     EXPECT_NE(list.find("HowMany=1"), std::string::npos) << list;
     // The drawing by its file's name on disk.
-    EXPECT_NE(list.find("File1=" + demo + "/in-0001.TDB"), std::string::npos) << list;
+    // The list is in the Windows code page, the path in it too.
+    EXPECT_NE(list.find("File1=" + cp::fromUtf8(demo, cp::CodePage::CP1252) + "/in-0001.TDB"), std::string::npos)
+        << list;
 
     // The main window's command: the same window, starting from the list.
     p.setScript(std::string(kChooseDemo) + "dialog OXMDIALOG\n  show LVDWGS\n  escape\n");

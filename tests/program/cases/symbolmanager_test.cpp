@@ -135,6 +135,47 @@ TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The US edition's 3D body dialog works in feet and inches: its size
+// labels say so, and the symbol page's summary of a body sized from its
+// symbol gives the height in feet and inches too.
+TEST(SymbolManager, UsBodyDialogIsInFeetAndInches) {
+    Program p("symbolbody-us", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog SYMMANDIALOG\n"
+                "  set TVOBS 0030101\n"
+                "  set LVSYMS \"Wall light\"\n"
+                "  set TABPROP SYMAN_SYM\n"
+                "  press PBEDIT\n"
+                "  show SLESIZE\n"
+                "  press PBCLOSE\n"
+                "dialog OXSYMVISDIALOG\n"
+                "  set CBTYPE Cuboid\n"
+                "  show FTX\n"
+                "  show FTY\n"
+                "  show FTZ\n"
+                "  check CBBOUNDINGBOX 1\n"
+                "  set SLEZ 1:6\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(701)) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) shown[c[2]] = unescape(c[3]);
+    EXPECT_EQ(shown["FTX"], "X [ft:in]:") << dump(p);
+    EXPECT_EQ(shown["FTY"], "Y [ft:in]:") << dump(p);
+    EXPECT_EQ(shown["FTZ"], "Z [ft:in]:") << dump(p);
+    EXPECT_EQ(shown["SLESIZE"], "x,y: from symbol, z:1:6") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 // The paste dialog as a user meets it: the symbol manager's group page
 // defines the layers of a group of the user library; in the layer explorer
 // the group's layer is copied and pasted, and the proposed OZ lies in the
