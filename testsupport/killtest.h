@@ -112,7 +112,9 @@ struct KillCounts {
 };
 
 // `importFiles` names files the change makes for itself, which neither a
-// finished nor a killed change may leave.
+// finished nor a killed change may leave. `alsoFiles` names files besides the
+// tables (the project's settings file) that belong to the unit: they must be
+// old or new with the tables.
 // `prepare` fills an empty folder with the project as it is before the
 // change; `change` runs the change on the folder given (in the child; true
 // when it succeeded). Runs the change once to its end for the state after,
@@ -122,7 +124,8 @@ inline KillCounts killLoop(const std::filesystem::path& work,
                            const std::function<bool(const std::filesystem::path&)>& change, int rounds = 30,
                            unsigned seed = 223, const std::vector<std::string>& kept = {},
                            const std::function<void(std::map<std::string, std::string>&)>& normalize = {},
-                           const std::vector<std::string>& importFiles = {}) {
+                           const std::vector<std::string>& importFiles = {},
+                           const std::vector<std::string>& alsoFiles = {}) {
     namespace stdfs = std::filesystem;
     KillCounts counts;
     const auto fresh = [&](const std::string& name) {
@@ -149,6 +152,12 @@ inline KillCounts killLoop(const std::filesystem::path& work,
     const stdfs::path before = fresh("before");
     const auto snapshot = [&](const stdfs::path& dir) {
         auto state = tableSnapshot(dir);
+        for (const std::string& name : alsoFiles) {
+            std::ifstream in(dir / name, std::ios::binary);
+            std::ostringstream bytes;
+            if (in) bytes << in.rdbuf();
+            state[name] = in ? bytes.str() : std::string("(none)");
+        }
         if (normalize) normalize(state);
         return state;
     };

@@ -100,6 +100,11 @@ bool indexFileValid(const std::string& file, std::string* why = nullptr);
 using RecordWriteHook =
     std::function<bool(std::uint32_t recno, std::optional<std::string_view> before, std::string_view after)>;
 
+// Makes the next `count` writes of table, index and memo data in this
+// process fail with `error`, as a full disk or a quota would (for tests of
+// what a failed write says).
+void failNextWrites(int error, int count = 1);
+
 class Table {
 public:
     Table();

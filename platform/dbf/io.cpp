@@ -12,6 +12,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/dbf/dbf.h"
+
 namespace tamo::dbf::detail {
 
 namespace {
@@ -120,7 +122,16 @@ bool preadAll(int fd, void* buf, std::size_t n, off_t off) {
     return transferAll(::pread, fd, static_cast<char*>(buf), n, off);
 }
 
+namespace {
+std::atomic<int> gFailingWrites{0};
+std::atomic<int> gFailingError{0};
+}  // namespace
+
 bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
+    if (gFailingWrites.load(std::memory_order_relaxed) > 0 && gFailingWrites.fetch_sub(1) > 0) {
+        errno = gFailingError.load();
+        return false;
+    }
     return transferAll(::pwrite, fd, static_cast<const char*>(buf), n, off);
 }
 
@@ -213,3 +224,12 @@ bool HeaderMap::write(int fd, const void* from, std::size_t n, off_t off) {
 std::size_t HeaderMap::live() { return gLiveMaps.load(std::memory_order_relaxed); }
 
 }  // namespace tamo::dbf::detail
+
+namespace tamo::dbf {
+
+void failNextWrites(int error, int count) {
+    detail::gFailingError.store(error);
+    detail::gFailingWrites.store(count);
+}
+
+}  // namespace tamo::dbf

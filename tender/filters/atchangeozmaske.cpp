@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/filters/admintools.h"
 #include "tender/filters/atchangeozmaskedlg.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 
@@ -122,8 +124,18 @@ std::string ozmRevisionText(int revision) {
     return app::_T("Bearbeitungsstand ", "MBOX") + std::to_string(revision) + ": ";
 }
 
-std::string ozmCannotOpen(const std::string& table) {
-    return app::_T("Tabelle ", "MBOX") + table + app::_T(" kann nicht geöffnet werden.", "MBOX");
+// A table that cannot be opened, with the system's reason when there is one
+// (no file descriptor left).
+std::string ozmCannotOpen(const std::string& table, int error = 0) {
+    const std::string reason = importSystemReason(error);
+    return app::_T("Tabelle ", "MBOX") + table + app::_T(" kann nicht geöffnet werden.", "MBOX") +
+           (reason.empty() ? std::string() : "\r\n" + reason);
+}
+
+// Why nothing was saved: the project read-only, the system's reason (a full
+// disk, no file descriptor left) with the file, else that it was not saved.
+std::string ozmNotSavedText(const std::string& projectDir, const std::string& path, int error) {
+    return importNotSavedText(projectDir, path, "", importFailureReason(projectDir, error));
 }
 
 // Converts the live records of one held table in memory. Empty when all can
@@ -165,16 +177,16 @@ std::string ozmFile(const std::string& projectDir, const std::string& name) {
     return fs::join(projectDir, name).string();
 }
 
-void ozmNotSaved(app::WindowHandle owner, const std::string& path) {
-    (void)app::MBOX(owner, app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " + path,
-                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+void ozmNotSaved(app::WindowHandle owner, const std::string& projectDir, const std::string& path, int error) {
+    ozmRefuse(owner, ozmNotSavedText(projectDir, path, error));
 }
 
 // The settings row held open for the new mask. Empty when it can take it,
 // else the reason it cannot.
 std::string ozmHoldSettings(const std::string& projectDir, const OZMASKE& to, app::OXDBSERVERPTR& settings,
                             int& maskField) {
-    if (!app::OOPEN_DBF(ozmFile(projectDir, GETKXSET()), "", false, settings)) return ozmCannotOpen(GETKXSET());
+    errno = 0;
+    if (!app::OOPEN_DBF(ozmFile(projectDir, GETKXSET()), "", false, settings)) return ozmCannotOpen(GETKXSET(), errno);
     if (!settings->goTop() || settings->eof()) return ozmCannotOpen(GETKXSET());
     maskField = settings->fieldPos("OZMASKE");
     if (maskField == 0 || cp::utf8Length(to.COZMASKE()) > static_cast<std::size_t>(settings->field(maskField).length))
@@ -196,8 +208,9 @@ std::string ozmHoldRevisions(const std::string& projectDir, const std::vector<in
             if (!fs::fileExists(path)) continue;
             OzmTable& table = rev.tables.emplace_back(
                 OzmTable{name, std::string_view(name) == "KXLVTITEL.DBF", {}, {}});
+            errno = 0;
             if (!app::OOPEN_DBF(path, "", false, table.db))
-                return ozmRevisionText(number) + ozmCannotOpen(KXDBNAME(number, name));
+                return ozmRevisionText(number) + ozmCannotOpen(KXDBNAME(number, name), errno);
             if (const std::string why = ozmConvertTable(table, conversion); !why.empty())
                 return ozmRevisionText(number) + KXDBNAME(number, name) + ": " + why;
         }
@@ -224,11 +237,13 @@ bool ozmWriteRevisions(app::WindowHandle owner, const std::string& projectDir, s
         progress(app::_T("Ändere Bearbeitungsstand ", "APP_PROMPT") + std::to_string(i + 1) +
                  app::_T(" von ", "APP_PROMPT") + count + " ...");
         for (OzmTable& table : rev.tables) {
+            errno = 0;
             const bool written = ozmWrite(table);
+            const int error = errno;
             app::CLOSEDB(table.db.get());
             table.db.reset();
             if (!written) {
-                ozmNotSaved(owner, ozmFile(projectDir, KXDBNAME(rev.number, table.name)));
+                ozmNotSaved(owner, projectDir, ozmFile(projectDir, KXDBNAME(rev.number, table.name)), error);
                 return false;
             }
         }
@@ -241,12 +256,18 @@ bool ozmWriteRevisions(app::WindowHandle owner, const std::string& projectDir, s
 // The project takes the new mask only now, after every revision.
 bool ozmStoreMask(app::WindowHandle owner, const std::string& projectDir, app::OXDBSERVERPTR& settings, int maskField,
                   const OZMASKE& to, app::TableSetChange& change) {
+    errno = 0;
     bool stored = settings->goTop() && settings->putString(maskField, to.COZMASKE()) && settings->commit();
+    int error = errno;
     app::CLOSEDB(settings.get());
-    stored = stored && change.commit();
+    if (stored) {
+        errno = 0;
+        stored = change.commit();
+        error = errno;
+    }
     if (!stored) {
         change.rollback();
-        ozmNotSaved(owner, ozmFile(projectDir, GETKXSET()));
+        ozmNotSaved(owner, projectDir, ozmFile(projectDir, GETKXSET()), error);
     }
     return stored;
 }
@@ -270,7 +291,10 @@ std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& pro
     std::string why = ozmHoldSettings(projectDir, to, settings, maskField);
     if (why.empty()) why = ozmHoldRevisions(projectDir, numbers, OzmConversion{from, to}, revisions);
     app::TableSetChange change;
-    if (why.empty() && !ozmBegin(change, projectDir, numbers)) why = ozmCannotOpen(GETKXSET());
+    // The unit's copies go into the project folder: a full disk or a
+    // read-only project stops it there, and says so.
+    errno = 0;
+    if (why.empty() && !ozmBegin(change, projectDir, numbers)) why = ozmNotSavedText(projectDir, projectDir, errno);
     if (!why.empty()) {
         ozmRefuse(owner, why);
         app::CLOSEDB(revs.get());

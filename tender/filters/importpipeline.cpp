@@ -50,6 +50,10 @@ int failureReason(const std::string& folder, int error) {
 
 }  // namespace
 
+int importFailureReason(const std::string& folder, int error) { return failureReason(folder, error); }
+
+std::string importSystemReason(int error) { return systemReason(error) ? systemReasonText(error) : std::string(); }
+
 std::string importNotSavedText(const std::string& folder, const std::string& file, const std::string& ownText,
                                int error) {
     if (readOnlyReason(error))

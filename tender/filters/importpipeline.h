@@ -100,6 +100,15 @@ IMPORTOUTCOME RUNIMPORT(app::WindowHandle owner, const std::string& file, const 
 IMPORTOUTCOME IMPORTNOTSAVED(app::WindowHandle owner, const std::string& folder, const std::string& file,
                              const std::string& ownText, int error);
 
+// The system's reason for `error` in the edition's words when it is a full
+// disk, a quota, no file descriptor left, a file too large or an I/O error;
+// empty for any other error.
+std::string importSystemReason(int error);
+
+// The error a failed write is told with: `error` when it is a system or a
+// read-only reason, else the folder's own when it takes no new file.
+int importFailureReason(const std::string& folder, int error);
+
 // The text of that box (for tests and for importers with a box of their own).
 std::string importNotSavedText(const std::string& folder, const std::string& file, const std::string& ownText,
                                int error);

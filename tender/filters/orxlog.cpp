@@ -81,9 +81,18 @@ void ORXLOGFILE::LOG(std::string_view kind, std::string_view message) {
               std::string(message));
 }
 
-void ORXLOGFILE::LOGERROR(std::string_view message) {
+void ORXLOGFILE::LOGERROR(std::string_view message, std::string shown) {
     ++errors_;
+    errorLines_.push_back({line_, std::string(message), std::move(shown)});
     LOG(kErrorKind, message);
+}
+
+std::vector<std::pair<long, std::string>> ORXLOGFILE::errors() const {
+    std::vector<std::pair<long, std::string>> out;
+    out.reserve(errorLines_.size());
+    for (const Logged& e : errorLines_)
+        out.emplace_back(e.line, e.shown.empty() ? app::_T(e.message, "MBOX") : e.shown);
+    return out;
 }
 
 void ORXLOGFILE::LOGWARNING(std::string_view message) {
@@ -124,7 +133,9 @@ bool ORXLOGFILE::checkTitle(const dbf::Table& record, const OZMASKE& mask) {
         const std::size_t start = pos;
         const char32_t c = cp::utf8Next(compact, pos);
         if ((c >= U'0' && c <= U'9') || c == U'.') continue;
-        LOGERROR("Ungültiger LV-Titel (unerlaubtes Zeichen '" + compact.substr(start, pos - start) + "').");
+        const std::string character = compact.substr(start, pos - start);
+        LOGERROR("Ungültiger LV-Titel (unerlaubtes Zeichen '" + character + "').",
+                 app::_T("Ungültiger LV-Titel, unerlaubtes Zeichen:", "MBOX") + " '" + character + "'");
         ok = false;
         break;
     }

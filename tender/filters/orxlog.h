@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tamo::dbf {
 class Table;
@@ -42,7 +44,9 @@ public:
 
     // One message line; an import may lay it out its own way.
     virtual void LOG(std::string_view kind, std::string_view message);
-    void LOGERROR(std::string_view message);
+    // `shown` is the message in the edition's words for a box (the message
+    // itself translated when empty); the log stays German.
+    void LOGERROR(std::string_view message, std::string shown = {});
     void LOGWARNING(std::string_view message);
     // The code page an input table without a mark was read in, and why; a
     // marked table needs no line.
@@ -51,6 +55,9 @@ public:
     long ILINE() const { return line_; }
     void ILINE(long line) { line_ = line; }
     int errorCount() const { return errors_; }
+    // The errors logged, each with the number of its input record, in the
+    // edition's words.
+    std::vector<std::pair<long, std::string>> errors() const;
     int warningCount() const { return warnings_; }
     const std::string& fileName() const { return file_; }
 
@@ -78,6 +85,11 @@ private:
     bool closed_ = false;
     long line_ = 0;
     int errors_ = 0;
+    struct Logged {
+        long line;
+        std::string message, shown;
+    };
+    std::vector<Logged> errorLines_;
     int warnings_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
@@ -97,6 +98,9 @@ struct OldBoqImport {
     std::map<std::string, std::string> titleOf;
     std::vector<ORXPOSITIONROW> rows;
     std::string projectNumber;
+    // The rows read but not taken, with why, and the log that holds them.
+    std::vector<std::pair<long, std::string>> notTaken;
+    std::string logName;
 
     std::string revisionFile(const char* name) const { return lvaltFile(dir, KXDBNAME(revision, name)); }
     IMPORTOUTCOME refuse(const std::string& text, bool untranslated) const {
@@ -194,7 +198,8 @@ struct OldBoqImport {
         }
         while (more && !input->eof())
             if (!readRun(log, numbers, more)) return IMPORTOUTCOME::Refused;
-        (void)log.DESTROY();
+        notTaken = log.errors();
+        if (log.DESTROY()) logName = log.fileName();
         app::CLOSEDB(input.get());
         input.reset();
         prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
@@ -339,13 +344,20 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
     IMPORTSTEPS steps = closingSteps(imp);
     steps.notSavedText = "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.";
     // Settings of an older structure are rebuilt whole when loaded: kept by a copy then.
+    // The project number also goes into the project's MVLT.INI, which goes
+    // with the unit too.
     const bool current = settingsTableIsCurrent(lvaltFile(imp.dir, GETKXSET()));
     const IMPORTUNITFILES unit{imp.dir,
-                               current ? std::vector<std::string>{}
-                                       : std::vector<std::string>{GETKXSET(), app::memoNameFor(GETKXSET())},
+                               current ? std::vector<std::string>{"MVLT.INI"}
+                                       : std::vector<std::string>{GETKXSET(), app::memoNameFor(GETKXSET()), "MVLT.INI"},
                                {KXDBNAME(imp.revision, "")},
                                current ? std::vector<std::string>{GETKXSET()} : std::vector<std::string>{}};
-    return importResult21(RUNIMPORT(owner, file, unit, change, steps));
+    const IMPORTOUTCOME outcome = RUNIMPORT(owner, file, unit, change, steps);
+    // Taken, but not every row: which ones were not is said after the commit.
+    if (outcome == IMPORTOUTCOME::Done && !imp.notTaken.empty())
+        IMPORTLINESNOTTAKEN(owner, app::_T("Die Datei wurde eingelesen.", "MBOX") + "\r\n" + file, imp.notTaken,
+                            imp.logName);
+    return importResult21(outcome);
 }
 
 void installOrxOldBoqFilter() {

@@ -19,6 +19,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/importcheck.h"
+#include "tender/filters/importnothing.h"
 #include "tender/filters/orxgtestamm.h"
 #include "tender/filters/orxlog.h"
 
@@ -189,6 +190,17 @@ std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string&
                       IMPORTFAULT{r.line, "Wert zu groß für das Feld",
                                   "BEZEICHNG (" + std::to_string(width) + "): " + cp::utf8Left(r.text, 60) +
                                       (cp::utf8Length(r.text) > 60 ? " ..." : "")});
+        return 1;
+    }
+    // A file none of whose entries the group table can take would write
+    // only headers: said, and the table stays as it was.
+    const bool anyEntry = std::any_of(plan.begin(), plan.end(), [](const StammRow& r) { return !r.header; });
+    if (std::none_of(plan.begin(), plan.end(),
+                     [&](const StammRow& r) { return !r.header && stammFits(*db, "VON_CODE", r.vonCode); })) {
+        app::CLOSEDB(db.get());
+        IMPORTTOOKNOTHING(owner, file,
+                          anyEntry ? "Kein Eintrag der Gruppe I hat einen Code, der in das Feld passt."
+                                   : "Die Datei enthält keinen Eintrag der Gruppe I.");
         return 1;
     }
     if (!db->createIndex(stammProfileFile("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE")) {

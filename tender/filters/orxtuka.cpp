@@ -16,6 +16,7 @@
 #include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
@@ -25,8 +26,10 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "common/value.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importnothing.h"
 #include "tender/filters/importpipeline.h"
 #include "tender/filters/orxlog.h"
 #include "tender/model/kxprojektangaben.h"
@@ -139,7 +142,7 @@ std::optional<IMPORTFAULT> tukaLineFault(const app::OXDBSERVER& t, int posField,
     }
     if (const int pos = t.fieldPos("BLATT_Z"); pos != 0) {
         const std::string sheetLine = common::rtrimSpaces(t.getString(pos));
-        if (sheetLine.size() > 6)
+        if (cp::utf8Length(sheetLine) > 6)
             return IMPORTFAULT{line, "Der Wert ist zu lang für das Feld:", tukaShown("BLATT_Z", sheetLine)};
         if (sheetLine.substr(0, 4).find_first_not_of(" 0123456789") != std::string::npos)
             return IMPORTFAULT{line, "Ungültige Zahl:", tukaShown("BLATT_Z", sheetLine)};
@@ -234,6 +237,9 @@ struct TukaImport {
     std::optional<KXPROJEKTANGABEN> pa{};
     std::optional<ORXLOGFILE> log{};
     std::vector<TukaLine> accepted{};
+    // The lines read but not taken, with why, and the log that holds them.
+    std::vector<std::pair<long, std::string>> notTaken{};
+    std::string logName{};
 
     // Closes what the steps hold, before a refused or failed unit goes back.
     void close() {
@@ -298,6 +304,20 @@ struct TukaImport {
         app::CLOSEDB(input.get());
         input.reset();
         tables.positions()->CLOSEDB();
+        // A table none of whose lines can be taken changes nothing: said,
+        // with every line and why.
+        if (accepted.empty()) {
+            notTaken = log->errors();
+            const bool logged = log->DESTROY();
+            if (notTaken.empty())
+                IMPORTTOOKNOTHING(owner, file);
+            else
+                IMPORTLINESNOTTAKEN(owner,
+                                    app::_T("Die Datei wurde gelesen, es wurde keine Position übernommen.", "MBOX") +
+                                        "\r\n" + file,
+                                    notTaken, logged ? log->fileName() : std::string());
+            return IMPORTOUTCOME::Refused;
+        }
         return IMPORTOUTCOME::Done;
     }
 
@@ -334,10 +354,19 @@ struct TukaImport {
         l.notes = tukaText(*input, "BEMERK");
         l.formula = tukaText(*input, "RECHENF");
         l.supplement = input->getNumber("NTR");
+        // Sheet (four characters), line and index (one each): characters,
+        // not bytes, so that a letter beyond ASCII stays whole.
         const std::string sheetLine = input->getString("BLATT_Z");
-        l.sheet = num::val(sheetLine.substr(0, std::min<std::size_t>(4, sheetLine.size())));
-        l.line = sheetLine.size() > 4 ? sheetLine.substr(4, 1) : std::string();
-        l.index = sheetLine.size() > 5 ? sheetLine.substr(5, 1) : std::string();
+        std::string parts[3];
+        std::size_t at = 0;
+        for (int n = 0; at < sheetLine.size() && n < 6; ++n) {
+            const std::size_t start = at;
+            (void)cp::utf8Next(sheetLine, at);
+            parts[n < 4 ? 0 : n - 3] += sheetLine.substr(start, at - start);
+        }
+        l.sheet = num::val(parts[0]);
+        l.line = parts[1];
+        l.index = parts[2];
         accepted.push_back(std::move(l));
     }
 
@@ -386,7 +415,9 @@ struct TukaImport {
             }
             if (!listed) {
                 log->LOGERROR("Der Bearbeitungsstand für Aufmaß " + std::to_string(number) +
-                              " konnte nicht angelegt werden.");
+                                  " konnte nicht angelegt werden.",
+                              app::_T("Der Bearbeitungsstand für dieses Aufmaß konnte nicht angelegt werden:", "MBOX") +
+                                  " " + std::to_string(number));
                 break;
             }
             if (!tukaWriteRevision(dir, target, targets[t].second, sheets[t])) {
@@ -396,7 +427,8 @@ struct TukaImport {
             }
         }
         revs.DESTROY();
-        (void)log->DESTROY();
+        notTaken = log->errors();
+        if (log->DESTROY()) logName = log->fileName();
         errno = 0;
         if (!change.commit()) {
             const int failure = errno;
@@ -415,7 +447,12 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     TukaImport imp{owner,  ownerWidget, file, app::currentProjectDirectory(), common::currentRevisionNumber(),
                    prompt, change};
     IMPORTSTEPS steps = closingSteps(imp);
-    return importResult21(RUNIMPORT(owner, file, imp.unit(), change, steps));
+    const IMPORTOUTCOME outcome = RUNIMPORT(owner, file, imp.unit(), change, steps);
+    // Taken, but not every line: which ones were not is said after the commit.
+    if (outcome == IMPORTOUTCOME::Done && !imp.notTaken.empty())
+        IMPORTLINESNOTTAKEN(owner, app::_T("Die Datei wurde eingelesen.", "MBOX") + "\r\n" + file, imp.notTaken,
+                            imp.logName);
+    return importResult21(outcome);
 }
 
 namespace {

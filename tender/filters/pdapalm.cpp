@@ -330,7 +330,10 @@ struct PdaImportLine {
     long taken = 0;  // quantity records set, deleted or made
 
     PdaBooked book(const std::string& term, std::vector<std::string> words) {
-        for (std::string& w : words) std::erase(w, '"');
+        // The handheld's own lines lose their quotes; a spreadsheet's
+        // cells are read by their quoting already and keep what is left.
+        if (!spreadsheet)
+            for (std::string& w : words) std::erase(w, '"');
         // The exported layout (text, actual, planned, OZ) takes its OZ from
         // the fourth word: the planned value may itself read as OZ input.
         std::size_t column = 0;

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +20,7 @@
 #include "common/strings.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -21,6 +28,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
@@ -198,6 +206,113 @@ TEST_F(AdminOzMaskProject, ARevisionTableHeldElsewhereChangesNothing) {
     EXPECT_EQ(admgt::shownBoxes()[1].text,
               "Die OZ-Maske wurde nicht geändert.\r\nBearbeitungsstand 3: Tabelle 3__KXMA.DBF kann nicht geöffnet "
               "werden.");
+}
+
+// A write that fails halfway through the revisions names the system's
+// reason with the table, and the whole project keeps the old mask.
+TEST_F(AdminOzMaskProject, AFailedWriteNamesTheSystemsReason) {
+    const std::string notSaved =
+        "Die OZ-Maske wurde nicht geändert.\r\nDie Daten konnten nicht gespeichert werden:\r\n" +
+        in("2__KXLVTITEL.DBF") + ": ";
+    const struct {
+        int error;
+        std::string text;
+    } cases[] = {
+        {ENOSPC, notSaved + "Der Datenträger ist voll."},
+        {EDQUOT, notSaved + "Der Datenträger ist voll."},
+        {EIO, notSaved + "Ein-/Ausgabefehler."},
+        {EROFS,
+         "Die OZ-Maske wurde nicht geändert.\r\nDas Projekt ist schreibgeschützt und kann nur angesehen "
+         "werden: " +
+             project.string() + "\r\nÄnderungen werden nicht gespeichert."},
+    };
+    const std::vector<std::string> before = ozmAll();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        admgt::reset();
+        admgt::queueAnswer(gui::IDOK);
+        // The second revision's first write fails.
+        const std::int16_t result = filters::CHANGEPROJECTOZMASK(0, project.string(), "1122PPPPI", "12PPPPPPI",
+                                                                 [&](const std::string& l) {
+                                                                     if (l.find(" 2 ") != std::string::npos)
+                                                                         dbf::failNextWrites(c.error);
+                                                                 });
+        dbf::failNextWrites(0, 0);
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(admgt::shownBoxes().size(), 1u);
+        EXPECT_EQ(admgt::shownBoxes()[0].text, c.text);
+        EXPECT_EQ(ozmAll(), before);
+        EXPECT_EQ(ozmStoredMask(), "1122PPPPI");
+    }
+}
+
+// Run in a child under a resource limit: its result and the boxes it
+// showed, one after the other.
+std::pair<int, std::string> ozmLimited(const admfs::path& dir, int resource, rlim_t limit) {
+    const std::string out = (dir.parent_path() / "boxes.txt").string();
+    const pid_t pid = testsupport::forkWithTimeLimit();
+    if (pid == 0) {
+        admgt::setFailureHandler([](const std::string&) {});
+        std::signal(SIGXFSZ, SIG_IGN);
+        // The descriptors already open count against the limit.
+        rlim_t open = 0;
+        for ([[maybe_unused]] const auto& e : admfs::directory_iterator("/proc/self/fd")) ++open;
+        rlimit l{};
+        (void)::getrlimit(resource, &l);
+        const rlimit was = l;
+        l.rlim_cur = resource == RLIMIT_NOFILE ? open + limit : limit;
+        std::int16_t result = 9;
+        if (::setrlimit(resource, &l) == 0)
+            result = filters::CHANGEPROJECTOZMASK(0, dir.string(), "1122PPPPI", "12PPPPPPI", [](const std::string&) {});
+        (void)::setrlimit(resource, &was);
+        std::string texts;
+        for (const auto& b : admgt::shownBoxes()) texts += b.text + "\n";
+        testsupport::writeAll(out, texts);
+        ::_exit(result);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fs::readFile(out).value_or("")};
+}
+
+// With few file descriptors left, the change stops wherever the next one is
+// missing and says that too many files are open; the project stays as it
+// was (after the start-up recovery, when the undoing itself had none).
+TEST_F(AdminOzMaskProject, FewFileDescriptorsAreNamedAsTheReason) {
+    testsupport::TempFolder work;
+    const auto old = testsupport::tableSnapshot(project);
+    int refused = 0;
+    bool done = false;
+    for (rlim_t spare = 0; spare < 40 && !done; ++spare) {
+        SCOPED_TRACE(spare);
+        const admfs::path dir = work.path() / "p";
+        admfs::remove_all(dir);
+        admfs::copy(project, dir);
+        const auto [result, texts] = ozmLimited(dir, RLIMIT_NOFILE, spare);
+        ASSERT_TRUE(result == 0 || result == 1) << result;
+        done = result == 0;
+        if (done) break;
+        ++refused;
+        EXPECT_NE(texts.find("Zu viele geöffnete Dateien."), std::string::npos) << texts;
+        app::recoverTableSets(dir.string());
+        EXPECT_EQ(testsupport::tableSnapshot(dir), old);
+    }
+    EXPECT_TRUE(done) << "the change never went through";
+    EXPECT_GT(refused, 0);
+}
+
+// Copies of the unit that the file-size limit does not let grow: the box
+// says the file is too large, not that a table cannot be opened.
+TEST_F(AdminOzMaskProject, AFileSizeLimitIsNamedAsTheReason) {
+    testsupport::TempFolder work;
+    const admfs::path dir = work.path() / "p";
+    admfs::copy(project, dir);
+    const auto old = testsupport::tableSnapshot(dir);
+    const auto [result, texts] = ozmLimited(dir, RLIMIT_FSIZE, 64);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(texts, "Die OZ-Maske wurde nicht geändert.\r\nDie Daten konnten nicht gespeichert werden:\r\n" +
+                         dir.string() + ": Die Datei überschreitet die zulässige Dateigröße.\n");
+    EXPECT_EQ(testsupport::tableSnapshot(dir), old);
 }
 
 TEST_F(AdminOzMaskProject, ToolAsksForTheMaskAndRunsAfterTwoYes) {

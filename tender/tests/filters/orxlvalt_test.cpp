@@ -158,7 +158,7 @@ TEST_F(OldBoqProject, RunsOfRowsBecomePositionsUnderTheDerivedMask) {
 }
 
 // A run that cannot become a position is logged and left out with every row
-// of it; the runs around it are taken.
+// of it, and named in a box; the runs around it are taken.
 TEST_F(OldBoqProject, RunsThatCannotBePositionsAreLoggedAndLeftOutWhole) {
     const std::string input = table({
         {"1.1", "10", 0, 0, "St", 1, "Erste", "**", 5},
@@ -168,8 +168,16 @@ TEST_F(OldBoqProject, RunsThatCannotBePositionsAreLoggedAndLeftOutWhole) {
         {"1.1", "0", 0, 0, "", 0, "Null 2", "**", 6},
         {"1.1", "30", 0, 0, "m", 2, "Letzte", "**", 3},
     });
+    lagt::queueAnswer(gui::IDOK);
     ASSERT_EQ(IMPORTORXGTELVALT(0, input), 2);
     EXPECT_EQ(positionsNow(), (LaV{"01010010 A St 1 ep=5/0/0 [Erste]", "01010030 A m 2 ep=3/0/0 [Letzte]"}));
+    // The runs left out are named after the import, each at its first row.
+    ASSERT_EQ(lagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(lagt::shownBoxes()[0].text, "Die Datei wurde eingelesen.\r\n" + input +
+                                              "\r\n\r\nDiese Zeilen wurden nicht übernommen:\r\n"
+                                              "Zeile 2: LV-Titel darf keine Pos enthalten.\r\nZeile 4: Pos == 0\r\n"
+                                              "Protokoll: " +
+                                              fs::withExtension(input, "ERR"));
     const std::string log = fs::readFile(fs::withExtension(input, "ERR")).value_or("");
     EXPECT_NE(log.find("LV-Titel darf keine Pos enthalten."), std::string::npos) << log;
     EXPECT_NE(log.find("Pos == 0"), std::string::npos) << log;
@@ -406,6 +414,24 @@ TEST_F(OldBoqProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
             return IMPORTORXGTELVALT(0, (dir / "LVALT.DBF").string()) == 2;
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// The project number the import takes from the table goes into the
+// project's MVLT.INI with the bill: a kill never leaves the new number over
+// the old bill or the old number over the new one.
+TEST_F(OldBoqProject, KilledAtAnyMomentTheProjectNumberGoesWithTheBill) {
+    (void)table({{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}, {"1.1", "20", 2, 4711, "m", 5, "Zeile 2"}});
+    testsupport::writeAll(std::filesystem::path(in("MVLT.INI")), "[PROJECT]\r\nPROJECTNO=0815\r\n");
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            lagt::setFailureHandler([](const std::string&) {});
+            lagt::queueAnswer(gui::IDYES);
+            return IMPORTORXGTELVALT(0, (dir / "LVALT.DBF").string()) == 2;
+        },
+        60, 223, {}, {}, {}, {"MVLT.INI"});
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 60);
 }
 
 }  // namespace

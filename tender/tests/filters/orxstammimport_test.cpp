@@ -141,6 +141,39 @@ TEST_F(OrxMasterData, ACodeTooLongForItsFieldIsLeftOut) {
     EXPECT_EQ(smgt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NONE.CSV") + " nicht öffnen.");
 }
 
+// A structure file the group table takes nothing of says so, answers a
+// failure and leaves the table as it was.
+TEST_F(OrxMasterData, AStructureFileThatTakesNothingSaysSo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"header only", {"Gruppe;x;Code;Name;Text"}, "Die Datei enthält keinen Eintrag der Gruppe I."},
+        {"other groups", {"Kopf", "K;;EF;;Kabel", ";;GH;;Dose"}, "Die Datei enthält keinen Eintrag der Gruppe I."},
+        {"comments and empty lines",
+         {"Kopf", "# I;;AB;;Dose", "", ";;;;"},
+         "Die Datei enthält keinen Eintrag der Gruppe I."},
+        {"every code too long",
+         {"Kopf", "I;;ABC;;Lang", "I;;ABCD;;Länger"},
+         "Kein Eintrag der Gruppe I hat einen Code, der in das Feld passt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zveh_test::writeGroupTable(prof("OXMATGR.DBF"), {{"allg", "Eigene Gruppe", "09", "", ""}});
+        const auto before = fs::readFile(prof("OXMATGR.DBF"));
+        smgt::reset();
+        smgt::queueAnswer(gui::IDOK);
+        const std::string file = structureFile(c.lines);
+        EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, file, {}), 1);
+        ASSERT_EQ(smgt::shownBoxes().size(), 1u);
+        EXPECT_EQ(smgt::shownBoxes()[0].text,
+                  "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file + ":\r\n" + c.reason);
+        EXPECT_EQ(fs::readFile(prof("OXMATGR.DBF")), before);
+    }
+}
+
 TEST_F(OrxMasterData, ArticlesGetTheCodesOfTheirGroups) {
     groups({"0105I_ABC", "0201I_"});
     zveh_test::writeMaterialTable(prof("OXMAT.DBF"), {{"0105I_ABC123", "St", "alt", "alt", "alt"}});

@@ -178,8 +178,15 @@ TEST_F(TukaImportProject, TakeOffsGoIntoTheCurrentAndNewTakeOffRevisions) {
         {"12", "1", 1, 0, "0002B", 1},
         {"12", "1.1", 1, 0, "0002C", 4},
     });
+    tkgt::queueAnswer(gui::IDOK);
     ASSERT_EQ(IMPORTORXGTETUKA(0, input), 2);
-    EXPECT_TRUE(tkgt::shownBoxes().empty());
+    // The lines not taken are named, each with its line and why.
+    ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+    EXPECT_EQ(tkgt::shownBoxes()[0].text, "Die Datei wurde eingelesen.\r\n" + input +
+                                              "\r\n\r\nDiese Zeilen wurden nicht übernommen:\r\n"
+                                              "Zeile 4: Menge == 0\r\nZeile 5: OZ nicht in LV vorhanden.\r\n"
+                                              "Zeile 6: LV-Titel darf keine Pos enthalten.\r\nProtokoll: " +
+                                              fs::withExtension(input, "ERR"));
     EXPECT_EQ(records(3), (TkV{"010100123/000 m=5 i=2 b=1A n=0 [] Flur", "01010012/000 m=2 i=2 b=1B n=0 [] ",
                                "01010012/000 m=4 i=2 b=2C n=0 [] "}));
     EXPECT_EQ(sheets(3), (std::vector<double>{1, 2}));
@@ -202,11 +209,55 @@ TEST_F(TukaImportProject, ANumericPositionIsItsValue) {
     EXPECT_EQ(records(3), (TkV{"01010020/000 m=3 i=2 b=1A n=0 [] "}));
 }
 
-TEST_F(TukaImportProject, WithoutAnAcceptedLineNothingChanges) {
+// A table none of whose lines can be taken says so with every line and
+// answers a failure; the project stays as it was.
+TEST_F(TukaImportProject, WithoutAnAcceptedLineNothingChangesAndItSaysSo) {
     const TkV before = records(3);
-    ASSERT_EQ(IMPORTORXGTETUKA(0, tuka({{"99", "1.1", 1, 0, "0001A", 3}})), 2);
-    EXPECT_EQ(records(3), before);
-    EXPECT_EQ(revisions(), (TkV{"3 1 Basis 0 0"}));
+    const auto folder = testsupport::folderSnapshot(project);
+    struct Case {
+        const char* name;
+        std::vector<TukaRow> rows;
+        std::string lines;
+    };
+    const std::vector<Case> cases = {
+        {"a position the bill lacks", {{"99", "1.1", 1, 0, "0001A", 3}}, "Zeile 1: OZ nicht in LV vorhanden."},
+        {"a section with a letter beyond ASCII",
+         {{"12", "1.Ä", 1, 0, "0001A", 3}, {"20", "1.1", 1, 0, "0001B", 0}},
+         "Zeile 1: Ungültiger LV-Titel, unerlaubtes Zeichen: 'Ä'\r\nZeile 2: Menge == 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tkgt::reset();
+        tkgt::queueAnswer(gui::IDOK);
+        const std::string input = tuka(c.rows);
+        std::filesystem::remove(fs::withExtension(input, "ERR"));
+        const auto inputFolder = testsupport::folderSnapshot(project);
+        ASSERT_EQ(IMPORTORXGTETUKA(0, input), 1);
+        ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+        EXPECT_EQ(tkgt::shownBoxes()[0].text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" +
+                                                  input + "\r\n\r\nDiese Zeilen wurden nicht übernommen:\r\n" +
+                                                  c.lines + "\r\nProtokoll: " + fs::withExtension(input, "ERR"));
+        EXPECT_EQ(records(3), before);
+        EXPECT_EQ(revisions(), (TkV{"3 1 Basis 0 0"}));
+        EXPECT_EQ(testsupport::folderChanges(inputFolder, testsupport::folderSnapshot(project)), " +TUKA.ERR");
+    }
+    (void)folder;
+}
+
+// A table with letters beyond ASCII: two of its three lines taken, the
+// third named with its line; a sheet's line letter beyond ASCII stays whole.
+TEST_F(TukaImportProject, LettersBeyondAsciiAreTakenWholeOrNamed) {
+    const std::string input = tuka({{"12", "1.1", 1, 0, "0001Ä", 5, "Küche"},
+                                    {"20", "1.Ü", 1, 0, "0001B", 7, "Bad"},
+                                    {"12,3", "1.1", 1, 0, "0002Öß", 2, "Flur"}});
+    tkgt::queueAnswer(gui::IDOK);
+    ASSERT_EQ(IMPORTORXGTETUKA(0, input), 2);
+    EXPECT_EQ(records(3), (TkV{"01010012/000 m=5 i=2 b=1Ä n=0 [] Küche", "010100123/000 m=2 i=2 b=2Öß n=0 [] Flur"}));
+    ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+    EXPECT_NE(tkgt::shownBoxes()[0].text.find("Diese Zeilen wurden nicht übernommen:\r\n"
+                                              "Zeile 2: Ungültiger LV-Titel, unerlaubtes Zeichen: 'Ü'\r\n"),
+              std::string::npos)
+        << tkgt::shownBoxes()[0].text;
 }
 
 TEST_F(TukaImportProject, ATableWithoutPositionFieldIsRefused) {
@@ -525,7 +576,14 @@ TEST_F(TukaImportProject, ALineFaultyInItselfRefusesTheTableWhole) {
         const int result = IMPORTORXGTETUKA(0, path);
         EXPECT_EQ(result, c.result);
         if (c.box.empty()) {
-            EXPECT_TRUE(tkgt::shownBoxes().empty());
+            // The line the bill lacks is named after the import.
+            if (c.name == "a position the bill lacks") {
+                ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+                EXPECT_NE(tkgt::shownBoxes()[0].text.find("\r\nZeile 2: OZ nicht in LV vorhanden."), std::string::npos)
+                    << tkgt::shownBoxes()[0].text;
+            } else {
+                EXPECT_TRUE(tkgt::shownBoxes().empty());
+            }
             EXPECT_EQ(records(3).size(), c.name == "a position the bill lacks" ? 1u : 2u);
         } else {
             ASSERT_EQ(tkgt::shownBoxes().size(), 1u);

@@ -402,7 +402,7 @@ TEST_F(PdaPalmRevision, AFileThatTakesNothingSaysSo) {
 
 // The exported file edited in a spreadsheet or by a script and saved again
 // (rows padded to five cells, quoted texts and numbers, a decimal comma, a
-// text with a comma, an empty row, an added line): every quantity lands as
+// text with a comma and quotes, an empty row, an added line): every quantity lands as
 // the file holds it; the line without an OZ is named with its number.
 TEST_F(PdaPalmRevision, FilesSavedBySpreadsheetsAndScripts) {
     struct Case {
@@ -436,7 +436,7 @@ TEST_F(PdaPalmRevision, FilesSavedBySpreadsheetsAndScripts) {
         pdagt::queueAnswer(gui::IDOK);
         ASSERT_EQ(IMPORTPDAPALM(0, in("PALM.CSV")), 0);
         EXPECT_EQ(pdaRecordRows(), c.records);
-        EXPECT_EQ(pdaPositionRows().back(), "01020040|000|O|Dose, groß neu|Dose, groß neu");
+        EXPECT_EQ(pdaPositionRows().back(), "01020040|000|O|Dose \"Bad\", groß neu|Dose \"Bad\", groß neu");
         ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
         const std::string& box = pdagt::shownBoxes()[0].text;
         EXPECT_EQ(box.rfind("Die Datei wurde eingelesen.\r\n" + in("PALM.CSV"), 0), 0u) << box;
@@ -467,6 +467,32 @@ TEST_F(PdaPalmRevision, SpreadsheetLinesThatCannotBeReadAreNamed) {
     // The exported line left unfilled is no line passed over.
     EXPECT_EQ(box.find("Zeile 5"), std::string::npos) << box;
     EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
+}
+
+// A spreadsheet's file is read by its quoting: a doubled quote inside a
+// quoted text is one quote, a quote inside an unquoted text stays.
+TEST_F(PdaPalmRevision, SpreadsheetQuotesInsideATextAreKept) {
+    struct Case {
+        const char* line;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"\"Dose \"\"Bad\"\", weiß\",3,1.2.40", "Dose \"Bad\", weiß"},
+                                           {"\"\"\"Bad\"\"\",3,1.2.40", "\"Bad\""},
+                                           {"Kabel 3\" lang,3,1.2.40", "Kabel 3\" lang"}}) {
+        SCOPED_TRACE(c.line);
+        std::error_code ec;
+        for (const char* name : {"3__KXMA.DBF", "3__KXMA.DBT", "3__KXLVPOS.DBF", "3__KXLVPOS.DBT"})
+            std::filesystem::remove(in(name), ec);
+        for (const auto& entry : std::filesystem::directory_iterator(project))
+            if (entry.path().extension() == ".NTX") std::filesystem::remove(entry.path(), ec);
+        pdaStandard();
+        // The byte-order mark shows a spreadsheet's file.
+        testsupport::writeAll(in("PALM.CSV"),
+                              std::string("\xEF\xBB\xBFKURZTEXT,IST,SOLL,OZ,1.1\r\n") + c.line + "\r\n");
+        pdagt::reset();
+        ASSERT_EQ(IMPORTPDAPALM(0, in("PALM.CSV")), 0);
+        EXPECT_EQ(pdaPositionRows().back(), std::string("01020040|000|O|") + c.text + "|" + c.text);
+    }
 }
 
 TEST_F(PdaPalmRevision, ImportMissingFileSaysSoAndFails) {
