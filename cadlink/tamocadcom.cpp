@@ -8,6 +8,7 @@
 #include "app/values/exchangefile.h"
 #include "app/values/settingslinks.h"
 #include "platform/automation/window.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/process/process.h"
@@ -173,6 +174,10 @@ bool TAMOCADCOM::OXOLESERVICE(std::int32_t cadWindow, std::int32_t service) {
 
 bool TAMOCADCOM::IPCDISPATCH(int service) {
     TAMO_TRACE("TAMOCADCOM:IPCDISPATCH");
+    // A new request: a drawing whose save was refused in an earlier one is
+    // opened again at its sync, one refused while this one closes up the
+    // last is not.
+    dbf::requestBoundary();
     buryClosedDialogs();
     if (service != kServiceSwitchProject && !drawing().SYNCPROJECT() &&
         (drawing().noProjectToWorkOn() || drawing().requestRefused())) {

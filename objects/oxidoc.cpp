@@ -110,7 +110,7 @@ OXIDOC& OXIDOC::OPENDB() {
     return *this;
 }
 
-bool OXIDOC::HANDLEFAILED() const { return _XODB && _XODB->changedUnderHandle(); }
+bool OXIDOC::HANDLEFAILED() const { return _XODB && _XODB->refusedWriteAsChanged(); }
 
 OXIDOC& OXIDOC::DESTROY() {
     if (_XODB) {

@@ -49,8 +49,9 @@ public:
     ~OXIDOC() override;
 
     bool CHECKDB();
-    // True once the drawing's files were found changed by another program
-    // under the open handle: it refuses every write until opened again.
+    // True once a save into the drawing's files was refused because another
+    // program changed them under the open handle (the user was told): it
+    // refuses every write until opened again.
     bool HANDLEFAILED() const;
     OXIDOC& OPENDB();
     OXIDOC& DESTROY();

@@ -119,8 +119,11 @@ void OXIDOCMANAGER::RENAMEDOC(const std::string& oldDrawing, const std::string& 
 }
 
 bool OXIDOCMANAGER::SYNC(const std::string& drawing, const std::string& kind) {
-    // A handle that found its files changed by another program is opened
-    // again (and its files checked again) at the next request, not kept.
+    // A handle whose save was refused because another program changed its
+    // files is opened again (and its files checked again) at the next
+    // request, not kept. One that only noticed the change is kept: its next
+    // save is refused and says so first, so a file copied over in between
+    // is never taken for the drawing's own without a word.
     if (_XODOC && fs::equalNoCase(_XODOC->_XCFILENAME, drawing)) return !_XODOC->HANDLEFAILED() || OPENDOC(drawing);
     if (kind == "IN") return OPENDOC(drawing);
     return true;

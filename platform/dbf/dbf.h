@@ -105,6 +105,10 @@ using RecordWriteHook =
 // what a failed write says).
 void failNextWrites(int error, int count = 1);
 
+// A request of the program's peer begins: requestNumber() counts them.
+void requestBoundary();
+unsigned requestNumber();
+
 class Table {
 public:
     Table();
@@ -129,6 +133,10 @@ public:
     // True once the handle found its table, memo or an index changed by
     // another program: it answers with errors until it is opened again.
     bool changedUnderHandle() const;
+    // True once a write of this handle (a commit, a flush, an append) was
+    // refused for that reason in an earlier request than the current one
+    // (requestBoundary): its caller has said so to the user.
+    bool refusedWriteAsChanged() const;
 
     Status status() const;
     Cause cause() const;

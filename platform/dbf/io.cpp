@@ -227,6 +227,13 @@ std::size_t HeaderMap::live() { return gLiveMaps.load(std::memory_order_relaxed)
 
 namespace tamo::dbf {
 
+namespace {
+std::atomic<unsigned> gRequests{0};
+}  // namespace
+
+void requestBoundary() { gRequests.fetch_add(1, std::memory_order_relaxed); }
+unsigned requestNumber() { return gRequests.load(std::memory_order_relaxed); }
+
 void failNextWrites(int error, int count) {
     detail::gFailingError.store(error);
     detail::gFailingWrites.store(count);

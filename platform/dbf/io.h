@@ -10,6 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tamo::dbf {
+// The requests of the program's peer so far (dbf.h).
+unsigned requestNumber();
+}  // namespace tamo::dbf
+
 namespace tamo::dbf::detail {
 
 inline std::uint16_t rd16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -34,22 +39,33 @@ inline void wr32(unsigned char* p, std::uint32_t v) {
 // for kGap: a run of writes costs a clock read each (no system call), and the
 // first write after a pause is checked. Where the header is mapped its bytes
 // are compared at every write besides, which costs nothing.
+//
+// A new request of the program's peer (requestBoundary) makes the check due
+// as well: another program acts between requests, however quickly the next
+// one follows, and what the program finishes of the last one at the start of
+// the next must not write into a file changed meanwhile.
 class IdleCheck {
 public:
     static constexpr std::chrono::microseconds kGap{250};
     // True when the check is due; every call counts as the handle's use.
     bool due() {
         const auto now = std::chrono::steady_clock::now();
-        const bool idle = now - last_ >= kGap;
+        const unsigned request = requestNumber();
+        const bool idle = now - last_ >= kGap || request != request_;
         last_ = now;
+        request_ = request;
         return idle;
     }
     // The next call is checked (a file just opened counts as checked).
     void reset() { last_ = {}; }
-    void touch() { last_ = std::chrono::steady_clock::now(); }
+    void touch() {
+        last_ = std::chrono::steady_clock::now();
+        request_ = requestNumber();
+    }
 
 private:
     std::chrono::steady_clock::time_point last_{};
+    unsigned request_ = 0;
 };
 
 // An open file descriptor owned by one holder: closed when the holder lets it

@@ -259,6 +259,15 @@ struct Table::Impl {
     // handles), mapped the same way.
     HeaderMap memoHeader;
     bool cut = false;  // the file was found cut or copied over under this handle
+    // A write (a commit, a flush, an append) was refused because the files
+    // were changed under the handle: its caller told the user so; and the
+    // request of the program's peer it was refused in.
+    bool refusedWrite = false;
+    unsigned refusedIn = 0;
+    void noteRefusal() {
+        refusedWrite = true;
+        refusedIn = requestNumber();
+    }
     // Exclusive use: when the table and memo files were last looked at or written.
     detail::IdleCheck tableIdle, memoIdle;
     // Shared use, headers not mapped: the record whose append read the table
@@ -1538,11 +1547,24 @@ bool Table::putBlank(int pos) {
     return true;
 }
 
-bool Table::commit() { return implOf(d).need() && implOf(d).commit(); }
+bool Table::commit() {
+    Impl& m = implOf(d);
+    if (m.need() && m.commit()) return true;
+    if (changedUnderHandle()) m.noteRefusal();
+    return false;
+}
+
+bool Table::refusedWriteAsChanged() const {
+    const Impl& m = implOf(d);
+    return m.refusedWrite && m.refusedIn != requestNumber() && changedUnderHandle();
+}
 
 bool Table::flush() {
     Impl& m = implOf(d);
-    if (!m.need() || !m.commit()) return false;
+    if (!m.need() || !m.commit()) {
+        if (changedUnderHandle()) m.noteRefusal();
+        return false;
+    }
     // The end of a run: whatever the run left in memory goes to the files
     // only after a full look at each of them, however short the pause.
     if (!m.shared && !m.readOnly && (!m.fileStillOurs(true) || (m.memoFd >= 0 && !m.memoStillOurs(true)))) return false;
@@ -1602,114 +1624,119 @@ bool Table::found() const { return implOf(d).found; }
 // ------------------------------------------------------------ changes
 
 bool Table::appendBlank() {
-    Impl& m = implOf(d);
-    if (!m.needWrite()) return false;
-    // The record this shared handle appended last, not written yet, goes to
-    // the file under the append lock, in one write with the blank record
-    // behind it when nobody appended in between; its keys go in after the
-    // new count. Its indexes are held from before that write, so the append
-    // lock is only tried then: who waits for it holds no index.
-    bool merge = false;
-    if (m.shared && m.dirty && m.isNew) {
-        if (!m.commitBegin()) return false;
-        merge = setLock(m.fd, F_WRLCK, kLockBase, 1, false);
-        if (!merge && !(m.commitRecord() && m.commitKeys())) return false;
-    } else if (!m.commit()) {
-        return false;
-    }
-    // Record locks end with the next append (a file lock stays); they go
-    // with the append lock, in the same call.
-    const bool heldRecords = m.shared && !m.locks.empty() && !m.flocked;
-    const off_t heldLen = heldRecords ? 1 + kFileLockLen : 1;
-    if (m.shared) {
-        if (!merge && !setLock(m.fd, F_WRLCK, kLockBase, 1, true)) {
-            m.locks.clear();
-            if (heldRecords) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
-            return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
-        }
-        if (!m.refreshCount()) {
-            // A record of ours that cannot be written keeps its lock.
-            if (merge) m.locks.clear();
-            setLock(m.fd, F_UNLCK, kLockBase, merge ? heldLen : 1, false);
+    // A refusal for files changed under the handle is noted whichever step found it.
+    const bool appended = [&]() -> bool {
+        Impl& m = implOf(d);
+        if (!m.needWrite()) return false;
+        // The record this shared handle appended last, not written yet, goes to
+        // the file under the append lock, in one write with the blank record
+        // behind it when nobody appended in between; its keys go in after the
+        // new count. Its indexes are held from before that write, so the append
+        // lock is only tried then: who waits for it holds no index.
+        bool merge = false;
+        if (m.shared && m.dirty && m.isNew) {
+            if (!m.commitBegin()) return false;
+            merge = setLock(m.fd, F_WRLCK, kLockBase, 1, false);
+            if (!merge && !(m.commitRecord() && m.commitKeys())) return false;
+        } else if (!m.commit()) {
             return false;
         }
-        // The new record is ours before anything is written: another
-        // station holding the whole table stops the append here.
-        if (!m.flocked && !setLock(m.fd, F_WRLCK, kLockBase + m.count + 1, 1, false)) {
-            // A record of ours that cannot be written keeps its lock.
-            const bool kept = !merge || (m.commitRecord() && m.commitKeys());
-            if (kept) m.locks.clear();
-            setLock(m.fd, F_UNLCK, kLockBase, kept ? heldLen : 1, false);
-            return kept ? m.fail(Status::Locked, "cannot lock the new record: " + m.path) : false;
-        }
-    }
-    const std::uint32_t n = m.count + 1;
-    bool good = true, keys = true;
-    if (m.shared) {
-        // Others see the record at once: the record (and end mark) first,
-        // the count after, so a crash before the count leaves the old table.
-        bool recordOut;  // the record in the buffer is on disk (or there was none)
-        if (merge && m.recno == m.count) {
-            good = recordOut = m.writeAppended();
-        } else {
-            good = recordOut = !merge || m.commitRecord();
-            if (good) {
-                m.appendBuf.assign(static_cast<std::size_t>(m.recLen), ' ');
-                m.appendBuf.push_back(0x1A);
-                good = m.tell(n, nullptr, m.appendBuf.data());
-                if (good && !pwriteAll(m.fd, m.appendBuf.data(), m.appendBuf.size(), m.recOffset(n))) {
-                    // Cut short, it may have covered the end mark: under the
-                    // append lock the mark goes back (what lies behind the
-                    // count is left to the next opening, as after a crash).
-                    const char eofMark = 0x1A;
-                    (void)pwriteAll(m.fd, &eofMark, 1, m.recOffset(n));
-                    good = false;
-                }
-                if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
+        // Record locks end with the next append (a file lock stays); they go
+        // with the append lock, in the same call.
+        const bool heldRecords = m.shared && !m.locks.empty() && !m.flocked;
+        const off_t heldLen = heldRecords ? 1 + kFileLockLen : 1;
+        if (m.shared) {
+            if (!merge && !setLock(m.fd, F_WRLCK, kLockBase, 1, true)) {
+                m.locks.clear();
+                if (heldRecords) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
+                return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
+            }
+            if (!m.refreshCount()) {
+                // A record of ours that cannot be written keeps its lock.
+                if (merge) m.locks.clear();
+                setLock(m.fd, F_UNLCK, kLockBase, merge ? heldLen : 1, false);
+                return false;
+            }
+            // The new record is ours before anything is written: another
+            // station holding the whole table stops the append here.
+            if (!m.flocked && !setLock(m.fd, F_WRLCK, kLockBase + m.count + 1, 1, false)) {
+                // A record of ours that cannot be written keeps its lock.
+                const bool kept = !merge || (m.commitRecord() && m.commitKeys());
+                if (kept) m.locks.clear();
+                setLock(m.fd, F_UNLCK, kLockBase, kept ? heldLen : 1, false);
+                return kept ? m.fail(Status::Locked, "cannot lock the new record: " + m.path) : false;
             }
         }
-        // A record that could not be written stays in the buffer, locked;
-        // its indexes were let go with the error.
-        if (!recordOut) {
-            if (!m.flocked) setLock(m.fd, F_UNLCK, kLockBase + n, 1, false);
-            setLock(m.fd, F_UNLCK, kLockBase, 1, false);
-            return false;
-        }
-        if (good) {
-            m.count = n;
-            good = m.writeHeaderCount();
-            if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
-        }
-        if (merge) keys = m.commitKeys();
-        m.locks.clear();
-        if (good && !m.flocked) {
-            m.locks.push_back(n);
-            // Every record we held lies before the new one.
-            setLock(m.fd, F_UNLCK, kLockBase, static_cast<off_t>(n), false);
+        const std::uint32_t n = m.count + 1;
+        bool good = true, keys = true;
+        if (m.shared) {
+            // Others see the record at once: the record (and end mark) first,
+            // the count after, so a crash before the count leaves the old table.
+            bool recordOut;  // the record in the buffer is on disk (or there was none)
+            if (merge && m.recno == m.count) {
+                good = recordOut = m.writeAppended();
+            } else {
+                good = recordOut = !merge || m.commitRecord();
+                if (good) {
+                    m.appendBuf.assign(static_cast<std::size_t>(m.recLen), ' ');
+                    m.appendBuf.push_back(0x1A);
+                    good = m.tell(n, nullptr, m.appendBuf.data());
+                    if (good && !pwriteAll(m.fd, m.appendBuf.data(), m.appendBuf.size(), m.recOffset(n))) {
+                        // Cut short, it may have covered the end mark: under the
+                        // append lock the mark goes back (what lies behind the
+                        // count is left to the next opening, as after a crash).
+                        const char eofMark = 0x1A;
+                        (void)pwriteAll(m.fd, &eofMark, 1, m.recOffset(n));
+                        good = false;
+                    }
+                    if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
+                }
+            }
+            // A record that could not be written stays in the buffer, locked;
+            // its indexes were let go with the error.
+            if (!recordOut) {
+                if (!m.flocked) setLock(m.fd, F_UNLCK, kLockBase + n, 1, false);
+                setLock(m.fd, F_UNLCK, kLockBase, 1, false);
+                return false;
+            }
+            if (good) {
+                m.count = n;
+                good = m.writeHeaderCount();
+                if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
+            }
+            if (merge) keys = m.commitKeys();
+            m.locks.clear();
+            if (good && !m.flocked) {
+                m.locks.push_back(n);
+                // Every record we held lies before the new one.
+                setLock(m.fd, F_UNLCK, kLockBase, static_cast<off_t>(n), false);
+            } else {
+                if (!m.flocked) setLock(m.fd, F_UNLCK, kLockBase + n, 1, false);
+                setLock(m.fd, F_UNLCK, kLockBase, heldLen, false);
+            }
+            if (!good) return false;
         } else {
-            if (!m.flocked) setLock(m.fd, F_UNLCK, kLockBase + n, 1, false);
-            setLock(m.fd, F_UNLCK, kLockBase, heldLen, false);
+            // Nobody else can look: the record goes to disk when it is written.
+            m.count = n;
+            m.pendingAppend = true;
         }
-        if (!good) return false;
-    } else {
-        // Nobody else can look: the record goes to disk when it is written.
-        m.count = n;
-        m.pendingAppend = true;
-    }
-    m.written = true;
-    std::fill(m.rec.begin(), m.rec.end(), ' ');
-    std::memcpy(m.orig.data(), m.rec.data(), static_cast<std::size_t>(m.recLen));
-    m.recno = n;
-    // Read under the append lock just now; through a mapping it costs
-    // nothing to look again, so only the pread path keeps it.
-    m.headerSeenFor = m.shared && !m.header.mapped() ? n : 0;
-    m.eof = m.bof = false;
-    m.found = false;
-    m.isNew = true;
-    m.dirty = true;  // the keys go in when the record is written
-    if (OpenIndex* ix = m.ctl()) ix->ntx.invalidateCursor();
-    // The keys of the record before may have failed: the append stands.
-    return keys;
+        m.written = true;
+        std::fill(m.rec.begin(), m.rec.end(), ' ');
+        std::memcpy(m.orig.data(), m.rec.data(), static_cast<std::size_t>(m.recLen));
+        m.recno = n;
+        // Read under the append lock just now; through a mapping it costs
+        // nothing to look again, so only the pread path keeps it.
+        m.headerSeenFor = m.shared && !m.header.mapped() ? n : 0;
+        m.eof = m.bof = false;
+        m.found = false;
+        m.isNew = true;
+        m.dirty = true;  // the keys go in when the record is written
+        if (OpenIndex* ix = m.ctl()) ix->ntx.invalidateCursor();
+        // The keys of the record before may have failed: the append stands.
+        return keys;
+    }();
+    if (!appended && changedUnderHandle()) implOf(d).noteRefusal();
+    return appended;
 }
 
 bool Table::deleteRecord() {
