@@ -70,8 +70,7 @@ bool storeEditionSupply(const std::string& projectDir) {
     app::OYSETUP* setup = app::appObject();
     if (!setup || !setup->_XLUS || !setup->_XODEFAULTS) return true;
     auto& store = *setup->_XODEFAULTS;
-    for (const auto& [tag, value] : {std::pair{"1PVoltage", "120"}, {"3PVoltage", "208"}, {"3PCosPhi", "0.85"}})
-        store.SETDEFAULT(tag, Value(std::string(value)));
+    for (const auto& [tag, value] : kUsSupply) store.SETDEFAULT(tag, Value(std::string(value)));
     if (store.MAKEPERSISTENT()) return true;
     app::NOTSAVED(app::OYPARENTWINDOW(), store.defaultsFile().empty() ? projectDir : store.defaultsFile());
     return false;

@@ -34,6 +34,12 @@ public:
 // The stored single-phase voltage, three-phase voltage and cos phi of the
 // project (absent entries are created with 230, 400 and 0.85); TRUE.
 bool GETVOLTAGE(double& voltage1P, double& voltage3P, double& cosPhi);
+// The US edition's supply as the project's defaults hold it: tag and value.
+struct SupplyDefault {
+    const char* tag;
+    const char* value;
+};
+inline constexpr SupplyDefault kUsSupply[] = {{"1PVoltage", "120"}, {"3PVoltage", "208"}, {"3PCosPhi", "0.85"}};
 // The supply of the edition a new project starts with, in its defaults: the
 // US edition's 120 V single-phase and 208 V three-phase (the others' 230 V
 // and 400 V are the defaults' own). False (told) when they cannot be saved.

@@ -39,6 +39,7 @@
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
 #include "raceways/oxtrdbdatagen.h"
+#include "results/output/voltagedialog.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsyms.h"
 #include "tender/kxreports.h"
@@ -669,14 +670,14 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, cons
             // The current sheet's key columns ("A" or "A:B"): a list that runs
             // on across repeats them at the left of each page.
             if (r.fields[1] == "KEYCOLS") {
-                const std::string& spec = r.fields[2];
-                const std::size_t colon = spec.find(':');
-                const int first = tamo::office::columnNumber(spec.substr(0, colon));
+                const std::string& columns = r.fields[2];
+                const std::size_t colon = columns.find(':');
+                const int first = tamo::office::columnNumber(columns.substr(0, colon));
                 const int last = colon == std::string::npos ? first
-                                                            : tamo::office::columnNumber(spec.substr(colon + 1));
+                                                            : tamo::office::columnNumber(columns.substr(colon + 1));
                 if (first == 0 || last < first) {
                     std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: bad key columns \"%s\"\n", r.line,
-                                 spec.c_str());
+                                 columns.c_str());
                     return false;
                 }
                 keyColumns[wb.currentSheet()] = {first, last};
@@ -1424,7 +1425,7 @@ namespace {
 // the project already has stay.
 bool setDemoSupply(const stdfs::path& dir) {
     const stdfs::path defaults = dir / "OXDEFAULTS.INI";
-    for (const auto& [tag, value] : {std::pair{"1PVoltage", "120"}, {"3PVoltage", "208"}, {"3PCosPhi", "0.85"}}) {
+    for (const auto& [tag, value] : tamo::results::kUsSupply) {
         const int stored = tamo::profile::getInt(defaults, "General", "HowMany", 0);
         bool present = false;
         for (int j = 1; j <= stored && !present; ++j)
