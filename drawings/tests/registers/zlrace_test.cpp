@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,30 +33,40 @@ namespace gt = tamo::gui::test;
 using tamo::drawings::ZL;
 using tamo::drawings::ZLDATA;
 
+// A customer-edition register of `rows` numbers in `dir` ("DWG" and
+// "AUFTRAG" of row i as given) with its empty history, in a process set up
+// as the program is for it.
+void makeRegister(const sfs::path& dir, int rows, const std::function<std::string(int)>& number,
+                  const std::function<std::string(int)>& order) {
+    tamo::gui::ensureApplication();
+    gt::reset();
+    tamo::setDateFormat("DD.MM.YY");
+    tamo::app::setZuvEditionSwitch(true);
+    dbf::setDeletedHidden(true);
+    dbf::Table t;
+    ASSERT_TRUE(t.create((dir / "ZL.DBF").string(), ZL::registerStructure()));
+    for (int i = 1; i <= rows; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("DWG", number(i)));
+        EXPECT_TRUE(t.putString("ID", "CAD"));
+        EXPECT_TRUE(t.putString("AUFTRAG", order(i)));
+        EXPECT_TRUE(t.putString("TEILBER", "001"));
+    }
+    ASSERT_TRUE(t.commit());
+    t.close();
+    dbf::Table h;
+    ASSERT_TRUE(h.create((dir / "ZLHIS.DBF").string(), ZL::historyStructure()));
+}
+
 class ZlRace : public ::testing::Test {
 protected:
     void SetUp() override {
-        tamo::gui::ensureApplication();
-        gt::reset();
         folder_.emplace("zlrace");
         dir_ = folder_->path();
-        tamo::setDateFormat("DD.MM.YY");
-        tamo::app::setZuvEditionSwitch(true);
-        dbf::setDeletedHidden(true);
         // A register large enough that building its five indexes takes a while.
-        dbf::Table t;
-        ASSERT_TRUE(t.create((dir_ / "ZL.DBF").string(), ZL::registerStructure()));
-        for (int i = 1; i <= 20000; ++i) {
-            ASSERT_TRUE(t.appendBlank());
-            EXPECT_TRUE(t.putString("DWG", "B" + std::to_string(100000 + i)));
-            EXPECT_TRUE(t.putString("ID", "CAD"));
-            EXPECT_TRUE(t.putString("AUFTRAG", "A" + std::to_string(i % 97)));
-            EXPECT_TRUE(t.putString("TEILBER", "001"));
-        }
-        ASSERT_TRUE(t.commit());
-        t.close();
-        dbf::Table h;
-        ASSERT_TRUE(h.create((dir_ / "ZLHIS.DBF").string(), ZL::historyStructure()));
+        makeRegister(
+            dir_, 20000, [](int i) { return "B" + std::to_string(100000 + i); },
+            [](int i) { return "A" + std::to_string(i % 97); });
     }
     void TearDown() override {
         tamo::app::setZuvEditionSwitch(false);
@@ -165,31 +176,13 @@ TEST_F(ZlRace, ARegisterThatCannotBeOpenedSaysSoForEveryNumberUntilItOpens) {
 
 // Workstations that each change a number of their own at the same moment:
 // every save takes the register's locks in one order, so none waits on
-// another for ever; each ends with every change stored and no box shown.
+// another for ever; each ends with every change stored.
 class ZlRowRace : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        tamo::gui::ensureApplication();
-        gt::reset();
         folder_.emplace("zlrowrace");
         dir_ = folder_->path();
-        tamo::setDateFormat("DD.MM.YY");
-        tamo::app::setZuvEditionSwitch(true);
-        dbf::setDeletedHidden(true);
-        dbf::Table t;
-        ASSERT_TRUE(t.create((dir_ / "ZL.DBF").string(), ZL::registerStructure()));
-        for (int i = 1; i <= 8; ++i) {
-            ASSERT_TRUE(t.appendBlank());
-            EXPECT_TRUE(t.putString("DWG", number(i)));
-            EXPECT_TRUE(t.putString("ID", "CAD"));
-            EXPECT_TRUE(t.putString("AUFTRAG", "A1"));
-            EXPECT_TRUE(t.putString("TEILBER", "001"));
-        }
-        ASSERT_TRUE(t.commit());
-        t.close();
-        dbf::Table h;
-        ASSERT_TRUE(h.create((dir_ / "ZLHIS.DBF").string(), ZL::historyStructure()));
-        h.close();
+        makeRegister(dir_, 8, number, [](int) { return std::string("A1"); });
         ZL build(dir_.string());  // the indexes, before the race
         ASSERT_EQ(build._XSIRC, 0);
     }
