@@ -337,6 +337,13 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions) {
         }
         if (!target) continue;
         Dialog& dlg = *target;
+        // No user acts on a dialog that has closed: a script that goes on
+        // after its OK would act on whatever comes next only by luck of timing.
+        if (dlg.isEnded()) {
+            fail("cannot " + (a.verb == "escape" ? std::string("escape") : a.verb + " " + a.control) + " in dialog " +
+                 dlg.className() + ": the dialog is closed");
+            continue;
+        }
         if (a.verb == "escape") {
             dlg.pressEscape();
             continue;

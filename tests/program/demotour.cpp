@@ -685,7 +685,6 @@ private:
         begin("Panel schedules: \"Panel Schedules ...\" for the demo panel LP-1",
               "dialog OXMDIALOG\n"
               "  press PBGL_BSF\n"
-              "  press PBCLOSE\n"
               "dialog PANELSELECTDIALOG\n"
               "  show LVPANELS\n"
               "  press PBOK\n"

@@ -109,6 +109,9 @@ TEST_F(GuiTest, ScriptRefusesControlsNoUserReaches) {
         {"set TABS B\n  set EFPAGE Wert", "", "EFPAGE"},
         {"check CBOFF 1", "cannot check CBOFF \"1\" in dialog SCRIPTWIN: the control is disabled", ""},
         {"press PBGONE", "cannot press PBGONE in dialog SCRIPTWIN: the control is hidden", ""},
+        // After its OK the dialog is gone: nothing more is done in it.
+        {"press PBOK\n  set EFOPEN Wert", "cannot set EFOPEN in dialog SCRIPTWIN: the dialog is closed", ""},
+        {"press PBOK\n  escape", "cannot escape in dialog SCRIPTWIN: the dialog is closed", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);

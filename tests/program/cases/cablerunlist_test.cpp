@@ -102,8 +102,7 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
                 "  press PBOK\n"
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"
-                "  press PBKABZL\n"
-                "  press PBCLOSE\n");
+                "  press PBKABZL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     runListCable(demo);

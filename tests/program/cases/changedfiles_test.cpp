@@ -64,15 +64,16 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
         if (onDisk) ASSERT_FALSE(onMemoryFileSystem(demo)) << "the disk case runs on tmpfs";
         p->allowFile("OXIDB.IPC");
         p->allowFile("OXICAD.IPC");
-        // The first save holds the drawing's files open; the second meets them changed.
+        // The first save holds the drawing's files open; the second meets
+        // them changed, is refused, and the user closes the dialog.
         p->setScript(std::string(kChooseDemo) +
-                     "dialog OXPROPDIALOG\n"
-                     "  set SLETEXT Flur\n"
-                     "  press PBOK\n"
                      "box 7 Wiederholen\n"
                      "box 1 gespeichert\n"
                      "box 1 Datenbank\n"
                      "dialog OXPROPDIALOG\n"
+                     "  set SLETEXT Flur\n"
+                     "  press PBOK\n"
+                     "next\n"
                      "  set SLETEXT Halle\n"
                      "  press PBOK\n"
                      "  escape\n");
@@ -103,6 +104,7 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
         if (!c.written) {
             EXPECT_EQ(readBytes(victim), "") << "the index was written after the other program cut it";
             (void)cad.readAnswer();
+            EXPECT_TRUE(p->shown("fail").empty()) << dump(*p);
             EXPECT_TRUE(p->end()) << p->problem() << dump(*p);
             continue;
         }
@@ -115,6 +117,7 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
         EXPECT_TRUE(named) << "no box names the changed drawing" << dump(*p);
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_EQ(readBytes(files[i]), left[i]) << files[i] << " was written after the other program changed it";
+        EXPECT_TRUE(p->shown("fail").empty()) << dump(*p);
         // The program still serves.
         auto serving = cad.client().property("cApplicationName");
         EXPECT_TRUE(serving.wait(10000) && !serving.isError()) << dump(*p);
@@ -138,16 +141,20 @@ TEST_P(ChangedFiles, AnotherDrawingsIndexCopiedOverTakesNoKeyAndTheFilePutBackSe
     p->allowFile("OXIDB.IPC");
     p->allowFile("OXICAD.IPC");
     p->setScript(std::string(kChooseDemo) +
-                 "dialog OXPROPDIALOG\n"
-                 "  set SLETEXT Flur\n"
-                 "  press PBOK\n"
                  "box 7 Wiederholen\n"
                  "box 1 gespeichert\n"
                  "box 1 Datenbank\n"
                  "dialog OXPROPDIALOG\n"
+                 "  set SLETEXT Flur\n"
+                 "  press PBOK\n"
+                 // Refused: the dialog stays open for the user to close.
+                 "next\n"
                  "  set SLETEXT Halle\n"
                  "  press PBOK\n"
-                 "  escape\n");
+                 "  escape\n"
+                 "next\n"
+                 "  set SLETEXT Halle\n"
+                 "  press PBOK\n");
     ASSERT_TRUE(p->start()) << p->problem();
     auto& cad = p->cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(*p);
@@ -185,6 +192,7 @@ TEST_P(ChangedFiles, AnotherDrawingsIndexCopiedOverTakesNoKeyAndTheFilePutBackSe
     ASSERT_TRUE(text708(withNew)) << dump(*p);
     EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(*p);
     EXPECT_NE(readBytes(files[0]), table) << "the new object was not saved";
+    EXPECT_TRUE(p->shown("fail").empty()) << dump(*p);
     EXPECT_TRUE(p->end()) << p->problem() << dump(*p);
     EXPECT_NE(readBytes(index), own) << "the new object's key is not in the index";
     std::error_code ec;

@@ -104,8 +104,6 @@ TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  escape\n"
-                "dialog KXFILTERDIALOG\n"
-                "  escape\n"
                 "next\n"
                 "  set LBFILTERS \"Massen aus den LV-Positionen neu erzeugen\"\n"
                 "  press PBOK\n"

@@ -240,7 +240,6 @@ TEST(ProgramCustomerDrawings, NewDrawingFromAPrototypeIsCreatedAndDeleted) {
                 "dialog PICKCOLLECTIONDIALOG\n"
                 "  show LBCOLLECTION\n"
                 "  set LBCOLLECTION OG\n"
-                "  press PBOK\n"
                 "dialog DWGMANPROPDIALOG\n"
                 "  set SLEFNAME Obergeschoss\n"
                 "  press PBOK\n"

@@ -383,7 +383,7 @@ TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
                    {"OZNOGOODWIN"}},
                   {"MORVEN file with a foreign OZ mask",
                    "dialog KXFILTERDIALOG\n  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n  set SLEFILE " +
-                       scriptWord(morven) + "\n  press PBOK\n  escape\ndialog OZMASKEDIALOG\n  escape\n",
+                       scriptWord(morven) + "\n  press PBOK\ndialog OZMASKEDIALOG\n  escape\n",
                    commandStep("LVIMPORTEVENT"),
                    {"OZMASKEWIN"}}});
 }

@@ -209,8 +209,6 @@ TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
         scriptWord(first) +
         "\n"
         "  press PBOK\n"
-        // The import failed: the dialog stays open for the user to close.
-        "  press PBCANCEL\n"
         "dialog ZEPTIMPORTDIALOG\n"
         "  check RBOZMASKE 1\n"
         "  set SLEOZMASKE 1122PPPPI\n"

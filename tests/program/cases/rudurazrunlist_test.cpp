@@ -59,8 +59,7 @@ TEST(ProgramRudurazRunList, GroupsOfTheLineAndProductCodesOfTheDevices) {
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"
                 "  press PBKABZL\n"
-                "  press PBGL\n"
-                "  press PBCLOSE\n");
+                "  press PBGL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     runListCable(demo);

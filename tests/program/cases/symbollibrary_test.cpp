@@ -90,7 +90,7 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
     p.setScript(
         "dialog SYMUPDATEDIALOG\n"
         "  press PBCANCEL\n"
-        "dialog SYMUPDATEDIALOG\n"
+        "next\n"
         "  set SLEFILE " +
         scriptWord(set + "/LIB.UPD") +
         "\n"

@@ -234,7 +234,9 @@ void runEdition(const Edition& e) {
         const bool command = o.button.rfind("command ", 0) == 0;
         p.setScript(o.before + "dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS \"" + o.entry +
                     "\"\n  press PBOK\n" + "file " + demo + "/IN-0001.TDB\n" +
-                    "dialog OXMDIALOG\n  press PBADD\n  press " + o.button + "\n  press PBCLOSE\n");
+                    "dialog OXMDIALOG\n  press PBADD\n  press " + o.button + "\n" +
+                    // The energy analysis leaves the manager open; the lists close it.
+                    (o.button == "PBEA" ? "  press PBCLOSE\n" : ""));
         stdfs::remove(demo + "/DEFAULT.OXM");
         if (command) {
             ASSERT_TRUE(p.cad().command(o.button.substr(8))) << dump(p);
