@@ -254,6 +254,15 @@ std::vector<std::string> changedFiles(const std::map<std::string, std::pair<std:
 
 }  // namespace
 
+std::string Program::writtenBeforeReason(const std::string& file) const {
+    if (const auto it = writtenBefore_.find(file); it != writtenBefore_.end()) return it->second;
+    // "projects/Demo/in-0001.*": every file whose path begins so.
+    for (const auto& [key, reason] : writtenBefore_)
+        if (!key.empty() && key.back() == '*' && file.compare(0, key.size() - 1, key, 0, key.size() - 1) == 0)
+            return reason;
+    return "-";
+}
+
 void Program::recordWrittenBefore(const std::vector<std::string>& files) const {
     if (files.empty()) return;
     // One line a file: the run, the file and the case's reason ("-" for none).
@@ -261,8 +270,7 @@ void Program::recordWrittenBefore(const std::vector<std::string>& files) const {
     stdfs::create_directories(censusFolder(), ec);
     std::ofstream out(censusFolder() + "/written-before-start.txt", std::ios::app);
     for (const auto& file : files) {
-        const auto it = writtenBefore_.find(file);
-        out << name_ << "\t" << file << "\t" << (it == writtenBefore_.end() ? "-" : it->second) << "\n";
+        out << name_ << "\t" << file << "\t" << writtenBeforeReason(file) << "\n";
     }
 }
 

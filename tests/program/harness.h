@@ -82,7 +82,8 @@ public:
     // A file of the installation, the master data or the projects (relative
     // to the layout's root, e.g. "projects/Demo/MVLT.INI") that the case
     // writes before the program first starts, with the reason a user's world
-    // has it so. Every such write is listed in the census folder's
+    // has it so; a `relative` ending in "*" names every file whose path
+    // begins with what stands before it. Every such write is listed in the census folder's
     // "written-before-start.txt", with its reason or "-": a case should meet
     // the demo as shipped, or make what it needs through the program.
     void allowWrittenBeforeStart(const std::string& relative, const std::string& reason) {
@@ -107,6 +108,8 @@ private:
     void recordCensus() const;
     // Notes there the files the case wrote before the first start, with their reasons.
     void recordWrittenBefore(const std::vector<std::string>& files) const;
+    // The reason a case gave for writing `file` before the first start, "-" for none.
+    std::string writtenBeforeReason(const std::string& file) const;
     std::set<std::string> exchangeFiles() const;
 
     std::string name_;

@@ -49,6 +49,9 @@ TEST(ProgramOzMaskQuestion, CancelledProjectDataEndTheQuestionInTheEnglishEditio
     Program p("ozmaskquestion", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(projectWithoutSettings(p.layout(), "Neubau"));
+    p.allowWrittenBeforeStart("projects/Neubau/*",
+                              "not yet through the program: a bill of quantities (the demo's) in a project whose "
+                              "project data were never entered");
     p.setScript(std::string("dialog CADPNDIALOG\n"
                             "  set ODCTVDIR Neubau\n"
                             "  press OCCPBOK\n"

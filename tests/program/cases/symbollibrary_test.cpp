@@ -17,15 +17,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// The fixture library of the symbol tests as the installation's library.
-void installLibrary(const Program& p) {
-    struct Builder : symbols::testing::LibraryTest {
-        void TestBody() override {}
-        using LibraryTest::buildLibrary;
-    } builder;
-    builder.buildLibrary(p.layout().data() + "/METADATA");
-}
-
 // The toolbox insertion on the demo installation's own symbol library: the
 // library object built by the document manager answers the CAD side with
 // the symbol's insertion data and its attribute block.
@@ -56,7 +47,6 @@ TEST(SymbolLibrary, Service725AnswersTheInsertionDataOfTheDemoLibrary) {
 TEST(SymbolLibrary, Service738WritesTheOverviewIntoTheExchangeFolder) {
     Program p("doclib");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    installLibrary(p);
     p.allowFile("doclib");
     ASSERT_TRUE(p.start()) << p.problem();
     const std::string file = p.layout().temp() + "/doclib/DOCLIB.DAT";
@@ -64,9 +54,9 @@ TEST(SymbolLibrary, Service738WritesTheOverviewIntoTheExchangeFolder) {
         ASSERT_TRUE(p.service(738)) << p.errorOutput();
         const std::string text = testsupport::readAll(file);
         // Twice gives the same file: it is replaced, never appended to.
-        EXPECT_EQ(text.rfind("G;Standard\r\nG;Elektro\r\n", 0), 0u) << text;
+        EXPECT_EQ(text.rfind("G;Elektro\r\nG;Beleuchtung\r\n", 0), 0u) << text;
         EXPECT_NE(text.find("D;Deckenleuchte\r\n"), std::string::npos) << text;
-        EXPECT_EQ(text.find("G;Standard", 1), std::string::npos) << text;
+        EXPECT_EQ(text.find("G;Elektro", 1), std::string::npos) << text;
     }
     EXPECT_TRUE(p.end()) << p.problem();
 }
@@ -74,8 +64,8 @@ TEST(SymbolLibrary, Service738WritesTheOverviewIntoTheExchangeFolder) {
 TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
     Program p("symupdate");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    installLibrary(p);
-    // The set: the same library, its library 004 imported as 012.
+    // The set: the symbol tests' library, its library 004 imported into the
+    // demo's as 012.
     const std::string set = p.layout().root + "/SET";
     stdfs::create_directories(set);
     {
@@ -117,7 +107,6 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
 TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
     Program p("symupdatelayers");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    installLibrary(p);
     const std::string set = p.layout().root + "/SET";
     stdfs::create_directories(set);
     struct Builder : symbols::testing::LibraryTest {
@@ -165,7 +154,7 @@ TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
         for (t.goTop(); !t.eof(); t.skip(1)) items[t.getString("OZ", true)] = t.getString("DESCR", true);
     }
     EXPECT_EQ(items["002001009"], "NEU-LAYER") << dump(p);
-    EXPECT_EQ(items["002001001"], "E-LICHT-SYM");
+    EXPECT_EQ(items["002001001"], "E-LICHT") << "the demo library's own name";
     EXPECT_EQ(items.count("001012"), 1u);
 }
 
@@ -177,6 +166,7 @@ TEST(SymbolLibrary, Service797WithAnUnwritableSymbolFolderAnswersCancel) {
     const std::string symbols = p.layout().data() + "/SYMLIBS";
     stdfs::remove_all(symbols);
     std::ofstream(symbols) << "x";
+    p.allowWrittenBeforeStart("data/SYMLIBS*", "a symbol folder the workstation cannot write (a read-only share)");
     p.setScript("box 1 \n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.service(797)) << dump(p);
