@@ -43,6 +43,8 @@ bool adminRoomShortcuts(const std::string& table) {
 TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
     Program p("adminfilters-rooms");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
+    p.allowWrittenBeforeStart("projects/RAEUME.TXT", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(adminRoomShortcuts(demo + "/OXOBS.DBF"));
     const std::string file = p.layout().projects() + "/RAEUME.TXT";
@@ -132,6 +134,13 @@ std::vector<std::string> adminHandheldRows(const std::string& demo) {
 TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
     Program p("adminfilters-handheld");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OYOS.INI", "not yet through the program: a setting in OYOS.INI");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBF", "not yet through the program: records of 1__KXOBS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBT", "not yet through the program: records of 1__KXOBS.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXOBSIX1.NTX",
+                              "not yet through the program: records of 1__KXOBSIX1.NTX");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(adminHandheldRecords(p.layout().data() + "/METADATA", demo));
     const std::string file = p.layout().projects() + "/PALM.CSV";

@@ -96,6 +96,7 @@ TEST(ProgramAutoLabelling, SettingsDialogWritesANewRule) {
 TEST(ProgramAutoLabelling, PlantAndLocationLabelsGoIntoProperty82) {
     Program p("autolabelaok");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/AUTOAOK.INI", "not yet through the program: a setting in AUTOAOK.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     std::ofstream(p.layout().data() + "/METADATA/AUTOAOK.INI", std::ios::binary)
         << "[SUBSYSTEM]\r\n[OSYSTEM1]\r\nRules=1\r\nRULE1_Descr=Leuchten\r\nRULE1_Method=1\r\n"
@@ -119,6 +120,9 @@ TEST(ProgramAutoLabelling, PlantAndLocationLabelsGoIntoProperty82) {
 TEST(ProgramAutoLabelling, SystemWithoutLabelPropertyShowsTheConfigurationError) {
     Program p("autolabelnoprop");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXCM.INI", "not yet through the program: a setting in OXCM.INI");
+    p.allowWrittenBeforeStart("data/METADATA/OXCM.INI.R4.3",
+                              "not yet through the program: a setting in OXCM.INI (its release 4.3 copy)");
     const std::string demo = p.layout().projects() + "/Demo";
     for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) {
         const std::string file = p.layout().data() + "/METADATA/" + name;
@@ -148,6 +152,7 @@ TEST(ProgramAutoLabelling, BatchRunLabelsTheDrawingOrLeavesCancel) {
         SCOPED_TRACE(blocked ? "result table blocked" : "labelled");
         Program p(blocked ? "autolabelbatchblocked" : "autolabelbatch");
         ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.allowWrittenBeforeStart("data/METADATA/AUTOADR.INI", "not yet through the program: a setting in AUTOADR.INI");
         const std::string demo = p.layout().projects() + "/Demo";
         std::ofstream(p.layout().data() + "/METADATA/AUTOADR.INI", std::ios::app | std::ios::binary)
             << "[OSYSTEM16]\r\nRules=1\r\nRULE1_Descr=Leuchten\r\nRULE1_Method=1\r\n"

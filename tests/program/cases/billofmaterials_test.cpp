@@ -35,6 +35,7 @@ bool bomDrawing(const demo::Layout& l) {
 TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
     Program p("billofmaterials", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(bomDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string("box 6 Kabelmassen\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " +

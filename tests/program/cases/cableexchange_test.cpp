@@ -57,6 +57,13 @@ std::vector<std::string> xchStoredCables(const std::string& demo) {
 TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChooser) {
     Program p("cableexchange", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/TPI2.INI", "not yet through the program: a setting in TPI2.INI");
+    p.allowWrittenBeforeStart("data/METADATA/TPI2.INI.R4.3",
+                              "not yet through the program: a setting in TPI2.INI (its release 4.3 copy)");
+    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(xchStructure(demo));
     xchPlacementSettings(p);
@@ -118,6 +125,10 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
 TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotices) {
     Program p("cableexchangecopy", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(xchStructure(demo));
     p.setScript(std::string(kChooseDemo) +

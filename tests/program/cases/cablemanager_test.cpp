@@ -68,6 +68,10 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     const CmmEdition e = GetParam();
     Program p(std::string("cablemanager-") + e.edition, e.edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
@@ -117,6 +121,10 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
 TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) {
     Program p("cablemanager-refused");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
@@ -184,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
     Program p("cablemanager-cables");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
@@ -242,6 +254,10 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
 TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     Program p("cablemanager-lineinfo", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +

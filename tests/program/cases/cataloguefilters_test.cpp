@@ -71,6 +71,11 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
 TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {
     Program p("cataloguefilters-stlb");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("program/ITSCLASS.INI", "a catalogue text library the user installed beside the program");
+    p.allowWrittenBeforeStart("program/plugins/fakedbd.script",
+                              "a catalogue text library the user installed beside the program");
+    p.allowWrittenBeforeStart("program/plugins/fakedbd.so",
+                              "a catalogue text library the user installed beside the program");
     const std::string demo = p.layout().projects() + "/Demo";
     // The library beside the program, as an installation carries it.
     const stdfs::path plugins = stdfs::path(p.layout().program()) / "plugins";

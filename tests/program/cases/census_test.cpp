@@ -195,7 +195,8 @@ TEST(ProgramCensus, EveryDialogAndReportIsOpenedOrSaysWhyNot) {
 // The files the cases wrote into the installation, the master data or the
 // projects before the program ran, with the reasons they gave: printed, so
 // that each such write stays in sight until the case meets the demo as
-// shipped or makes its data through the program.
+// shipped or makes its data through the program; a write without a reason
+// fails.
 TEST(ProgramCensus, FilesWrittenBeforeTheProgramStartedAreListed) {
     if (!std::getenv("TAMO_PROGRAM_CENSUS"))
         GTEST_SKIP() << "reads what the program cases wrote: ctest runs it after them (test_program_census)";
@@ -209,7 +210,12 @@ TEST(ProgramCensus, FilesWrittenBeforeTheProgramStartedAreListed) {
         ++lines;
         runs.insert(line.substr(0, tab1));
         ++byFile[line.substr(tab1 + 1, tab2 - tab1 - 1)];
-        if (line.substr(tab2 + 1) != "-") ++withReason;
+        if (line.substr(tab2 + 1) != "-")
+            ++withReason;
+        else
+            ADD_FAILURE() << "run " << line.substr(0, tab1) << " wrote " << line.substr(tab1 + 1, tab2 - tab1 - 1)
+                          << " before the program started without a reason: make it through the program, or name "
+                          << "why a user's world has it so (Program::allowWrittenBeforeStart)";
     }
     std::printf("%zu runs wrote %zu files before the program started (%zu with a reason); most often:\n", runs.size(),
                 lines, withReason);

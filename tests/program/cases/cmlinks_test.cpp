@@ -21,6 +21,7 @@ size_t notAvailable(const Program& p) {
 TEST(ProgramRisers, SteigetrassenBuildsTheRiserStructureForTheExplorer) {
     Program p("risers", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXI.INI", "not yet through the program: a setting in OXI.INI");
     std::ofstream(p.layout().data() + "/METADATA/OXI.INI", std::ios::binary)
         << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
            "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"

@@ -257,6 +257,7 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
 TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
     Program p("companyfilters-tuka");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/TUKA.DBF", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string input = p.layout().projects() + "/TUKA.DBF";
     {
@@ -341,6 +342,9 @@ TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
 TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand) {
     Program p("companyfilters-orx");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/ARTIKEL.DBF", "an exchange file the user received");
+    p.allowWrittenBeforeStart("projects/LVALT.DBF", "an exchange file the user received");
+    p.allowWrittenBeforeStart("projects/STRUKTUR.CSV", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string structure = p.layout().projects() + "/STRUKTUR.CSV";
     const std::string articles = p.layout().projects() + "/ARTIKEL.DBF";
@@ -463,6 +467,7 @@ TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
 TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWas) {
     Program p("companyfilters-handheld-hostile");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/PALM.CSV", "an exchange file the user received");
     const std::string in = p.layout().projects() + "/PALM.CSV";
     ASSERT_TRUE(fs::writeFileAtomic(in, "KURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,nan,12.00,1.1.10\r\n", false));
     const std::string demo = p.layout().projects() + "/Demo";
@@ -500,6 +505,8 @@ TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWa
 TEST(ProgramCompanyFilters, StructureFileFromASpreadsheetAndOneRefused) {
     Program p("companyfilters-orx-spreadsheet");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/STRUKTUR.CSV", "an exchange file the user received");
+    p.allowWrittenBeforeStart("projects/UTF16.CSV", "an exchange file the user received");
     const std::string saved = p.layout().projects() + "/STRUKTUR.CSV";
     const std::string utf16 = p.layout().projects() + "/UTF16.CSV";
     const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/csv/orx_gnumeric.csv");
@@ -547,6 +554,7 @@ TEST(ProgramCompanyFilters, StructureFileFromASpreadsheetAndOneRefused) {
 TEST(ProgramCompanyFilters, HandheldFileFromASpreadsheetNamesWhatItPassesOver) {
     Program p("companyfilters-handheld-spreadsheet");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/PALM.CSV", "an exchange file the user received");
     const std::string in = p.layout().projects() + "/PALM.CSV";
     const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/csv/pda_calc_de.csv");
     ASSERT_TRUE(fixture);

@@ -198,6 +198,7 @@ TEST(ContourRecognition, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
 TEST(ContourRecognition, TheLayerOfASignatureInTheEnglishEdition) {
     Program p("contour-uk", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/Door.oxaSIG", "not yet through the program: records of Door.oxaSIG");
     const std::string demo = p.layout().projects() + "/Demo";
     std::ofstream(demo + "/Door.oxaSIG") << "learnt signature";
     p.setScript(std::string(kChooseDemo) + "file " + demo + "/Door.oxaSIG\n" +

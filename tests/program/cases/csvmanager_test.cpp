@@ -45,6 +45,7 @@ std::map<std::string, std::string> csvCableManager(Program& p, const std::string
 TEST(ProgramCsvManager, UkCableManagerButtonOpensItOnTheLoadedFile) {
     Program p("csvmanager", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CALC.CSV", "an exchange file the user received");
     const std::string csv = p.layout().projects() + "/Demo/CALC.CSV";
     std::ofstream(csv, std::ios::binary) << kCsvBoards;
     // The reader's line-end copy stays in the temporary folder.

@@ -24,6 +24,7 @@ namespace {
 TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKeys) {
     Program p("customerplanlis", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/PLAN_LIS.DBF", "not yet through the program: records of PLAN_LIS.DBF");
     const std::string demo = p.layout().projects() + "/Demo";
     {
         // IN-0001 carries the number the demo register holds; IN-0003 has no file.

@@ -34,6 +34,8 @@ bool dcTwoDetectors() {
 TEST(ProgramDetectorCoverage, UsEditionWritesDIntoTheDetectors) {
     Program p("bs5839coverage", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
+                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(fdcDefault(demo, "BS5839_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");
@@ -67,6 +69,8 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
         SCOPED_TRACE(c.region);
         Program p(std::string("bs5839layout") + c.region, "UK");
         ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
+                                  "not yet through the program: a setting in OXDEFAULTS.INI");
         const std::string demo = p.layout().projects() + "/Demo";
         ASSERT_TRUE(fdcDefault(demo, "BS5839_SYM", "00201010001"));
         ASSERT_TRUE(fdcDefault(demo, "BS5839_HEIGHT", "3.0"));
@@ -100,6 +104,8 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
 TEST(ProgramDetectorCoverage, UkEditionRefusesAHeightInEnglish) {
     Program p("bs5839height", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
+                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(fdcDefault(demo, "BS5839_SYM", "00201010001"));
     p.setScript(std::string(kChooseDemo) +
@@ -131,6 +137,8 @@ TEST(ProgramDetectorCoverage, UkEditionRefusesAHeightInEnglish) {
 TEST(ProgramDetectorCoverage, GermanEditionOpensTheCoverageAreaDialog) {
     Program p("vdsvis");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
+                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(fdcDefault(demo, "VDSVIS_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");

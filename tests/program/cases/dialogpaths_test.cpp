@@ -250,6 +250,7 @@ TEST(DialogPaths, TermTableOfTheEnglishDataLanguage) {
 TEST(DialogPaths, ResourceOverviewOfTheLockSubsystem) {
     Program p("dialogpaths-locks");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("program/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     walkPaths(
@@ -360,6 +361,8 @@ TEST(DialogPaths, ProjectLinkOfTheZuvEdition) {
 TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
     Program p("dialogpaths-imports");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/FREMD.DAT", "an exchange file the user received");
+    p.allowWrittenBeforeStart("projects/PREISE.KDX", "an exchange file the user received");
     const std::string kdx = p.layout().projects() + "/PREISE.KDX";
     const std::string morven = p.layout().projects() + "/FREMD.DAT";
     const std::string fixtures = std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures";

@@ -70,6 +70,13 @@ bool addRegisteredProject(const Program& p, const std::string& dir) {
 TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesTheWorkbook) {
     Program p("drawingnumberlist", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXZL.DBF", "not yet through the program: records of OXZL.DBF");
+    p.allowWrittenBeforeStart("data/METADATA/OXZL.IX1", "not yet through the program: records of OXZL.IX1");
+    p.allowWrittenBeforeStart("data/METADATA/OXZL.IX2", "not yet through the program: records of OXZL.IX2");
+    p.allowWrittenBeforeStart("projects/Zweit/MVLT.INI",
+                              "not yet through the program: a further project folder (the navigator makes one)");
+    p.allowWrittenBeforeStart("projects/Zweit/PLAN_LIS.DBF", "not yet through the program: records of PLAN_LIS.DBF");
+    p.allowWrittenBeforeStart("projects/Zweit/in-0001.dwg", "not yet through the program: records of in-0001.dwg");
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
                 "dialog DWGLISTDIALOG\n"

@@ -131,6 +131,7 @@ TEST(ProgramDrawings, TitleBlockServiceWritesTheBlockFileAndRefusesABadBlockName
 TEST(ProgramDrawings, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
     Program p("launchlocks", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("program/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
     p.allowFile("ZV.CAD");

@@ -35,6 +35,7 @@ bool storeDrawingSettings(const std::string& drawing) {
 TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     Program p("drawingtags");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(storeDrawingSettings(demo + "/in-0001"));
     p.allowFile("OXATTRIB.DB");

@@ -41,6 +41,7 @@ int emCount(const Program& p, const std::string& cls) {
 TEST(ProgramEditionMenus, ZuvMenuKeysAndToolbar) {
     Program p("editionmenu-zuv", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("program/SERVERAPP/BIN/OXP4.CHM", "the help file the installer ships");
     std::ofstream(p.layout().program() + "/SERVERAPP/BIN/OXP4.CHM", std::ios::binary) << "help";
     p.setScript(kEmCancelNavigator);
     ASSERT_TRUE(p.start()) << p.problem();
@@ -176,6 +177,7 @@ TEST(ProgramEditionMenus, TranslatorCommandsPerEdition) {
         SCOPED_TRACE(c.edition);
         Program p(std::string("editionmenu-translator-") + c.edition, c.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.allowWrittenBeforeStart("data/METADATA/OXLANG.INI", "not yet through the program: a setting in OXLANG.INI");
         EXPECT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
         p.setScript(std::string(kChooseDemo) +
                     "dialog OYTRANSTABLEDIALOG\n  escape\n"

@@ -42,6 +42,10 @@ bool fdcCorridorRoom(const std::string& table) {
 TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
     Program p("firedetectors");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
+                              "not yet through the program: a setting in OXDEFAULTS.INI");
+    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(fdcCorridorRoom(demo + "/OXOBS.DBF"));
     ASSERT_TRUE(fdcDefaultSymbol(demo));

@@ -119,6 +119,7 @@ TEST(ProgramFirstErrors, ProjectFolderThatDoesNotExistWithNoProjectOpenIsToldOnc
 TEST(ProgramFirstErrors, DamagedTableSaysWhatToDo) {
     Program p("damagedtable");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/DWGMAN.DBF", "a table damaged on the disk");
     const std::string table = p.layout().projects() + "/Demo/DWGMAN.DBF";
     ASSERT_TRUE(stdfs::exists(table));
     { std::ofstream(table, std::ios::binary | std::ios::trunc) << "this is no table"; }

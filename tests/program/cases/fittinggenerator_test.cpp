@@ -20,6 +20,11 @@ namespace stdfs = std::filesystem;
 TEST(ProgramFittingGenerator, Service781CreatesTheEngineOnceAndReusesIt) {
     Program p("fittinggenerator");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.DBF", "not yet through the program: records of RACEWAY.DBF");
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.DBT", "not yet through the program: records of RACEWAY.DBT");
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX1", "not yet through the program: records of RACEWAY.IX1");
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX2", "not yet through the program: records of RACEWAY.IX2");
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX3", "not yet through the program: records of RACEWAY.IX3");
     const std::string master = p.layout().data() + "/METADATA";
     const std::string demo = p.layout().projects() + "/Demo";
     // The demo ships its device table; without one the engine creates it.

@@ -23,6 +23,7 @@ namespace stdfs = std::filesystem;
 TEST(ProgramFittingResult, Service781WritesTheResultFile) {
     Program p("fittingresult");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CSSGEN.INI", "not yet through the program: a setting in CSSGEN.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     testsupport::writeAll(stdfs::path(demo) / "CSSGEN.INI", "[SETTINGS]\r\nDEBUG=0\r\n");
     const stdfs::path temp = p.layout().temp();

@@ -90,6 +90,12 @@ std::string searchRouteGraph() {
 TEST(ProgramFittingSearch, Service781SearchesDevicesAndPlacesHinges) {
     Program p("fittingsearch");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.DBF", "not yet through the program: records of RACEWAY.DBF");
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.DBT", "not yet through the program: records of RACEWAY.DBT");
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX1", "not yet through the program: records of RACEWAY.IX1");
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX2", "not yet through the program: records of RACEWAY.IX2");
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX3", "not yet through the program: records of RACEWAY.IX3");
+    p.allowWrittenBeforeStart("projects/Demo/CSSGEN.INI", "not yet through the program: a setting in CSSGEN.INI");
     const std::string master = p.layout().data() + "/METADATA";
     const std::string demo = p.layout().projects() + "/Demo";
     searchWriteTable(master);

@@ -51,6 +51,7 @@ std::string gaebImportFile() {
 TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
     Program p("gaebimport", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/lv.D81", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string source = p.layout().projects() + "/lv.D81";
     ASSERT_TRUE(fs::writeFileAtomic(source, gaebImportFile(), false));
@@ -103,6 +104,7 @@ TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
 TEST(ProgramGaebImport, Service801ReadsAFileOfAnotherWriterWithoutRecord99) {
     Program p("gaebimportlot", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/kiga.D81", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string source = p.layout().projects() + "/kiga.D81";
     const auto fixture = fs::readFile(std::string(TAMO_SOURCE_DIR) +
@@ -165,6 +167,7 @@ std::string gaebImportExtendedFile() {
 TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
     Program p("gaebimportkxx", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/lv.D81", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string source = p.layout().projects() + "/lv.D81";
     ASSERT_TRUE(fs::writeFileAtomic(source, gaebImportExtendedFile(), false));

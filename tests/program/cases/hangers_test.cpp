@@ -30,6 +30,7 @@ std::string hangerCaseValue(const cadsim::ObjectProperties& o, int tag) {
 TEST(ProgramHangers, Service780EquipsBothRoutes) {
     Program p("hangers");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(
         saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
@@ -95,6 +96,7 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
 TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     Program p("symhangers");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(
         saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
@@ -150,6 +152,7 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
 TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
     Program p("lineup");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(
         saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";

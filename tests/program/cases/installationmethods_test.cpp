@@ -35,6 +35,9 @@ TEST(ProgramInstallationMethods, DemoProjectHasThreeMethods) {
 TEST(ProgramInstallationMethods, RiserLinksPickTheMethodOfARaceway) {
     Program p("riserlinksmethod", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXI.INI", "not yet through the program: a setting in OXI.INI");
+    p.allowWrittenBeforeStart("data/METADATA/OXI.INI.R4.3",
+                              "not yet through the program: a setting in OXI.INI (its release 4.3 copy)");
     // A riser structure of floors, shafts and raceways (the release's copy is the one read).
     for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
         std::ofstream(p.layout().data() + "/METADATA/" + name, std::ios::binary)

@@ -49,6 +49,8 @@ private:
 TEST(ItemEditors, AnEditedSubTypeReachesTheInsertionDataOfTheRunningProgram) {
     Program p("subtypeeditor");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXSLGR.DBF", "not yet through the program: records of OXSLGR.DBF");
+    p.allowWrittenBeforeStart("data/METADATA/OXSLGR.DBT", "not yet through the program: records of OXSLGR.DBT");
     const std::string master = p.layout().data() + "/METADATA";
     {
         gui::ensureApplication();

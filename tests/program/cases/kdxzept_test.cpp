@@ -44,6 +44,7 @@ std::string zeptFixture(const std::string& name) {
 TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
     Program p("kdxzept-demo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/ANGEBOT.KDX", "an exchange file the user received");
     const std::string demoDir = p.layout().projects() + "/Demo";
     const std::string in = demoDir + "/ANGEBOT.KDX", out = demoDir + "/ANGEBOT.ANG";
     stdfs::copy_file(zeptFixture("demo.kdx"), in);
@@ -120,6 +121,8 @@ namespace {
 TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
     Program p("zeptimport-demo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/IMPORT.ANG", "an exchange file the user received");
+    p.allowWrittenBeforeStart("projects/Demo/REIMPORT.ANG", "an exchange file the user received");
     const std::string demoDir = p.layout().projects() + "/Demo";
     const std::string first = demoDir + "/IMPORT.ANG", second = demoDir + "/REIMPORT.ANG";
     stdfs::copy_file(zeptFixture("demo_import.ang"), first);
@@ -189,6 +192,7 @@ namespace {
 TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
     Program p("zeptimport-fsize");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/IMPORT.ANG", "an exchange file the user received");
     const std::string demoDir = p.layout().projects() + "/Demo";
     const std::string first = demoDir + "/IMPORT.ANG";
     stdfs::copy_file(zeptFixture("demo_import.ang"), first);

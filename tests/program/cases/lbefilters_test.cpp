@@ -28,6 +28,9 @@ std::string lbeFixture(const std::string& name) {
 TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
     Program p("lbefilters-neubau");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Neubau/MVLT.INI",
+                              "not yet through the program: a further project folder (the navigator makes one)");
+    p.allowWrittenBeforeStart("projects/Neubau/NEUBAU.ONR", "an exchange file the user received");
     ASSERT_TRUE(demo::addProject(p.layout(), "Neubau"));
     const std::string project = p.layout().projects() + "/Neubau";
     const std::string in = project + "/NEUBAU.ONR", out = project + "/LISTE.ONR";
@@ -106,6 +109,7 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
 TEST(ProgramLbeFilters, DemoProjectLockedToAnotherStructureKeepsItsRevision) {
     Program p("lbefilters-demo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/NEUBAU.ONR", "an exchange file the user received");
     const std::string demoDir = p.layout().projects() + "/Demo";
     const std::string in = demoDir + "/NEUBAU.ONR";
     stdfs::copy_file(lbeFixture("neubau.onr"), in);

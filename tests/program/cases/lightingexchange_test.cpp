@@ -26,6 +26,7 @@ using namespace lightingcase;
 TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     Program p("lightingexchange");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("program/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     // The interchange file needs a RELUX program path, as the RELUX mode does.
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "MVLT path", "RELUX", "/bin/true"));

@@ -130,6 +130,9 @@ bool roundTripMapsLibrary(pid_t pid, const std::string& library) {
 TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     Program p("luxomaroundtrip");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string temp = p.layout().temp();
     ASSERT_TRUE(roundTripRoomOutline(demo + "/OXOBS.DBF"));

@@ -45,6 +45,7 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
 TEST(ProgramMaterialLinks, LayingSystemButtonOpensTheLinkDialog) {
     Program p("materiallinks", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(linkDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) + "file " + demo +

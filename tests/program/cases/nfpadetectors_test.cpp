@@ -16,6 +16,8 @@ using namespace fdcase;
 TEST(ProgramNfpaDetectors, DemandHandsTheSquareLayoutToCad) {
     Program p("nfpademand");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
+                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(fdcDefaultSymbol(demo));
     ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
@@ -46,6 +48,8 @@ TEST(ProgramNfpaDetectors, DemandHandsTheSquareLayoutToCad) {
 TEST(ProgramNfpaDetectors, CoverageAreaIsWrittenIntoTheSelectedDetectors) {
     Program p("nfpacoverage");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
+                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");
@@ -88,6 +92,8 @@ TEST(ProgramNfpaDetectors, DemandShowsTheRoomAreaInSquareMetresInEveryEdition) {
         SCOPED_TRACE(c.edition);
         Program p(std::string("nfpaarea") + c.edition, c.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
+                                  "not yet through the program: a setting in OXDEFAULTS.INI");
         const std::string demo = p.layout().projects() + "/Demo";
         ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
         p.setScript(std::string(kChooseDemo) +

@@ -40,6 +40,7 @@ TEST_P(OutsideRequest, ADrawingNameLeadingOutOfTheProjectIsRefusedAndNothingOuts
     const stdfs::path disk = diskFolder("outsiderequest");
     auto p = programOn(onDisk, "outsiderequest", disk.string());
     ASSERT_TRUE(p->laidOut()) << p->problem();
+    p->allowWrittenBeforeStart("projects/outside/in-0009.*", "another project's drawing, as the CAD side left it");
     const std::string demo = p->layout().projects() + "/Demo";
     if (onDisk) ASSERT_FALSE(onMemoryFileSystem(demo)) << "the disk case runs on tmpfs";
     // Another project's drawing beside the demo: the tables a request must not reach.

@@ -109,6 +109,7 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
 TEST(ProgramPanelPackage, ExportStopsWithoutTheSeedCellLibrary) {
     Program p("panelpackage-noseed");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/SEED/mvltCellsSeed.cel", "the seed folder as the office keeps it");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string package = p.layout().projects() + "/UVEG.vltPanel";
     ppfs::remove(p.layout().data() + "/SEED/mvltCellsSeed.cel");

@@ -40,6 +40,11 @@ bool placementHeights(const demo::Layout& l) {
 TEST(PlacementRows, HeightFromTheStandardListAndTheHandOverInDecimalFeet) {
     Program p("placementrows", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXHEIGHT.INI", "not yet through the program: a setting in OXHEIGHT.INI");
+    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHT.DBF", "not yet through the program: records of OXHEIGHT.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHT.DBT", "not yet through the program: records of OXHEIGHT.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHTIX1.NTX",
+                              "not yet through the program: records of OXHEIGHTIX1.NTX");
     ASSERT_TRUE(placementHeights(p.layout()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXREIHEDIALOG\n"

@@ -49,6 +49,8 @@ std::string appName(Program& p) {
 TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     Program p("demo", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Second/MVLT.INI",
+                              "not yet through the program: a further project folder (the navigator makes one)");
     ASSERT_TRUE(demo::addProject(p.layout(), "Second"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog DBREORGDIALOG\n"
@@ -316,6 +318,8 @@ TEST(Program, HelpOpensTheInstalledFileOrSaysThereIsNone) {
         SCOPED_TRACE(std::string(c.edition) + " " + c.file);
         Program p(std::string("help-") + c.edition + (*c.file ? "-file" : ""), c.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.allowWrittenBeforeStart("program/SERVERAPP/BIN/OXP4.CHM", "the help file the installer ships");
+        p.allowWrittenBeforeStart("program/SERVERAPP/BIN/oxp4.chm", "the help file the installer ships");
         const std::string folder = p.layout().program() + "/SERVERAPP/BIN";
         if (*c.file) std::ofstream(folder + "/" + c.file, std::ios::binary) << "help";
         p.setScript(std::string(kChooseDemo) + "box 1\n");
@@ -344,6 +348,7 @@ TEST(Program, HelpOpensTheInstalledFileOrSaysThereIsNone) {
 TEST(Program, MainWindowCommandsKeepTheirSteps) {
     Program p("commands", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("program/SERVERAPP/BIN/OXP4.CHM", "the help file the installer ships");
     std::ofstream(p.layout().program() + "/SERVERAPP/BIN/OXP4.CHM", std::ios::binary) << "help";
     p.setScript(std::string(kChooseDemo) +
                 "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\ndialog OSYSTEMDIALOG\n  escape\n"
@@ -385,6 +390,7 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
 TEST(Program, NewTermsCarryTheCallChainOfTheService) {
     Program p("chain", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXLANG.DBF", "not yet through the program: records of OXLANG.DBF");
     {
         // The shipped table translates the dialog's start button: leave it
         // unresolved, so the dialog records where it asked for it.
@@ -433,6 +439,7 @@ TEST(Program, NewTermsCarryTheCallChainOfTheService) {
 TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
     Program p("hits", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXLANG.INI", "not yet through the program: a setting in OXLANG.INI");
     EXPECT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OYTRANSTABLEDIALOG\n"
@@ -455,6 +462,9 @@ TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
 TEST(Program, RoomOutlinesGoIntoTheBuildingStructure) {
     Program p("outlines", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXI.INI.R4.3",
+                              "not yet through the program: a setting in OXI.INI (its release 4.3 copy)");
+    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
     // A building ordering system in the master data (the copy of the 4.3 projects).
     std::ofstream(p.layout().data() + "/METADATA/OXI.INI.R4.3", std::ios::binary)
         << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"

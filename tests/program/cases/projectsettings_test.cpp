@@ -69,6 +69,8 @@ bool disabled(const std::vector<std::string>& line) { return line.size() > 4 && 
 TEST(ProgramProjectSettings, CadServiceOpensTheProjectPageAndWritesTheSettings) {
     Program p("projectsettings-cad");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/KXREVS.DBF", "not yet through the program: records of KXREVS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/KXREVS.DBT", "not yet through the program: records of KXREVS.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(tenderTables(demo, false));
     p.setScript(std::string(kChooseDemo) +
@@ -131,6 +133,8 @@ TEST(ProgramProjectSettings, MainWindowCommandOpensBothPagesWithTheMaskClosedOve
 TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
     Program p("projectsettings-masks");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/KXREVS.DBF", "not yet through the program: records of KXREVS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/KXREVS.DBT", "not yet through the program: records of KXREVS.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(tenderTables(demo, false));
     p.setScript(std::string(kChooseDemo) +

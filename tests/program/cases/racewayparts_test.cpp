@@ -158,6 +158,7 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
 TEST(ProgramRacewayParts, Service798TestsTypeChangesAgainstTheCatalogueGroups) {
     Program p("racewaypartgroups");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.INI", "not yet through the program: a setting in RACEWAY.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string catalogue = p.layout().data() + "/METADATA/RACEWAY.INI";
     std::string ini = partsFile(catalogue);

@@ -76,6 +76,8 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
 TEST(ProgramResultManager, MissingReportTableNotifiesTheCadSide) {
     Program p("resultmanager-noreports", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/ENGLISH/OXREPS.DBF", "not yet through the program: records of OXREPS.DBF");
+    p.allowWrittenBeforeStart("data/METADATA/OXREPS.DBF", "not yet through the program: records of OXREPS.DBF");
     for (const auto& e : stdfs::recursive_directory_iterator(p.layout().data()))
         if (e.path().filename() == "OXREPS.DBF") stdfs::remove(e.path());
     // Ahead of the project choice's "Query" answer, which would match too.

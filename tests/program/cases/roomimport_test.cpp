@@ -78,6 +78,7 @@ TEST(ProgramRoomImport, ExchangeFileIntoTheDemoBuilding) {
 TEST(ProgramRoomImport, DrawingWithoutSettingsOpensNothing) {
     Program p("roomimportnosettings");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(emptyDemoDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) + "box 1\n");

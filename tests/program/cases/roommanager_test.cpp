@@ -27,6 +27,7 @@ class ProgramRoomManager : public ::testing::TestWithParam<const char*> {};
 TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     Program p(std::string("roommanager-") + GetParam(), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(roomManagerDrawing(p.layout(), p.edition()));
     // The store room as the demo names it in its data language.

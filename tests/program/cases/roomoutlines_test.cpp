@@ -101,6 +101,13 @@ const char* kRoomsScript =
 TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     Program p("rooms", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXI.INI", "not yet through the program: a setting in OXI.INI");
+    p.allowWrittenBeforeStart("data/METADATA/OXI.INI.R4.3",
+                              "not yet through the program: a setting in OXI.INI (its release 4.3 copy)");
+    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/OXOBSIX1.NTX", "not yet through the program: records of OXOBSIX1.NTX");
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string table = demo + "/OXOBS.DBF";
     ASSERT_TRUE(roomsZoneLevels(p.layout()));

@@ -49,6 +49,8 @@ class ProgramRoomTakeover : public ::testing::TestWithParam<const char*> {};
 TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     Program p(std::string("roomtakeover-") + GetParam(), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/oxEA.INI", "not yet through the program: a setting in oxEA.INI");
+    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(takeoverDrawing(p.layout()));
     takeoverColours(p.layout());

@@ -129,6 +129,11 @@ bool sectionHeights(const demo::Layout& l) {
 TEST(ProgramRouteSections, Service514TakesTheEndHeightFromTheHeightsList) {
     Program p("routesectionheights");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXHEIGHT.INI", "not yet through the program: a setting in OXHEIGHT.INI");
+    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHT.DBF", "not yet through the program: records of OXHEIGHT.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHT.DBT", "not yet through the program: records of OXHEIGHT.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHTIX1.NTX",
+                              "not yet through the program: records of OXHEIGHTIX1.NTX");
     ASSERT_TRUE(sectionHeights(p.layout()));
     p.allowFile("OXICAD.IPC");
     p.setScript(kSectionChooseDemo +

@@ -48,6 +48,14 @@ std::map<std::string, std::string> rvNavTimeDefaults(const std::string& demo) {
 TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
     Program p("rvnavmarktime");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OYOS.INI", "not yet through the program: a setting in OYOS.INI");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXLVPOS.DBF", "not yet through the program: records of 1__KXLVPOS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBF", "not yet through the program: records of 1__KXOBS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBT", "not yet through the program: records of 1__KXOBS.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXOBSIX1.NTX",
+                              "not yet through the program: records of 1__KXOBSIX1.NTX");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(rvnavcase::rvNavigatorTerms(p.layout().data() + "/METADATA", demo));
     ASSERT_TRUE(rvnavcase::rvNavigatorRecords(demo));

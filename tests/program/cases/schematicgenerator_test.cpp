@@ -96,6 +96,10 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
 TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
     Program p("schematicfeedback");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
     const std::string demo = p.layout().projects() + "/Demo";
     // The copy: a fourth line of UV-EG, which starts at the sub-board and
     // ends at UV-EG.
@@ -157,6 +161,7 @@ TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
 TEST(ProgramSchematicGenerator, ToCadWritesTheCommandFileRegistersThePageAndCallsTheCadHost) {
     Program p("schematicgenerate");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/SEED/VGEN_A3.DWG", "the seed folder as the office keeps it");
     const std::string demo = p.layout().projects() + "/Demo";
     // The prototype drawing of the master data's [PROTO_DIAG] entry.
     const std::string proto = p.layout().data() + "/SEED/VGEN_A3.DWG";

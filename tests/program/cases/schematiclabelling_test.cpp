@@ -37,6 +37,10 @@ bool projectSettingsWithScheme1(const Program& p) {
 TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
     Program p("schematiclabelling", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXATTS.DBF", "not yet through the program: records of OXATTS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/OXV.INI", "not yet through the program: a setting in OXV.INI");
+    p.allowWrittenBeforeStart("projects/Demo/OXV.INI.R4.3",
+                              "not yet through the program: a setting in OXV.INI (its release 4.3 copy)");
     ASSERT_TRUE(projectSettingsWithScheme1(p));
     {
         // The target is chosen from the building tree.

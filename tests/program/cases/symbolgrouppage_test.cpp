@@ -29,6 +29,7 @@ std::string groupMemo(const std::string& table, const std::string& oz) {
 TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     Program p("symbolgrouppage");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     // The demo's user library (the demo library itself is protected).
     ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));

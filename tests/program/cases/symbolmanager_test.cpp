@@ -33,6 +33,7 @@ std::string storedText(const std::string& table, const std::string& oz) {
 TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
     Program p("symbolmanager");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     // The project works on the user library: the manager starts there and
     // remembers the group within it.
@@ -90,6 +91,7 @@ std::string storedField(const std::string& table, const std::string& oz, const s
 TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
     Program p("symbolbody");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
     p.setScript(std::string(kChooseDemo) +
@@ -141,6 +143,7 @@ TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
 TEST(SymbolManager, UsBodyDialogIsInFeetAndInches) {
     Program p("symbolbody-us", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
     p.setScript(std::string(kChooseDemo) +
@@ -184,6 +187,7 @@ TEST(SymbolManager, UsBodyDialogIsInFeetAndInches) {
 TEST(SymbolManager, PasteDialogRefusesAProtectedTarget) {
     Program p("symbolpaste");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
     p.setScript(std::string(kChooseDemo) +

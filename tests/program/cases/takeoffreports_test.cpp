@@ -50,6 +50,7 @@ std::string takeOffReportCell(const std::string& line) {
 TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
     Program p("takeoffreports");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(takeOffReportRecords(demo));
     const std::string book = demo + "/1__Aufmass_bl_pr.xlsx";

@@ -52,6 +52,16 @@ bool tpxWizardHas(const std::vector<std::string>& names, const std::string& name
 TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
     Program p("tpxwizards", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/AUTOAOK.INI", "not yet through the program: a setting in AUTOAOK.INI");
+    p.allowWrittenBeforeStart("data/METADATA/OXAOK.INI", "not yet through the program: a setting in OXAOK.INI");
+    p.allowWrittenBeforeStart("data/METADATA/OXDIAG.INI", "not yet through the program: a setting in OXDIAG.INI");
+    p.allowWrittenBeforeStart("projects/Demo/KXTDATA.DBF", "not yet through the program: records of KXTDATA.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/KXTDATA.DBT", "not yet through the program: records of KXTDATA.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/KXTSTRUCT.DBF", "not yet through the program: records of KXTSTRUCT.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/KXTSTRUCT.DBT", "not yet through the program: records of KXTSTRUCT.DBT");
+    p.allowWrittenBeforeStart("projects/Zweit/ALT.TXT", "an exchange file the user received");
+    p.allowWrittenBeforeStart("projects/Zweit/MVLT.INI",
+                              "not yet through the program: a further project folder (the navigator makes one)");
     ASSERT_TRUE(demo::addProject(p.layout(), "Zweit"));
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string second = p.layout().projects() + "/Zweit";

@@ -47,6 +47,7 @@ std::vector<cadsim::ObjectProperties> vis3dDemoSymbols(const demo::Layout& l) {
 TEST(ProgramVis3dExport, Service756WritesTheBodiesOfTheDemoSymbols) {
     Program p("vis3d");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("data/METADATA/OXSL.DBF", "not yet through the program: records of OXSL.DBF");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(vis3dSetLibraryBody(p.layout(), "00201010001", "CU;0.600;0.400;0.100;1;0.000;0.000;0"));
     const auto symbols = vis3dDemoSymbols(p.layout());

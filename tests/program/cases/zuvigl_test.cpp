@@ -54,6 +54,11 @@ bool zuvLinkIglFile(const std::string& folder, const std::string& project) {
 TEST(ProgramZuvServices, IglCodeChosenAndAflListCancelledGiveTheCadSideItsAnswers) {
     Program p("zuvservices", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/OXZUV.INI", "not yet through the program: a setting in OXZUV.INI");
+    p.allowWrittenBeforeStart("projects/IGL/KUNDE.IGL", "an exchange file the user received");
+    p.allowWrittenBeforeStart("projects/IGL/KUNDECAD.DBF", "a customer's exchange files the user received");
+    p.allowWrittenBeforeStart("projects/IGL/KUNDECAD.NTX", "a customer's exchange files the user received");
+    p.allowWrittenBeforeStart("projects/IGL/KUNDECAD.TXT", "a customer's exchange files the user received");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(zuvLinkIglFile(p.layout().projects() + "/IGL", demo));
     p.setScript(
