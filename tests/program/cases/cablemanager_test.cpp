@@ -255,6 +255,10 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
 TEST(ProgramCableManagerCables, TheCableRowClickedIsTheOneDeleted) {
     Program p("cablemanager-pickrow");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
+                              "not yet through the program: boards, lines and cables the cable manager would enter");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
