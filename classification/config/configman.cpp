@@ -55,14 +55,15 @@ bool OXCONFIGMAN::GETINIFILEDATA() {
         const std::string item = "ITEM" + std::to_string(i);
         const std::string name = list.GETSTRINGVALUE("INIFILES", item);
         auto file = std::make_shared<OXCFGMANINIFILE>(cfgMasterFile(name), true);
-        file->_XCSUBSYS = list.GETSTRINGVALUE("INIFILES", item + "DESCR");
+        // The list file names each subsystem in German: shown in the edition's words.
+        file->_XCSUBSYS = app::_T(common::trimSpaces(list.GETSTRINGVALUE("INIFILES", item + "DESCR")));
         file->_XCFILENAME = fs::fileNameOf(file->CFILE());
         if (fs::fileExists(file->CFILE())) {
             file->_XCFILENAMEKEY = name;
             file->_XCCOMMENT = common::trimSpaces(file->GETSTRINGVALUE("DESCRIPTION", "NOTE"));
             file->_XILOCATION = GETINIFILELOCATION(*file);
         } else {
-            file->_XCCOMMENT = "Datei nicht vorhanden.";
+            file->_XCCOMMENT = app::_T("Datei nicht vorhanden.");
             file->_XILOCATION = KLOCATIONNONE;
         }
         _XAOXINIFILES.push_back(std::move(file));
