@@ -147,7 +147,7 @@ OYOBPTR OXSLSYMLIB::GETLAYER(const OYOBPTR& systemLayer, QWidget* owner, bool an
     const auto* layers = replacementLayers(*systemLayer);
     // A list whose layers have all gone from the layer tree counts as no list.
     if (!layers || layers->size() <= 1) {
-        const OYOBPTR result = layers && !layers->empty() ? layers->front() : systemLayer;
+        OYOBPTR result = layers && !layers->empty() ? layers->front() : systemLayer;
         if (answerCad) {
             bool answered = false;
             if (filterMode)

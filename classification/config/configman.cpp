@@ -171,7 +171,7 @@ bool OXCONFIGMAN::showMessagesAndFail() {
 std::string OXCONFIGMAN::SAVEFILE(const std::string& path) {
     const std::string source = common::trimSpaces(path);
     for (int n = 1;; ++n) {
-        const std::string backup = source + ".sa" + std::to_string(n);
+        std::string backup = source + ".sa" + std::to_string(n);
         if (common::FINDFILE(backup)) continue;
         // The first free name takes the copy; a copy that could not be made
         // leaves no backup to rely on.

@@ -26,7 +26,7 @@ std::string configManagerRow(const std::string& list, const std::string& subsyst
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find('|', start), list.size());
-        const std::string row = list.substr(start, end - start);
+        std::string row = list.substr(start, end - start);
         if (row.rfind(subsystem + ";", 0) == 0) return row;
         start = end + 1;
     }
