@@ -115,7 +115,7 @@ protected:
     }
 
     // Service 708 for the code over the objects; false when it did not answer.
-    bool open(const std::string& code, const Objects& objects, std::function<void(OXPROPDIALOG&)> handler) {
+    bool open(const std::string& code, const Objects& objects, const std::function<void(OXPROPDIALOG&)>& handler) {
         EXPECT_TRUE(sim_->writeRequest("CALL_INITIAL", {code}));
         EXPECT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
         seen_ = false;
