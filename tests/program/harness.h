@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -88,6 +89,15 @@ public:
     // the demo as shipped, or make what it needs through the program.
     void allowWrittenBeforeStart(const std::string& relative, const std::string& reason) {
         writtenBefore_[relative] = reason;
+    }
+    // The cabling system's tables of the demo (boards, lines, cables) that a
+    // case lays out before the start, where a user would enter them in the
+    // cable manager: files of projects/Demo, named as above.
+    void allowCableTablesWrittenBeforeStart(std::initializer_list<const char*> files) {
+        for (const char* f : files)
+            allowWrittenBeforeStart(
+                std::string("projects/Demo/") + f,
+                "not yet through the program: boards, lines and cables the cable manager would enter");
     }
 
     // Service 790; true when the program ended by itself with status 0, left

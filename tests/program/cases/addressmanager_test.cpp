@@ -89,10 +89,7 @@ std::string adrmAwait(Program& p, const std::string& status, const std::string& 
 TEST(ProgramAddressManager, AssignTransferAndCloseThenAFilterOfTheFilterSet) {
     Program p("addressmanager");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(adrmCableStructure(demo));
     p.allowFile("OXIDB.IPC");

@@ -40,10 +40,7 @@ bool amtechAnyExportFile(const std::string& folder) {
 TEST(ProgramAmtechExport, ButtonOpensTheCircuitChooserFirst) {
     Program p("amtechexport", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(cablecase::ccItemRows(
@@ -142,8 +139,7 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
     using objects::OXI;
     Program p("amtechexportrun", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     p.allowWrittenBeforeStart("projects/Demo/in-0002.*", "not yet through the program: records of in-0002.DBT");
     const std::string demo = p.layout().projects() + "/Demo";

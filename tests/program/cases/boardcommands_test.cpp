@@ -64,12 +64,7 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     p.allowWrittenBeforeStart("data/METADATA/OXCM.INI", "not yet through the program: a setting in OXCM.INI");
     p.allowWrittenBeforeStart("data/METADATA/OXCM.INI.R4.3",
                               "not yet through the program: a setting in OXCM.INI (its release 4.3 copy)");
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/UVDATA1P.DBF",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*", "UVDATA1P.DBF"});
     const std::string demo = p.layout().projects() + "/Demo";
     addPowerCabling(p, demo);
     // Without symbol master data every circuit becomes a line: the busbar's

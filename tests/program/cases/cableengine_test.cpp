@@ -58,8 +58,7 @@ std::vector<CableRow> readCables(const std::string& project) {
 TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     Program p("cableengine");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*"});
     // The case's own cables, in place of the demo's.
     cablecase::ccWithoutDemoCables(p.layout().projects() + "/Demo");
     p.setScript(kCableDemo);

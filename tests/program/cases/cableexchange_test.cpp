@@ -60,10 +60,7 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
     p.allowWrittenBeforeStart("data/METADATA/TPI2.INI", "not yet through the program: a setting in TPI2.INI");
     p.allowWrittenBeforeStart("data/METADATA/TPI2.INI.R4.3",
                               "not yet through the program: a setting in TPI2.INI (its release 4.3 copy)");
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(xchStructure(demo));
     xchPlacementSettings(p);
@@ -125,10 +122,7 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
 TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotices) {
     Program p("cableexchangecopy", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(xchStructure(demo));
     p.setScript(std::string(kChooseDemo) +

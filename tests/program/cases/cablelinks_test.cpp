@@ -79,10 +79,7 @@ std::vector<std::string> exportTypes(const std::string& project) {
 TEST(ProgramCableLinks, ResultManagerButtonOpensTheLinkDialog) {
     Program p("cablelinks", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/KABLINK.DBF",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "KABLINK.DBF"});
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXMDIALOG\n"

@@ -68,10 +68,7 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     const CmmEdition e = GetParam();
     Program p(std::string("cablemanager-") + e.edition, e.edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
@@ -121,10 +118,7 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
 TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) {
     Program p("cablemanager-refused");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
@@ -192,10 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
     Program p("cablemanager-cables");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
@@ -255,10 +246,7 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
 TEST(ProgramCableManagerCables, TheCableRowClickedIsTheOneDeleted) {
     Program p("cablemanager-pickrow");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
@@ -303,10 +291,7 @@ TEST(ProgramCableManagerCables, TheCableRowClickedIsTheOneDeleted) {
 TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     Program p("cablemanager-lineinfo", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +

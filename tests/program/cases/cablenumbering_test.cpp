@@ -106,10 +106,7 @@ std::map<std::string, std::string> cnumShown(const Program& p) {
 TEST(ProgramCableNumbering, BoardRenumbersItsLinesOverBothDrawingsWithoutNamingInTheUsEdition) {
     Program p("cablenumbering-us", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     cnumRun(p, "");
     const auto shown = cnumShown(p);
     EXPECT_EQ(shown.count("OXCMDIALOG.PBSYSTEMSORT") ? shown.at("OXCMDIALOG.PBSYSTEMSORT") : "", "1,2,3...") << dump(p);
@@ -131,10 +128,7 @@ TEST(ProgramCableNumbering, BoardRenumbersItsLinesOverBothDrawingsWithoutNamingI
 TEST(ProgramCableNumbering, RudurazEditionAsksForTheMacroAndNamesTheCables) {
     Program p("cablenumbering-ruduraz", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     cnumRun(p,
             "dialog CMCABLEAUTONAMEDIALOG\n"
             "  show SLEMACRO\n"
@@ -168,10 +162,7 @@ TEST(ProgramCableNumbering, RudurazEditionAsksForTheMacroAndNamesTheCables) {
 TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable) {
     Program p("cablenumbering-locks");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
                                      "dialog OXCMDIALOG\n"
@@ -219,10 +210,7 @@ TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable
 TEST(ProgramCableNumbering, CutAndTheUnlockButtonsReachTheCableTable) {
     Program p("cablenumbering-unlock");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
                                      "dialog OXCMDIALOG\n"
@@ -279,12 +267,7 @@ TEST(ProgramCableNumbering, ALineWithoutItsStartCableKeepsItsNumbersAndIsReporte
         SCOPED_TRACE(edition);
         Program p("cablenumbering-nostart-" + edition, edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
-        p.allowWrittenBeforeStart(
-            "projects/Demo/CMDATA.*",
-            "not yet through the program: boards, lines and cables the cable manager would enter");
-        p.allowWrittenBeforeStart(
-            "projects/Demo/CMSTRUCT.*",
-            "not yet through the program: boards, lines and cables the cable manager would enter");
+        p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
         const std::string demo = p.layout().projects() + "/Demo";
         ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
                                          "dialog OXCMDIALOG\n"

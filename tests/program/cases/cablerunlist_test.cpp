@@ -24,10 +24,7 @@ namespace stdfs = std::filesystem;
 TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     Program p("cablerunlist", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(runListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
@@ -96,10 +93,7 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
 TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
     Program p("cablerunlistbook", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(runListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
@@ -146,10 +140,7 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
 TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
     Program p("cablerunlistnosettings", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     // A drawing the CAD side has not set up: no settings record.

@@ -121,10 +121,7 @@ void ctrOpen(Program& p, const std::string& button) {
 TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     Program p("cabletransitions");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     // The to end is chosen as the go-to job chooses it: the user picks 1T0.
@@ -225,10 +222,7 @@ std::map<std::string, std::string> ctrLabels() {
 TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
     Program p("cableaddresses-reorg");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBADR"));
     auto& cad = p.cad();

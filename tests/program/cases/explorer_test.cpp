@@ -72,10 +72,7 @@ TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     Program p("explorer-risers", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("data/METADATA/OXI.INI", "not yet through the program: a setting in OXI.INI");
-    p.allowWrittenBeforeStart("projects/Demo/CMLINKS.DBF",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMLINKS.DBT",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMLINKS.DBF", "CMLINKS.DBT"});
     std::ofstream(p.layout().data() + "/METADATA/OXI.INI", std::ios::binary)
         << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
            "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"

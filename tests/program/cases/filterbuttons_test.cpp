@@ -52,10 +52,7 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
     const std::string edition = GetParam();
     Program p("filterbuttons-" + edition, edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.allowFile("OXIDB.IPC");

@@ -78,10 +78,7 @@ std::vector<std::string> pcStoredCables(const std::string& demo) {
 TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
     Program p("powercalc", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/TAMOPOWER.TPI", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";

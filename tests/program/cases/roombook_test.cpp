@@ -184,10 +184,7 @@ TEST(ProgramRoomBook, RowHeldElsewhereKeepsTheBookAndTheDialog) {
 TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
     Program p("riserroutes", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     {
         dbf::Table t;

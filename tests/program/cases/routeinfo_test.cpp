@@ -85,10 +85,7 @@ bool routeInfoSelect(const std::string& type) {
 TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     Program p("routeinfo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
@@ -150,10 +147,7 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
 TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
     Program p("routeinfo-sized");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
@@ -208,10 +202,7 @@ TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
 TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     Program p("routeinfo-escape");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
@@ -257,10 +248,7 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     Program p("routeinfo-trunk");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("data/METADATA/RACEWAY.INI", "not yet through the program: a setting in RACEWAY.INI");
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string catalogue = p.layout().data() + "/METADATA/RACEWAY.INI";
     for (const auto& [section, key, value] :

@@ -49,10 +49,7 @@ bool rudurazRunListDrawing(const demo::Layout& l) {
 TEST(ProgramRudurazRunList, GroupsOfTheLineAndProductCodesOfTheDevices) {
     Program p("ruduraz-runlist", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_TRUE(rudurazRunListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";

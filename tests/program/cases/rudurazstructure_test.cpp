@@ -20,10 +20,7 @@ namespace {
 TEST(ProgramRudurazStructure, NewItemsNameTheirLevelAndNeedADescription) {
     Program p("ruduraz-structure", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMDATA.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMSTRUCT.*",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(cablecase::ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +

@@ -21,10 +21,7 @@ namespace {
 TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     Program p("subsystempages");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CMLINKS.DBF",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
-    p.allowWrittenBeforeStart("projects/Demo/CMLINKSIX1.NTX",
-                              "not yet through the program: boards, lines and cables the cable manager would enter");
+    p.allowCableTablesWrittenBeforeStart({"CMLINKS.DBF", "CMLINKSIX1.NTX"});
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string metadata = p.layout().data() + "/METADATA";
     // The demo's riser structure gets a second raceway in the ground floor's shaft.
