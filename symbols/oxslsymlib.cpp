@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
 #include "common/numtext.h"
@@ -133,7 +134,7 @@ OYOBPTR OXSLSYMLIB::SEEKATTLITERAL(std::string_view name) const {
     if (name == "OX_3DPOS") {
         const auto& system = _XOATTDEFS->_XOOSYSTEM;
         const std::string systemOz = system ? system->_XCOZ : std::string("005");
-        return std::make_shared<OYOB>(system, systemOz + "0", "3D-Position Symbol", name, "");
+        return std::make_shared<OYOB>(system, systemOz + "0", app::_T("3D-Position Symbol"), name, "");
     }
     const std::string wanted = trimSpaces(name);
     for (const auto& tag : _XOATTDEFS->_XAOBLIST)
@@ -146,7 +147,7 @@ OYOBPTR OXSLSYMLIB::GETLAYER(const OYOBPTR& systemLayer, QWidget* owner, bool an
     const auto* layers = replacementLayers(*systemLayer);
     // A list whose layers have all gone from the layer tree counts as no list.
     if (!layers || layers->size() <= 1) {
-        const OYOBPTR result = layers && !layers->empty() ? layers->front() : systemLayer;
+        OYOBPTR result = layers && !layers->empty() ? layers->front() : systemLayer;
         if (answerCad) {
             bool answered = false;
             if (filterMode)

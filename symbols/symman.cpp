@@ -432,24 +432,33 @@ void SYMMANDIALOG::CALLCADIMPORTLAYER() {
     STARTCADJOB([this] { IMPORTLAYERCALLBACK(); }, "", "LAYER_IMPORT", {});
 }
 
-bool SYMMANDIALOG::ADDLAYER(const std::string& name, const std::string& colour) {
+SYMMANDIALOG::LayerAdd SYMMANDIALOG::ADDLAYER(const std::string& name, const std::string& colour) {
     OYOBS* layers = sl_->_XOLAYERS.get();
-    if (!layers || !currentLib_) return false;
+    if (!layers || !currentLib_) return LayerAdd::Present;
     const std::string lib = *currentLib_;
     const std::string wanted = common::trimSpaces(name);
     for (const auto& item : layers->_XAOBLIST) {
         const std::string oz = common::trimSpaces(item->_XCOZ);
         if (oz.size() > lib.size() && oz.compare(0, lib.size(), lib) == 0 &&
             common::trimSpaces(item->_XCDESCR) == wanted)
-            return false;
+            return LayerAdd::Present;
     }
+    // A group made for a layer that then cannot be added goes again.
+    const std::vector<OYOBPTR> before = layers->_XAOBLIST;
+    bool added = true;
     if (!layers->SEEKOB(lib)) {
         const OYOBPTR libItem = oobs_->SEEKOB(lib);
         auto group = std::make_shared<OYOB>(layers->_XOOSYSTEM, std::string(OXSL::KLAYEROSOZ) + lib,
                                             libItem ? libItem->_XCDESCR : std::string());
-        if (!layers->INSERTOB(group)) return false;
+        added = layers->INSERTOB(group);
     }
-    return !layers->INSERTLITERAL(lib, name, 2, colour, true).empty();
+    if (added) added = !layers->INSERTLITERAL(lib, name, 2, colour, true).empty();
+    if (added) return LayerAdd::Added;
+    layers->_XAOBLIST = before;
+    (void)app::MBOX(app::handleOf(window()),
+                    app::_T("Der Layer konnte nicht in die Level-Gruppe übertragen werden:", "MBOX") + " " + wanted,
+                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+    return LayerAdd::Refused;
 }
 
 void SYMMANDIALOG::layersEdited() {
@@ -495,7 +504,7 @@ void SYMMANDIALOG::PICKSYMCALLBACK() {
     }
     double* sizes[] = {&sym->_XFSX, &sym->_XFSY, &sym->_XFLX, &sym->_XFLY, &sym->_XFVX, &sym->_XFVY};
     for (std::size_t i = 0; i < 6; ++i) *sizes[i] = num::val(param(i + 1));
-    if (ADDLAYER(param(7), param(8))) layersEdited();
+    if (ADDLAYER(param(7), param(8)) == LayerAdd::Added) layersEdited();
     if (syms_->_XODB) sym->REFRESH(*syms_->_XODB);
     REFRESHLV();
 }
@@ -521,12 +530,17 @@ void SYMMANDIALOG::IMPORTLAYERCALLBACK() {
         if (line.size() > 512) line.resize(512);
         return true;
     };
+    // The layers come whole or not at all: a refused one takes back those added before it.
+    const std::vector<OYOBPTR> before = sl_->_XOLAYERS ? sl_->_XOLAYERS->_XAOBLIST : std::vector<OYOBPTR>();
     while (in && readLine(name)) {
         // A name without its colour line is no layer.
         if (!readLine(colour)) break;
         const std::string upper = common::zebUpper(common::trimSpaces(name));
         if (upper == "0" || upper == "DEFPOINTS" || upper == "DEFAULT") continue;
-        ADDLAYER(common::trimSpaces(name), common::trimSpaces(colour));
+        if (ADDLAYER(common::trimSpaces(name), common::trimSpaces(colour)) == LayerAdd::Refused) {
+            sl_->_XOLAYERS->_XAOBLIST = before;
+            return;
+        }
     }
     layersEdited();
     const OYOBPTR libItem = currentLib_ ? oobs_->SEEKOB(*currentLib_) : nullptr;

@@ -99,9 +99,12 @@ public:
     void PICKTAGSTYLECALLBACK();
     void IMPORTLAYERCALLBACK();
     void COPYCELLSCALLBACK();
+    // What adding a layer came to: added, already in the group, or refused
+    // by the layer tree (then the user was told and the tree is as before).
+    enum class LayerAdd { Added, Present, Refused };
     // Adds a layer to the current library's layer group unless it has one of
-    // that name; true when one was added.
-    bool ADDLAYER(const std::string& name, const std::string& colour);
+    // that name, creating the group first when the library has none.
+    LayerAdd ADDLAYER(const std::string& name, const std::string& colour);
 
     void controlEvent(gui::Control& c, gui::Event ev) override;
 

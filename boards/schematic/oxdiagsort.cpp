@@ -4,6 +4,7 @@
 #include <any>
 #include <tuple>
 
+#include "app/text/translator.h"
 #include "app/ui/oxlv.h"
 
 namespace tamo::boards::schematic {
@@ -18,9 +19,9 @@ OXDIAGSORTLINE& OXDIAGSORTLINE::INIT(const OXDIAGUVPTR& uv, const OXDIAGLINEPTR&
     if (!line) {
         _XCDESCR.clear();
     } else if (line->_XLDETAILLINE) {
-        _XCDESCR = "Stich / Detail";
+        _XCDESCR = app::_T("Stich / Detail");
     } else if (line->_XCDESCR.rfind("ZK", 0) == 0) {
-        _XCDESCR = "Zusatzkabel";
+        _XCDESCR = app::_T("Zusatzkabel");
     } else {
         _XCDESCR = line->_XCTEXT;
     }

@@ -16,6 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::building {
 namespace {
@@ -202,6 +203,36 @@ TEST_F(RoomOutlineTest, SaveAsksBeforeOverwriting) {
     EXPECT_EQ(d.statusToSend(), "JOB");
     EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{"010101", "Raum 1"}));
     EXPECT_EQ(objects::OXREGIONDATA(data(stored("010101"))).GETREGION(),
+              "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
+}
+
+// A refused write leaves the dialog at the stored outline: nothing is
+// answered, and a later save of another room does not store the refused one.
+TEST_F(RoomOutlineTest, RefusedSaveKeepsTheStoredOutline) {
+    storeSettings();
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("", kSquare));
+    OB3MANSAVEREGIONDIALOG d(nullptr, true);
+    select(d, "010101");
+    {
+        dbf::Table held;
+        testsupport::HoldingChild holder(
+            [&] { return held.open(project() + "/OXOBS.DBF", dbf::Share::Exclusive) ? 'o' : 'x'; });
+        ASSERT_EQ(holder.answer(), 'o');
+        gt::queueAnswer(gui::IDYES);  // overwrite
+        gt::queueAnswer(gui::IDNO);   // no retry of the open
+        gt::queueAnswer(gui::IDOK);
+        d.PBOK();
+        EXPECT_FALSE(d.isEnded());
+        EXPECT_EQ(d.statusToSend(), "CANCEL");
+        ASSERT_FALSE(gt::shownBoxes().empty());
+        EXPECT_NE(gt::shownBoxes().back().text.find("OXOBS.DBF"), std::string::npos) << gt::shownBoxes().back().text;
+    }
+    EXPECT_EQ(data(stored("010101")), kOldOutline);
+    select(d, "010102");
+    d.PBOK();
+    ASSERT_TRUE(d.isEnded());
+    EXPECT_EQ(data(stored("010101")), kOldOutline);
+    EXPECT_EQ(objects::OXREGIONDATA(data(stored("010102"))).GETREGION(),
               "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
 }
 

@@ -55,14 +55,15 @@ bool OXCONFIGMAN::GETINIFILEDATA() {
         const std::string item = "ITEM" + std::to_string(i);
         const std::string name = list.GETSTRINGVALUE("INIFILES", item);
         auto file = std::make_shared<OXCFGMANINIFILE>(cfgMasterFile(name), true);
-        file->_XCSUBSYS = list.GETSTRINGVALUE("INIFILES", item + "DESCR");
+        // The list file names each subsystem in German: shown in the edition's words.
+        file->_XCSUBSYS = app::_T(common::trimSpaces(list.GETSTRINGVALUE("INIFILES", item + "DESCR")));
         file->_XCFILENAME = fs::fileNameOf(file->CFILE());
         if (fs::fileExists(file->CFILE())) {
             file->_XCFILENAMEKEY = name;
             file->_XCCOMMENT = common::trimSpaces(file->GETSTRINGVALUE("DESCRIPTION", "NOTE"));
             file->_XILOCATION = GETINIFILELOCATION(*file);
         } else {
-            file->_XCCOMMENT = "Datei nicht vorhanden.";
+            file->_XCCOMMENT = app::_T("Datei nicht vorhanden.");
             file->_XILOCATION = KLOCATIONNONE;
         }
         _XAOXINIFILES.push_back(std::move(file));
@@ -170,7 +171,7 @@ bool OXCONFIGMAN::showMessagesAndFail() {
 std::string OXCONFIGMAN::SAVEFILE(const std::string& path) {
     const std::string source = common::trimSpaces(path);
     for (int n = 1;; ++n) {
-        const std::string backup = source + ".sa" + std::to_string(n);
+        std::string backup = source + ".sa" + std::to_string(n);
         if (common::FINDFILE(backup)) continue;
         // The first free name takes the copy; a copy that could not be made
         // leaves no backup to rely on.

@@ -826,7 +826,7 @@ void DWGMANDIALOG::PBCOPY() {
     }
     (void)common::DELETE_IF_EXIST((fs::Path(folder) / (id + ".EX1")).string());
     const std::string shown = chosen[2].textOr();
-    const std::string description = "Kopie von " + (shown.empty() ? source : shown);
+    const std::string description = app::_T("Kopie von") + " " + (shown.empty() ? source : shown);
     const double sheet = chosen[7].numberOr(1);
     const double of = chosen[8].numberOr(1);
     if (!appendDrawingRow(id, "", sheet, of, description)) {

@@ -454,6 +454,17 @@ TEST_F(TpxExportTest, UnwrittenPackageKeepsTheEarlierOne) {
     EXPECT_FALSE(xfs::exists(package() + ".part"));
 }
 
+// The archive is packed, but the package's name is held by a folder that
+// cannot be replaced: no package, and the packed archive does not stay behind.
+TEST_F(TpxExportTest, PackageThatCannotTakeItsNameIsNotWritten) {
+    xfs::create_directories(xfs::path(package()) / "inside");
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.PREPAREZIP(""));
+    EXPECT_FALSE(tpx.ZIP(package()));
+    EXPECT_TRUE(xfs::is_directory(xfs::path(package()) / "inside"));
+    EXPECT_FALSE(xfs::exists(package() + ".part"));
+}
+
 TEST_F(TpxExportTest, LogHoldsTheErrorTextAndReplacesAnEarlierOne) {
     writeAll(project / "TPXOUT.LOG", "earlier log with more text than the new one\r\n");
     xfs::remove(project / "KXSET.DBF");

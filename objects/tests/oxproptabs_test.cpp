@@ -115,7 +115,7 @@ protected:
     }
 
     // Service 708 for the code over the objects; false when it did not answer.
-    bool open(const std::string& code, const Objects& objects, std::function<void(OXPROPDIALOG&)> handler) {
+    bool open(const std::string& code, const Objects& objects, const std::function<void(OXPROPDIALOG&)>& handler) {
         EXPECT_TRUE(sim_->writeRequest("CALL_INITIAL", {code}));
         EXPECT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
         seen_ = false;
@@ -855,6 +855,34 @@ TEST_F(PropTabs, AFailedStoreIsNamedAndNeverAnsweredJob) {
         OXIOBJECT back;
         back.READFROMDB(*docs_->_XODOC);
         EXPECT_EQ(back.GETPROPVALUE(c.property), c.stored);
+    }
+}
+
+// With no entry current (the list's selection cleared) no tab stores
+// anything and none answers success: OK keeps the dialog open, and its
+// Cancel answers CANCEL.
+TEST_F(PropTabs, NoCurrentEntryIsNeverSaved) {
+    const Objects lamps = {{{1, kTabSym}, {2, "N1"}, {3, kTabLamp}, {4, "001001"}},
+                           {{1, kTabSym}, {2, "N2"}, {3, kTabLamp}, {4, "001002"}}};
+    const std::pair<const char*, Objects> cases[] = {
+        {"001", typeTabObjects()}, {"021", boardTabObjects()}, {"027", lamps}, {"031", lamps}};
+    for (const auto& [code, objects] : cases) {
+        SCOPED_TRACE(code);
+        bool ended = true, saved = true;
+        ASSERT_TRUE(open(code, objects, [&](OXPROPDIALOG& d) {
+            ASSERT_NE(d.tab(), nullptr);
+            ASSERT_NE(d.OCURRENTSYM(), nullptr);
+            d.LVSYM.deselectAll();
+            d.LVSYM.notify(gui::Event::MouseDown);
+            EXPECT_EQ(d.OCURRENTSYM(), nullptr);
+            saved = d.tab()->SAVEDATA();
+            d.PBOK();
+            ended = d.isEnded();
+            if (!ended) d.press("PBCANCEL");
+        }));
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
     }
 }
 

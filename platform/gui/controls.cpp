@@ -3,6 +3,7 @@
 #include "platform/gui/testscript.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -145,7 +147,25 @@ public:
         }
         case QEvent::FocusIn: c_->notify(Event::FocusIn); break;
         case QEvent::FocusOut: c_->notify(Event::FocusOut); break;
-        case QEvent::MouseButtonPress: c_->notify(Event::MouseDown); break;
+        case QEvent::MouseButtonPress: {
+            // A press in a list's rows moves the selection to the row under
+            // the pointer first, as a click does: the owner then acts on the
+            // row clicked, not on the one selected before.
+            auto* av = qobject_cast<QAbstractItemView*>(c_->widget());
+            if (!av || obj != av->viewport()) {
+                c_->notify(Event::MouseDown);
+                break;
+            }
+            if (bypass) return false;
+            auto* me = static_cast<QMouseEvent*>(ev);
+            bypass = true;
+            QMouseEvent copy(me->type(), me->position(), me->scenePosition(), me->globalPosition(), me->button(),
+                             me->buttons(), me->modifiers());
+            QCoreApplication::sendEvent(obj, &copy);
+            bypass = false;
+            c_->notify(Event::MouseDown);
+            return true;
+        }
         default: break;
         }
         return false;

@@ -168,6 +168,15 @@ std::string escaped(const std::string& text) {
 }
 
 // Selects the item with this text (or name) in a list-like control.
+// A user picks a row of a list view with a click: the row becomes the
+// selection, then the owner hears the press (the list's own order).
+bool clickRow(ListView& lv, int no) {
+    lv.setCurrentItemNo(no);
+    lv.notify(Event::SelectionChanged);
+    lv.notify(Event::MouseDown);
+    return true;
+}
+
 bool selectByText(Control& c, const std::string& value) {
     if (auto* e = dynamic_cast<Edit*>(&c)) {
         e->setText(value);
@@ -240,21 +249,13 @@ bool selectByText(Control& c, const std::string& value) {
             const ListViewItem* it = lv->itemRef(no);
             if (!it) continue;
             for (const auto& [col, text] : it->texts)
-                if (text == value) {
-                    lv->setCurrentItemNo(no);
-                    c.notify(Event::SelectionChanged);
-                    return true;
-                }
+                if (text == value) return clickRow(*lv, no);
         }
         // A virtual list keeps no texts in its rows: the user goes by what
         // the row shows.
         for (int no = 1; no <= lv->itemCount(); ++no)
             for (int col = 1; col <= lv->columnCount(); ++col)
-                if (lv->text(no, lv->column(col).name) == value) {
-                    lv->setCurrentItemNo(no);
-                    c.notify(Event::SelectionChanged);
-                    return true;
-                }
+                if (lv->text(no, lv->column(col).name) == value) return clickRow(*lv, no);
         return false;
     }
     return false;
@@ -416,7 +417,10 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions) {
                         break;
                     }
             }
-            if (ok) c->notify(Event::SelectionChanged);
+            if (ok) {
+                c->notify(Event::SelectionChanged);
+                c->notify(Event::MouseDown);
+            }
         } else if (a.verb == "open") {
             // A double click on an item: it becomes the selection first.
             ok = (dynamic_cast<ListView*>(c) || dynamic_cast<ListBox*>(c) || dynamic_cast<TreeView*>(c)) &&

@@ -493,6 +493,46 @@ TEST_F(SymbolManager, LayerImportJob) {
     }
 }
 
+// A layer group the layer tree refuses (the library lies outside what the
+// tree may write): both jobs say so, the import no longer reports its
+// layers transferred, and neither the tree nor its table holds the group or
+// a layer of it. A picked symbol is written all the same.
+TEST_F(SymbolManager, RefusedLayerGroupIsSaidAndLeavesNothing) {
+    const std::string refused = "Der Layer konnte nicht in die Level-Gruppe übertragen werden:";
+    struct Case {
+        const char* job;
+        List parameters;
+        std::string box;
+    } cases[] = {
+        {"import", {}, refused + " WALLS"},
+        {"pick", {"NEW", "1", "2", "3", "4", "5", "6", "PICKED", "3"}, refused + " PICKED"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        gt::reset();
+        gt::setActive(true);
+        auto w = open("0040101");
+        selectRows(*w, {2});
+        w->OSL()->_XOLAYERS->_XALOADTREES = {"001", "002", "003"};
+        testsupport::writeAll(dir_ / "temp/OXLAYER.DAT", "WALLS\r\n1\r\nODD\r\n");
+        sim_->writeRequest("JOB", c.parameters);
+        gt::queueAnswer(gui::IDOK);
+        if (std::string(c.job) == "import")
+            w->IMPORTLAYERCALLBACK();
+        else
+            w->PICKSYMCALLBACK();
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_EQ(gt::shownBoxes()[0].text, c.box);
+        EXPECT_FALSE(w->OSL()->_XOLAYERS->SEEKOB("004"));
+        EXPECT_FALSE(w->OSL()->_XOLAYERS->SEEKLITERAL("PICKED", "004"));
+        OXSL reloaded;
+        EXPECT_FALSE(reloaded._XOLAYERS->SEEKOB("004"));
+        if (std::string(c.job) == "pick")
+            EXPECT_EQ(common::trimSpaces(reloaded._XOSYMS->GETSYM("00401010002")->_XCDWG), "NEW");
+        w->CLEANUP();
+    }
+}
+
 TEST_F(SymbolManager, PickSymbolJob) {
     auto w = open("0040101");
     selectRows(*w, {2});

@@ -205,6 +205,34 @@ TEST_F(SymManImport, UpdateReplacesTheTreesTheTableHas) {
     }
 }
 
+// An update table that cannot be loaded updates no tree, also not those of
+// the systems after the first, and the update answers false.
+TEST_F(SymManImport, UnreadableUpdateTableUpdatesNothing) {
+    buildLibrary(settings_.master);
+    testsupport::writeAll(settings_.master + "/OXSLGRUP.DBF", "no table at all");
+    OXSL before;
+    ASSERT_EQ(before._XSIRC, 0);
+    const List apps = importItems(*before._XOAPPS), tags = importItems(*before._XOATTS),
+               systemLayers = importItems(*before._XOSYSTEMLAYERS);
+    {
+        auto w = open("0040101");
+        gt::queueAnswer(gui::IDYES);
+        gt::queueAnswer(gui::IDNO);  // no retry of the table that cannot be opened
+        w->PBUPDATE();
+        ASSERT_EQ(gt::shownBoxes().size(), 2u);
+        EXPECT_NE(gt::shownBoxes()[1].text.find("OXSLGRUP.DBF"), std::string::npos) << gt::shownBoxes()[1].text;
+        gt::queueAnswer(gui::IDNO);
+        EXPECT_FALSE(w->UPDATEDATA());
+        EXPECT_EQ(gt::shownBoxes().size(), 3u) << "one refused opening, no attempt at the systems after it";
+        w->CLEANUP();
+    }
+    OXSL after;
+    ASSERT_EQ(after._XSIRC, 0);
+    EXPECT_EQ(importItems(*after._XOAPPS), apps);
+    EXPECT_EQ(importItems(*after._XOATTS), tags);
+    EXPECT_EQ(importItems(*after._XOSYSTEMLAYERS), systemLayers);
+}
+
 // ---- library from another installation
 
 // The refusals: the current master data (in another letter case), a folder

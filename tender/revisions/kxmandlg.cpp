@@ -354,8 +354,11 @@ void KXMANDIALOG::PBMERGE() {
     // A project without a mask (no revision yet) takes that of the project
     // the revisions came from.
     if (pa_->_XCOZMASKE != _XCMERGEOZMASKE) {
+        const std::string stored = pa_->_XCOZMASKE;
         pa_->_XCOZMASKE = _XCMERGEOZMASKE;
         if (!pa_->SAVE2DB(settingsFile())) {
+            // The project keeps the mask it has stored, also for the next merge.
+            pa_->_XCOZMASKE = stored;
             app::MBOX(app::handleOf(window()), "Die Projekteinstellungen konnten nicht gespeichert werden.", "Fehler",
                       gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
             return;

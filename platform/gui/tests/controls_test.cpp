@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -864,4 +865,36 @@ TEST_F(GuiTest, ImageListsSetAnewStayAliveWhileTheViewStillHoldsThem) {
     kept.states = std::make_shared<ImageList>(8, 16);
     EXPECT_TRUE(firstImages.expired());
     EXPECT_TRUE(firstStates.expired());
+}
+
+// A click on a row, as the mouse sends it: the owner hears the press once
+// the row under the pointer is the selection, so that what it does on the
+// press (a page that follows its list) acts on the row clicked.
+TEST_F(GuiTest, ListViewPressReachesTheOwnerWithTheClickedRowSelected) {
+    DialogResource res = parseDialogResource(
+        "DIALOG CLICKLVWIN 0 0 120 60 \"Click\"\n"
+        "1 LISTVIEW LVCLICK \"\" 2 2 116 56 SINGLESEL\n",
+        "CLICKLVWIN.dlg");
+    Dialog dlg(nullptr, std::make_shared<const DialogResource>(res));
+    auto& lv = dlg.get<ListView>("LVCLICK");
+    lv.addColumn({"NAME", "Name", 80, 0});
+    for (const char* name : {"eins", "zwei", "drei"}) {
+        ListViewItem it;
+        it.texts["NAME"] = name;
+        lv.addItem(it);
+    }
+    lv.setCurrentItemNo(1);
+    std::vector<int> seen;
+    dlg.on("LVCLICK", Event::MouseDown, [&] { seen.push_back(lv.currentItemNo()); });
+    dlg.window()->show();
+    auto* tw = static_cast<QTreeWidget*>(lv.widget());
+    const QPoint at = tw->visualItemRect(tw->topLevelItem(2)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, tw->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(tw->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, tw->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(tw->viewport(), &release);
+    EXPECT_EQ(lv.currentItemNo(), 3);
+    EXPECT_EQ(seen, std::vector<int>{3});
 }

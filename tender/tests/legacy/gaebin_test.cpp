@@ -227,6 +227,22 @@ TEST_F(LegacyGaebBillImport, TextsOf1985FileMoveToTheNextPositionAfter36) {
     EXPECT_EQ(rows("LV.DBF", {"OZ3", "OZ4", "POSTYP", "LB"}), (std::vector<std::string>{"  10||H|FREITEXT"}));
 }
 
+// An index written as "0" is no index: the position is stored with a blank
+// index and its texts count on from there as for a blank one; with a blank
+// index given as well the number is the same one twice.
+TEST_F(LegacyGaebBillImport, IndexZeroIsStoredBlank) {
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), gaebPosition("0100100"), GaebBillLine("20").at(5, " "),
+                                gaebPosition("010020B"), GaebBillLine("99")}));
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "OZ4", "POSART1"}), (std::vector<std::string>{"  10||N", "  10|1|H", "  20|B|N"}));
+
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(importBill(
+        81, {gaebOpening("81", "11PPPPI00"), gaebPosition("010010 "), gaebPosition("0100100"), GaebBillLine("99")}));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("Positionsnummer doppelt vergeben: 0.1.10"), std::string::npos)
+        << gt::shownBoxes()[0].text;
+}
+
 TEST_F(LegacyGaebBillImport, EstimatePricesOfPhase82) {
     ASSERT_TRUE(importBill(82, {
                                    gaebOpening("82", "11PPPPI00"),

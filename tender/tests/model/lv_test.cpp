@@ -182,8 +182,9 @@ TEST_F(Positions, SeekAndTheChecksOfSubLines) {
         {false, "05", "", "000", true, nullptr},     {false, "05", "", "", true, nullptr},
         {false, "02", "", "001", true, nullptr},     {false, "05", "", "001", false, noMain},
         {true, "05", "", "000", true, nullptr},      {true, "01", "LB 00", "000", false, leadThere},
-        {true, "01", "LB 00", "002", true, nullptr}, {true, "02", "LB 00", "000", true, nullptr},
-        {true, "02", "UB 03", "000", false, noLead}, {true, "01", "UB 03", "000", true, nullptr},
+        {true, "01", "LB 00", "002", true, nullptr}, {true, "01", "LB 00", "001", true, nullptr},
+        {true, "02", "LB 00", "000", true, nullptr}, {true, "02", "UB 03", "000", false, noLead},
+        {true, "01", "UB 03", "000", true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ub ? "UB " : "UPOS ") + c.oz + "|" + c.code + "|" + c.upos);
@@ -274,6 +275,26 @@ TEST(PositionFunctions, DisplayText) {
         EXPECT_EQ(got, c.result) << c.kurz;
         EXPECT_LE(got.size(), 80u);
     }
+}
+
+// A word that brings the line to its maximum is taken, one past it is not;
+// the limit counts characters, not bytes.
+TEST(PositionFunctions, DisplayTextLimit) {
+    const std::string kurz = "Dose\r\nAufputz grau";  // "Dose  Aufputz grau": 18 characters
+    const std::string umlaut = "Düse\r\nAufputz grau";
+    const struct {
+        const std::string& kurz;
+        int max;
+        const char* result;
+    } cases[] = {
+        {kurz, 19, "Dose  Aufputz grau"},
+        {kurz, 18, "Dose  Aufputz grau"},
+        {kurz, 17, "Dose  Aufputz"},
+        {kurz, 13, "Dose  Aufputz"},
+        {kurz, 12, "Dose"},
+        {umlaut, 18, "Düse  Aufputz grau"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BUILDDSPSTRING(c.kurz, "", c.max), c.result) << c.kurz << " " << c.max;
 }
 
 TEST(Prices, RoundingAndConversion) {

@@ -985,6 +985,44 @@ TEST_F(RevMerge, AProjectWithoutMaskTakesTheSourcesAndCancelChangesNothing) {
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
+// The sources' mask that cannot be stored stops the merge before anything
+// is made, and the manager keeps the mask the project has stored.
+TEST_F(RevMerge, AMaskThatCannotBeStoredStaysTheStoredOne) {
+    settings("", 19);
+    otherSettings("112233PP");
+    ASSERT_EQ(otherRevision(1, "Fremd"), 1);
+    fill(other, 1, {{"01.01.001", 4}});
+    KXMANDIALOG& d = open();
+    const auto copyFromOther = [&](revisions::KXMANMERGEDIALOG& m) {
+        m.get<gui::Edit>("SLEDESCR").setText("Kopie");
+        answerChooser(other, {1});
+        m.press("PBADDADD");
+    };
+    {
+        // Held from the moment the merge is asked for.
+        dbf::Table held;
+        std::unique_ptr<testsupport::HoldingChild> holder;
+        merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
+            copyFromOther(m);
+            holder = std::make_unique<testsupport::HoldingChild>(
+                [&] { return held.open(in("KXSET.DBF"), dbf::Share::Exclusive) ? 'o' : 'x'; });
+            ASSERT_EQ(holder->answer(), 'o');
+            gt::queueAnswer(gui::IDNO);  // no retry of the open
+            gt::queueAnswer(gui::IDOK);
+        });
+        ASSERT_EQ(gt::shownBoxes().size(), 2u);
+        EXPECT_EQ(gt::shownBoxes().back().text, "Die Projekteinstellungen konnten nicht gespeichert werden.");
+    }
+    EXPECT_EQ(d.OPA()._XCOZMASKE, "");
+    EXPECT_EQ(d.OREVS().IHOWMANY(), 0);
+    EXPECT_EQ(KXPROJEKTANGABEN(in("KXSET.DBF"))._XCOZMASKE, "");
+
+    merge(d, copyFromOther);
+    EXPECT_EQ(d.OPA()._XCOZMASKE, "112233PP");
+    EXPECT_EQ(KXPROJEKTANGABEN(in("KXSET.DBF"))._XCOZMASKE, "112233PP");
+    EXPECT_EQ(d.OREVS().IHOWMANY(), 1);
+}
+
 TEST_F(RevMerge, AHeldSourceTableIsNamedInTheFailureBox) {
     revision(1, "Basis");
     fill(project, 1, {{"01.001", 5}});

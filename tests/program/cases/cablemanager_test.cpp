@@ -237,6 +237,51 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
     EXPECT_EQ(stored, (std::vector<std::string>{"010/0002/0001/2A1-2A2/2", "010/0003/0002/2A2-2A3/2"})) << dump(p);
 }
 
+// Of the line's two cables the user clicks the first (the pick left the
+// second selected) and deletes it: the click makes it the cable the
+// buttons act on, the second stays.
+TEST(ProgramCableManagerCables, TheCableRowClickedIsTheOneDeleted) {
+    Program p("cablemanager-pickrow");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0102\n"
+                "  press PBCNEW\n"
+                "  press PBCLLINE\n"
+                "dialog OXCMCABLEPROPSDIALOG\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cmmCables(demo));
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    ASSERT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+    // The pick answered: two cables, the one the pick added selected.
+    p.setScript(std::string(kChooseDemo) +
+                "box 6 wirklich\n"
+                "dialog OXCMDIALOG\n"
+                "  set LVC \"Linie 2-002\"\n"
+                "  press PBCDEL\n"
+                "  show LVC\n"
+                "  press PBCLOSE\n");
+    auto back = cad.answerJob({"2A1", "2A2", "2A3"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    std::string shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == "LVC") shown = unescape(c.at(3));
+    EXPECT_EQ(shown, "Linie 2-003;NYM-J;3x1,5;ohne Verlegungsart;0.00;") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    std::vector<std::string> stored;
+    for (const auto& r : ccRawRows(demo + "/CMDATA.DBF"))
+        if (r.at("DWG") == "IN-0001" && r.at("LINENR") == "0102") stored.push_back(r.at("KNR") + "/" + r.at("HFROM"));
+    EXPECT_EQ(stored, (std::vector<std::string>{"0003/2A2"})) << dump(p);
+}
+
 // A line chosen and "Refresh": its line information rows; "Adressen aktualisieren ..."
 // hands the UPDATE job to the CAD side, whose answer the window leaves alone.
 TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {

@@ -26,7 +26,7 @@ std::string configManagerRow(const std::string& list, const std::string& subsyst
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find('|', start), list.size());
-        const std::string row = list.substr(start, end - start);
+        std::string row = list.substr(start, end - start);
         if (row.rfind(subsystem + ";", 0) == 0) return row;
         start = end + 1;
     }
@@ -78,6 +78,31 @@ TEST(ProgramConfigManager, CheckFindsTheSkippedLevelAndProjectCopiesTheGlobalFil
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The English editions name the subsystems and a missing file in English.
+TEST(ProgramConfigManager, TheEnglishListNamesTheSubsystemsInEnglish) {
+    for (const char* edition : {"US", "UK"}) {
+        SCOPED_TRACE(edition);
+        Program p(std::string("configmanager-") + edition, edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.setScript(std::string(kChooseDemo) +
+                    "dialog CONFIGMANDIALOG\n"
+                    "  show LVINIFILES\n"
+                    "  press PBCANCEL\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
+        const auto lists = configManagerShown(p, "LVINIFILES");
+        ASSERT_EQ(lists.size(), 1u) << dump(p);
+        for (const char* name : {"Address manager", "Building structure", "Cable manager", "Distribution manager",
+                                 "Drawing manager", "Ordering systems", "Raceways", "Tender"})
+            EXPECT_NE(configManagerRow(lists[0], name), "") << name << " in " << lists[0];
+        for (const char* german : {"Manager;", "Gebäude", "Trassen", "Ordnungs", "Ausschreibung", "Datei"})
+            EXPECT_EQ(lists[0].find(german), std::string::npos) << german << " in " << lists[0];
+        EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
 }
 
 }  // namespace
