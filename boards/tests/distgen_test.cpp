@@ -15,6 +15,7 @@
 #include "cables/oxcmcable.h"
 #include "common/strings.h"
 #include "data/stationid.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -46,13 +47,16 @@ public:
               bool deleteEmpty) override {
         deleteFlags.push_back(deleteEmpty);
         if (!answer) return false;
-        auto types = std::make_shared<tamo::cables::OXVGTYPES>();
         for (int c = 1; c <= circuits; ++c) {
-            auto r = std::make_shared<tamo::cables::OXVGREC>(types, chosen.front(), nullptr, "NYM", "3x1,5", c, "");
+            auto r = std::make_shared<tamo::cables::OXVGREC>(types, chosen.front(), nullptr, consumer.art, consumer.dim,
+                                                             c, "");
             tamo::cables::OXCMCABLE cable;
-            cable._XCKABELART = "NYM";
-            cable._XCKABELDIM = "3x1,5";
+            cable._XCKABELART = consumer.art;
+            cable._XCKABELDIM = consumer.dim;
             r->ADDACABLE(1, cable);
+            r->_XFWATT = consumer.watt;
+            if (!consumer.room.empty()) r->ADDOB3(consumer.room);
+            if (consumer.type > 0) r->SETTYPE(consumer.type);
             records.ADDREC(r);
         }
         return true;
@@ -62,6 +66,13 @@ public:
     void DISPLAYERRORS() override { ++errorsShown; }
     bool LOCKTRANSACTION() override { return lockOk; }
     void UNLOCKTRANSACTION() override { ++unlocked; }
+    // What every circuit of the evaluation carries.
+    struct Consumer {
+        std::string art = "NYM", dim = "3x1,5", room;
+        double watt = 0;
+        int type = 0;
+    } consumer;
+    std::shared_ptr<tamo::cables::OXVGTYPES> types = std::make_shared<tamo::cables::OXVGTYPES>();
     bool answer = true, lockOk = true;
     int circuits = 1, errorsShown = 0, unlocked = 0;
     std::vector<bool> deleteFlags;
@@ -151,6 +162,81 @@ TEST_F(DistGen, GenerationAsksWithTheCountAndCreatesTheBoard) {
     owner.answer = false;
     dlg.PBGEN();
     EXPECT_EQ(gui::test::shownBoxes().size(), 2u);
+}
+
+// An update writes into the chosen board exactly what its boxes ask for:
+// new circuits, rooms, load, cable and consumer symbol, each on its own.
+TEST_F(DistGen, UpdateWritesWhatEachBoxAsksForAndNothingElse) {
+    std::string ini = board_test::kOxvIni;
+    const std::string sym = "[Symbols]\r\n";
+    ini.insert(ini.find(sym) + sym.size(), "ReserveZiel=Reserve\r\nReserveSym=\\Abgang\\RES\r\n");
+    writeOxvIni(ini + tamo::fs::readFile(std::string(TAMO_SOURCE_DIR) + "/boards/tests/fixtures/OXV_CLASSES.INI")
+                          .value_or("<missing>"));
+    fake.symbols["\\Abgang\\LS3"] = {tamo::boards::OXVDATA::KSS1, 3, {1000, 1001, 1002, 1015, 1016}};
+    owner.types->_XATYPES = {{1, 10, "Beleuchtung"}, {3, 20, "Motoren"}};
+    struct Row {
+        int number;
+        double kw;
+        std::string sym1, attvals;
+    };
+    const auto boardRows = [this](const std::string& boardOz) {
+        std::vector<Row> out;
+        tamo::dbf::Table t;
+        if (!t.open(proj + "/UVDATA1P.DBF", tamo::dbf::Share::Shared)) return out;
+        for (bool ok = t.goTop(); ok && !t.eof(); ok = t.skip())
+            if (!t.deleted() && t.getString("OBOZ1").rfind(boardOz, 0) == 0)
+                out.push_back({static_cast<int>(t.getNumber("STRKRNR")), t.getNumber("KW"), t.getString("SYM1", true),
+                               t.getMemo("ATTVALS")});
+        return out;
+    };
+    const struct {
+        const char* box;
+        std::size_t circuits;
+        double kw;
+        const char* room;
+        const char* cable;
+        const char* symbol;
+    } cases[] = {{"CBNEW", 2, 1.5, "Flur", "NYM", "\\V\\LAMP"},
+                 {"CBOB3", 1, 1.5, "Küche", "NYM", "\\V\\LAMP"},
+                 {"CBLOAD", 1, 2.5, "Flur", "NYM", "\\V\\LAMP"},
+                 {"CBCABLE", 1, 1.5, "Flur", "NYY", "\\V\\LAMP"},
+                 {"CBSYM", 1, 1.5, "Flur", "NYM", "\\V\\MOT"}};
+    UVMANGENDIALOG dlg(owner, false, cm, "1P");
+    auto& uv = dlg.get<gui::ListBox>("LBUVMAN");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        // A new board of one lighting circuit.
+        owner.circuits = 1;
+        owner.consumer = {"NYM", "5x1,5", "Flur", 1500, 1};
+        dlg.get<gui::Button>("RBNEW").press();
+        const std::string name = tamo::common::trimSpaces(uv.itemText(1).substr(uv.itemText(1).find('\t') + 1));
+        gui::test::queueAnswer(gui::IDYES);
+        dlg.PBGEN();
+        // The update of that board by a motor circuit and a second one.
+        owner.circuits = 2;
+        owner.consumer = {"NYY", "5x2,5", "Küche", 2500, 3};
+        dlg.get<gui::Button>("RBUPDATE").press();
+        int item = 0;
+        for (int i = 1; i <= uv.itemCount(); ++i)
+            if (uv.itemText(i).find(name) != std::string::npos) item = i;
+        ASSERT_GT(item, 0) << name;
+        uv.setCurrentItemNo(item);
+        for (const char* n : {"CBNEW", "CBOB3", "CBLOAD", "CBCABLE", "CBSYM"}) {
+            auto& b = dlg.get<gui::Button>(n);
+            if (b.isChecked() != (std::string(n) == c.box)) b.press();
+        }
+        ASSERT_TRUE(dlg.get<gui::Button>("PBGEN").isEnabled());
+        gui::test::queueAnswer(gui::IDYES);
+        dlg.PBGEN();
+        const auto rows = boardRows(uv.itemValue(item));
+        ASSERT_EQ(rows.size(), c.circuits);
+        const Row& first = rows[0];
+        EXPECT_EQ(first.number, 1);
+        EXPECT_DOUBLE_EQ(first.kw, c.kw);
+        EXPECT_NE(first.attvals.find(c.room), std::string::npos) << first.attvals;
+        EXPECT_NE(first.attvals.find(c.cable), std::string::npos) << first.attvals;
+        EXPECT_EQ(first.sym1, c.symbol);
+    }
 }
 
 TEST_F(DistGen, WithoutPowerCablingTheOpenerStops) {

@@ -753,6 +753,28 @@ TEST_F(SchematicPages, FieldPlacementRecordsTheLineOrder) {
     EXPECT_EQ(s[1]->_XCLINE, "ZK2");
 }
 
+// A line numbered "T1..." or "T2..." shows its number without those two
+// characters, as number and as text; the line order keeps the whole number.
+TEST_F(SchematicPages, TerminalLinesShowTheirNumberWithoutThePrefix) {
+    const struct {
+        const char* number;
+        const char* line;
+        const char* text;
+    } cases[] = {{"T1-3", "-3", "-3"},    {"T2X4", "X4", "X4"},      {"T3-1", "T3-1", "Text1"},
+                 {"XT1", "XT1", "Text1"}, {"t1-3", "t1-3", "Text1"}, {"T1", "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        root->_XALINES.clear();
+        pageLine(*root, 1, {pageObj("A")})->_XCDESCR = c.number;
+        ASSERT_TRUE(place(1000)) << g->_XCERRMSG;
+        ASSERT_TRUE(at(1, 1));
+        EXPECT_EQ(at(1, 1)->_XCLINE, c.line);
+        EXPECT_EQ(at(1, 1)->_XCLINETEXT, c.text);
+        ASSERT_EQ(g->_XOSORT->lines.size(), 1u);
+        EXPECT_EQ(g->_XOSORT->lines[0]->_XCLINE, c.number);
+    }
+}
+
 // ---- stored line order
 
 class SchematicLineOrder : public SchematicPages {

@@ -190,6 +190,34 @@ TEST_F(Bs5839DialogTest, LayoutHandOff) {
     EXPECT_TRUE(preview.resultsToSend().empty());
 }
 
+// The detector kind the layout was made with is the one the next opening
+// offers, in both directions.
+TEST_F(Bs5839DialogTest, DetectorKindIsKeptForTheNextOpening) {
+    store("BS5839_SYM", Value(std::string("00201010001")));
+    store("BS5839_ENV", Value(1.0));
+    const struct {
+        const char* chosen;
+        double stored;
+    } cases[] = {{"RBHEAT", 0.0}, {"RBSMOKE", 1.0}, {"RBHEAT", 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        request("CALL_AGAIN", 20, 10);
+        BS5839DIALOG d(nullptr, true);
+        ASSERT_TRUE(d.symbol());
+        d.press(c.chosen);
+        gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& l) {
+            l.get<gui::ListBox>("LBLAYER").setCurrentItemNo(1);
+            l.press("PBOK");
+        });
+        d.press("PBCAD");
+        ASSERT_TRUE(d.isEnded());
+        EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("BS5839_SMOKE", Value(-1.0)).number(), c.stored);
+        request("CALL_AGAIN", 20, 10);
+        BS5839DIALOG next(nullptr, true);
+        EXPECT_TRUE(on(next, c.chosen));
+    }
+}
+
 // The preview of one room's layout places the symbols on the preview's
 // layer and answers "JOB".
 TEST_F(Bs5839DialogTest, PreviewAnswersAJobOnThePreviewLayer) {

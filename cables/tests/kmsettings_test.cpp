@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <QDialog>
 #include <QDir>
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -680,6 +681,59 @@ TEST_F(KmSettings, MasterDataEditsMoveRowsAndOnlyTypesWithDimensionsAreStored) {
     EXPECT_EQ(cableRows(),
               (std::vector<std::string>{"7/NYY-J/4X95/40.0/4100/", "9/NYM-J/3X2,5/9.5/140/", "9/NYM-J/3X4/0.0/160/",
                                         "9/NYM-J/3X10/11.5/400/", "9/NYM-J/5X1,5/10.1/180/"}));
+}
+
+// A dimension renamed to another of its type is refused and the table keeps
+// both; a name of another type or its own is taken and stored.
+TEST_F(KmSettings, RenamingADimensionToAnotherOfItsTypeIsRefused) {
+    const std::vector<std::string> before = cableRows();
+    const std::string original = cablePath() + ".orig";
+    sfs::copy_file(cablePath(), original);
+    const struct {
+        const char* text;
+        const char* message;
+        const char* stored;  // the renamed row, empty: the table as before
+    } cases[] = {{"3X10", "Diese Dimension ist bereits definiert.", ""},
+                 {" 5X1,5 ", "Diese Dimension ist bereits definiert.", ""},
+                 {"4X95", "", "1/NYM-J/4X95/9.5/77/"},
+                 {"3X2,5", "", "1/NYM-J/3X2,5/9.5/77/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string message;
+        {
+            KMSETTINGSDIALOG d(nullptr, false, false, true);
+            auto& p = *d._XOTABKABEL();
+            p.get<tamo::app::OXLV>("LVKABELART").setCurrentItemNo(1);
+            p.LISTVIEWITEMCHANGED("LVKABELART");
+            p.get<tamo::app::OXLV>("LVKABELDIM").setCurrentItemNo(1);
+            p.LISTVIEWITEMCHANGED("LVKABELDIM");
+            ASSERT_EQ(current(p, "LVKABELDIM", "KABEL_DIM"), "3X2,5");
+            gt::onDialog("OXKABELDIMPROPDIALOG", [&](tamo::gui::Dialog& t) {
+                edit(t, "SLEKABEL_DIM").setText(c.text);
+                edit(t, "SLEKG").setText("77");
+                t.press("PBOK");
+                message = errorLine(t);
+                if (!t.isEnded()) t.press("PBCANCEL");
+            });
+            p.PBDIMEDIT();
+            EXPECT_EQ(message, c.message);
+            d.PBOK();
+            ASSERT_TRUE(d.isEnded());
+            d.CLEANUP();
+        }
+        std::vector<std::string> expected = before;
+        if (*c.stored) {
+            for (auto& row : expected)
+                if (row.rfind("1/NYM-J/3X2,5/", 0) == 0) row = c.stored;
+            std::sort(expected.begin(), expected.end());
+            std::vector<std::string> after = cableRows();
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(after, expected);
+        } else {
+            EXPECT_EQ(cableRows(), expected);
+        }
+        sfs::copy_file(original, cablePath(), sfs::copy_options::overwrite_existing);
+    }
 }
 
 TEST_F(KmSettings, EmptyMasterDataEnableOnlyNewType) {

@@ -1,6 +1,8 @@
 // Importing a library update set: numbers, symbol records, files, groups,
 // backups and the set file; and the sets that must be refused untouched.
 #include "symbols/oxslupdate.h"
+#include "common/strings.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -204,6 +206,62 @@ TEST_F(UpdateSet, CancelledPickListChangesNothingButTheBackups) {
     EXPECT_NE(caption.find("Importieren als Bibliothek"), std::string::npos) << caption;
     EXPECT_TRUE(backup(1));
     EXPECT_EQ(profile::getString(upd_, "LIB", "Done", ""), "0");
+}
+
+// Without a target number the pick list offers the numbers from 003 on that
+// no library has, ascending; the one picked is the new library's number.
+TEST_F(UpdateSet, PickListOffersTheFreeLibraryNumbers) {
+    ini("OutLib", "");
+    const auto taken = [](int from, int to) {
+        std::vector<int> out;
+        for (int i = from; i <= to; ++i) out.push_back(i);
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> dropped;  // of the fixture's libraries 001 to 004
+        std::vector<int> taken;            // libraries beside them
+        std::vector<std::string> first;
+        int count;
+    } cases[] = {{"002 and 003 free", {"001002", "001003"}, {}, {"003", "005", "006"}, 996},
+                 {"a gap", {}, {7}, {"005", "006", "008"}, 994},
+                 {"only the last", {}, taken(5, 998), {"999"}, 1},
+                 {"none", {}, taken(5, 999), {}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rows = fixtureRows("oxslgr.tsv");
+        std::erase_if(rows, [&c](const std::vector<std::string>& r) {
+            return std::find(c.dropped.begin(), c.dropped.end(), r[0]) != c.dropped.end();
+        });
+        for (int n : c.taken) rows.push_back({"001" + common::LEAD0(n, 3), "Bibliothek", "", "", ""});
+        buildTrees(settings_.master + "/OXSLGR.DBF", rows);
+        const auto before = library();
+        gui::test::reset();
+        gui::test::queueAnswer(gui::IDOK);
+        gui::test::queueAnswer(gui::IDOK);
+        std::vector<std::string> offered;
+        gui::test::onDialog("PICKCOLLECTIONDIALOG", [&offered](gui::Dialog& d) {
+            auto& lb = d.get<gui::ListBox>("LBCOLLECTION");
+            for (int i = 1; i <= lb.itemCount(); ++i) offered.push_back(lb.itemText(i));
+            lb.setCurrentItemNo(1);
+            d.press("PBOK");
+        });
+        EXPECT_FALSE(import());
+        EXPECT_EQ(static_cast<int>(offered.size()), c.count);
+        offered.resize(std::min(offered.size(), c.first.size()));
+        EXPECT_EQ(offered, c.first);
+        if (c.count == 0) {
+            ASSERT_FALSE(gui::test::shownBoxes().empty());
+            EXPECT_EQ(gui::test::shownBoxes().back().text, "Keine freie Bibliothek zur Verfügung.");
+            EXPECT_EQ(library(), before);
+            continue;
+        }
+        const std::string number = c.first.front();
+        const auto after = library();
+        ASSERT_EQ(after.size(), before.size() + 2);
+        EXPECT_EQ(after[before.size()], number + "01010001|SY;" + number + "01010002");
+        buildLibrary(settings_.master);
+    }
 }
 
 }  // namespace

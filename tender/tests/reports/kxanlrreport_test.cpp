@@ -612,6 +612,32 @@ TEST_F(AnlrReport, TakeOffListingsLeaveOutTitlesWithoutRecordsUnlessAllPositions
     EXPECT_EQ(s1.at("L15"), "0");
 }
 
+// The tender total (unit price by the bill's quantity) and its difference to
+// the total performed, on every position row and summed on the title's row.
+TEST_F(AnlrReport, TenderTotalAndDifferenceOnPositionAndSumRows) {
+    titles({"01", "0101", "0102"});
+    positions({{P1, "000", "LB 00", 10, 10}, {P2, "000", "LB 00", 5, 3}, {"01020010", "000", "LB 00", 2, 4}});
+    records({{P1, 2}, {P2, 1}});
+    open();
+    options._XLLVALL = true;
+    report._XIRID = 15;
+    ASSERT_TRUE(writer().REPANLR());
+    const auto s1 = sheets()[0];
+    ASSERT_EQ(s1.column("A"), (Col{{5, ext("01")},
+                                   {6, ext("0101")},
+                                   {8, number(P1)},
+                                   {9, number(P2)},
+                                   {11, ext("0101")},
+                                   {13, ext("0102")},
+                                   {15, number("01020010")},
+                                   {17, ext("0102")}}));
+    EXPECT_EQ(s1.column("L"), (Col{{8, "20"}, {9, "3"}, {11, "23"}, {15, "0"}, {17, "0"}}));
+    EXPECT_EQ(s1.column("Q"), (Col{{8, "100"}, {9, "15"}, {11, "115"}, {15, "8"}, {17, "8"}}));
+    EXPECT_EQ(s1.column("R"), (Col{{8, "80"}, {9, "12"}, {11, "92"}, {15, "8"}, {17, "8"}}));
+    EXPECT_TRUE(s1.bold("Q11"));
+    EXPECT_FALSE(s1.bold("R9"));
+}
+
 TEST_F(AnlrReport, TotalFromUnitPriceOrSharesAndWithoutTotalField) {
     titles({"0101"});
     positions({{P1, "000", "LB 00", 2, 15, "A", {10, 5, 0, 0}}});
