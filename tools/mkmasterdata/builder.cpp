@@ -1378,6 +1378,15 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!copyIni(src / "OXADR.INI.MTD", dst / "OXADR.INI.MTD")) return false;
     // An ordering system of the tendering module, listed by the configuration manager.
     if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI")) return false;
+    // The plant and location code systems, the labelling rules of both and
+    // the schematic generator's symbol lists: a project package carries them.
+    for (const char* name : {"OXAOK.INI", "AUTOAOK.INI", "OXDIAG.INI"})
+        if (!copyIni(src / name, dst / name)) return false;
+    if (!copyIni(src / "AUTOADR.INI", dst / "AUTOADR.INI", settingsTerms)) return false;
+    // The subsystems a project package carries; the English editions keep no
+    // building-bus data, so their packages leave it out.
+    if (!copyIni(src / "TPX.INI", dst / "TPX.INI")) return false;
+    if (inEnglish && !tamo::profile::writeString(dst / "TPX.INI", "SUBSYSTEMS", "EIB", "0")) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
     // The slides of the dialogs ("IN_SLD" of either CAD host) beside the master data.
     if (stdfs::is_directory(src / "IN_SLD"))
@@ -1651,6 +1660,23 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows, 1)) return false;
     const stdfs::path dir = projectDir;
     tender::KXCHECKDBS(projectDir);
+    // The time recording's tables, without records yet: a project package
+    // carries them with the rest of the tendering data.
+    {
+        Table times;
+        const bool made = times.create((stdfs::path(projectDir) / "KXTDATA.DBF").string(), {{"KXTDATE", 'D', 8, 0},
+                                                                                            {"KXTH", 'N', 5, 0},
+                                                                                            {"KXTM", 'N', 5, 0},
+                                                                                            {"KXTFACTOR", 'N', 5, 0},
+                                                                                            {"KXTJOB", 'C', 80, 0},
+                                                                                            {"KXTHR", 'M', 10, 0}});
+        if (!made) return fail(times, "demo time records");
+        times.close();
+    }
+    if (!tender::CHECKKXOBS((stdfs::path(projectDir) / "KXTSTRUCT.DBF").string())) {
+        std::fprintf(stderr, "mkmasterdata: %s/KXTSTRUCT.DBF cannot be written\n", projectDir.c_str());
+        return false;
+    }
     // The English editions keep the project settings in a table of their own.
     const bool english = edition == "US" || edition == "UK";
     const char* settingsTable = english ? "PROJECT.DBF" : "KXSET.DBF";
