@@ -593,11 +593,11 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
             }
         }
         if (kind != "H" && kind != "V" && !lv.UPOSVALID(oz, code, cupos)) {
-            fail(lv.CERRMSG(), "SLEUPOS");
+            fail(app::_T(lv.CERRMSG()), "SLEUPOS");
             return false;
         }
         if (!lv.UBVALID(oz, code, cupos)) {
-            fail(lv.CERRMSG(), "SLEUB");
+            fail(app::_T(lv.CERRMSG()), "SLEUB");
             return false;
         }
     }
