@@ -340,7 +340,7 @@ QImage floorOutline(QColor edge, QColor area) {
             for (int x = 3 + (y % 4 == 1); x < (y < 7 ? 13 : 7); x += 2) k.img.setPixelColor(x, y, area);
     return k.done();
 }
-QImage slot(std::function<void(Canvas&)> draw) {
+QImage slot(const std::function<void(Canvas&)>& draw) {
     Canvas k(16, 16, kWhite);
     draw(k);
     return k.done();
