@@ -65,7 +65,8 @@ std::string OYOBS::INSERTLITERAL(std::string_view parentOz, std::string_view des
 
 bool OYOBS::SORTLITERAL() {
     if (_XLLITSORTED) return false;
-    std::stable_sort(_XAOBLIST.begin(), _XAOBLIST.end(),
+    auto& items = _XAOBLIST.edit();
+    std::stable_sort(items.begin(), items.end(),
                      [](const OYOBPTR& a, const OYOBPTR& b) { return a->_XCDESCR < b->_XCDESCR; });
     _XLLITSORTED = true;
     return true;

@@ -1,5 +1,7 @@
 #include "classification/oyob.h"
 
+#include <atomic>
+
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 
@@ -22,6 +24,8 @@ std::vector<std::string> dataLines(const std::string& text) {
     return lines;
 }
 
+std::atomic<std::uint64_t> g_ozEpoch{0};
+
 // The value of a property line: from its sixth character on.
 std::string lineValue(const std::string& line) { return line.size() > 5 ? line.substr(5) : std::string(); }
 
@@ -35,20 +39,25 @@ OYOB::OYOB(OYOSYSTEMPTR system, std::string_view fullOz, std::string_view descr,
       _XCMACRO(macro),
       _XUDATA(std::move(data)),
       _XLREADONLY(readOnly) {
-    COBOZ(fullOz);
+    setOz(fullOz);
 }
 
 OYOB::OYOB(OYOSYSTEMPTR system, dbf::Table& record, bool readOnly)
     : _XOOSYSTEM(std::move(system)), _XLREADONLY(readOnly) {
-    READFROMDB(record);
+    readRecord(record);
 }
 
-bool OYOB::READFROMDB(dbf::Table& table) {
+void OYOB::readRecord(dbf::Table& table) {
     _XCDESCR = common::trimSpaces(table.getString("DESCR"));
     _XCSHORTCUT = common::trimSpaces(table.getString("SHORTCUT"));
     _XCMACRO = common::trimSpaces(table.getString("MACRO"));
     _XUDATA = Value(table.getMemo("DATA"));
-    COBOZ(common::trimSpaces(table.getString("OZ")));
+    setOz(common::trimSpaces(table.getString("OZ")));
+}
+
+bool OYOB::READFROMDB(dbf::Table& table) {
+    readRecord(table);
+    g_ozEpoch.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -63,6 +72,13 @@ bool OYOB::SAVE2DB(dbf::Table& table) const {
 }
 
 void OYOB::COBOZ(std::string_view fullOz) {
+    setOz(fullOz);
+    g_ozEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t OYOB::ozEpoch() { return g_ozEpoch.load(std::memory_order_relaxed); }
+
+void OYOB::setOz(std::string_view fullOz) {
     _XCOBOZ = std::string(fullOz);
     _XCOSOZ = std::string(fullOz.substr(0, std::min<std::size_t>(3, fullOz.size())));
     _XCOZ = fullOz.size() > 3 ? std::string(fullOz.substr(3)) : std::string();

@@ -26,8 +26,12 @@ public:
     // Writes the fields into the current record and commits it.
     [[nodiscard]] bool SAVE2DB(dbf::Table& table) const;
 
+    // Sets the OZ forms. The trees' look-up maps follow OZs set here; a tree
+    // finds an item whose OZ fields were written directly only by chance.
     void COBOZ(std::string_view fullOz);
     void COZ(std::string_view itemOz);
+    // Counts the OZ changes of items made so far (by COBOZ, COZ, READFROMDB).
+    static std::uint64_t ozEpoch();
     void CDESCR(std::string_view descr);
     OYOB& BUILDDISPLAYSTRING();
     bool GETLEVEL();
@@ -63,6 +67,11 @@ public:
     bool _XLREADONLYSAVE = false;
     Value _XUCARGO;
     std::vector<std::string> _XASUBCODES;
+
+private:
+    // The OZ forms of an item no tree holds yet.
+    void setOz(std::string_view fullOz);
+    void readRecord(dbf::Table& table);
 };
 using OYOBPTR = std::shared_ptr<OYOB>;
 

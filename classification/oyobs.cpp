@@ -152,21 +152,14 @@ OYOBPTR OYOBS::GETOBBYINDEX(int index) const {
 
 OYOBPTR OYOBS::SEEKOB(std::string_view oz) const {
     const std::string wanted = common::trimSpaces(oz);
-    for (const auto& item : _XAOBLIST) {
-        if (_XOOSYSTEM) {
-            if (common::trimSpaces(item->_XCOZ) == wanted) return item;
-        } else if (item->_XCOSOZ + common::trimSpaces(item->_XCOZ) == wanted) {
-            return item;
-        }
-    }
-    return nullptr;
+    // Without a system the text carries the system OZ in front.
+    const std::size_t at = _XOOSYSTEM ? _XAOBLIST.firstByItemOz(wanted) : _XAOBLIST.firstBySystemAndItemOz(wanted);
+    return at == OYOBLIST::npos ? nullptr : _XAOBLIST[at];
 }
 
 int OYOBS::GETOBINDEX(std::string_view itemOz) const {
-    const std::string wanted = common::trimSpaces(itemOz);
-    for (std::size_t i = 0; i < _XAOBLIST.size(); ++i)
-        if (common::trimSpaces(_XAOBLIST[i]->_XCOZ) == wanted) return static_cast<int>(i) + 1;
-    return 0;
+    const std::size_t at = _XAOBLIST.firstByItemOz(common::trimSpaces(itemOz));
+    return at == OYOBLIST::npos ? 0 : static_cast<int>(at) + 1;
 }
 
 std::string OYOBS::EXTRACTOZFROMOBOZ(std::string_view fullOz) {
@@ -193,7 +186,8 @@ int OYOBS::GETINSINDEX(const OYOB& item) const {
 }
 
 OYOBS& OYOBS::SORTOBS() {
-    std::stable_sort(_XAOBLIST.begin(), _XAOBLIST.end(),
+    auto& items = _XAOBLIST.edit();
+    std::stable_sort(items.begin(), items.end(),
                      [](const OYOBPTR& a, const OYOBPTR& b) { return orderKey(a->_XCOZ) < orderKey(b->_XCOZ); });
     return *this;
 }

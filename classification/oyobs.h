@@ -12,6 +12,7 @@
 #include "classification/classlinks.h"
 #include "classification/macros.h"
 #include "classification/oyob.h"
+#include "classification/oyoblist.h"
 #include "classification/oyosystem.h"
 #include "common/value.h"
 
@@ -122,7 +123,7 @@ public:
     static std::string orderKey(std::string_view itemOz);
 
     OYOSYSTEMPTR _XOOSYSTEM;
-    std::vector<OYOBPTR> _XAOBLIST;
+    OYOBLIST _XAOBLIST;
     std::string _XCTABLEFILE;
     std::string _XCMEMOFILE;
     std::string _XCINDEXFILE;

@@ -531,7 +531,7 @@ void SYMMANDIALOG::IMPORTLAYERCALLBACK() {
         return true;
     };
     // The layers come whole or not at all: a refused one takes back those added before it.
-    const std::vector<OYOBPTR> before = sl_->_XOLAYERS ? sl_->_XOLAYERS->_XAOBLIST : std::vector<OYOBPTR>();
+    const std::vector<OYOBPTR> before = sl_->_XOLAYERS ? sl_->_XOLAYERS->_XAOBLIST.items() : std::vector<OYOBPTR>();
     while (in && readLine(name)) {
         // A name without its colour line is no layer.
         if (!readLine(colour)) break;

@@ -248,7 +248,8 @@ TEST_F(TreeTest, OrderAndUniqueness) {
     OYOBS tree(table_, building_);
     const Ozs ordered = ozs(tree);
     std::mt19937 rng(7);
-    std::shuffle(tree._XAOBLIST.begin(), tree._XAOBLIST.end(), rng);
+    auto& items = tree._XAOBLIST.edit();
+    std::shuffle(items.begin(), items.end(), rng);
     tree.SORTOBS();
     EXPECT_EQ(ozs(tree), ordered);
 
