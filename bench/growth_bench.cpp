@@ -21,7 +21,10 @@
 #include "app/values/appvalues.h"
 #include "bench/benchsupport.h"
 #include "cables/dialogs/cablelistrows.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
@@ -30,6 +33,7 @@
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
 #include "testsupport/growthinputs.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 namespace growth = tamo::testsupport::growth;
@@ -522,6 +526,49 @@ void fireDetectorFirst(benchmark::State& state, const char* service) {
     perElement(state, growth::pointsDigest(places), service);
 }
 
+// The room book's and the cable lists' look-ups in a building of n rooms
+// (one building, 256 rooms a storey): per room its description with the path
+// of its building and storey, per room two cable ends placed in rooms across
+// the building. The peak memory of the case is stated beside its time.
+void BM_StructureLookups(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto ini = benchFolder() / "STRUCTURE.INI";
+    testsupport::writeAll(ini,
+                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=1122333\r\n"
+                          "Descr=Gebaeude\r\nLEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n");
+    classification::OYOSYSTEMS systems(ini.string());
+    const auto system = systems.GETOSYSTEMBYINDEX(1);
+    classification::OYOBS structure("", system);
+    std::vector<std::string> rooms;
+    const auto add = [&](const std::string& oz, const std::string& descr) {
+        structure._XAOBLIST.push_back(std::make_shared<classification::OYOB>(system, "001" + oz, descr));
+    };
+    add("01", "Haus");
+    for (int storey = 0; storey * 256 < n; ++storey) {
+        const std::string storeyOz = "01" + common::LEAD0(storey + 1, 2);
+        add(storeyOz, "Geschoss " + std::to_string(storey + 1));
+        for (int r = 0; r < 256 && storey * 256 + r < n; ++r) {
+            rooms.push_back(storeyOz + common::LEAD0(r + 1, 3));
+            add(rooms.back(), "Raum " + std::to_string(storey * 256 + r + 1));
+        }
+    }
+    std::vector<std::string> rows;
+    bench::resetPeakMemory();
+    for (auto _ : state) {
+        rows.clear();
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            std::string row = structure.GETDISPLAYSTRING(rooms[i], false, true);
+            for (const std::size_t end : {i * 7919 % rooms.size(), i * 104729 % rooms.size()})
+                if (const auto item = structure.SEEKOB(rooms[end])) row += "|" + item->_XCDESCR;
+            rows.push_back(std::move(row));
+        }
+    }
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    growth::Digest d;
+    for (const auto& row : rows) d.add(row);
+    perElement(state, d.value());
+}
+
 void BM_FireDetectorCombFirst(benchmark::State& state) { fireDetectorFirst<false>(state, "FireDetectorComb"); }
 void BM_FireDetectorHallFirst(benchmark::State& state) { fireDetectorFirst<true>(state, nullptr); }
 
@@ -658,6 +705,7 @@ BENCHMARK(BM_RoomOutlinesChainsFromShares)->RangeMultiplier(4)->Range(1024, 6553
 BENCHMARK(BM_RoomOutlinesService)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesRead)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesWrite)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StructureLookups)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)
