@@ -1,5 +1,7 @@
 #include "classification/oyoblist.h"
 
+#include <algorithm>
+
 namespace tamo::classification {
 
 namespace {
@@ -74,8 +76,15 @@ std::string OYOBLIST::systemAndItemOzKey(const OYOB& item) {
     return item._XCOSOZ + std::string(withoutBlanks(item._XCOZ));
 }
 
-template <typename Key>
-std::size_t OYOBLIST::lookUp(Index& index, std::string_view text, Key key) const {
+bool OYOBLIST::hasItemOz(const OYOB& item, std::string_view text) { return withoutBlanks(item._XCOZ) == text; }
+
+bool OYOBLIST::hasSystemAndItemOz(const OYOB& item, std::string_view text) {
+    return text.substr(0, item._XCOSOZ.size()) == item._XCOSOZ &&
+           withoutBlanks(item._XCOZ) == text.substr(std::min(text.size(), item._XCOSOZ.size()));
+}
+
+template <typename Key, typename Has>
+std::size_t OYOBLIST::lookUp(Index& index, std::string_view text, Key key, Has has) const {
     const std::uint64_t epoch = OYOB::ozEpoch();
     const auto build = [&] {
         index.first.clear();
@@ -87,7 +96,7 @@ std::size_t OYOBLIST::lookUp(Index& index, std::string_view text, Key key) const
     if (!index.built || index.ozEpoch != epoch) build();
     auto found = index.first.find(std::string(text));
     // An OZ written into an item's field directly, past COBOZ, is caught here for the item it left.
-    if (found != index.first.end() && key(*items_[found->second]) != text) {
+    if (found != index.first.end() && !has(*items_[found->second], text)) {
         build();
         found = index.first.find(std::string(text));
     }
@@ -95,11 +104,11 @@ std::size_t OYOBLIST::lookUp(Index& index, std::string_view text, Key key) const
 }
 
 std::size_t OYOBLIST::firstByItemOz(std::string_view trimmedOz) const {
-    return lookUp(byItemOz_, trimmedOz, itemOzKey);
+    return lookUp(byItemOz_, trimmedOz, itemOzKey, hasItemOz);
 }
 
 std::size_t OYOBLIST::firstBySystemAndItemOz(std::string_view text) const {
-    return lookUp(bySystemAndItemOz_, text, systemAndItemOzKey);
+    return lookUp(bySystemAndItemOz_, text, systemAndItemOzKey, hasSystemAndItemOz);
 }
 
 }  // namespace tamo::classification

@@ -68,8 +68,10 @@ private:
     };
     static std::string itemOzKey(const OYOB& item);
     static std::string systemAndItemOzKey(const OYOB& item);
-    template <typename Key>
-    std::size_t lookUp(Index& index, std::string_view text, Key key) const;
+    static bool hasItemOz(const OYOB& item, std::string_view text);
+    static bool hasSystemAndItemOz(const OYOB& item, std::string_view text);
+    template <typename Key, typename Has>
+    std::size_t lookUp(Index& index, std::string_view text, Key key, Has has) const;
     void changed() {
         byItemOz_.built = false;
         bySystemAndItemOz_.built = false;
