@@ -108,6 +108,9 @@ TEST_F(SeekTest, TheAnswerFollowsChangesOfTheList) {
     list.insert(list.begin(), std::make_shared<OYOB>(system_, "0010101", "EG in front"));
     expectCases(*t, {{"0101", "EG in front"}});
     EXPECT_EQ(t->GETOBINDEX("0105"), 13);
+    list.insert(list.begin() + 1, std::make_shared<OYOB>(system_, "0010110", "new inside"));
+    expectCases(*t, {{"0110", "new inside"}});
+    list.erase(list.begin() + 1);
 
     list.erase(list.begin());
     list.erase(list.begin() + 2);  // the first EG
