@@ -1085,6 +1085,30 @@ TEST_F(DgnRegService, SetsUpANewFolderAndRegistersTheFile) {
     EXPECT_EQ(shell_.logins, (std::vector<std::string>{"CAD=" + folder.string()}));
 }
 
+// A file name wider than the list's field: the drawing is not entered, the
+// user is told, and the request is not answered as a registration.
+TEST_F(DgnRegService, AFileTheListCannotHoldIsRefusedWithABox) {
+    const sfs::path folder = root / "projects" / "NEU";
+    const std::string file = std::string(120, 'P') + ".DGN";
+    bool endedByOk = false;
+    gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
+        d.press("PBOK");
+        endedByOk = d.isEnded();
+        if (!endedByOk) d.press("PBCANCEL");
+    });
+    gui::test::queueAnswer(gui::IDOK);
+    const auto answer = serve786({file, folder.string()});
+    EXPECT_EQ(answer.first, "CANCEL");
+    EXPECT_FALSE(endedByOk);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    const std::string& told = gui::test::shownBoxes()[0].text;
+    EXPECT_NE(told.find(file), std::string::npos) << told;
+    EXPECT_NE(told.find("FNAME"), std::string::npos) << told;
+    dbf::Table t;
+    ASSERT_TRUE(t.open((folder / "PLAN_LIS.DBF").string(), dbf::Share::Shared));
+    EXPECT_EQ(t.lastRec(), 0u);
+}
+
 class SetIndexService : public DwgManService {
 protected:
     void SetUp() override {
