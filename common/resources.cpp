@@ -221,20 +221,29 @@ QImage pickBanner() {
     k.text(kNavy, QStringLiteral("RP"), QRect(114, 0, 34, 31), 12);
     return k.done();
 }
-// The learn-by-click button: "klick" and "lern" around a cross-hair on a blue face.
+// The learn-by-click button, in no language (the button's tooltip and
+// caption carry the words): a pointer clicking on the left, the cross-hair
+// it picks with in the middle, and on the right the card the picked
+// symbol's values are learnt into.
 QImage learnButton() {
     Canvas k(149, 31, QColor(40, 90, 190));
     k.rect(kNavy, 0, 0, 149, 31);
     k.line(QColor(120, 160, 230), 1, 1, 147, 1);
     k.line(QColor(120, 160, 230), 1, 1, 1, 29);
-    k.text(kWhite, QStringLiteral("klick"), QRect(4, 0, 56, 31), 13);
-    k.text(kWhite, QStringLiteral("lern"), QRect(89, 0, 56, 31), 13);
     k.p.setRenderHint(QPainter::Antialiasing);
+    k.poly(kWhite, kBlack, {{30, 5}, {30, 24}, {35, 19}, {39, 27}, {42, 26}, {38, 18}, {45, 18}});
+    k.pen(kYellow, 2);
+    k.p.drawArc(20, 0, 20, 12, 200 * 16, 140 * 16);
     k.pen(kWhite, 1);
     k.p.drawEllipse(QPoint(74, 15), 8, 8);
     k.line(kWhite, 74, 3, 74, 27);
     k.line(kWhite, 62, 15, 86, 15);
     k.dot(kYellow, 74, 15, 2);
+    k.line(kWhite, 90, 15, 100, 15, 2);
+    k.poly(kWhite, kWhite, {{100, 11}, {100, 19}, {105, 15}});
+    k.fill(QColor(255, 255, 210), 109, 5, 30, 21);
+    k.rect(kNavy, 109, 5, 30, 21);
+    for (int y : {10, 15, 20}) k.line(kDark, 113, y, 134, y);
     return k.done();
 }
 QImage badge(bool faded) {
@@ -331,7 +340,7 @@ QImage floorOutline(QColor edge, QColor area) {
             for (int x = 3 + (y % 4 == 1); x < (y < 7 ? 13 : 7); x += 2) k.img.setPixelColor(x, y, area);
     return k.done();
 }
-QImage slot(std::function<void(Canvas&)> draw) {
+QImage slot(const std::function<void(Canvas&)>& draw) {
     Canvas k(16, 16, kWhite);
     draw(k);
     return k.done();

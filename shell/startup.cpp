@@ -276,6 +276,10 @@ bool ProgramRun::STARTTAMOCAD() {
     window_ = std::make_unique<TAMOCADWINDOW>();
     window_->window()->setWindowIcon(QIcon(common::AICON_TAMOSYSTEM().pixmap()));
     window_->show();
+    // Set before the CAD side is served: a request may be taken while a
+    // start-up step below shows its progress, and what it writes carries
+    // the program's name (a revision's "last opened by").
+    app::setApplicationTag("MVLT");
     if (app_->serving()) {
         window_->serveServiceMessage(bus_);
         driver_ = publishProgramDriver(bus_);
@@ -285,7 +289,6 @@ bool ProgramRun::STARTTAMOCAD() {
     lockManager_ = true;
     startLinks().UNLOCKSTATION(true);
     app_->RESCUECADSYSTEM();
-    app::setApplicationTag("MVLT");
     startLinks().CAD_CHECKMAINDATABASES();
     if (!startLinks().GETSTATIONID(app::handleOf(window_->window()))) {
         gui::runExitRoutine();

@@ -225,9 +225,12 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
     addLineInfoRow(props, units.UNITCAPTION(app::_T("Länge [m]:")), t.length, maxLength,
                    units.STR2IMP(lineInfoNumber(t.length), std::nullopt, std::nullopt, true),
                    units.STR2IMP(lineInfoNumber(maxLength), std::nullopt, std::nullopt, true));
-    if (!_XLUSPANEL)
-        addLineInfoRow(props, app::_T("Verbrauch") + " " + _XOCM->_XCCONVALTYPE + ":", t.load, maxLoad,
+    if (!_XLUSPANEL) {
+        // The load's unit, as the cabling system names it (none: no unit shown).
+        const std::string unit = common::trimSpaces(_XOCM->_XCCONVALTYPE);
+        addLineInfoRow(props, app::_T("Verbrauch") + (unit.empty() ? "" : " " + unit) + ":", t.load, maxLoad,
                        lineInfoNumber(t.load), lineInfoNumber(maxLoad));
+    }
 }
 
 void OXCMDIALOG::PBLINEINFOREFRESH() {

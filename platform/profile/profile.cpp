@@ -385,6 +385,9 @@ const Parsed& emptyParsed() {
     return empty;
 }
 
+// How often a read is tried again while the file changes under it.
+constexpr int kSteadyReadAttempts = 20;
+
 // The parsed file for reading; an empty one when the file is missing or unreadable.
 std::shared_ptr<const Parsed> load(const Path& file) {
     std::string path = file.native();
@@ -403,20 +406,33 @@ std::shared_ptr<const Parsed> load(const Path& file) {
         const auto it = c.entries.find(path);
         if (it != c.entries.end() && it->second.stamp == stamp) return it->second.parsed;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
+    // Another program may cut or rewrite the file in place while it is
+    // read (a backup restored, a sync tool): the kernel then hands out a
+    // torn mix of both. A read counts only when the file's stamp is the
+    // same after it as before and every byte was read; else it is read
+    // again, and a file that never holds still reads as missing.
     std::string bytes;
     struct stat fst;
-    bool ok = ::fstat(fd, &fst) == 0;
-    char buf[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
+    bool ok = false;
+    for (int attempt = 0; attempt < kSteadyReadAttempts && !ok; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
+        bytes.clear();
+        bool read = ::fstat(fd, &fst) == 0;
+        char buf[65536];
+        while (read) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) read = false;
+            if (n <= 0) break;
+            bytes.append(buf, static_cast<std::size_t>(n));
+        }
+        struct stat after;
+        ok = read && ::fstat(fd, &after) == 0 && stampOf(after) == stampOf(fst) &&
+             bytes.size() == static_cast<std::size_t>(fst.st_size);
+        ::close(fd);
     }
-    ::close(fd);
+    if (!ok) return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
     std::shared_ptr<const Parsed> parsed = parse(bytes);
     // Cache under the stamp of what was actually read; a file that changed
     // meanwhile simply misses next time.

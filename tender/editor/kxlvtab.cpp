@@ -593,11 +593,11 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
             }
         }
         if (kind != "H" && kind != "V" && !lv.UPOSVALID(oz, code, cupos)) {
-            fail(lv.CERRMSG(), "SLEUPOS");
+            fail(app::_T(lv.CERRMSG()), "SLEUPOS");
             return false;
         }
         if (!lv.UBVALID(oz, code, cupos)) {
-            fail(lv.CERRMSG(), "SLEUB");
+            fail(app::_T(lv.CERRMSG()), "SLEUB");
             return false;
         }
     }
@@ -753,7 +753,7 @@ int KXLVTABDIALOG::DISPLAYTEXTMODE() {
 void KXLVTABDIALOG::MODETEXTMODE() { control("PBTEXTE")->setEnabled(textMode() != 0); }
 
 std::string KXLVTABDIALOG::GETCODEDEF(int mode) const {
-    const std::string code = common::rtrimSpaces(field("SLEMATCODE"));
+    std::string code = common::rtrimSpaces(field("SLEMATCODE"));
     if (GETLBTYPE(code) == mode) return code;
     if (mode == 1) return owner_._XCLASTSTLBCODE;
     if (mode == 3) return owner_._XCLASTZVEHCODE;

@@ -751,7 +751,7 @@ void LVDIALOG::PBPASTE() {
         if (auto i = list.item(anchorNo)) anchor = LV::GETPOSFROMLVITEM(&*i);
     const std::vector<POSKEY> keys = lv_->REARRANGEPOS(anchor, clipboardKeys, CTITEL(), clipboardRecords);
     if (keys.size() != clipboardRecords.size() || keys.empty()) {
-        ERRMSG(lv_->CERRMSG(), true);
+        ERRMSG(lv_->CERRMSG());
         return;
     }
     if (first > 0) {

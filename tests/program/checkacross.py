@@ -4,7 +4,9 @@
 #   - the total length per cable type: bill of materials and cable run list;
 #   - each cable's length: cable run list, device list (a line's first cable
 #     and its length in all) and the cable manager's cable list;
-#   - each light's line and room: room book and device list;
+#   - each device's line and room (a sub-board's the feeder that feeds it):
+#     room book and device list;
+#   - each feeder the cable run list lays: its circuit row in the device list;
 #   - a line's consumers, length and load: the cable manager's line
 #     information and the device list;
 #   - each pulling card: the cable run list's length of its cable rounded up,
@@ -313,6 +315,8 @@ class Across:
         folder = os.path.dirname(books['devices'][0]) if 'devices' in books else None
         if 'devices' in books:
             self.feeders(books['devices'], folder)
+        if 'run' in books and 'devices' in books:
+            self.feeder_rows(books['run'][0], lines, books['devices'])
         if boards and folder:
             self.board_manager(boards, folder)
 
@@ -335,6 +339,17 @@ class Across:
             if abs(d['load'] - want) > 0.5:
                 self.problem(path, 'the feeder %r carries %.2f W, its sub-board %r %.2f W (its circuits in the '
                              'board table)' % (line, d['load'], board, want))
+
+    def feeder_rows(self, run_path, lines, devices):
+        """Each feeder the cable run list lays ("Zuleitung <board>") has its
+        row among the device list's circuits, the sub-board it feeds as its
+        device."""
+        path, wb = devices
+        listed = self.device_lines(wb)
+        for line in sorted(lines):
+            if line.startswith(FEEDER) and line not in listed:
+                self.problem(path, 'has no circuit row of the feeder %r, which the cable run list %s lays' %
+                             (line, os.path.basename(run_path)))
 
     def board_manager(self, screen, folder):
         """Each board the board manager showed: its circuits with their
@@ -460,8 +475,9 @@ class Across:
         rpath, rwb = rooms
         listed = {}
         for r in self.device_rows(dwb):
-            if not (_number(r.get('load')) or 0) > 0 or _text(r.get('line')).startswith(FEEDER):
-                continue  # a light, a socket: what draws a load; a sub-board stands on no line of its own
+            feeder = _text(r.get('line')).startswith(FEEDER)
+            if not ((_number(r.get('load')) or 0) > 0 or feeder):
+                continue  # a light, a socket: what draws a load; a sub-board on the feeder that feeds it
             key = (_text(r.get('place')), _text(r.get('symbol')))
             listed.setdefault(key, []).append(_text(r.get('line')))
         booked = {}

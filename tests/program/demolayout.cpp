@@ -830,19 +830,10 @@ bool demoTextsComplete(std::string& error) {
 }
 
 // Automatic labelling in the demo's cabling system (the first of OXCM.INI):
-// one rule over the demo's lights that labels them "L-001", "L-002" ... in
-// address text 3. Added only where the master data do not have them.
+// the master data's rule over the demo's lights writes address text 3, the
+// property the cabling system names for it. Added only where the master data
+// do not have it.
 bool addLabelling(const std::string& metadata, std::string& error) {
-    const std::string rules = metadata + "/AUTOADR.INI";
-    if (!stdfs::exists(rules) &&
-        !writeText(rules,
-                   "[SUBSYSTEM]\r\nDescr=Adressen\r\n[OSYSTEM1]\r\nRules=1\r\n"
-                   "RULE1_Descr=Leuchten\r\nRULE1_Method=1\r\nRULE1_Macro=L-($N3)\r\nRULE1_StartVal=1\r\n"
-                   "RULE1_Dist=0\r\nRULE1_Unique=0\r\nRULE1_Syms=3\r\nRULE1_Sym1=00201010001\r\n"
-                   "RULE1_Sym2=00201010002\r\nRULE1_Sym3=00201010003\r\n")) {
-        error = "cannot write the labelling rules";
-        return false;
-    }
     for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) {
         const std::string file = metadata + "/" + name;
         if (!stdfs::exists(file)) continue;

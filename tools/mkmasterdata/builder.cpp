@@ -1373,11 +1373,20 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "OXCM.INI", dst / name, settingsTerms)) return false;
     // The address systems of the address manager, likewise.
     for (const char* name : {"OXADR.INI", "OXADR.INI.R4.3"})
-        if (!copyIni(src / "OXADR.INI", dst / name)) return false;
+        if (!copyIni(src / "OXADR.INI", dst / name, settingsTerms)) return false;
     // What the configuration manager's INI editor shows of the address systems.
     if (!copyIni(src / "OXADR.INI.MTD", dst / "OXADR.INI.MTD")) return false;
     // An ordering system of the tendering module, listed by the configuration manager.
     if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI")) return false;
+    // The plant and location code systems, the labelling rules of both and
+    // the schematic generator's symbol lists: a project package carries them.
+    for (const char* name : {"OXAOK.INI", "AUTOAOK.INI", "OXDIAG.INI"})
+        if (!copyIni(src / name, dst / name)) return false;
+    if (!copyIni(src / "AUTOADR.INI", dst / "AUTOADR.INI", settingsTerms)) return false;
+    // The subsystems a project package carries; the English editions keep no
+    // building-bus data, so their packages leave it out.
+    if (!copyIni(src / "TPX.INI", dst / "TPX.INI")) return false;
+    if (inEnglish && !tamo::profile::writeString(dst / "TPX.INI", "SUBSYSTEMS", "EIB", "0")) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
     // The slides of the dialogs ("IN_SLD" of either CAD host) beside the master data.
     if (stdfs::is_directory(src / "IN_SLD"))
@@ -1491,18 +1500,37 @@ bool buildDemoHeights(const stdfs::path& source, const stdfs::path& dir, const s
 
 // Items of a demo project's item table (demo/<tsv> into <table>), when the
 // project has none yet.
-bool buildDemoItems(const stdfs::path& source, const stdfs::path& dir, const char* tsv, const char* table) {
+// A demo line named for some editions only is left out of the others; one
+// that names editions with a "-" before them is left out of those only.
+bool demoLineForEdition(const std::string& editions, const std::string& edition) {
+    std::stringstream words(editions);
+    bool named = false, excluded = false, any = false;
+    for (std::string e; words >> e;) {
+        if (e[0] == '-') {
+            excluded = excluded || e.substr(1) == edition;
+        } else {
+            any = true;
+            named = named || e == edition;
+        }
+    }
+    return !excluded && (!any || named);
+}
+
+bool buildDemoItems(const stdfs::path& source, const stdfs::path& dir, const char* tsv, const char* table,
+                    const std::string& edition) {
     const std::string dbf = (dir / table).string();
     {
         Table existing;
         if (stdfs::exists(dbf) && existing.open(dbf) && existing.lastRec() > 0) return true;
     }
     std::vector<Row> rows;
-    if (!readRows(source / "demo" / tsv, 3, rows)) return false;
+    // A fourth field, optional, names the editions a line is for.
+    if (!readRows(source / "demo" / tsv, 3, rows, 1)) return false;
     if (!tamo::data::CHECKKXOBS(dbf)) return false;
     Table t;
     if (!openForAppend(t, dbf)) return false;
     for (const Row& r : rows) {
+        if (!demoLineForEdition(r.fields[3], edition)) continue;
         if (utf8Length(r.fields[0]) > 20 || utf8Length(r.fields[1]) > 35 || utf8Length(r.fields[2]) > 35) {
             std::fprintf(stderr, "mkmasterdata: demo/%s:%d: text too long\n", tsv, r.line);
             return false;
@@ -1637,8 +1665,8 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
     if (!buildDemoHeights(source, projectDir, edition)) return false;
     // The address items, and the items the configuration manager checks.
-    if (!buildDemoItems(source, projectDir, "adr.tsv", "ADR.DBF")) return false;
-    if (!buildDemoItems(source, projectDir, "kxreb.tsv", "KXREB.DBF")) return false;
+    if (!buildDemoItems(source, projectDir, "adr.tsv", "ADR.DBF", edition)) return false;
+    if (!buildDemoItems(source, projectDir, "kxreb.tsv", "KXREB.DBF", edition)) return false;
     // The legacy bill of quantities, empty, for its imports.
     std::string problem;
     if (!tender::legacy::createLegacyProjectTables(projectDir, &problem)) {
@@ -1651,6 +1679,23 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows, 1)) return false;
     const stdfs::path dir = projectDir;
     tender::KXCHECKDBS(projectDir);
+    // The time recording's tables, without records yet: a project package
+    // carries them with the rest of the tendering data.
+    {
+        Table times;
+        const bool made = times.create((stdfs::path(projectDir) / "KXTDATA.DBF").string(), {{"KXTDATE", 'D', 8, 0},
+                                                                                            {"KXTH", 'N', 5, 0},
+                                                                                            {"KXTM", 'N', 5, 0},
+                                                                                            {"KXTFACTOR", 'N', 5, 0},
+                                                                                            {"KXTJOB", 'C', 80, 0},
+                                                                                            {"KXTHR", 'M', 10, 0}});
+        if (!made) return fail(times, "demo time records");
+        times.close();
+    }
+    if (!tender::CHECKKXOBS((stdfs::path(projectDir) / "KXTSTRUCT.DBF").string())) {
+        std::fprintf(stderr, "mkmasterdata: %s/KXTSTRUCT.DBF cannot be written\n", projectDir.c_str());
+        return false;
+    }
     // The English editions keep the project settings in a table of their own.
     const bool english = edition == "US" || edition == "UK";
     const char* settingsTable = english ? "PROJECT.DBF" : "KXSET.DBF";
@@ -1658,21 +1703,7 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     int revision = 0;
     std::string description;
     auto revisionFile = [&](const char* name) { return dir / tender::KXDBNAME(revision, name); };
-    // A line named for some editions only is left out of the others; one
-    // that names editions with a "-" before them is left out of those only.
-    auto forEdition = [&](const std::string& editions) {
-        std::stringstream words(editions);
-        bool named = false, excluded = false, any = false;
-        for (std::string e; words >> e;) {
-            if (e[0] == '-') {
-                excluded = excluded || e.substr(1) == edition;
-            } else {
-                any = true;
-                named = named || e == edition;
-            }
-        }
-        return !excluded && (!any || named);
-    };
+    auto forEdition = [&](const std::string& editions) { return demoLineForEdition(editions, edition); };
     for (const Row& r : rows) {
         const auto& f = r.fields;
         Table t;

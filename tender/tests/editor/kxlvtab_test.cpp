@@ -144,7 +144,7 @@ protected:
         }
         return "<none>";
     }
-    Later& fakeLater(const std::string& name, int status, std::map<std::string, Value> results = {}) {
+    Later& fakeLater(const std::string& name, int status, const std::map<std::string, Value>& results = {}) {
         auto rec = std::make_shared<Later>();
         laters_.push_back(rec);
         app::registerLaterDialog(name, [rec, status, results](app::WindowHandle, const std::vector<Value>& args) {
@@ -188,7 +188,7 @@ TEST_F(PositionTab, LayoutFollowsScreenWidth) {
         int width;
         const char* resource;
         int w, h;
-    } cases[] = {{1000, "LVWIN", 520, 341}, {1024, "LVWIN_1", 664, 416}};
+    } cases[] = {{1000, "LVWIN", 520, 352}, {1024, "LVWIN_1", 664, 416}};
     for (const Case& c : cases) {
         EXPECT_EQ(LVWIN::RESOURCEFOR(c.width), c.resource);
         LVWIN::setLayoutScreenWidth(c.width);

@@ -320,7 +320,7 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     ASSERT_TRUE(shown.count("LVSYSTEMPROPS")) << dump(p);
     // The demo's US edition: the engine's limits, feet and inches (so named), no consumers
     // at these cables' ends (image column first, empty).
-    EXPECT_EQ(unescape(shown["LVSYSTEMPROPS"].at(3)), ";Consumers:;0;64|;Length [ft:in]:;0:0;|;Load :;0.00;")
+    EXPECT_EQ(unescape(shown["LVSYSTEMPROPS"].at(3)), ";Consumers:;0;64|;Length [ft:in]:;0:0;|;Load W:;0.00;")
         << dump(p);
     ASSERT_TRUE(shown.count("PBADR")) << dump(p);
     EXPECT_EQ(shown["PBADR"].size(), 4u) << dump(p);

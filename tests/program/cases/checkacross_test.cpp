@@ -50,15 +50,17 @@ bool book(const std::string& path, const Cells& first, const Cells& second = {},
 }
 
 // The demo's figures as a good set of documents shows them.
-const Cells kRunList = {{"A3", "Board"},       {"B3", "Line"},  {"C3", "Cable no."},       {"D3", "Cable"},
-                        {"M3", "Length"},      {"A5", "UV-EG"}, {"B5", "Lighting GF"},     {"C5", "Lighting GF-001"},
-                        {"D5", "NYM-J 3x1,5"}, {"M5", "18.55"}, {"C6", "Lighting GF-002"}, {"D6", "NYM-J 3x1,5"},
-                        {"M6", "33.73"}};
+const Cells kRunList = {
+    {"A3", "Board"},       {"B3", "Line"},           {"C3", "Cable no."},          {"D3", "Cable"},
+    {"M3", "Length"},      {"A5", "UV-EG"},          {"B5", "Lighting GF"},        {"C5", "Lighting GF-001"},
+    {"D5", "NYM-J 3x1,5"}, {"M5", "18.55"},          {"C6", "Lighting GF-002"},    {"D6", "NYM-J 3x1,5"},
+    {"M6", "33.73"},       {"B7", "Feeder DB-GF.1"}, {"C7", "Feeder DB-GF.1-001"}, {"D7", "NYM-J 5x2,5"},
+    {"M7", "12.00"}};
 const Cells kCableTypes = {{"A3", "Cable"}, {"B3", "Length"}, {"A5", "NYM-J 3x1,5"}, {"B5", "52.28"}};
 const Cells kBom = {{"A3", "Description"}, {"E3", "Quantity"},    {"A5", "Ceiling light"},
                     {"E5", "2"},           {"A7", "NYM-J 3x1,5"}, {"E7", "52.28"}};
 // A feeder of a sub-board stands on its own line in the device list, with
-// the sub-board's load; the room book lists the sub-board on no line.
+// the sub-board's load; the room book lists the sub-board on that feeder.
 const Cells kDevices = {
     {"A3", "Board"},     {"B3", "Line"},          {"F3", "Location"}, {"G3", "Symbol"},         {"H3", "Load"},
     {"A5", "UV-EG"},     {"B5", "Lighting GF"},   {"F5", "Office 1"}, {"G5", "Ceiling light"},  {"H5", "58"},
@@ -75,10 +77,11 @@ const Cells kCircuits = {{"A3", "Board"},         {"B3", "Line"},
                          {"J6", "18.55"},         {"B8", "Feeder DB-GF.1"},
                          {"C8", "Sub-board"},     {"D8", "1"},
                          {"E8", "2000"},          {"E9", "2000"}};
-const Cells kRooms = {{"A3", "Room"},          {"B3", "Room name"},   {"C3", "Device"},   {"D3", "Line"},
-                      {"F3", "Load"},          {"A5", "Office 1"},    {"B5", "Office"},   {"C5", "Ceiling light"},
-                      {"D5", "Lighting GF"},   {"F5", "58"},          {"A6", "Office 2"}, {"B6", "Office"},
-                      {"C6", "Ceiling light"}, {"D6", "Lighting GF"}, {"F6", "58"}};
+const Cells kRooms = {
+    {"A3", "Room"},     {"B3", "Room name"}, {"C3", "Device"},        {"D3", "Line"},          {"F3", "Load"},
+    {"A5", "Office 1"}, {"B5", "Office"},    {"C5", "Ceiling light"}, {"D5", "Lighting GF"},   {"F5", "58"},
+    {"A6", "Office 2"}, {"B6", "Office"},    {"C6", "Ceiling light"}, {"D6", "Lighting GF"},   {"F6", "58"},
+    {"A7", "Office 1"}, {"B7", "Office"},    {"C7", "Sub-board"},     {"D7", "Feeder DB-GF.1"}};
 // The building table beside the documents: the two offices with their short name.
 bool building(const std::string& path) {
     dbf::Table t;
@@ -242,6 +245,22 @@ TEST(ProgramDemoTourReadBack, ReadBackCatchesWhatAUserWouldMeetAcrossDocuments) 
              return d;
          }(),
          "problem\tRooms.xlsx\tshows 1 'Ceiling light' in 'Office 2' on the line(s) '', the device list"},
+        {"the room book gives a sub-board no line where the device list puts it on its feeder",
+         [] {
+             Documents d;
+             d.rooms = with(kRooms, "D7", "");
+             return d;
+         }(),
+         "problem\tRooms.xlsx\tshows 1 'Sub-board' in 'Office 1' on the line(s) '', the device list Devices.xlsx on "
+         "'Feeder DB-GF.1'"},
+        {"the device list has no circuit row of a feeder the cable run list lays",
+         [] {
+             Documents d;
+             d.circuits = with(with(with(with(kCircuits, "B8", ""), "C8", ""), "E8", ""), "E9", "");
+             return d;
+         }(),
+         "problem\tDevices.xlsx\thas no circuit row of the feeder 'Feeder DB-GF.1', which the cable run list Run.xlsx "
+         "lays"},
         {"a light's room differs between the room book and the device list",
          [] {
              Documents d;

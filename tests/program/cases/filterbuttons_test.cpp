@@ -56,6 +56,8 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.allowFile("OXIDB.IPC");
+    // The demo's area in the edition's words.
+    const std::string area = edition == "DE" ? "Bereich EG" : "Area GF";
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  show PBFILTER\n"
@@ -79,7 +81,9 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
                 "  press PBCLOSE\n"
                 "dialog CMFILTERDIALOG\n"
                 "  show LBOBS\n"
-                "  set LBOBS \" 1\tBereich EG\"\n"
+                "  set LBOBS \" 1\t" +
+                area +
+                "\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "A1"}, {3, "S1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"OXADR"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -98,7 +102,7 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
     EXPECT_EQ(buttons, (std::vector<std::string>{windowButton, "&Filter  ..."})) << dump(p);
     ASSERT_EQ(lists.size(), 2u) << dump(p);
     EXPECT_NE(lists[0].find("UV 1"), std::string::npos) << dump(p);
-    EXPECT_NE(lists[1].find("Bereich EG"), std::string::npos) << dump(p);
+    EXPECT_NE(lists[1].find(area), std::string::npos) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
@@ -106,7 +110,8 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
     // Stored under the system's name as the edition shows it.
     EXPECT_EQ(fbStoredFilter(stored, edition == "DE" ? "INSTALLATIONSBUS_010" : "INSTALLATION BUS_010"),
               (std::pair<std::string, std::string>{"1", "01"}));
-    EXPECT_EQ(fbStoredFilter(stored, "ADRESSEN_020"), (std::pair<std::string, std::string>{"1", "01"}));
+    EXPECT_EQ(fbStoredFilter(stored, edition == "DE" ? "ADRESSEN_020" : "ADDRESSES_020"),
+              (std::pair<std::string, std::string>{"1", "01"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramFilterButtons, ::testing::Values("DE", "UK", "US"));

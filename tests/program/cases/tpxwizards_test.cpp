@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
-#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
@@ -27,22 +26,6 @@ std::vector<std::string> tpxWizardEntries(const std::string& archive) {
         {archive});
 }
 
-// The files a package must carry that the demo installation has no use for
-// yet: the ordering-system, plant-code and schematic settings in the master
-// data and the tender structure tables in the project. An installation in use
-// has them; without them the export rightly stops with its log.
-void tpxWizardCompleteDemo(const demo::Layout& layout, const std::string& demo) {
-    const std::string md = layout.data() + "/METADATA/";
-    for (const char* name : {"OYOS.INI", "OXAOK.INI"})
-        if (!fs::fileExists(md + name)) testsupport::writeAll(md + name, "[OSYSTEMDEF]\r\nHowMany=0\r\n");
-    for (const char* name : {"AUTOAOK.INI", "OXDIAG.INI"})
-        if (!fs::fileExists(md + name)) testsupport::writeAll(md + name, "");
-    for (const char* name : {"KXTDATA.DBF", "KXTSTRUCT.DBF"}) {
-        dbf::Table t;
-        ASSERT_TRUE(t.create(demo + "/" + name, {{"ID", 'C', 10, 0}, {"NOTE", 'M', 10, 0}})) << name;
-    }
-}
-
 bool tpxWizardHas(const std::vector<std::string>& names, const std::string& name) {
     for (const std::string& n : names)
         if (n == name) return true;
@@ -52,20 +35,12 @@ bool tpxWizardHas(const std::vector<std::string>& names, const std::string& name
 TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
     Program p("tpxwizards", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/AUTOAOK.INI", "not yet through the program: a setting in AUTOAOK.INI");
-    p.allowWrittenBeforeStart("data/METADATA/OXAOK.INI", "not yet through the program: a setting in OXAOK.INI");
-    p.allowWrittenBeforeStart("data/METADATA/OXDIAG.INI", "not yet through the program: a setting in OXDIAG.INI");
-    p.allowWrittenBeforeStart("projects/Demo/KXTDATA.DBF", "not yet through the program: records of KXTDATA.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/KXTDATA.DBT", "not yet through the program: records of KXTDATA.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/KXTSTRUCT.DBF", "not yet through the program: records of KXTSTRUCT.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/KXTSTRUCT.DBT", "not yet through the program: records of KXTSTRUCT.DBT");
     p.allowWrittenBeforeStart("projects/Zweit/ALT.TXT", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/Zweit/MVLT.INI",
                               "not yet through the program: a further project folder (the navigator makes one)");
     ASSERT_TRUE(demo::addProject(p.layout(), "Zweit"));
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string second = p.layout().projects() + "/Zweit";
-    tpxWizardCompleteDemo(p.layout(), demo);
     testsupport::writeAll(second + "/ALT.TXT", "old");
     const std::string folder = p.layout().root + "/pakete";
     stdfs::create_directories(folder);
