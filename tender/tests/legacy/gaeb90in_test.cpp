@@ -230,7 +230,7 @@ protected:
         std::string bytes;
         for (std::size_t i = 0; i < lines.size(); ++i)
             bytes += cp::fromUtf8(lines[i], page) + (i + 1 < lines.size() ? "\r\n" : tail);
-        const std::string path = (project / "IN.D81").string();
+        std::string path = (project / "IN.D81").string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
