@@ -44,7 +44,7 @@ std::string OYOBS::INSERTLITERAL(std::string_view parentOz, std::string_view des
 
     const OYOB* lastSibling = nullptr;
     for (const auto& item : _XAOBLIST) {
-        const std::string oz = common::trimSpaces(item->_XCOZ);
+        std::string oz = common::trimSpaces(item->_XCOZ);
         if (levelOf(oz) != level) continue;
         if (!parent.empty() && mask()->GETTITELOZPARTS(oz, 1, level - 1) != parent) continue;
         lastSibling = item.get();
@@ -52,8 +52,8 @@ std::string OYOBS::INSERTLITERAL(std::string_view parentOz, std::string_view des
     }
 
     // On a full level there is no next number: nothing is created.
-    const std::string newOz = lastSibling ? mask()->INCREASETITEL(common::trimSpaces(lastSibling->_XCOZ), 1)
-                                          : parent + mask()->GETMINTITELLEVEL(level);
+    std::string newOz = lastSibling ? mask()->INCREASETITEL(common::trimSpaces(lastSibling->_XCOZ), 1)
+                                    : parent + mask()->GETMINTITELLEVEL(level);
     if (newOz.empty() || levelOf(newOz) != level) return {};
     if (!THISOBEXISTS(newOz)) {
         auto item = std::make_shared<OYOB>(_XOOSYSTEM, systemOz() + newOz, descr, shortcut);

@@ -59,7 +59,7 @@ protected:
 
     // An item table holding the records in this physical order.
     std::string makeTable(const std::string& name, const std::vector<Rec>& recs) const {
-        const std::string file = path(name);
+        std::string file = path(name);
         EXPECT_TRUE(tamo::data::CHECKKXOBS(file));
         tamo::dbf::Table t;
         EXPECT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
@@ -118,6 +118,7 @@ protected:
     }
     std::unique_ptr<OYOBS> treeWithoutShortcuts(const std::vector<std::array<const char*, 2>>& items) const {
         std::vector<std::array<const char*, 3>> withShortcuts;
+        withShortcuts.reserve(items.size());
         for (const auto& [oz, descr] : items) withShortcuts.push_back({oz, descr, ""});
         return tree(withShortcuts);
     }
