@@ -241,6 +241,8 @@ struct Table::Impl {
     bool memoHeaderDirty = false;       // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;       // next free block as the memo header says
     std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
+    std::uint32_t memoHeaderSeen = 0;   // next free block as memoStillOurs last read it (0: not read)
+    std::string memoScratch;            // the text a record's blocks hold, read to compare
     // Where the memo file ends as far as we know (exclusive use), or where
     // our last text in the run ends (shared use); -1: not known.
     off_t memoEnd = -1;
@@ -817,6 +819,7 @@ struct Table::Impl {
         if (!due && !memoHeader.mapped()) return true;
         unsigned char h[4];
         bool good = memoHeader.read(memoFd, h, 4, 0);
+        if (good) memoHeaderSeen = rd32(h);
         if (good && shared) good = memoReservedEnd == 0 || rd32(h) >= memoReservedEnd;
         if (good && !shared) good = memoOnDisk == 0 || rd32(h) == memoOnDisk;
         if (good && due && memoEnd >= 0) good = detail::fileSize(memoFd) >= memoEnd;
@@ -825,14 +828,48 @@ struct Table::Impl {
         return fail(Status::Damaged, "memo file changed by another program while open: " + memoPath, Cause::Truncated);
     }
 
-    bool writeMemo(std::string_view bytes, std::uint32_t& block) {
+    // True when the text at `block` is `bytes`, end mark and all, in blocks
+    // below the first free one: a text written again unchanged keeps its
+    // blocks, so that a refresh that writes every field adds nothing to the
+    // file. Sound because no block is ever written again once a record may
+    // point to it. Costs one read of the text's length.
+    bool memoHolds(std::uint32_t block, std::string_view bytes) {
+        const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
+        // The first free block: the header as memoStillOurs just read it, or,
+        // held exclusively, the one our next text goes to.
+        std::uint32_t freeFrom = shared ? memoHeaderSeen : memoNext;
+        if (freeFrom == 0) {
+            unsigned char h[4];
+            if (!preadAll(memoFd, h, 4, 0)) return false;
+            freeFrom = rd32(h);
+            // Held exclusively, the header stays what we make it: read once,
+            // as writeMemo does before the first text.
+            if (!shared) {
+                memoNext = memoOnDisk = freeFrom;
+                if (memoNext == 0) memoNext = 1;
+            }
+        }
+        if (block > freeFrom || freeFrom - block < need) return false;
+        memoScratch.resize(bytes.size() + 1);
+        if (!preadAll(memoFd, memoScratch.data(), memoScratch.size(), static_cast<off_t>(block) * kMemoBlock))
+            return false;
+        return memoScratch.back() == '\x1A' && std::memcmp(memoScratch.data(), bytes.data(), bytes.size()) == 0;
+    }
+
+    // `current`: the block the record's field points to now (0: none).
+    bool writeMemo(std::string_view bytes, std::uint32_t& block, std::uint32_t current = 0) {
         if (memoFd < 0) return fail(Status::BadField, "table has no memo file");
         // The text belongs to a record of the table: neither file may have changed.
         if (cut || header.failed()) return changedUnder();
         const bool seen = shared && isNew && headerSeenFor == recno;
         headerSeenFor = 0;
         if (shared ? !seen && !refreshCount() : !fileStillOurs()) return false;
+        memoHeaderSeen = 0;
         if (!memoStillOurs()) return false;
+        if (current != 0 && memoHolds(current, bytes)) {
+            block = current;
+            return true;
+        }
         const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
         // Shared use: a run of blocks taken under one lock is ours alone, so
         // the texts that fit in it are written without locking the file.
@@ -906,9 +943,9 @@ struct Table::Impl {
         return true;
     }
 
-    bool readMemo(const char* field, std::string& out) {
-        out.clear();
-        std::uint32_t block = 0;
+    // The block a memo field points to (0: none); false for a pointer that is no number.
+    static bool memoPointer(const char* field, std::uint32_t& block) {
+        block = 0;
         bool any = false;
         for (int i = 0; i < 10; ++i) {
             char c = field[i];
@@ -916,10 +953,18 @@ struct Table::Impl {
                 if (any) break;
                 continue;
             }
-            if (c < '0' || c > '9') return fail(Status::Damaged, "damaged memo pointer in " + path, Cause::MemoDamaged);
+            if (c < '0' || c > '9') return false;
             block = block * 10 + static_cast<std::uint32_t>(c - '0');
             any = true;
         }
+        return true;
+    }
+
+    bool readMemo(const char* field, std::string& out) {
+        out.clear();
+        std::uint32_t block = 0;
+        if (!memoPointer(field, block))
+            return fail(Status::Damaged, "damaged memo pointer in " + path, Cause::MemoDamaged);
         if (block == 0) return true;
         if (memoFd < 0) return fail(Status::Damaged, "memo file missing for " + path, Cause::MemoMissing);
         char buf[4096];
@@ -1529,9 +1574,12 @@ bool Table::putMemo(int pos, std::string_view utf8) {
         implOf(d).store(*f, "", false);
         return true;
     }
+    // A pointer that is no number is written over with the new text's.
+    std::uint32_t current = 0;
+    if (!Impl::memoPointer(implOf(d).rec.data() + f->offset, current)) current = 0;
     std::uint32_t block = 0;
-    bool good = asciiOnly(utf8) ? implOf(d).writeMemo(utf8, block)
-                                : implOf(d).writeMemo(cp::fromUtf8(utf8, implOf(d).page), block);
+    bool good = asciiOnly(utf8) ? implOf(d).writeMemo(utf8, block, current)
+                                : implOf(d).writeMemo(cp::fromUtf8(utf8, implOf(d).page), block, current);
     if (!good) return false;
     char buf[16];
     const auto end = std::to_chars(buf, buf + sizeof buf, block).ptr;
