@@ -2,7 +2,8 @@
 // (the texts of a cable's row: a short one, one of a block and one of three
 // blocks) locked, its texts written again and committed, as a writer
 // completing every row does. Once with the texts each record already holds,
-// once with texts of the same lengths changed at every run; exclusive and
+// once with texts of the same lengths changed at every run (by a handle
+// that wrote the texts before, and by one opened anew); exclusive and
 // shared. Each case states the memo file's growth per record and run.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -39,7 +40,9 @@ long long fileSize(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
-void rewriteMemos(benchmark::State& state, Share share, bool changed, const char* name) {
+// fresh: the table opened anew before each run (untimed), so that the
+// handle knows none of the texts the records hold.
+void rewriteMemos(benchmark::State& state, Share share, bool changed, const char* name, bool fresh = false) {
     const long records = state.range(0);
     const std::string b = (scratch().path() / (std::string(name) + std::to_string(records))).string();
     std::filesystem::create_directories(scratch().path());
@@ -55,6 +58,12 @@ void rewriteMemos(benchmark::State& state, Share share, bool changed, const char
     const long long before = fileSize(b + ".DBT");
     long round = 0;
     for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            t.close();
+            if (!t.open(b + ".DBF", share)) state.SkipWithError(t.lastError().c_str());
+            state.ResumeTiming();
+        }
         if (changed) ++round;
         for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(records) && written; ++r) {
             const long n = static_cast<long>(r);
@@ -78,11 +87,16 @@ void rewriteMemos(benchmark::State& state, Share share, bool changed, const char
 
 void BM_MemoSameExclusive(benchmark::State& state) { rewriteMemos(state, Share::Exclusive, false, "SX"); }
 void BM_MemoChangedExclusive(benchmark::State& state) { rewriteMemos(state, Share::Exclusive, true, "CX"); }
+void BM_MemoChangedExclusiveFresh(benchmark::State& state) { rewriteMemos(state, Share::Exclusive, true, "FX", true); }
 void BM_MemoSameShared(benchmark::State& state) { rewriteMemos(state, Share::Shared, false, "SS"); }
 void BM_MemoChangedShared(benchmark::State& state) { rewriteMemos(state, Share::Shared, true, "CS"); }
+void BM_MemoChangedSharedFresh(benchmark::State& state) { rewriteMemos(state, Share::Shared, true, "FS", true); }
 BENCHMARK(BM_MemoSameExclusive)->Arg(20000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoChangedExclusive)->Arg(20000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoChangedExclusiveFresh)->Arg(20000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoSameShared)->Arg(20000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoChangedShared)->Arg(20000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_MemoChangedSharedFresh)->Arg(20000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -243,6 +243,34 @@ struct Table::Impl {
     std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
     std::uint32_t memoHeaderSeen = 0;   // next free block as memoStillOurs last read it (0: not read)
     std::string memoScratch;            // the text a record's blocks hold, read to compare
+    // Writable handles: a digest of each text this handle wrote or read, by
+    // its first block (0: not known). A text whose digest differs from the
+    // one its record points to is told from it without reading the memo
+    // file; one that matches is still read and compared (see memoHolds).
+    std::vector<std::uint64_t> memoKnown;
+    // Deterministic, so that equal texts always have equal digests; never 0.
+    static std::uint64_t memoDigest(std::string_view b) {
+        std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull ^ b.size(), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                 0x27D4EB2F165667C5ull};
+        std::size_t i = 0;
+        for (; i + 32 <= b.size(); i += 32)
+            for (int k = 0; k < 4; ++k) {
+                std::uint64_t w;
+                std::memcpy(&w, b.data() + i + 8 * static_cast<std::size_t>(k), 8);
+                lane[k] = (lane[k] ^ w) * 0xFF51AFD7ED558CCDull;
+                lane[k] ^= lane[k] >> 31;
+            }
+        std::uint64_t h = lane[0] ^ (lane[1] * 31) ^ (lane[2] * 131) ^ (lane[3] * 1031);
+        for (; i < b.size(); ++i) h = (h ^ static_cast<unsigned char>(b[i])) * 0x100000001B3ull;
+        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        return (h ^ (h >> 29)) | 1;
+    }
+    std::uint64_t knownDigest(std::uint32_t block) const { return block < memoKnown.size() ? memoKnown[block] : 0; }
+    void noteMemo(std::uint32_t block, std::uint64_t digest) {
+        if (readOnly) return;
+        if (block >= memoKnown.size()) memoKnown.resize(std::max<std::size_t>(block + 1, memoKnown.size() * 3 / 2), 0);
+        memoKnown[block] = digest;
+    }
     // Where the memo file ends as far as we know (exclusive use), or where
     // our last text in the run ends (shared use); -1: not known.
     off_t memoEnd = -1;
@@ -858,6 +886,7 @@ struct Table::Impl {
 
     // `current`: the block the record's field points to now (0: none).
     bool writeMemo(std::string_view bytes, std::uint32_t& block, std::uint32_t current = 0) {
+        const std::uint64_t digest = memoDigest(bytes);
         if (memoFd < 0) return fail(Status::BadField, "table has no memo file");
         // The text belongs to a record of the table: neither file may have changed.
         if (cut || header.failed()) return changedUnder();
@@ -866,9 +895,12 @@ struct Table::Impl {
         if (shared ? !seen && !refreshCount() : !fileStillOurs()) return false;
         memoHeaderSeen = 0;
         if (!memoStillOurs()) return false;
-        if (current != 0 && memoHolds(current, bytes)) {
-            block = current;
-            return true;
+        if (current != 0) {
+            const std::uint64_t known = knownDigest(current);
+            if ((known == 0 || known == digest) && memoHolds(current, bytes)) {
+                block = current;
+                return true;
+            }
         }
         const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
         // Shared use: a run of blocks taken under one lock is ours alone, so
@@ -879,6 +911,7 @@ struct Table::Impl {
                 return fail(Status::IoError, "cannot write memo file: " + memoPath);
             block = memoNext;
             memoNext += need;
+            noteMemo(block, digest);
             return true;
         }
         if (!memoLock(true)) return fail(Status::IoError, "cannot lock memo file");
@@ -909,6 +942,7 @@ struct Table::Impl {
         }
         memoLock(false);
         if (!good) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+        noteMemo(block, digest);
         return true;
     }
 
@@ -982,6 +1016,7 @@ struct Table::Impl {
             const char* end = static_cast<const char*>(std::memchr(buf, 0x1A, static_cast<std::size_t>(r)));
             if (end) {
                 out.append(buf, static_cast<std::size_t>(end - buf));
+                if (!readOnly) noteMemo(block, memoDigest(out));
                 break;
             }
             out.append(buf, static_cast<std::size_t>(r));
@@ -1119,6 +1154,7 @@ struct Table::Impl {
         headerSeenFor = 0;
         memoOnDisk = memoReservedEnd = 0;
         memoEnd = -1;
+        memoKnown.clear();
         uncounted = 0;
         st = Status::NotOpen;
         err = "table not open";
@@ -1907,6 +1943,7 @@ bool Table::zap() {
         m.memoHeaderDirty = false;
         m.memoOnDisk = m.memoReservedEnd = 0;
         m.memoEnd = -1;
+        m.memoKnown.clear();
     }
     m.written = true;
     if (!good) return m.fail(Status::IoError, "ZAP failed writing " + m.path);
