@@ -237,35 +237,42 @@ TEST(Memo, ATextWrittenAgainUnchangedKeepsItsBlocks) {
         {"one byte other", "abcd", "abce", false},
         {"a block, then one byte more", block, block + "x", false},
     };
-    for (const Share share : {Share::Exclusive, Share::Shared}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(share == Share::Shared ? "shared, " : "exclusive, ") + c.name);
-            TempDir dir;
-            Table t;
-            ASSERT_TRUE(t.create(dir / "M.DBF", {{"ID", 'N', 3, 0}, {"BODY", 'M', 10, 0}}, share));
-            // A second text right behind the first: a comparison that runs
-            // past the first text's end meets its bytes.
-            ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 1) && t.putMemo(2, c.before) && t.commit());
-            ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 2) && t.putMemo(2, "abcdefgh") && t.commit());
-            ASSERT_TRUE(t.flush());
-            const std::string pointer = t.goTo(1) ? t.rawField(2) : "";
-            const auto size = std::filesystem::file_size(dir / "M.DBT");
-            ASSERT_TRUE(t.rlock() && t.putMemo(2, c.after) && t.commit()) << t.lastError();
-            ASSERT_TRUE(t.flush());
-            EXPECT_EQ(t.rawField(2) == pointer, c.kept) << t.rawField(2);
-            if (c.kept) EXPECT_EQ(std::filesystem::file_size(dir / "M.DBT"), size);
-            EXPECT_EQ(t.getMemo(2), c.after);
-            // The next new text goes behind everything written so far.
-            ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 3) && t.putMemo(2, "third") && t.commit());
-            t.close();
-            ASSERT_TRUE(t.open(dir / "M.DBF", share));
-            const char* want[] = {nullptr, "abcdefgh", "third"};
-            for (std::uint32_t r = 1; r <= 3; ++r) {
-                ASSERT_TRUE(t.goTo(r));
-                EXPECT_EQ(t.getMemo(2), r == 1 ? c.after : std::string(want[r - 1])) << r;
+    // reopened: the texts written by another handle than the one that rewrites them.
+    for (const bool reopened : {false, true})
+        for (const Share share : {Share::Exclusive, Share::Shared}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(share == Share::Shared ? "shared, " : "exclusive, ") +
+                             (reopened ? "reopened, " : "") + c.name);
+                TempDir dir;
+                Table t;
+                ASSERT_TRUE(t.create(dir / "M.DBF", {{"ID", 'N', 3, 0}, {"BODY", 'M', 10, 0}}, share));
+                // A second text right behind the first: a comparison that runs
+                // past the first text's end meets its bytes.
+                ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 1) && t.putMemo(2, c.before) && t.commit());
+                ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 2) && t.putMemo(2, "abcdefgh") && t.commit());
+                ASSERT_TRUE(t.flush());
+                if (reopened) {
+                    t.close();
+                    ASSERT_TRUE(t.open(dir / "M.DBF", share));
+                }
+                const std::string pointer = t.goTo(1) ? t.rawField(2) : "";
+                const auto size = std::filesystem::file_size(dir / "M.DBT");
+                ASSERT_TRUE(t.rlock() && t.putMemo(2, c.after) && t.commit()) << t.lastError();
+                ASSERT_TRUE(t.flush());
+                EXPECT_EQ(t.rawField(2) == pointer, c.kept) << t.rawField(2);
+                if (c.kept) EXPECT_EQ(std::filesystem::file_size(dir / "M.DBT"), size);
+                EXPECT_EQ(t.getMemo(2), c.after);
+                // The next new text goes behind everything written so far.
+                ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 3) && t.putMemo(2, "third") && t.commit());
+                t.close();
+                ASSERT_TRUE(t.open(dir / "M.DBF", share));
+                const char* want[] = {nullptr, "abcdefgh", "third"};
+                for (std::uint32_t r = 1; r <= 3; ++r) {
+                    ASSERT_TRUE(t.goTo(r));
+                    EXPECT_EQ(t.getMemo(2), r == 1 ? c.after : std::string(want[r - 1])) << r;
+                }
             }
         }
-    }
 }
 
 // A pointer that is no text of the file: into the free blocks at or behind
