@@ -108,8 +108,17 @@ void DGNREGDIALOG::PBOK() {
     d._XCLOGICALNAME = logicalDwgName(DWGMAN::KIN, nr);
     d._XCPATH = _XCFOLDER;
     d.deriveNames();
-    engine->SAVEDWG(d, true);
-    engine->WRITECADFILE();
+    // A drawing that could not be entered in the list is not registered:
+    // the user is told why and the dialog stays for Cancel.
+    if (!engine->SAVEDWG(d, true)) {
+        std::string why = app::_T("Die Zeichnung konnte nicht in die Zeichnungsliste eingetragen werden:") + " " +
+                          _XCFILE;
+        if (!engine->_XCERRMSG.empty()) why += "\r\n" + engine->_XCERRMSG;
+        engine->DESTROY();
+        app::MBOX(app::handleOf(window()), why, "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL);
+        return;
+    }
+    (void)engine->WRITECADFILE();
     engine->DESTROY();
     ENDDIALOG(0);
 }

@@ -1199,10 +1199,13 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     // The CAD side runs the script line by line: a name with a double quote
     // or a control character could end the _open command and add lines of
     // its own, so such a drawing refuses the whole run before anything is copied.
+    const auto unfit = [](const std::string& path) {
+        return std::any_of(path.begin(), path.end(),
+                           [](char c) { return c == '"' || static_cast<unsigned char>(c) < 32 || c == 127; });
+    };
     for (const auto& d : dwgs) {
         const std::string& name = d->_XCFULLNAMEWITHOUTEXTENSION;
-        if (std::any_of(name.begin(), name.end(),
-                        [](char c) { return c == '"' || static_cast<unsigned char>(c) < 32 || c == 127; })) {
+        if (unfit(name)) {
             app::MBOX(handle(*this), app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + name, "Fehler",
                       kError, true);
             return;
@@ -1210,6 +1213,13 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     }
     const std::string folder = fs::exchangeFolder().string();
     const std::string base = folder + (in ? "/oxCheckIn" : "/oxCheckOut");
+    // The script's name stands quoted on the start script's line (the
+    // exchange folder may hold blanks); a quote in it would end it early.
+    if (unfit(base)) {
+        app::MBOX(handle(*this), app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + base, "Fehler",
+                  kError, true);
+        return;
+    }
     std::string script;
     std::vector<std::string> failed;
     for (const auto& d : dwgs) {
@@ -1261,7 +1271,7 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     setCaption(app::_T("Lade ..."));
     auto commands = acadStartCommands();
     // Check-in ends with its script; check-out turns the file dialogs back on after it.
-    commands.push_back("filedia 0 script " + base + (in ? "" : " filedia 1"));
+    commands.push_back("filedia 0 script \"" + base + "\"" + (in ? "" : " filedia 1"));
     auto link = cadlink::cadHostLink();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, !in)) {
         link.LOAD_ADS_APP(nullptr);

@@ -643,7 +643,7 @@ TEST_F(DwgManCheckInOut, CheckInStartsTheCadOnlyForCopiesMade) {
             EXPECT_EQ(text.find("_open \"" + (proj_ / n).string() + "\"\r\noxJ8CheckIN\r\n") != std::string::npos, in)
                 << n;
         }
-        EXPECT_EQ(lastStartCommand(), "filedia 0 script " + (fs::exchangeFolder() / "oxCheckIn").string());
+        EXPECT_EQ(lastStartCommand(), "filedia 0 script \"" + (fs::exchangeFolder() / "oxCheckIn").string() + "\"");
         automation::processEventsUntil([&] { return sfs::exists(started); }, 3000);
         EXPECT_TRUE(sfs::exists(started));
         EXPECT_EQ(w.endCode(), 0);
@@ -658,13 +658,30 @@ TEST_F(DwgManCheckInOut, CheckOutStartsACadOfItsOwn) {
     DWGXMANDIALOG w(nullptr, false, true);
     selectRows(w, {1, 2});
     w.PBCHECKOUT();
-    EXPECT_EQ(lastStartCommand(), "filedia 0 script " + base + " filedia 1");
+    EXPECT_EQ(lastStartCommand(), "filedia 0 script \"" + base + "\" filedia 1");
     EXPECT_TRUE(lang_test::readAll(base + ".SCR")
                     .ends_with("_open \"" + (proj_ / "IN-0002").string() +
                                "\"\r\noxJ8CheckOut\r\n_filedia 1\r\n_expert 0\r\n_quit\r\n"));
     automation::processEventsUntil([&] { return lang_test::readAll(started).ends_with("\n"); }, 3000);
     EXPECT_EQ(lang_test::readAll(started), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
     EXPECT_EQ(w.endCode(), 0);
+}
+
+// An exchange folder whose name has a blank: the start script names the
+// check-out script quoted, so that AutoCAD takes the whole path.
+TEST_F(DwgManCheckInOut, CheckOutScriptInAFolderWithABlankIsNamedQuoted) {
+    const sfs::path started = useFakeCad();
+    const sfs::path temp = sfs::path(::getenv("TEMP")).parent_path() / "Temp Ordner";
+    sfs::create_directories(temp);
+    const std::string was = ::getenv("TEMP");
+    ::setenv("TEMP", temp.c_str(), 1);
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1, 2});
+    w.PBCHECKOUT();
+    const std::string base = (temp / "oxCheckOut").string();
+    EXPECT_TRUE(sfs::exists(base + ".SCR"));
+    EXPECT_EQ(lastStartCommand(), "filedia 0 script \"" + base + "\" filedia 1");
+    ::setenv("TEMP", was.c_str(), 1);
 }
 
 // Check-out and "> CAD" start AutoCAD with the same lines: the module load
@@ -681,8 +698,8 @@ TEST_F(DwgManCheckInOut, StartScriptsLoadTheModuleOfTheAutocadVersion) {
         {"Version=16\r\nLT=1\r\n", ""},
     };
     const sfs::path startScript = fs::exchangeFolder() / "OXSTART.SCR";
-    const std::string checkOut = "filedia 0 script " + (fs::exchangeFolder() / "oxCheckOut").string() +
-                                 " filedia 1\r\n";
+    const std::string checkOut = "filedia 0 script \"" + (fs::exchangeFolder() / "oxCheckOut").string() +
+                                 "\" filedia 1\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cad);
         const sfs::path started = useFakeCad(c.cad);
@@ -1066,6 +1083,30 @@ TEST_F(DgnRegService, SetsUpANewFolderAndRegistersTheFile) {
     for (t.goTop(); !t.eof(); t.skip(1)) rows.push_back(GETLOGICALDWGNAME(t) + "=" + GETPHYSICALDWGNAME(t));
     EXPECT_EQ(rows, (std::vector<std::string>{"IN-0001=PLAN.DGN"}));
     EXPECT_EQ(shell_.logins, (std::vector<std::string>{"CAD=" + folder.string()}));
+}
+
+// A file name wider than the list's field: the drawing is not entered, the
+// user is told, and the request is not answered as a registration.
+TEST_F(DgnRegService, AFileTheListCannotHoldIsRefusedWithABox) {
+    const sfs::path folder = root / "projects" / "NEU";
+    const std::string file = std::string(120, 'P') + ".DGN";
+    bool endedByOk = false;
+    gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
+        d.press("PBOK");
+        endedByOk = d.isEnded();
+        if (!endedByOk) d.press("PBCANCEL");
+    });
+    gui::test::queueAnswer(gui::IDOK);
+    const auto answer = serve786({file, folder.string()});
+    EXPECT_EQ(answer.first, "CANCEL");
+    EXPECT_FALSE(endedByOk);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    const std::string& told = gui::test::shownBoxes()[0].text;
+    EXPECT_NE(told.find(file), std::string::npos) << told;
+    EXPECT_NE(told.find("FNAME"), std::string::npos) << told;
+    dbf::Table t;
+    ASSERT_TRUE(t.open((folder / "PLAN_LIS.DBF").string(), dbf::Share::Shared));
+    EXPECT_EQ(t.lastRec(), 0u);
 }
 
 class SetIndexService : public DwgManService {

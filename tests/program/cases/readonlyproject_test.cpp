@@ -105,9 +105,10 @@ TEST(ProgramReadOnlyProject, DrawingListShowsAndTheProjectIsToldReadOnlyOnceWith
             EXPECT_NE(c.at(3).find("IN-0001"), std::string::npos) << dump(p);
         }
     EXPECT_EQ(lists, 2) << dump(p);
-    expectReadOnlyToldOnce(p, demo);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem();
+    // Told once, the end of the program included.
+    expectReadOnlyToldOnce(p, demo);
     EXPECT_EQ(contents(demo), before);
 }
 
@@ -157,9 +158,9 @@ TEST(ProgramReadOnlyProject, CableListShowsAndANewCableIsRefusedOnceWithNothingC
     const auto classesShown = classes(p);
     EXPECT_NE(std::find(classesShown.begin(), classesShown.end(), "OXCMCABLEPROPSDIALOG"), classesShown.end())
         << dump(p);
-    expectReadOnlyToldOnce(p, demo);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem();
+    expectReadOnlyToldOnce(p, demo);
     EXPECT_EQ(contents(demo), before);
 }
 
