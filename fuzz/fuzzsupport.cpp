@@ -11,6 +11,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::fuzz {
 
@@ -19,6 +20,18 @@ namespace {
 std::filesystem::path& made() {
     static std::filesystem::path path;
     return path;
+}
+
+// Whether the target lets message boxes answer by themselves.
+bool& answering() {
+    static bool on = false;
+    return on;
+}
+
+void answerSilently() {
+    gui::test::reset();
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
 }
 
 void removeScratch() {
@@ -60,6 +73,11 @@ std::string put(std::string_view name, std::string_view bytes) {
 }
 
 void clear() {
+    // What an input leaves in memory goes with it: the parsed settings files
+    // of the scratch folder and the boxes shown. Held on to, it would count as
+    // a leak candidate and cost a leak scan after every input.
+    profile::clearCache();
+    if (answering()) answerSilently();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(scratch(), ec))
         if (entry.path().filename() != "keep") std::filesystem::remove_all(entry.path(), ec);
@@ -73,9 +91,8 @@ std::pair<std::string_view, std::string_view> split(std::string_view input, std:
 
 void answerBoxes() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    gui::test::reset();
-    gui::test::setActive(true);
-    gui::test::setFailureHandler([](const std::string&) {});
+    answering() = true;
+    answerSilently();
 }
 
 void needGuiApplication() {

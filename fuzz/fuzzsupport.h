@@ -32,10 +32,12 @@ inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
-// Removes everything below the scratch folder but keep().
+// Removes everything below the scratch folder but keep(), and forgets what
+// the input left in memory (parsed settings files, boxes shown).
 void clear();
 
-// Clears the scratch folder when an input is done, however the target leaves.
+// Clears the scratch folder and what the input left in memory when an input
+// is done, however the target leaves.
 struct Run {
     Run() = default;
     Run(const Run&) = delete;

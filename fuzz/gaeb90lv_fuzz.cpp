@@ -1,7 +1,8 @@
 // A GAEB 90 file as the legacy LV/LVGR import takes it: loaded into the work
 // table (OEM and ANSI), the format check of each phase, and every line read
 // by the record reader of its kind, its ordinal numbers split by each mask
-// the import knows.
+// the import knows. The format check is fed directly: its progress window
+// and boxes would cost more than the reading.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -86,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         (void)KTGAEB2STRING(texts, keys);
+        // The format check of each phase as the import runs it, without its
+        // progress window and boxes: the opening record, then the kinds passed
+        // over from it on.
         struct Phase {
             const char* number;
             const std::vector<std::string>& (*full)();
@@ -94,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Phase& p :
              {Phase{"81", GAEB81SAARRAY, DAVUVEZ81SAARRAY}, Phase{"83", GAEB81SAARRAY, DAVUVEZ81SAARRAY},
               Phase{"84", GAEB84SAARRAY, DAVUVEZ84SAARRAY}, Phase{"86", GAEB86SAARRAY, DAVUVEZ86SAARRAY}}) {
-            std::string mask;
-            bool rules1990 = true;
-            (void)table->goTop();
-            (void)CHECKGAEBFORMAT(0, *table, p.number, p.full(), p.taken(), mask, rules1990);
+            std::string phase, mask;
+            const GaebOpening opening = READGAEBOPENING(*table, p.number, phase, mask);
+            if (opening == GaebOpening::Rules1990 || opening == GaebOpening::Rules1985)
+                (void)GAEBPASSEDOVERKINDS(*table, p.full(), p.taken());
         }
         app::CLOSEDB(table.get());
     }

@@ -415,57 +415,27 @@ GaebShortText KTGAEB2STRING(const std::vector<std::string>& texts, const std::ve
 
 // ---- format check
 
-namespace {
-
-// The opening record 00: the phase expected, a mask of the list, the rules
-// of 1990 or, asked, those of 1985. The table stands on it after.
-bool gaebOpeningTaken(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
-                      std::string& mask, bool& rules1990) {
+GaebOpening READGAEBOPENING(app::OXDBSERVER& table, std::string_view expectedPhase, std::string& phase,
+                            std::string& mask) {
     table.goTop();
     while (!table.eof() && GETGAEBSA(table.getString("SATZ")) != "00") table.skip();
-    if (table.eof()) {
-        app::MBOX(owner, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
-                  gui::MB_ICONERROR);
-        return false;
-    }
-    std::string phase, kind, fileMask, version;
+    if (table.eof()) return GaebOpening::Missing;
+    std::string kind, fileMask, version;
     (void)GETGAEBSA00(table.getString("SATZ"), phase, kind, fileMask, version);
-    const std::string normalised = normalisedGaebMask(fileMask);
-    if (phase != expectedPhase) {
-        // The system's own box: no owner, no translation.
-        gui::messageBox(nullptr,
-                        "Fehler: Erwartete Dateikennung für Austauschphase: " + std::string(expectedPhase) +
-                            "\r\nTatsächliche Kennung: " + phase,
-                        "davuVEZ Fehler", gui::MB_ICONERROR);
-        return false;
-    }
+    mask = normalisedGaebMask(fileMask);
+    if (phase != expectedPhase) return GaebOpening::OtherPhase;
     const auto& masks = legacyGaebMasks();
-    if (std::find(masks.begin(), masks.end(), normalised) == masks.end()) {
-        app::MBOX(owner, app::_T("Fehler: Nicht unterstützte OZ-Maske ", "MBOX") + normalised,
-                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR, true);
-        return false;
-    }
-    if (version != "90") {
-        if (app::MBOX(owner,
-                      app::_T("Datensatz entspricht nicht den Regelungen 1990.", "MBOX") + "\r\n" +
-                          app::_T("Soll nach den Regelungen 85 fortgefahren werden ?", "MBOX"),
-                      app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION, true) != gui::IDYES)
-            return false;
-        rules1990 = false;
-    }
-    mask = normalised;
-    return true;
+    if (std::find(masks.begin(), masks.end(), mask) == masks.end()) return GaebOpening::UnknownMask;
+    return version == "90" ? GaebOpening::Rules1990 : GaebOpening::Rules1985;
 }
 
-// The kinds from the table's record on that the import passes over, each
-// once, as the full list names them.
-std::vector<std::string> gaebPassedOverKinds(app::OXDBSERVER& table, const std::vector<std::string>& fullList,
+std::vector<std::string> GAEBPASSEDOVERKINDS(app::OXDBSERVER& table, const std::vector<std::string>& fullList,
                                              const std::vector<std::string>& acceptedList,
-                                             app::CALLPROGRESWIN& progress) {
+                                             app::CALLPROGRESWIN* progress) {
     std::vector<std::string> passedOver;
     const std::uint32_t last = table.lastRec();
     for (; !table.eof(); table.skip()) {
-        (void)app::DBFLOOPINCREASE(progress, table, 0, 100);
+        if (progress) (void)app::DBFLOOPINCREASE(*progress, table, 0, 100);
         const std::string k = GETGAEBSA(table.getString("SATZ"));
         if (hasKind(acceptedList, k)) continue;
         // An empty last line is the file's final line break.
@@ -476,6 +446,44 @@ std::vector<std::string> gaebPassedOverKinds(app::OXDBSERVER& table, const std::
         if (std::find(passedOver.begin(), passedOver.end(), text) == passedOver.end()) passedOver.push_back(text);
     }
     return passedOver;
+}
+
+namespace {
+
+// The opening record 00 as READGAEBOPENING finds it, told to the user: the
+// phase expected, a mask of the list, the rules of 1990 or, asked, those of
+// 1985. The table stands on it after.
+bool gaebOpeningTaken(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
+                      std::string& mask, bool& rules1990) {
+    std::string phase, normalised;
+    switch (READGAEBOPENING(table, expectedPhase, phase, normalised)) {
+    case GaebOpening::Missing:
+        app::MBOX(owner, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
+                  gui::MB_ICONERROR);
+        return false;
+    case GaebOpening::OtherPhase:
+        // The system's own box: no owner, no translation.
+        gui::messageBox(nullptr,
+                        "Fehler: Erwartete Dateikennung für Austauschphase: " + std::string(expectedPhase) +
+                            "\r\nTatsächliche Kennung: " + phase,
+                        "davuVEZ Fehler", gui::MB_ICONERROR);
+        return false;
+    case GaebOpening::UnknownMask:
+        app::MBOX(owner, app::_T("Fehler: Nicht unterstützte OZ-Maske ", "MBOX") + normalised,
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR, true);
+        return false;
+    case GaebOpening::Rules1985:
+        if (app::MBOX(owner,
+                      app::_T("Datensatz entspricht nicht den Regelungen 1990.", "MBOX") + "\r\n" +
+                          app::_T("Soll nach den Regelungen 85 fortgefahren werden ?", "MBOX"),
+                      app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION, true) != gui::IDYES)
+            return false;
+        rules1990 = false;
+        break;
+    case GaebOpening::Rules1990: break;
+    }
+    mask = normalised;
+    return true;
 }
 
 }  // namespace
@@ -489,7 +497,7 @@ bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::strin
     progress.show();
     progress.MESSAGE("");
     if (!gaebOpeningTaken(owner, table, expectedPhase, mask, rules1990)) return false;
-    const std::vector<std::string> passedOver = gaebPassedOverKinds(table, fullList, acceptedList, progress);
+    const std::vector<std::string> passedOver = GAEBPASSEDOVERKINDS(table, fullList, acceptedList, &progress);
     progress.PERCENT(100);
     progress.hide();
     if (passedOver.empty()) return true;

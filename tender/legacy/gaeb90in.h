@@ -19,6 +19,10 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 
+namespace tamo::app {
+class CALLPROGRESWIN;
+}
+
 namespace tamo::tender::legacy {
 
 // ---- loading
@@ -118,6 +122,23 @@ struct GaebShortText {
 GaebShortText KTGAEB2STRING(const std::vector<std::string>& texts, const std::vector<std::string>& keys);
 
 // ---- format check
+
+// What the opening record 00 of the loaded work table says, asking nothing:
+// missing, of another phase than expected, of a mask the legacy import does
+// not take, or taken under the 1990 or the 1985 rules. `phase` and `mask`
+// (normalised) hold what the record names once it is found; the table stands
+// on it after (at its end when there is none).
+enum class GaebOpening { Missing, OtherPhase, UnknownMask, Rules1990, Rules1985 };
+GaebOpening READGAEBOPENING(app::OXDBSERVER& table, std::string_view expectedPhase, std::string& phase,
+                            std::string& mask);
+
+// The kinds from the table's record on that the import passes over, each
+// once, as the full list names them ("Ungültige Zeilenart: <kind>" for a
+// kind it does not know); an empty last line is the file's final line break.
+// The table is left at its end; `progress`, when given, follows the loop.
+std::vector<std::string> GAEBPASSEDOVERKINDS(app::OXDBSERVER& table, const std::vector<std::string>& fullList,
+                                             const std::vector<std::string>& acceptedList,
+                                             app::CALLPROGRESWIN* progress = nullptr);
 
 // Checks the loaded work table before an import: an opening record of the
 // expected phase, a mask of the legacy import, the 1990 rules (or the

@@ -230,7 +230,7 @@ protected:
         std::string bytes;
         for (std::size_t i = 0; i < lines.size(); ++i)
             bytes += cp::fromUtf8(lines[i], page) + (i + 1 < lines.size() ? "\r\n" : tail);
-        const std::string path = (project / "IN.D81").string();
+        std::string path = (project / "IN.D81").string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -323,6 +323,37 @@ TEST_F(LegacyGaebFile, RefusedWithTheirMessages) {
         EXPECT_EQ(gt::shownBoxes()[0].flags & 0xF0, gui::MB_ICONERROR) << c.name;
         EXPECT_TRUE(gt::shownDialogs().empty()) << c.name;
     }
+}
+
+TEST_F(LegacyGaebFile, OpeningReadWithoutAsking) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string expected;
+        GaebOpening verdict;
+        std::string phase, mask;
+    } cases[] = {
+        {{GaebInLine("01").str()}, "81", GaebOpening::Missing, "", ""},
+        {{opening("81")}, "84", GaebOpening::OtherPhase, "81", "11PPPPI"},
+        {{opening("81", "111PPPP00")}, "81", GaebOpening::UnknownMask, "81", "111PPPP"},
+        {{GaebInLine("T0").str(), opening("81")}, "81", GaebOpening::Rules1990, "81", "11PPPPI"},
+        {{opening("81", "11PPPPI00", "85")}, "81", GaebOpening::Rules1985, "81", "11PPPPI"},
+    };
+    for (const Case& c : cases) {
+        gt::reset();
+        load(file(c.lines));
+        std::string phase, found;
+        EXPECT_EQ(READGAEBOPENING(*table, c.expected, phase, found), c.verdict) << c.lines.back();
+        EXPECT_EQ(phase, c.phase) << c.lines.back();
+        EXPECT_EQ(found, c.mask) << c.lines.back();
+        EXPECT_TRUE(gt::shownBoxes().empty()) << c.lines.back();
+    }
+    // The passed-over kinds follow from the opening record on.
+    load(file({GaebInLine("5X").str(), opening("81"), GaebInLine("27").str()}));
+    std::string phase, found;
+    ASSERT_EQ(READGAEBOPENING(*table, "81", phase, found), GaebOpening::Rules1990);
+    EXPECT_EQ(GAEBPASSEDOVERKINDS(*table, GAEB81SAARRAY(), DAVUVEZ81SAARRAY()),
+              (std::vector<std::string>{"Zeilenart 27 Zuordnung Mengen/Teilmengen"}));
+    EXPECT_TRUE(table->eof());
 }
 
 TEST_F(LegacyGaebFile, OtherRulesVersionAsksOnce) {

@@ -170,5 +170,53 @@ TEST(ProgramDrawings, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The title block's data-field chooser in the English editions: an attribute
+// picked in the drawing, then "Edit ...": the chooser's caption and its data
+// fields in English, the field chosen stored in the block file.
+class ProgramTitleBlockEnglish : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramTitleBlockEnglish, TheDataFieldChooserSpeaksTheEdition) {
+    const std::string edition = GetParam();
+    Program p("cadconf-" + edition, edition);
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) + "box 6 Query\ndialog DWGXMANCADCONFDIALOG\n  press PBADD\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"TB"}));
+    ASSERT_TRUE(p.service(745)) << dump(p);
+    const auto job = p.cad().readAnswer();
+    ASSERT_EQ(job.status, "JOB") << dump(p);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGXMANCADCONFDIALOG\n"
+                "  set LVATTS TITLE1\n"
+                "  press PBEDIT\n"
+                "  show LVATTS\n"
+                "  press PBOK\n"
+                "dialog PICKARRAYDIALOG\n"
+                "  set LBARRAY \"Title 1\"\n"
+                "  press PBOK\n");
+    auto back = p.cad().answerJob({"TITLE1"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    std::string caption;
+    for (const auto& d : p.shown("dialog"))
+        if (d.size() > 2 && d.at(1) == "PICKARRAYDIALOG") caption = d.at(2);
+    EXPECT_EQ(caption, "Choose data field") << dump(p);
+    std::string list;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == "LVATTS") list = unescape(c.at(3));
+    EXPECT_EQ(list, "TITLE1;Title 1") << dump(p);
+    for (const auto& e : p.shown())
+        for (const auto& f : e) EXPECT_EQ(f.find("<<untranslated>>"), std::string::npos) << f;
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    const std::string text = tamo::testsupport::readAll(demoDir + "/TB.CLD");
+    EXPECT_NE(text.find("TITLE1"), std::string::npos) << text;
+    EXPECT_NE(text.find("TITEL"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramTitleBlockEnglish, ::testing::Values("US", "UK"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace tamo::harness
