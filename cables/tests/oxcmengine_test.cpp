@@ -6,6 +6,7 @@
 
 #include "app/tables/oopendbf.h"
 #include "app/values/oyinifile.h"
+#include "common/strings.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
@@ -453,3 +454,42 @@ TEST_F(EngineTest, ACableStoredAgainBeforeItIsMeasuredKeepsItsLength) {
 }
 
 }  // namespace
+
+// Every refresh writes each stored cable's whole row again: rows whose texts
+// did not change take no new memo blocks, so ten refreshes leave the memo
+// file as one left it. A text that changes is written and read back.
+TEST_F(EngineTest, RefreshesOfUnchangedCablesLeaveTheMemoFileAsItWas) {
+    auto e = engine();
+    std::vector<OXCMCABLE> cables;
+    for (int i = 1; i <= 6; ++i) {
+        auto c = cableOf(e, "0101", "000" + std::to_string(i), "0001");
+        c._XCHFROM = "S" + std::to_string(i);
+        for (int h = 0; h < 40 * i; ++h) c._XATRHANDLES.push_back(std::to_string(0x5F0 + h));
+        c._XAADDCABLE.push_back({0, "NYM-J", "3x1,5", static_cast<std::int16_t>(i)});
+        c._XALINKEDADR = {1.5, std::nullopt, 2.0 * i};
+        cables.push_back(c);
+    }
+    const auto refresh = [&] {
+        for (auto& c : cables) ASSERT_TRUE(e->STORECABLE(c));
+    };
+    refresh();
+    const auto dbt = dir_ / "CMDATA.DBT";
+    refresh();
+    const auto afterOne = sfs::file_size(dbt);
+    for (int round = 0; round < 10; ++round) refresh();
+    EXPECT_EQ(sfs::file_size(dbt), afterOne) << "unchanged rows took new memo blocks";
+    auto rowsNow = table();
+    ASSERT_EQ(rowsNow.size(), cables.size());
+    for (std::size_t i = 0; i < cables.size(); ++i)
+        EXPECT_EQ(rowsNow[i].tr, tamo::common::ARRAY2MEMO(cables[i]._XATRHANDLES)) << i;
+
+    // One raceway more on the third cable: its texts are written, the others stay.
+    cables[2]._XATRHANDLES.push_back("7A0");
+    refresh();
+    EXPECT_GT(sfs::file_size(dbt), afterOne);
+    rowsNow = table();
+    ASSERT_EQ(rowsNow.size(), cables.size());
+    EXPECT_EQ(rowsNow[2].tr, tamo::common::ARRAY2MEMO(cables[2]._XATRHANDLES));
+    ASSERT_TRUE(e->SEEKCABLE(cables[2]));
+    EXPECT_EQ(e->_XODB->getMemo("ZUSKAB"), "[BEGINCABLE]\r\nNYM-J\r\n3x1,5\r\n3\r\n[END]\r\n");
+}

@@ -241,6 +241,36 @@ struct Table::Impl {
     bool memoHeaderDirty = false;       // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;       // next free block as the memo header says
     std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
+    std::uint32_t memoHeaderSeen = 0;   // next free block as memoStillOurs last read it (0: not read)
+    std::string memoScratch;            // the text a record's blocks hold, read to compare
+    // Writable handles: a digest of each text this handle wrote or read, by
+    // its first block (0: not known). A text whose digest differs from the
+    // one its record points to is told from it without reading the memo
+    // file; one that matches is still read and compared (see memoHolds).
+    std::vector<std::uint64_t> memoKnown;
+    // Deterministic, so that equal texts always have equal digests; never 0.
+    static std::uint64_t memoDigest(std::string_view b) {
+        std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull ^ b.size(), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                 0x27D4EB2F165667C5ull};
+        std::size_t i = 0;
+        for (; i + 32 <= b.size(); i += 32)
+            for (int k = 0; k < 4; ++k) {
+                std::uint64_t w;
+                std::memcpy(&w, b.data() + i + 8 * static_cast<std::size_t>(k), 8);
+                lane[k] = (lane[k] ^ w) * 0xFF51AFD7ED558CCDull;
+                lane[k] ^= lane[k] >> 31;
+            }
+        std::uint64_t h = lane[0] ^ (lane[1] * 31) ^ (lane[2] * 131) ^ (lane[3] * 1031);
+        for (; i < b.size(); ++i) h = (h ^ static_cast<unsigned char>(b[i])) * 0x100000001B3ull;
+        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        return (h ^ (h >> 29)) | 1;
+    }
+    std::uint64_t knownDigest(std::uint32_t block) const { return block < memoKnown.size() ? memoKnown[block] : 0; }
+    void noteMemo(std::uint32_t block, std::uint64_t digest) {
+        if (readOnly) return;
+        if (block >= memoKnown.size()) memoKnown.resize(std::max<std::size_t>(block + 1, memoKnown.size() * 3 / 2), 0);
+        memoKnown[block] = digest;
+    }
     // Where the memo file ends as far as we know (exclusive use), or where
     // our last text in the run ends (shared use); -1: not known.
     off_t memoEnd = -1;
@@ -817,6 +847,7 @@ struct Table::Impl {
         if (!due && !memoHeader.mapped()) return true;
         unsigned char h[4];
         bool good = memoHeader.read(memoFd, h, 4, 0);
+        if (good) memoHeaderSeen = rd32(h);
         if (good && shared) good = memoReservedEnd == 0 || rd32(h) >= memoReservedEnd;
         if (good && !shared) good = memoOnDisk == 0 || rd32(h) == memoOnDisk;
         if (good && due && memoEnd >= 0) good = detail::fileSize(memoFd) >= memoEnd;
@@ -825,14 +856,52 @@ struct Table::Impl {
         return fail(Status::Damaged, "memo file changed by another program while open: " + memoPath, Cause::Truncated);
     }
 
-    bool writeMemo(std::string_view bytes, std::uint32_t& block) {
+    // True when the text at `block` is `bytes`, end mark and all, in blocks
+    // below the first free one: a text written again unchanged keeps its
+    // blocks, so that a refresh that writes every field adds nothing to the
+    // file. Sound because no block is ever written again once a record may
+    // point to it. Costs one read of the text's length.
+    bool memoHolds(std::uint32_t block, std::string_view bytes) {
+        const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
+        // The first free block: the header as memoStillOurs just read it, or,
+        // held exclusively, the one our next text goes to.
+        std::uint32_t freeFrom = shared ? memoHeaderSeen : memoNext;
+        if (freeFrom == 0) {
+            unsigned char h[4];
+            if (!preadAll(memoFd, h, 4, 0)) return false;
+            freeFrom = rd32(h);
+            // Held exclusively, the header stays what we make it: read once,
+            // as writeMemo does before the first text.
+            if (!shared) {
+                memoNext = memoOnDisk = freeFrom;
+                if (memoNext == 0) memoNext = 1;
+            }
+        }
+        if (block > freeFrom || freeFrom - block < need) return false;
+        memoScratch.resize(bytes.size() + 1);
+        if (!preadAll(memoFd, memoScratch.data(), memoScratch.size(), static_cast<off_t>(block) * kMemoBlock))
+            return false;
+        return memoScratch.back() == '\x1A' && std::memcmp(memoScratch.data(), bytes.data(), bytes.size()) == 0;
+    }
+
+    // `current`: the block the record's field points to now (0: none).
+    bool writeMemo(std::string_view bytes, std::uint32_t& block, std::uint32_t current = 0) {
+        const std::uint64_t digest = memoDigest(bytes);
         if (memoFd < 0) return fail(Status::BadField, "table has no memo file");
         // The text belongs to a record of the table: neither file may have changed.
         if (cut || header.failed()) return changedUnder();
         const bool seen = shared && isNew && headerSeenFor == recno;
         headerSeenFor = 0;
         if (shared ? !seen && !refreshCount() : !fileStillOurs()) return false;
+        memoHeaderSeen = 0;
         if (!memoStillOurs()) return false;
+        if (current != 0) {
+            const std::uint64_t known = knownDigest(current);
+            if ((known == 0 || known == digest) && memoHolds(current, bytes)) {
+                block = current;
+                return true;
+            }
+        }
         const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
         // Shared use: a run of blocks taken under one lock is ours alone, so
         // the texts that fit in it are written without locking the file.
@@ -842,6 +911,7 @@ struct Table::Impl {
                 return fail(Status::IoError, "cannot write memo file: " + memoPath);
             block = memoNext;
             memoNext += need;
+            noteMemo(block, digest);
             return true;
         }
         if (!memoLock(true)) return fail(Status::IoError, "cannot lock memo file");
@@ -872,6 +942,7 @@ struct Table::Impl {
         }
         memoLock(false);
         if (!good) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+        noteMemo(block, digest);
         return true;
     }
 
@@ -906,9 +977,9 @@ struct Table::Impl {
         return true;
     }
 
-    bool readMemo(const char* field, std::string& out) {
-        out.clear();
-        std::uint32_t block = 0;
+    // The block a memo field points to (0: none); false for a pointer that is no number.
+    static bool memoPointer(const char* field, std::uint32_t& block) {
+        block = 0;
         bool any = false;
         for (int i = 0; i < 10; ++i) {
             char c = field[i];
@@ -916,10 +987,18 @@ struct Table::Impl {
                 if (any) break;
                 continue;
             }
-            if (c < '0' || c > '9') return fail(Status::Damaged, "damaged memo pointer in " + path, Cause::MemoDamaged);
+            if (c < '0' || c > '9') return false;
             block = block * 10 + static_cast<std::uint32_t>(c - '0');
             any = true;
         }
+        return true;
+    }
+
+    bool readMemo(const char* field, std::string& out) {
+        out.clear();
+        std::uint32_t block = 0;
+        if (!memoPointer(field, block))
+            return fail(Status::Damaged, "damaged memo pointer in " + path, Cause::MemoDamaged);
         if (block == 0) return true;
         if (memoFd < 0) return fail(Status::Damaged, "memo file missing for " + path, Cause::MemoMissing);
         char buf[4096];
@@ -937,6 +1016,7 @@ struct Table::Impl {
             const char* end = static_cast<const char*>(std::memchr(buf, 0x1A, static_cast<std::size_t>(r)));
             if (end) {
                 out.append(buf, static_cast<std::size_t>(end - buf));
+                if (!readOnly) noteMemo(block, memoDigest(out));
                 break;
             }
             out.append(buf, static_cast<std::size_t>(r));
@@ -1074,6 +1154,7 @@ struct Table::Impl {
         headerSeenFor = 0;
         memoOnDisk = memoReservedEnd = 0;
         memoEnd = -1;
+        memoKnown.clear();
         uncounted = 0;
         st = Status::NotOpen;
         err = "table not open";
@@ -1529,9 +1610,12 @@ bool Table::putMemo(int pos, std::string_view utf8) {
         implOf(d).store(*f, "", false);
         return true;
     }
+    // A pointer that is no number is written over with the new text's.
+    std::uint32_t current = 0;
+    if (!Impl::memoPointer(implOf(d).rec.data() + f->offset, current)) current = 0;
     std::uint32_t block = 0;
-    bool good = asciiOnly(utf8) ? implOf(d).writeMemo(utf8, block)
-                                : implOf(d).writeMemo(cp::fromUtf8(utf8, implOf(d).page), block);
+    bool good = asciiOnly(utf8) ? implOf(d).writeMemo(utf8, block, current)
+                                : implOf(d).writeMemo(cp::fromUtf8(utf8, implOf(d).page), block, current);
     if (!good) return false;
     char buf[16];
     const auto end = std::to_chars(buf, buf + sizeof buf, block).ptr;
@@ -1859,6 +1943,7 @@ bool Table::zap() {
         m.memoHeaderDirty = false;
         m.memoOnDisk = m.memoReservedEnd = 0;
         m.memoEnd = -1;
+        m.memoKnown.clear();
     }
     m.written = true;
     if (!good) return m.fail(Status::IoError, "ZAP failed writing " + m.path);

@@ -216,6 +216,111 @@ TEST(Memo, BlocksFollowTheDbtRules) {
     EXPECT_EQ(m[0], 9);
 }
 
+// A text written again as the record's blocks hold it keeps them: the
+// pointer and the memo file stay as they were. Any other text, one a byte
+// shorter or longer among them, takes new blocks at the end.
+TEST(Memo, ATextWrittenAgainUnchangedKeepsItsBlocks) {
+    struct Case {
+        const char* name;
+        std::string before, after;
+        bool kept;
+    };
+    const std::string block(512, 'b');
+    const Case cases[] = {
+        {"short, same", "TR 5F\r\n60\r\n", "TR 5F\r\n60\r\n", true},
+        {"one end mark in its block, same", std::string(511, 'z'), std::string(511, 'z'), true},
+        {"a whole block, same", block, block, true},
+        {"three blocks, same", block + block + "tail", block + block + "tail", true},
+        {"not ASCII, same", "Müller Straße", "Müller Straße", true},
+        {"a byte shorter", "abcd", "abc", false},
+        {"a byte longer", "abc", "abcd", false},
+        {"one byte other", "abcd", "abce", false},
+        {"a block, then one byte more", block, block + "x", false},
+    };
+    // reopened: the texts written by another handle than the one that rewrites them.
+    for (const bool reopened : {false, true})
+        for (const Share share : {Share::Exclusive, Share::Shared}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(share == Share::Shared ? "shared, " : "exclusive, ") +
+                             (reopened ? "reopened, " : "") + c.name);
+                TempDir dir;
+                Table t;
+                ASSERT_TRUE(t.create(dir / "M.DBF", {{"ID", 'N', 3, 0}, {"BODY", 'M', 10, 0}}, share));
+                // A second text right behind the first: a comparison that runs
+                // past the first text's end meets its bytes.
+                ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 1) && t.putMemo(2, c.before) && t.commit());
+                ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 2) && t.putMemo(2, "abcdefgh") && t.commit());
+                ASSERT_TRUE(t.flush());
+                if (reopened) {
+                    t.close();
+                    ASSERT_TRUE(t.open(dir / "M.DBF", share));
+                }
+                const std::string pointer = t.goTo(1) ? t.rawField(2) : "";
+                const auto size = std::filesystem::file_size(dir / "M.DBT");
+                ASSERT_TRUE(t.rlock() && t.putMemo(2, c.after) && t.commit()) << t.lastError();
+                ASSERT_TRUE(t.flush());
+                EXPECT_EQ(t.rawField(2) == pointer, c.kept) << t.rawField(2);
+                if (c.kept) EXPECT_EQ(std::filesystem::file_size(dir / "M.DBT"), size);
+                EXPECT_EQ(t.getMemo(2), c.after);
+                // The next new text goes behind everything written so far.
+                ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 3) && t.putMemo(2, "third") && t.commit());
+                t.close();
+                ASSERT_TRUE(t.open(dir / "M.DBF", share));
+                const char* want[] = {nullptr, "abcdefgh", "third"};
+                for (std::uint32_t r = 1; r <= 3; ++r) {
+                    ASSERT_TRUE(t.goTo(r));
+                    EXPECT_EQ(t.getMemo(2), r == 1 ? c.after : std::string(want[r - 1])) << r;
+                }
+            }
+        }
+}
+
+// A pointer that is no text of the file: into the free blocks at or behind
+// the header's next block (which hold the text by chance), beyond the
+// file's end, not a number. The text is written anew and stays the record's when
+// the next text takes the free blocks.
+TEST(Memo, ATextWrittenOverADamagedPointerIsWrittenAnew) {
+    struct Case {
+        const char* name;
+        const char* pointer;
+    };
+    const Case cases[] = {{"free blocks", "         3"}, {"beyond the end", "    999999"}, {"no number", "      12ab"}};
+    for (const Share share : {Share::Exclusive, Share::Shared}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(share == Share::Shared ? "shared, " : "exclusive, ") + c.name);
+            TempDir dir;
+            {
+                Table t;
+                ASSERT_TRUE(t.create(dir / "M.DBF", {{"ID", 'N', 3, 0}, {"BODY", 'M', 10, 0}}));
+                ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 1) && t.putMemo(2, "first") && t.commit());
+            }
+            std::string dbt = readFile(dir / "M.DBT");
+            ASSERT_EQ(dbt[0], 2);  // the next free block
+            dbt.resize(3 * 512, '\0');
+            dbt += std::string("loose\x1A\x1A");
+            std::ofstream(dir / "M.DBT", std::ios::binary) << dbt;
+            std::string dbf = readFile(dir / "M.DBF");
+            const std::size_t hdr = static_cast<unsigned char>(dbf[8]) | static_cast<unsigned char>(dbf[9]) << 8;
+            dbf.replace(hdr + 1 + 3, 10, c.pointer);
+            std::ofstream(dir / "M.DBF", std::ios::binary) << dbf;
+
+            Table t;
+            ASSERT_TRUE(t.open(dir / "M.DBF", share));
+            ASSERT_TRUE(t.goTo(1) && t.rlock());
+            ASSERT_TRUE(t.putMemo(2, "loose")) << t.lastError();
+            EXPECT_EQ(t.status(), Status::Ok);
+            ASSERT_TRUE(t.commit());
+            EXPECT_NE(t.rawField(2), c.pointer);
+            const std::string next(700, 'n');  // blocks 2 and 3 when the first text kept block 3
+            ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 2) && t.putMemo(2, next) && t.commit());
+            ASSERT_TRUE(t.goTo(1));
+            EXPECT_EQ(t.getMemo(2), "loose");
+            ASSERT_TRUE(t.goTo(2));
+            EXPECT_EQ(t.getMemo(2), next);
+        }
+    }
+}
+
 // ------------------------------------------------------------ expressions
 
 TEST(Expressions, KeysFollowClipperRules) {

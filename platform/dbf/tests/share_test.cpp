@@ -496,6 +496,60 @@ TEST(Locks, MemoBlocksOfTwoSharedHandlesNeverOverlap) {
     EXPECT_EQ(next, 1u + 5u * 2u);
 }
 
+// Another station refreshes rows with the texts they hold while this one
+// appends rows with texts of its own: the refreshes take no memo blocks (the
+// memo file ends where it ends when this station writes alone) and every
+// text reads back whole.
+TEST(Locks, TextsAnotherStationWritesAgainUnchangedTakeNoBlocks) {
+    auto text = [](int i) {
+        return std::string(static_cast<std::size_t>((i * 211) % 1400), 'a' + i % 26) + std::to_string(i);
+    };
+    TempDir dir, alone;
+    for (const TempDir* d : {&dir, &alone}) {
+        makeItems(*d, 0);
+        Table t;
+        ASSERT_TRUE(t.open(*d / "ITEMS.DBF", Share::Shared) && t.openIndex(*d / "ITEMKEY.NTX") &&
+                    t.openIndex(*d / "ITEMNUM.NTX"));
+        for (int i = 1; i <= 20; ++i)
+            ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) && t.putMemo(3, text(i)) &&
+                        t.commit());
+    }
+    Pipe refreshed;
+    const auto [pid, started] = startStation(dir, [&](Table& t, const volatile sig_atomic_t& stop) {
+        bool good = true;
+        int rounds = 0;
+        while (good && !stop) {
+            for (std::uint32_t r = 1; r <= 20 && good; ++r) {
+                good = t.goTo(r) && t.rlock() && t.putMemo(3, text(static_cast<int>(r))) && t.commit();
+                t.unlock();
+            }
+            if (++rounds == 1) refreshed.send('r');
+        }
+        return good && rounds > 1;
+    });
+    ASSERT_GE(pid, 0);
+    ASSERT_EQ(started, 's');
+    ASSERT_EQ(refreshed.receive(), 'r');
+    for (const TempDir* d : {&dir, &alone}) {
+        Table t;
+        ASSERT_TRUE(t.open(*d / "ITEMS.DBF", Share::Shared) && t.openIndex(*d / "ITEMKEY.NTX") &&
+                    t.openIndex(*d / "ITEMNUM.NTX"));
+        for (int i = 21; i <= 220; ++i)
+            ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) && t.putMemo(3, text(i)) &&
+                        t.commit());
+    }
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitChild(pid), 0);
+    EXPECT_EQ(std::filesystem::file_size(dir / "ITEMS.DBT"), std::filesystem::file_size(alone / "ITEMS.DBT"));
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Exclusive));
+    ASSERT_EQ(t.lastRec(), 220u);
+    for (std::uint32_t r = 1; r <= 220; ++r) {
+        ASSERT_TRUE(t.goTo(r));
+        EXPECT_EQ(t.getMemo(3), text(std::stoi(t.getString(1, true).substr(1)))) << r;
+    }
+}
+
 // A text of 511 bytes fills its block with the text and one end mark, the
 // second would land in the next block. At the end of a handle's run of
 // blocks that is the first byte of the text another writer put after it.

@@ -92,7 +92,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
      "symbol sizes at insertion: no symbol of the demo library is inserted by a size given at insertion (insert mode 3)"},
     {"OYERRORWIN", "shown only on an internal program error"},
     {"OYERRORWIN_UK", "shown only on an internal program error"},
-    {"PICKARRAYWIN", "the shared pick list of the foundation; no window of this program opens it"},
     {"RWDEFAULTSWIN", "no window opens it"},
     {"SERIENPLOTWIN",
      "batch plot: hidden in the result manager (database-server switch) and the drawing manager's basic mode"},
