@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -248,23 +249,8 @@ struct Table::Impl {
     // one its record points to is told from it without reading the memo
     // file; one that matches is still read and compared (see memoHolds).
     std::vector<std::uint64_t> memoKnown;
-    // Deterministic, so that equal texts always have equal digests; never 0.
-    static std::uint64_t memoDigest(std::string_view b) {
-        std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull ^ b.size(), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                                 0x27D4EB2F165667C5ull};
-        std::size_t i = 0;
-        for (; i + 32 <= b.size(); i += 32)
-            for (int k = 0; k < 4; ++k) {
-                std::uint64_t w;
-                std::memcpy(&w, b.data() + i + 8 * static_cast<std::size_t>(k), 8);
-                lane[k] = (lane[k] ^ w) * 0xFF51AFD7ED558CCDull;
-                lane[k] ^= lane[k] >> 31;
-            }
-        std::uint64_t h = lane[0] ^ (lane[1] * 31) ^ (lane[2] * 131) ^ (lane[3] * 1031);
-        for (; i < b.size(); ++i) h = (h ^ static_cast<unsigned char>(b[i])) * 0x100000001B3ull;
-        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-        return (h ^ (h >> 29)) | 1;
-    }
+    // Equal texts have equal digests within the process; never 0.
+    static std::uint64_t memoDigest(std::string_view b) { return std::hash<std::string_view>{}(b) | 1; }
     std::uint64_t knownDigest(std::uint32_t block) const { return block < memoKnown.size() ? memoKnown[block] : 0; }
     void noteMemo(std::uint32_t block, std::uint64_t digest) {
         if (readOnly) return;
