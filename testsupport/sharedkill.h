@@ -136,6 +136,27 @@ inline std::string whereItWaits(pid_t pid) {
            "kernel: " + slurp("/proc/" + std::to_string(pid) + "/wchan") + "\nlocks:\n" + slurp("/proc/locks");
 }
 
+// True when the process waits on a lock of its own memory while it has a
+// single thread: a lock another thread of the test process held when it
+// forked (an allocator's, under a sanitizer), which nothing can release. It
+// is the hazard of forking a process with threads, not the unit's: the round
+// is done again. A wait on a file lock is the unit's and fails the test.
+inline bool stuckOnInheritedLock(pid_t pid) {
+#if defined(__x86_64__)
+    const char* futex = "202 ";
+#elif defined(__aarch64__)
+    const char* futex = "98 ";
+#else
+    const char* futex = nullptr;
+#endif
+    if (!futex) return false;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    const auto threads = std::distance(std::filesystem::directory_iterator(proc + "/task", ec),
+                                       std::filesystem::directory_iterator());
+    return !ec && threads == 1 && slurp(proc + "/syscall").rfind(futex, 0) == 0;
+}
+
 // A write to a pipe whose reader is gone fails with EPIPE instead of ending
 // the test process: a workstation that died is named by the check that
 // asked it, not by a signal with no message.
@@ -366,13 +387,14 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         ::close(fromB[1]);
         // B answers each command within a minute (its writes take
         // milliseconds); one that does not is named with where it waits.
-        bool bGone = false;
+        bool bGone = false, bStuck = false;
         const auto ask = [&](const std::string& command) {
             std::string answer;
             if (bGone) return std::string("B gone before: not asked");
             if (command.empty() || sendAll(toB[1], command)) {
                 if (!readable(fromB[0], 60)) {
-                    answer = "B does not answer; " + whereItWaits(b);
+                    bStuck = stuckOnInheritedLock(b);
+                    answer = bStuck ? std::string() : "B does not answer; " + whereItWaits(b);
                     ::kill(b, SIGKILL);
                     (void)waitFor(b);
                     bGone = true;
@@ -384,7 +406,21 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
             ::kill(b, SIGKILL);
             return "B gone: " + childEnd(waitFor(b));
         };
+        const auto endB = [&] {
+            if (!bGone) (void)sendAll(toB[1], "quit");
+            ::close(toB[1]);
+            ::close(fromB[0]);
+            if (!bGone) (void)waitFor(b);
+        };
+        const auto redo = [&] {
+            std::printf("round %d again: workstation B hung on a lock inherited at its fork\n", round);
+            endB();
+        };
         EXPECT_EQ(ask(""), "") << "round " << round << " (B opens)";
+        if (bStuck) {
+            redo();
+            continue;
+        }
 
         int readyFd = -1;
         const long delay = std::uniform_int_distribution<long>(0, span)(random);
@@ -406,6 +442,12 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         span = cut ? std::min(measured, span + std::max<long>(1, span / 20)) : std::max<long>(1, span * 3 / 4);
 
         EXPECT_EQ(ask("write"), "") << "round " << round << " (B's writes)";
+        if (bStuck) {
+            counts.cut -= cut ? 1 : 0;
+            --counts.rounds;
+            redo();
+            continue;
+        }
         const pid_t c = tamo::testsupport::forkWithTimeLimit();
         if (c == 0) {
             tamo::app::setCurrentProjectDirectory(dir.string());
@@ -423,10 +465,13 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         EXPECT_EQ(t.check(dir, round, cut), "")
             << "round " << round << (cut ? " (cut)" : "") << ", " << delay << " us of " << span;
         EXPECT_EQ(ask("verify"), "") << "round " << round << (cut ? " (cut)" : "") << " (B's open handles)";
-        if (!bGone) (void)sendAll(toB[1], "quit");
-        ::close(toB[1]);
-        ::close(fromB[0]);
-        if (!bGone) (void)waitFor(b);
+        if (bStuck) {
+            counts.cut -= cut ? 1 : 0;
+            --counts.rounds;
+            redo();
+            continue;
+        }
+        endB();
     }
     std::printf("killed %d times, %d inside the unit (marker left)\n", counts.rounds, counts.cut);
     return counts;
