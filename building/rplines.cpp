@@ -89,156 +89,223 @@ private:
 // The segments by start point, each point's in list order, so that the first
 // free one that starts where a chain ends is found without looking at the
 // others. Points compare as POINTEQUAL does: exactly, 0 and -0 alike, and a
-// point with a NaN coordinate equal to none (it is left out). Start and end
-// points alike are numbered as they are first met; each point knows the
-// first segment starting there not passed over yet, each segment the next
-// one starting where it starts and the point where it ends. So following a
-// chain reads two small arrays, not the hash table nor the segment objects,
-// which for a large drawing are far apart in memory.
-//
-// The index is built in one pass over the segments in list order: each one
-// read once (its flag, whether anything else holds it, its two points), both
-// points looked up, each added when new, the segment put behind the last one
-// starting where it starts.
+// point with a NaN coordinate equal to none (it is left out). The start
+// points are numbered in list order; each segment knows the head of its end
+// point, and each point's head the stretch of its segments' cells, a word
+// each, in one array. So following a chain reads one small array, not the
+// hash table nor the segment objects, which for a large drawing are far
+// apart in memory.
 class StartIndex {
 public:
     static constexpr std::uint32_t kNone = 0xffffffffu;
-
-    // The working memory the index takes from the block, for so many segments.
-    static std::size_t room(std::size_t lines) {
-        const std::size_t n = lines;
-        return Scratch::room<Slot>(tableSize(n)) + 2 * Scratch::room<std::uint32_t>(2 * n) + Scratch::room<Link>(n) +
-               Scratch::room<char>(n) + Scratch::room<std::uint32_t>(tableSize(n));
-    }
 
     // With shares, every free segment listed once is marked used and its
     // share taken into shares at its place while it is read: without a
     // filter on the starts each free segment ends up in a chain, and its
     // flag is asked for again only when it is listed twice.
+    // The working memory the index takes from the block, for so many segments.
+    static std::size_t room(std::size_t lines) {
+        const std::size_t n = lines, size = tableSize(lines);
+        return Scratch::room<Slot>(size) + Scratch::room<std::uint32_t>(size) + Scratch::room<Key>(n) +
+               2 * Scratch::room<char>(n) + 2 * Scratch::room<Key>(n) + 5 * Scratch::room<std::uint32_t>(n) +
+               Scratch::room<std::uint64_t>(n) + Scratch::room<std::uint32_t>(2 * n + 1) +
+               Scratch::room<std::uint32_t>(2 * n);
+    }
+
     StartIndex(const std::vector<RPLINEPTR>& lines, std::vector<RPLINEPTR>* shares, Scratch& scratch) : lines_(lines) {
-        const std::size_t n = lines.size();
-        if (2 * n >= kNone) throw std::length_error("room outlines: too many segments");
+        const std::size_t n = lines.size(), size = tableSize(n);
+        // A cell names a head in the bits below its marks.
+        if (2 * n + 1 >= kNoEnd) throw std::length_error("room outlines: too many segments");
         // A slot is empty by its number alone: every byte of it 0xff.
-        slots_ = scratch.take<Slot>(tableSize(n));
+        slots_ = scratch.take<Slot>(size);
         std::memset(static_cast<void*>(slots_.data()), 0xff, slots_.size_bytes());
-        mask_ = slots_.size() - 1;
+        pointKeys_ = scratch.take<Key>(n);
+        mask_ = size - 1;
         // The pieces below are written, every value, before they are read.
-        first_ = scratch.take<std::uint32_t>(2 * n);
-        last_ = scratch.take<std::uint32_t>(2 * n);
-        links_ = scratch.take<Link>(n);
-        state_ = scratch.take<char>(n);
-        // The table is far larger than a cache for a large drawing: the
-        // points of the segment a few places ahead are read and their slots
-        // asked for while this one is placed.
-        struct Points {
-            Key start, end;
-            std::uint64_t startHash, endHash;
+        taken_ = scratch.take<char>(n);
+        twice_ = scratch.take<char>(n);
+        endPoint_ = scratch.take<std::uint32_t>(n);
+        const std::span<std::uint32_t> startPoint = scratch.take<std::uint32_t>(n);
+        counts_ = scratch.take<std::uint32_t>(n);
+        // The end points, looked up once every start point is in the table,
+        // and the start points, to check the points found.
+        const std::span<Key> endKeys = scratch.take<Key>(n);
+        const std::span<std::uint64_t> endHashes = scratch.take<std::uint64_t>(n);
+        const std::span<Key> startKeys = scratch.take<Key>(n);
+        // Each segment is read once, in list order: whether it was used
+        // before the run (a segment listed twice is read again when it is
+        // asked for), whether anything else holds it, and its two points.
+        // Its start point goes into the table at once. The table is far
+        // larger than a cache for a large drawing: the start point of the
+        // segment a few places ahead is read and its slot asked for while
+        // this one is placed.
+        struct Start {
+            Key key;
+            std::uint64_t hash;
         };
-        const auto pointsOf = [&](std::size_t i) {
-            Points p{kNoKey, kNoKey, 0, 0};
-            if (!lines[i]) return p;
-            p.start = keyOf(lines[i]->_XOSTART);
-            p.end = keyOf(lines[i]->_XOEND);
-            if (p.start != kNoKey) p.startHash = hash(p.start);
-            if (p.end != kNoKey) p.endHash = hash(p.end);
-            __builtin_prefetch(slots_.data() + (p.startHash & mask_));
-            __builtin_prefetch(slots_.data() + (p.endHash & mask_));
-            return p;
+        const auto startOf = [&](std::size_t i) {
+            const Key k = lines[i] ? keyOf(lines[i]->_XOSTART) : kNoKey;
+            return Start{k, k == kNoKey ? 0 : hash(k)};
         };
-        Points ahead[kAhead];
-        for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = pointsOf(i);
+        Start ahead[kAhead];
+        for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = startOf(i);
         bool heldElsewhere = false;
         for (std::size_t i = 0; i < n; ++i) {
-            const Points p = ahead[i % kAhead];
+            const Start start = ahead[i % kAhead];
+            // The segment read for its start point next is asked for a few
+            // places before that.
             if (i + 3 * kAhead < n && lines[i + 3 * kAhead]) {
                 const RPLINE* later = lines[i + 3 * kAhead].get();
                 __builtin_prefetch(&later->_XOSTART, 1);
                 __builtin_prefetch(&later->_XOEND);
             }
-            if (i + kAhead < n) ahead[i % kAhead] = pointsOf(i + kAhead);
-            links_[i] = Link{kNone, kNone};
+            if (i + kAhead < n) {
+                ahead[i % kAhead] = startOf(i + kAhead);
+                __builtin_prefetch(slots_.data() + (ahead[i % kAhead].hash & mask_));
+            }
+            twice_[i] = 0;
+            startPoint[i] = kNone;
+            startKeys[i] = start.key;
+            endKeys[i] = kNoKey;
+            endHashes[i] = 0;
             if (!lines[i]) {
-                state_[i] = kUsedBefore;
+                taken_[i] = kUsedBefore;
                 continue;
             }
             RPLINE& l = *lines[i];
-            char state = l._XLUSED ? kUsedBefore : kFree;
+            taken_[i] = l._XLUSED ? kUsedBefore : kFree;
             // A segment nothing else holds is listed once; whether the
             // others are is found out below.
             if (lines[i].use_count() > 1) {
-                state |= kHeld;
+                twice_[i] = kHeld;
                 heldElsewhere = true;
-            } else if (shares && state == kFree) {
+            } else if (shares && taken_[i] == kFree) {
                 l._XLUSED = true;
                 (*shares)[i] = lines[i];
             }
-            state_[i] = state;
-            if (p.start != kNoKey) {
-                const std::uint32_t at = findOrAdd(p.start, p.startHash);
-                if (first_[at] == kNone) {
-                    first_[at] = static_cast<std::uint32_t>(i);
-                    ++startPoints_;
-                } else {
-                    links_[last_[at]].next = static_cast<std::uint32_t>(i);
-                }
-                last_[at] = static_cast<std::uint32_t>(i);
+            if (start.key != kNoKey) {
+                const std::uint32_t id = findOrAdd(start.key, start.hash, false);
+                ++counts_[id];
+                startPoint[i] = id;
             }
-            if (p.end != kNoKey) links_[i].end = findOrAdd(p.end, p.endHash);
+            endKeys[i] = keyOf(l._XOEND);
+            if (endKeys[i] != kNoKey) endHashes[i] = hash(endKeys[i]);
         }
         deferred_ = heldElsewhere || !shares;
-        if (heldElsewhere) markListedTwice(lines, scratch.take(tableSize(n), kNone));
+        if (heldElsewhere) markListedTwice(lines, scratch.take(size, kNone));
+        findEnds(endKeys, endHashes, false);
+        // A slot tells a point by its check bits alone, so that a lookup
+        // waits for the table only, not for the point's coordinates as
+        // well. Whether every point was told right is asked afterwards, a
+        // segment after the other, with the coordinates of the points some
+        // places ahead asked for first; if two points were taken for one
+        // (their hashes alike in all bits), the table is built again, the
+        // coordinates compared at every step.
+        if (!toldRight(startKeys, startPoint, endKeys)) {
+            std::memset(static_cast<void*>(slots_.data()), 0xff, slots_.size_bytes());
+            points_ = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (startKeys[i] == kNoKey) continue;
+                const std::uint32_t id = findOrAdd(startKeys[i], hash(startKeys[i]), true);
+                ++counts_[id];
+                startPoint[i] = id;
+            }
+            findEnds(endKeys, endHashes, true);
+        }
+        // Each point's head goes to one array of words, its segments'
+        // cells right after it in list order, and one head more closes the
+        // last point's cells: one step along a chain reads the head and the
+        // cells behind it, mostly one cache line, and the whole array, a
+        // word a point and a word a segment, stays in the core's cache for
+        // a large drawing too. A head holds the first cell not passed over
+        // yet; a cell the head of its segment's end point and its marks.
+        const std::span<std::uint32_t> head = scratch.take<std::uint32_t>(points_);
+        std::uint32_t next = 0;
+        for (std::size_t p = 0; p < points_; ++p) {
+            head[p] = next;
+            next += 1 + counts_[p];
+        }
+        cells_ = scratch.take<std::uint32_t>(next + 1);
+        lineOf_ = scratch.take<std::uint32_t>(next);
+        for (std::size_t p = 0; p < points_; ++p) {
+            cells_[head[p]] = kHead | (head[p] + 1);
+            counts_[p] = head[p] + 1;  // where its next segment goes
+        }
+        cells_[next] = kHead;
+        for (std::uint32_t& e : endPoint_)
+            if (e != kNone) e = head[e];
+        posOf_ = scratch.take<std::uint32_t>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            posOf_[i] = kNone;
+            if (startPoint[i] != kNone) {
+                const std::uint32_t at = counts_[startPoint[i]]++;
+                cells_[at] = (endPoint_[i] == kNone ? kNoEnd : endPoint_[i]) | (taken_[i] != kFree ? kTaken : 0) |
+                             (twice_[i] ? kTwice : 0);
+                lineOf_[at] = static_cast<std::uint32_t>(i);
+                posOf_[i] = at;
+            }
+        }
     }
 
-    // The point where the segment at that place ends; kNone for none.
-    std::uint32_t endOf(std::size_t line) const { return links_[line].end; }
-    // Asks for what a chain started at that place steps to first.
+    // The head of the point where the segment at that place ends; kNone
+    // when no segment starts there.
+    std::uint32_t endOf(std::size_t line) const { return endPoint_[line]; }
+    // Asks for the cells a chain started at that place steps to first.
     void expect(std::size_t line) const {
-        if (links_[line].end != kNone) __builtin_prefetch(first_.data() + links_[line].end);
+        if (endPoint_[line] != kNone) __builtin_prefetch(cells_.data() + endPoint_[line]);
     }
     // The points segments start at.
-    std::size_t points() const { return startPoints_; }
+    std::size_t points() const { return points_; }
 
-    // The place of the first segment not yet used that starts at the point;
-    // kNone if none.
+    // The cell of the first segment not yet used that starts at the point
+    // of the head; kNone if none.
     std::uint32_t firstFree(std::uint32_t point) {
         // Used segments stay used: the ones passed over are never looked at
         // again.
-        std::uint32_t at = first_[point];
-        while (at != kNone && used(at)) at = links_[at].next;
-        first_[point] = at;
-        return at;
+        std::uint32_t at = cells_[point] & ~kHead;
+        for (; !(cells_[at] & kHead); ++at) {
+            const std::uint32_t c = cells_[at];
+            if (!(c & kTaken) && !((c & kTwice) && lines_[lineOf_[at]]->_XLUSED)) break;
+        }
+        cells_[point] = kHead | at;
+        return cells_[at] & kHead ? kNone : at;
     }
-    // The point where the segment of the place found ends (kNone for none).
-    std::uint32_t endAt(std::uint32_t found) const { return links_[found].end; }
-    bool used(std::size_t line) const {
-        const char s = state_[line];
-        return (s & kBase) != kFree || ((s & kTwice) && lines_[line]->_XLUSED);
+    // The place in the list of the segment of the cell, and the head of its
+    // end point (kNone when no segment starts there).
+    std::uint32_t lineAt(std::uint32_t cell) const { return lineOf_[cell]; }
+    std::uint32_t endAt(std::uint32_t cell) const {
+        const std::uint32_t end = cells_[cell] & kNoEnd;
+        return end == kNoEnd ? kNone : end;
     }
+    bool used(std::size_t line) const { return taken_[line] != kFree || (twice_[line] && lines_[line]->_XLUSED); }
     // Marks the segment at that place of the list used. Its own flag is set
     // later, in list order (takenNow), unless another place shares the segment.
     void take(std::size_t line) {
-        state_[line] = static_cast<char>((state_[line] & ~kBase) | kTakenNow);
-        if (state_[line] & kTwice) lines_[line]->_XLUSED = true;
+        taken_[line] = kTakenNow;
+        if (posOf_[line] != kNone) cells_[posOf_[line]] |= kTaken;
+        if (twice_[line]) lines_[line]->_XLUSED = true;
     }
-    // The same for the segment found; answers its place in the list.
-    std::uint32_t takeFound(std::uint32_t found) {
-        take(found);
-        return found;
+    // The same for the segment of the cell; answers its place in the list.
+    std::uint32_t takeCell(std::uint32_t cell) {
+        cells_[cell] |= kTaken;
+        const std::uint32_t line = lineOf_[cell];
+        taken_[line] = kTakenNow;
+        if (cells_[cell] & kTwice) lines_[line]->_XLUSED = true;
+        return line;
     }
-    bool takenNow(std::size_t line) const { return (state_[line] & kBase) == kTakenNow; }
+    bool takenNow(std::size_t line) const { return taken_[line] == kTakenNow; }
     // Whether segments taken are left to be marked and shared afterwards.
     bool deferred() const { return deferred_; }
 
 private:
-    // A segment's state: free, used before the run or taken now in its low
-    // bits; whether it is listed twice (its own flag tells whether it is
-    // used), and, until the list is asked, whether something besides this
-    // place holds it.
-    static constexpr char kFree = 0, kUsedBefore = 1, kTakenNow = 2, kBase = 3, kTwice = 4, kHeld = 8;
+    static constexpr char kFree = 0, kUsedBefore = 1, kTakenNow = 2;
+    // The marks of a word of the cells: a head, a segment taken or used
+    // before, a segment listed twice (its own flag tells whether it is
+    // used); the rest of a cell is the head of its end point, kNoEnd for none.
+    static constexpr std::uint32_t kHead = 1u << 31, kTaken = 1u << 30, kTwice = 1u << 29, kNoEnd = kTwice - 1;
     static constexpr std::size_t kAhead = 16;
 
-    // Twice the segments at least, a power of two: with two points a
-    // segment the table grows before it is three quarters full.
+    // Twice the segments at least, a power of two: a table at most half full.
     static std::size_t tableSize(std::size_t lines) {
         std::size_t size = 16;
         while (size < 2 * lines) size *= 2;
@@ -252,16 +319,13 @@ private:
         bool operator==(const Key&) const = default;
     };
     static constexpr Key kNoKey{0x7ff8000000000001ull, 0, 0};
-    // A point and its number; a slot is empty by its number alone. The
-    // point is in the slot, so that finding it waits for the table alone.
+    // A point's number and the check bits of its hash.
     struct Slot {
-        Key key;
-        std::uint32_t id, spare;
+        std::uint32_t id, check;
     };
-    // The point where a segment ends and the next segment starting where it starts.
-    struct Link {
-        std::uint32_t end, next;
-    };
+    // A segment that something besides this place in the list holds, until
+    // the list is asked whether it is listed twice.
+    static constexpr char kHeld = 2;
 
     static Key keyOf(const common::OXGPOINT3D& p) {
         if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return kNoKey;
@@ -279,38 +343,52 @@ private:
     }
     // The coordinates turned apart first: the bits of round numbers differ
     // in their high bits alone. The low bits give the point's home in the
-    // table.
+    // table, the high ones its check bits.
     static std::uint64_t hash(const Key& k) { return mix(k.x ^ std::rotl(k.y, 21) ^ std::rotl(k.z, 42)); }
-
-    // The point's number, the point added when it is new: its first
-    // segment none yet.
-    std::uint32_t findOrAdd(const Key& k, std::uint64_t hash) {
+    static std::uint32_t check(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    // The point's number; with compare, the coordinates are compared as
+    // well as the check bits.
+    std::uint32_t find(const Key& k, std::uint64_t hash, bool compare) const {
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            const Slot s = slots_[i];
+            if (s.id == kNone) return kNone;
+            if (s.check == check(hash) && (!compare || pointKeys_[s.id] == k)) return s.id;
+        }
+    }
+    std::uint32_t findOrAdd(const Key& k, std::uint64_t hash, bool compare) {
         for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (s.id == kNone) {
-                const auto id = static_cast<std::uint32_t>(points_++);
-                s.key = k;
-                s.id = id;
-                first_[id] = kNone;
-                if (4 * points_ > 3 * slots_.size()) grow();
-                return id;
+                s = Slot{static_cast<std::uint32_t>(points_++), check(hash)};
+                pointKeys_[s.id] = k;
+                counts_[s.id] = 0;
+                return s.id;
             }
-            if (s.key == k) return s.id;
+            if (s.check == check(hash) && (!compare || pointKeys_[s.id] == k)) return s.id;
         }
     }
-    // A table twice the size, of the points so far: on a drawing whose
-    // segments share hardly a point.
-    void grow() {
-        std::vector<Slot> grown(2 * slots_.size(), Slot{kNoKey, kNone, kNone});
-        mask_ = grown.size() - 1;
-        for (const Slot& s : slots_) {
-            if (s.id == kNone) continue;
-            std::size_t i = hash(s.key) & mask_;
-            while (grown[i].id != kNone) i = (i + 1) & mask_;
-            grown[i] = s;
+
+    void findEnds(std::span<const Key> endKeys, std::span<const std::uint64_t> endHashes, bool compare) {
+        const std::size_t n = endKeys.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(slots_.data() + (endHashes[i + kAhead] & mask_));
+            endPoint_[i] = endKeys[i] != kNoKey ? find(endKeys[i], endHashes[i], compare) : kNone;
         }
-        grown_ = std::move(grown);
-        slots_ = grown_;
+    }
+    // Whether each segment's points are those of the numbers it was given.
+    bool toldRight(std::span<const Key> startKeys, std::span<const std::uint32_t> startPoint,
+                   std::span<const Key> endKeys) const {
+        const std::size_t n = startKeys.size();
+        bool right = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                if (startPoint[i + kAhead] != kNone) __builtin_prefetch(pointKeys_.data() + startPoint[i + kAhead]);
+                if (endPoint_[i + kAhead] != kNone) __builtin_prefetch(pointKeys_.data() + endPoint_[i + kAhead]);
+            }
+            right &= startPoint[i] == kNone || pointKeys_[startPoint[i]] == startKeys[i];
+            right &= endPoint_[i] == kNone || pointKeys_[endPoint_[i]] == endKeys[i];
+        }
+        return right;
     }
 
     // Which of the segments held elsewhere are listed more than once (a
@@ -318,8 +396,8 @@ private:
     void markListedTwice(const std::vector<RPLINEPTR>& lines, std::span<std::uint32_t> seen) {
         const std::size_t size = seen.size();
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!(state_[i] & kHeld)) continue;
-            state_[i] = static_cast<char>(state_[i] & ~kHeld);
+            if (twice_[i] != kHeld) continue;
+            twice_[i] = 0;
             const auto p = reinterpret_cast<std::uintptr_t>(lines[i].get());
             for (std::size_t h = mix(p) & (size - 1);; h = (h + 1) & (size - 1)) {
                 if (seen[h] == kNone) {
@@ -327,8 +405,7 @@ private:
                     break;
                 }
                 if (lines[seen[h]].get() == lines[i].get()) {
-                    state_[i] = static_cast<char>(state_[i] | kTwice);
-                    state_[seen[h]] = static_cast<char>(state_[seen[h]] | kTwice);
+                    twice_[i] = twice_[seen[h]] = 1;
                     break;
                 }
             }
@@ -336,17 +413,21 @@ private:
     }
 
     const std::vector<RPLINEPTR>& lines_;
+    // The table holds point numbers; a point's coordinates are in pointKeys_.
     std::span<Slot> slots_;
-    std::vector<Slot> grown_;
+    std::span<Key> pointKeys_;
     std::size_t mask_ = 0;
-    std::size_t points_ = 0, startPoints_ = 0;
-    // Each point's first segment not passed over yet and, while the index
-    // is built, its last one so far.
-    std::span<std::uint32_t> first_, last_;
-    std::span<Link> links_;
-    std::span<char> state_;
+    // While the index is built: the points numbered so far and the segments
+    // starting at each.
+    std::size_t points_ = 0;
+    std::span<std::uint32_t> counts_;
+    std::span<std::uint32_t> cells_, lineOf_;
+    std::span<std::uint32_t> posOf_;
+    std::span<std::uint32_t> endPoint_;
+    std::span<char> taken_, twice_;
     bool deferred_ = false;
 };
+
 }  // namespace
 
 namespace {
@@ -399,10 +480,10 @@ bool RPLINES::BUILDPOLYS(bool startFilter) {
         starts.take(i);
         places[placed++] = static_cast<std::uint32_t>(i);
         for (std::uint32_t at = starts.endOf(i); at != StartIndex::kNone;) {
-            const std::uint32_t next = starts.firstFree(at);
-            if (next == StartIndex::kNone) break;
-            places[placed++] = starts.takeFound(next);
-            at = starts.endAt(next);
+            const std::uint32_t cell = starts.firstFree(at);
+            if (cell == StartIndex::kNone) break;
+            places[placed++] = starts.takeCell(cell);
+            at = starts.endAt(cell);
         }
         chainEnds[chains++] = static_cast<std::uint32_t>(placed);
     }
