@@ -228,10 +228,10 @@ TEST_F(BoundaryLines, PointsWhoseCoordinatesHashAlikeStayApart) {
     EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{l[1]}));
 }
 
-TEST_F(BoundaryLines, ARunChainsWhenTheIndexGrowsUnderIt) {
-    // Loose segments of points all apart fill the index past its first size
-    // while a run is read: the points of the run seen before that are found
-    // after it.
+TEST_F(BoundaryLines, ARunAmongManyLoosePointsChainsWhole) {
+    // Loose segments of points all apart come before a run, so that most
+    // points of the index are met once: the run chains whole, the loose
+    // segments one a chain.
     for (const int loose : {40, 300}) {
         RPLINES lines;
         const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y) + ",0"; };
