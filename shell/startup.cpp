@@ -117,7 +117,8 @@ ProgramRun::~ProgramRun() {
     if (app::pathMapping() == pathMapping_.get()) app::setPathMapping(nullptr);
     if (app::translator() == translator_.get()) app::setTranslator(nullptr);
     app_.reset();
-    releaseInstanceClaim();
+    // At the end of the run too: what this run made goes, where nothing was left in it.
+    removeWhatStartMade();
     if (g_run == this) g_run = nullptr;
 }
 
