@@ -81,6 +81,7 @@ void perElement(benchmark::State& state, std::uint64_t digest, const char* servi
 // drawing hands the service fresh lines on a new list (the building
 // structure reads, chains and writes them once).
 void BM_RoomOutlines(benchmark::State& state) {
+    bench::resetPeakMemory();
     auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
@@ -90,6 +91,7 @@ void BM_RoomOutlines(benchmark::State& state) {
         lines.BUILDPOLYS(false);
         benchmark::DoNotOptimize(lines._XAPOLYS.size());
     }
+    state.counters["peak_mb"] = bench::peakMemoryMb();
     growth::Digest d;
     d.add(lines.polysText());
     perElement(state, d.value(), "RoomOutlines");

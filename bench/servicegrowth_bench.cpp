@@ -289,6 +289,7 @@ std::unique_ptr<boards::schematic::OXDIAG> analysedNet(benchmark::State& state) 
 // from the main board), on the analysis of the same net held across runs;
 // the second argument is the page height in rows (0: one endless page).
 void BM_SchematicPlacement(benchmark::State& state) {
+    bench::resetPeakMemory();
     const auto net = analysedNet(state);
     if (!net) return;
     boards::schematic::OXDIAG& g = *net;
@@ -299,6 +300,7 @@ void BM_SchematicPlacement(benchmark::State& state) {
             return state.SkipWithError(("placement failed: " + g._XCERRMSG).c_str());
     state.counters["rows"] = static_cast<double>(g.rowList.size());
     state.counters["pages"] = static_cast<double>(g._XASKIPLINES.size() + 1);
+    state.counters["peak_mb"] = bench::peakMemoryMb();
     perElement(state, placementDigest(g), "SchematicPlacement", state.range(1));
 }
 

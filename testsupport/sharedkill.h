@@ -117,6 +117,74 @@ inline int waitFor(pid_t pid) {
     return status;
 }
 
+// A whole file's text, empty where it cannot be read.
+inline std::string slurp(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// Where a process that does not answer waits: its system call (number and
+// arguments; 72 is fcntl on x86-64, whose lock waits show in /proc/locks)
+// and the file locks of the machine, for the failing check's message.
+inline std::string whereItWaits(pid_t pid) {
+    return "waits in: " + slurp("/proc/" + std::to_string(pid) + "/syscall") +
+           "kernel: " + slurp("/proc/" + std::to_string(pid) + "/wchan") + "\nlocks:\n" + slurp("/proc/locks");
+}
+
+// True when the process waits on a lock of its own memory while it has a
+// single thread: a lock another thread of the test process held when it
+// forked (an allocator's, under a sanitizer), which nothing can release. It
+// is the hazard of forking a process with threads, not the unit's: the round
+// is done again. A wait on a file lock is the unit's and fails the test.
+inline bool stuckOnInheritedLock(pid_t pid) {
+#if defined(__x86_64__)
+    const char* futex = "202 ";
+#elif defined(__aarch64__)
+    const char* futex = "98 ";
+#else
+    const char* futex = nullptr;
+#endif
+    if (!futex) return false;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    const auto threads = std::distance(std::filesystem::directory_iterator(proc + "/task", ec),
+                                       std::filesystem::directory_iterator());
+    return !ec && threads == 1 && slurp(proc + "/syscall").rfind(futex, 0) == 0;
+}
+
+// A write to a pipe whose reader is gone fails with EPIPE instead of ending
+// the test process: a workstation that died is named by the check that
+// asked it, not by a signal with no message.
+class NoPipeSignal {
+public:
+    NoPipeSignal() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, &old_);
+    }
+    ~NoPipeSignal() { ::sigaction(SIGPIPE, &old_, nullptr); }
+    NoPipeSignal(const NoPipeSignal&) = delete;
+    NoPipeSignal& operator=(const NoPipeSignal&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
+// Waits for a byte on `fd` up to `seconds`; false when none came.
+inline bool readable(int fd, int seconds) {
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, seconds * 1000);
+        if (n >= 0 || errno != EINTR) return n > 0;
+    }
+}
+
 // Wakes the parent when A's unit makes or removes the marker, or when A
 // writes to its pipe, without spinning: a core kept busy by the parent is
 // one the unit does not get on a small machine. Without inotify it polls as
@@ -189,6 +257,7 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
     namespace stdfs = std::filesystem;
     using namespace sharedkill_detail;
     SharedKillCounts counts;
+    const NoPipeSignal noPipeSignal;
     const auto fresh = [&](const std::string& name) {
         stdfs::path dir = work / name;
         stdfs::remove_all(dir);
@@ -316,13 +385,42 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         }
         ::close(toB[0]);
         ::close(fromB[1]);
+        // B answers each command within a minute (its writes take
+        // milliseconds); one that does not is named with where it waits.
+        bool bGone = false, bStuck = false;
         const auto ask = [&](const std::string& command) {
             std::string answer;
-            if (!sendAll(toB[1], command) || !receive(fromB[0], answer)) return std::string("B gone");
-            return answer;
+            if (bGone) return std::string("B gone before: not asked");
+            if (command.empty() || sendAll(toB[1], command)) {
+                if (!readable(fromB[0], 60)) {
+                    bStuck = stuckOnInheritedLock(b);
+                    answer = bStuck ? std::string() : "B does not answer; " + whereItWaits(b);
+                    ::kill(b, SIGKILL);
+                    (void)waitFor(b);
+                    bGone = true;
+                    return answer;
+                }
+                if (receive(fromB[0], answer)) return answer;
+            }
+            bGone = true;
+            ::kill(b, SIGKILL);
+            return "B gone: " + childEnd(waitFor(b));
         };
-        std::string opened;
-        EXPECT_TRUE(receive(fromB[0], opened) && opened.empty()) << opened;
+        const auto endB = [&] {
+            if (!bGone) (void)sendAll(toB[1], "quit");
+            ::close(toB[1]);
+            ::close(fromB[0]);
+            if (!bGone) (void)waitFor(b);
+        };
+        const auto redo = [&] {
+            std::printf("round %d again: workstation B hung on a lock inherited at its fork\n", round);
+            endB();
+        };
+        EXPECT_EQ(ask(""), "") << "round " << round << " (B opens)";
+        if (bStuck) {
+            redo();
+            continue;
+        }
 
         int readyFd = -1;
         const long delay = std::uniform_int_distribution<long>(0, span)(random);
@@ -344,6 +442,12 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         span = cut ? std::min(measured, span + std::max<long>(1, span / 20)) : std::max<long>(1, span * 3 / 4);
 
         EXPECT_EQ(ask("write"), "") << "round " << round << " (B's writes)";
+        if (bStuck) {
+            counts.cut -= cut ? 1 : 0;
+            --counts.rounds;
+            redo();
+            continue;
+        }
         const pid_t c = tamo::testsupport::forkWithTimeLimit();
         if (c == 0) {
             tamo::app::setCurrentProjectDirectory(dir.string());
@@ -361,10 +465,13 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         EXPECT_EQ(t.check(dir, round, cut), "")
             << "round " << round << (cut ? " (cut)" : "") << ", " << delay << " us of " << span;
         EXPECT_EQ(ask("verify"), "") << "round " << round << (cut ? " (cut)" : "") << " (B's open handles)";
-        (void)sendAll(toB[1], "quit");
-        ::close(toB[1]);
-        ::close(fromB[0]);
-        (void)waitFor(b);
+        if (bStuck) {
+            counts.cut -= cut ? 1 : 0;
+            --counts.rounds;
+            redo();
+            continue;
+        }
+        endB();
     }
     std::printf("killed %d times, %d inside the unit (marker left)\n", counts.rounds, counts.cut);
     return counts;

@@ -228,6 +228,24 @@ TEST_F(BoundaryLines, PointsWhoseCoordinatesHashAlikeStayApart) {
     EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{l[1]}));
 }
 
+TEST_F(BoundaryLines, ARunAmongManyLoosePointsChainsWhole) {
+    // Loose segments of points all apart come before a run, so that most
+    // points of the index are met once: the run chains whole, the loose
+    // segments one a chain.
+    for (const int loose : {40, 300}) {
+        RPLINES lines;
+        const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y) + ",0"; };
+        for (int k = 0; k < loose; ++k) lines.ADDLINE(std::make_shared<RPLINE>(at(k, 1), at(k, 2)));
+        const int run = loose * 3 / 5;
+        for (int k = 0; k < run; ++k) lines.ADDLINE(std::make_shared<RPLINE>(at(k, 0), at(k + 1, 0)));
+        ASSERT_TRUE(lines.BUILDPOLYS(false));
+        ASSERT_EQ(lines._XAPOLYS.size(), static_cast<std::size_t>(loose + 1)) << loose;
+        const std::vector<RPLINEPTR> chain(lines._XALINES.begin() + loose, lines._XALINES.end());
+        EXPECT_EQ(lines._XAPOLYS.back()._XALINES, chain) << loose;
+        EXPECT_EQ(lines.startPoints(), static_cast<std::size_t>(loose + run)) << loose;
+    }
+}
+
 TEST_F(BoundaryLines, ChainsAreThoseOfTheSearchForTheFirstFreeConnection) {
     // The chains and flags of BUILDPOLYS against chaining by SEEKCONNECTION
     // alone, on drawings of a few points where many segments start at one
@@ -239,7 +257,10 @@ TEST_F(BoundaryLines, ChainsAreThoseOfTheSearchForTheFirstFreeConnection) {
         std::uint32_t seed;
         int segments, points;
     };
-    std::vector<Drawing> drawings{{1, 12, 3}, {2, 30, 4}, {3, 40, 6}, {4, 25, 2}, {5, 60, 8}, {6, 80, 400}, {7, 9, 1}};
+    // Drawings of points nearly all apart fill the index's table past its
+    // first size.
+    std::vector<Drawing> drawings{{1, 12, 3},   {2, 30, 4}, {3, 40, 6},       {4, 25, 2},        {5, 60, 8},
+                                  {6, 80, 400}, {7, 9, 1},  {8, 64, 1 << 20}, {9, 1000, 1 << 20}};
     for (std::uint32_t seed = 10; seed < 60; ++seed)
         drawings.push_back({seed, 10 + static_cast<int>(seed % 50), 1 + static_cast<int>(seed % 7)});
     for (const auto& [seed, segments, points] : drawings)

@@ -87,9 +87,10 @@ bool roundTripLuxoma(const demo::Layout& l) {
     const std::string install = l.root + "/Luxoma";
     lrfs::create_directories(install + "/Program");
     const std::string starter = install + "/Program/LuxomaMain.exe";
-    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG='" << l.root
-                           << "/fake.log' FAKELUXOMA_MODE=once timeout -k 2 120 '" << fake << "' \"$@\"\n: > '"
-                           << l.root << "/fake.done'\n";
+    using testsupport::shellWord;
+    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG=" << shellWord(l.root + "/fake.log")
+                           << " FAKELUXOMA_MODE=once timeout -k 2 120 " << shellWord(fake) << " \"$@\"\n: > "
+                           << shellWord(l.root + "/fake.done") << "\n";
     lrfs::permissions(starter, lrfs::perms::owner_all);
     // The registry store the program and the converter read.
     const std::string store = l.home() + "/.config/tamocad/registry.txt";
