@@ -96,6 +96,8 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
     // Byte order keeps the paths of one folder together, so its drawing list
     // is opened once.
     std::sort(files.begin(), files.end());
+    // A copy: every path is held against the project the list began with.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string project = app::currentProjectDirectory();
     app::OXDBSERVERPTR list;
     std::string listPath;

@@ -108,9 +108,12 @@ TEST_F(Oxm, ListedFilesLeadingOutOfTheProjectDropOut) {
         {"the project folder named in the middle", "/tmp" + demo + "/A.TQF"},
         {"relative", "Demo/A.TQF"},
         {"drive letter", "C:\\..\\" + demo + "\\A.TQF"},
-        {"a NUL", demo + "/A.TQF" + std::string(1, '\0') + "/../../Other/B.TQF"},
+        {"a NUL", demo + "/A.TQF" + std::string(1, '\0') + ".bak"},
     };
     const auto before = testsupport::folderSnapshot(outside);
+    // From the projects' folder a relative name would lead into the project.
+    const auto cwd = stdfs::current_path();
+    stdfs::current_path(projects);
     for (const auto& h : hostile) {
         SCOPED_TRACE(h.what);
         OXM m;
@@ -118,6 +121,7 @@ TEST_F(Oxm, ListedFilesLeadingOutOfTheProjectDropOut) {
         EXPECT_TRUE(m.FILES2DWGS(files));
         EXPECT_EQ(entries(m), std::vector<std::string>{"TQF-Datei|" + p("A.TQF")});
     }
+    stdfs::current_path(cwd);
     // The same through a list file.
     const std::string list = p("HOSTILE.OXM");
     writeAll(list, "[Drawings]\r\nHowMany=3\r\nFile1=" + demo + "/../Other/IN-0005.TDB\r\nFile2=" + demo +
