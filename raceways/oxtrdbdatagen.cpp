@@ -107,12 +107,7 @@ OXTRDBDATAGEN::OXTRDBDATAGEN() { INIT(RwEngineFolders::fromProgram()); }
 OXTRDBDATAGEN::OXTRDBDATAGEN(RwEngineFolders folders) { INIT(std::move(folders)); }
 OXTRDBDATAGEN::~OXTRDBDATAGEN() { DESTROY(); }
 
-void OXTRDBDATAGEN::INIT(RwEngineFolders folders) {
-    // The fixed drive of the default source lies in the per-user folder.
-    _XCDATASOURCE =
-        fs::join(fs::exchangeFolder(), "TYSOFT\\produkt\\stammdaten\\DB\\trdevice\\DataSource\\TRDEVICE.DBF").string();
-    _XOSERVER = std::make_unique<OXTRDBGEN>(std::move(folders));
-}
+void OXTRDBDATAGEN::INIT(RwEngineFolders folders) { _XOSERVER = std::make_unique<OXTRDBGEN>(std::move(folders)); }
 
 void OXTRDBDATAGEN::DESTROY() {
     if (_XODATASOURCE) app::CLOSEDB(_XODATASOURCE.get());
@@ -121,6 +116,13 @@ void OXTRDBDATAGEN::DESTROY() {
 }
 
 bool OXTRDBDATAGEN::OPENSOURCEDB() {
+    // The fixed drive of the default source lies in the per-user folder,
+    // which is asked for (and made) only when the source is read: an import
+    // from a file needs none.
+    if (_XCDATASOURCE.empty())
+        _XCDATASOURCE = fs::join(fs::exchangeFolder(),
+                                 "TYSOFT\\produkt\\stammdaten\\DB\\trdevice\\DataSource\\TRDEVICE.DBF")
+                            .string();
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(_XCDATASOURCE, "", false, db)) {
         _XSIRC = -1;

@@ -23,6 +23,7 @@ public:
 
     std::int16_t _XSIRC = 0;
     std::unique_ptr<OXTRDBGEN> _XOSERVER;
+    // The table OPENSOURCEDB reads; empty: the default one in the exchange folder.
     std::string _XCDATASOURCE;
     std::unique_ptr<app::OXDBSERVER> _XODATASOURCE;
 

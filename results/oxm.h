@@ -4,6 +4,7 @@
 // incompleteness lists the evaluations fill.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,9 @@ public:
     std::optional<std::vector<std::vector<std::string>>> _XAREFERENCEDLEVELS;
     // (external object text, generated code) pairs of the room book run.
     std::vector<std::pair<std::string, std::string>> roomBookCodes;
+    // The line that feeds each board of the room book run: the line of the
+    // cable that ends on it, by drawing (upper case) and handle.
+    std::map<std::pair<std::string, std::string>, std::string> roomBookFeeders;
     // The table whose write failed in the last evaluation that answered
     // FALSE (empty: none), for the dialog to name.
     std::string _XCNOTSAVED;

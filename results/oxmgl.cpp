@@ -3,6 +3,8 @@
 // per line summed by symbol text and product code ("GLS.DBF"), and the same
 // devices by board for the board equipment list ("OXSTKLUV.DBF").
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
@@ -24,6 +26,12 @@ namespace tamo::results {
 namespace {
 
 using objects::OXI;
+
+// A board of the cabling system (not a drawing transition, which names a riser).
+bool glFedBoard(const objects::OXIOBJECT& o) {
+    return !common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCMUV)).empty() &&
+           common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCMLINK)).empty();
+}
 
 struct GlGroup {
     std::string sym, pcode;
@@ -104,6 +112,32 @@ bool OXM::GL() {
         return false;
     };
 
+    // A cable that passes drawing transitions stands in several counted
+    // rows that follow each other, one a part (its drawings' parts and the
+    // riser's): the device at its end takes the whole cable's length, the
+    // sum of its parts.
+    std::map<std::uint32_t, double> cableLengths;
+    {
+        std::string cable;
+        std::vector<std::uint32_t> parts;
+        double total = 0;
+        auto close = [&] {
+            for (const std::uint32_t r : parts) cableLengths[r] = total;
+            parts.clear();
+            total = 0;
+        };
+        for (kl->goTop(); !kl->eof(); kl->skip()) {
+            if (kl->deleted() || !kl->getLogical("KUM")) continue;
+            const std::string number = common::trimSpaces(kl->getString("KNR"));
+            const std::string key = kl->getString("DIST") + kl->getString("LINENR") + number;
+            if (number.empty() || key != cable) close();
+            cable = number.empty() ? std::string() : key;
+            parts.push_back(kl->recNo());
+            total += kl->getNumber("LAENGE");
+        }
+        close();
+    }
+
     // Device rows.
     std::string currentLine = "-1";
     std::vector<std::string> listed;
@@ -116,9 +150,12 @@ bool OXM::GL() {
         }
         for (const char* end : {"VON", "NACH"}) {
             const std::string e(end);
-            if (common::trimSpaces(kl->getString(e + "SWADR")) == "-----") continue;
             objects::OXIOBJECT o;
             o.READFROMOBJECTDATA(kl->getMemo(e + "OBJ"), kl->getString("DWG", true));
+            // An end without a software address is no device of the line (its
+            // board, a drawing transition), but for a board at the far end
+            // of a cable: the board its feeder feeds.
+            if (common::trimSpaces(kl->getString(e + "SWADR")) == "-----" && !(e == "NACH" && glFedBoard(o))) continue;
             const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
             const std::string libraryPart = symOz.size() > 3 ? symOz.substr(3) : std::string();
             if (std::find(spare.begin(), spare.end(), libraryPart) != spare.end()) continue;
@@ -140,7 +177,7 @@ bool OXM::GL() {
             const bool ok =
                 gl->appendBlank() && gl->putString("DIST", kl->getString("DIST")) &&
                 gl->putString("LINENR", kl->getString("LINENR")) && gl->putString("KABEL", kl->getString("KABEL")) &&
-                gl->putNumber("CLENGTH", kl->getNumber("LAENGE")) && gl->putString("SYM", kl->getString(e + "SYM")) &&
+                gl->putNumber("CLENGTH", cableLengths[kl->recNo()]) && gl->putString("SYM", kl->getString(e + "SYM")) &&
                 gl->putString("ORT", kl->getString(e + "ORT")) && gl->putString("HWADR", kl->getString(e + "ADR")) &&
                 gl->putString("SWADR", kl->getString(e + "SWADR")) &&
                 gl->putNumber("VGTYPE", kl->getNumber(e + "TYPE")) && gl->putMemo("OBJ", kl->getMemo(e + "OBJ")) &&

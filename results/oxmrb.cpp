@@ -3,12 +3,15 @@
 // zones, circuit, type data and the floor area of its room. The room book
 // dialog completes the rows afterwards.
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "classification/oyobs.h"
 #include "common/fileutil.h"
+#include "common/findfile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"
@@ -29,6 +32,43 @@ using objects::OXI;
 
 std::string rbResolved(const std::string& path) { return fs::resolvePath(fs::normalizeSeparators(path)).string(); }
 
+// A board's line properties name the lines it feeds, or nothing (the address
+// update leaves boards alone); the line that feeds it is the one whose cable
+// ends on it. By drawing (upper case) and handle, the line's name as the
+// cabling structure holds it. A project without cables has none.
+std::map<std::pair<std::string, std::string>, std::string> rbFeeders() {
+    std::map<std::pair<std::string, std::string>, std::string> out;
+    const std::string cables = app::projectFile("CMDATA.DBF"), lines = app::projectFile("CMSTRUCT.DBF");
+    if (!common::FINDFILE(cables) || !common::FINDFILE(lines)) return out;
+    std::map<std::string, std::string> names;
+    {
+        app::OXDBSERVERPTR t;
+        if (!app::OOPEN_DBF(lines, "", true, t, true)) return out;
+        for (t->goTop(); !t->eof(); t->skip())
+            if (!t->deleted())
+                names.emplace(common::trimSpaces(t->getString("OZ")), common::trimSpaces(t->getString("DESCR")));
+        app::CLOSEDB(t.get());
+    }
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(cables, "", true, t, true)) return out;
+    for (t->goTop(); !t->eof(); t->skip()) {
+        if (t->deleted()) continue;
+        const std::string to = common::trimSpaces(t->getString("HTO"));
+        if (to.empty()) continue;
+        const auto name = names.find(common::trimSpaces(t->getString("SYSNR")) +
+                                     common::trimSpaces(t->getString("LINENR")));
+        if (name == names.end() || name->second.empty()) continue;
+        // The first cable that ends on a board is its feeder.
+        out.emplace(std::pair{common::upperAscii(common::trimSpaces(t->getString("DWG"))), to}, name->second);
+    }
+    app::CLOSEDB(t.get());
+    return out;
+}
+
+bool rbBoard(const objects::OXIOBJECT& o) {
+    return o.GETUVTYPE() != OXI::KUVTYPENONE || !common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCMUV)).empty();
+}
+
 }  // namespace
 
 const dbf::Structure& oxrzLayout() {
@@ -46,6 +86,7 @@ bool OXM::RB(const Progress& progress) {
     app::OXDBSERVERPTR t;
     if (!RECREATEINTERMEDIATEDBF(app::projectFile("OXRZ.DBF"), oxrzLayout(), {ix[0], ix[1], ix[2]}, t)) return false;
     roomBookCodes.clear();
+    roomBookFeeders = rbFeeders();
     _XCNOTSAVED.clear();
     bool written = true;
     for (const auto& d : _XODWGS.ADWGS()) {
@@ -127,7 +168,11 @@ bool OXM::INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table) {
                 area = settings->SYSTEMTOMETRIC2(objects::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
 
         std::string line;
-        if (o.GETUVTYPE() == 0)
+        if (rbBoard(o)) {
+            const auto feeder = roomBookFeeders.find({common::upperAscii(common::trimSpaces(doc->_XCLOGICALNAME)),
+                                                      common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCADHANDLE))});
+            if (feeder != roomBookFeeders.end()) line = feeder->second;
+        } else {
             for (int id : kLines) {
                 const std::string v = o.GETPROPVALUE(id);
                 if (!common::isEmptyText(v)) {
@@ -135,6 +180,7 @@ bool OXM::INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table) {
                     break;
                 }
             }
+        }
 
         bool ok = table.appendBlank() && table.putLogical("ACTIVE", false) && table.putString("SYMOZ", symOz) &&
                   table.putString("SUBTYPE", subType) && table.putString("OB_R", room);

@@ -117,7 +117,8 @@ ProgramRun::~ProgramRun() {
     if (app::pathMapping() == pathMapping_.get()) app::setPathMapping(nullptr);
     if (app::translator() == translator_.get()) app::setTranslator(nullptr);
     app_.reset();
-    releaseInstanceClaim();
+    // At the end of the run too: what this run made goes, where nothing was left in it.
+    removeWhatStartMade();
     if (g_run == this) g_run = nullptr;
 }
 
@@ -306,8 +307,7 @@ bool ProgramRun::TAMOCADCLEANUP() {
     if (docManager_) startLinks().destroyDocumentManager();
     docManager_ = false;
     // The defaults of the open project: a failed save is told, the program ends all the same.
-    if (app_ && app_->_XODEFAULTS && !app_->_XODEFAULTS->MAKEPERSISTENT())
-        app::NOTSAVED(app::OYPARENTWINDOW(), app_->_XODEFAULTS->defaultsFile());
+    if (app_ && app_->_XODEFAULTS) (void)app::SAVEDEFAULTS(app::OYPARENTWINDOW(), *app_->_XODEFAULTS);
     if (lockManager_) {
         startLinks().UNLOCKSTATION(false);
         startLinks().destroyLockManager();

@@ -78,8 +78,9 @@ public:
     // The one run of the process (nullptr outside start .. destruction).
     static ProgramRun* current();
 
-    // After a start that failed: the lock file and the private folders this
-    // run created are taken back.
+    // After a start that failed, and at the end of the run: the lock file
+    // and the private folders this run created are taken back (a folder
+    // only when empty; never one it found).
     void removeWhatStartMade();
 
 private:

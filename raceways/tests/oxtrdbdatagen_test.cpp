@@ -4,8 +4,13 @@
 // process holds; a generation run on the generated table.
 #include "raceways/oxtrdbdatagen.h"
 
+#include <cstdlib>
+#include <map>
+#include <optional>
+
 #include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "raceways/tests/searchfixture.h"
 
 using namespace tamo;
@@ -52,6 +57,36 @@ protected:
         return out;
     }
 };
+
+// The per-user exchange folder holds the default source only: an import
+// from a file does not make it; reading the default source asks for it.
+TEST_F(DeviceDataGenerator, OnlyTheDefaultSourceMakesTheExchangeFolder) {
+    const stdfs::path runtime = master_ / "runtime";
+    ASSERT_TRUE(stdfs::create_directory(runtime));
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* var : {"TEMP", "TMP", "XDG_RUNTIME_DIR"}) {
+        const char* v = std::getenv(var);
+        saved[var] = v ? std::optional<std::string>(v) : std::nullopt;
+        ::unsetenv(var);
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    {
+        OXTRDBDATAGEN gen(folders());
+        EXPECT_TRUE(gen.IMPORTFROMCSV(fixture("parts.csv")));
+        EXPECT_FALSE(stdfs::exists(runtime / "tamocad"));
+        gui::test::queueAnswer(gui::IDNO);  // no retry for the missing default source
+        EXPECT_FALSE(gen.OPENSOURCEDB());
+        EXPECT_EQ(gen._XCDATASOURCE,
+                  (runtime / "tamocad" / "TYSOFT/produkt/stammdaten/DB/trdevice/DataSource/TRDEVICE.DBF").string());
+        EXPECT_TRUE(stdfs::is_directory(runtime / "tamocad"));
+    }
+    for (const auto& [var, v] : saved) {
+        if (v)
+            ::setenv(var.c_str(), v->c_str(), 1);
+        else
+            ::unsetenv(var.c_str());
+    }
+}
 
 TEST_F(DeviceDataGenerator, ImportFileGivesOneRecordPerKnownLine) {
     {

@@ -67,6 +67,24 @@ void roomBookColour(app::OXXL& xl, const std::string& column, long row, int colo
     (void)xl.CELL(column, row, cell, false, colour, true);
 }
 
+// The status of a room (or of all) against its lighting power allowance:
+// in words, and red above it, green within it; a room without an allowance
+// is no failure of it and shows no colour.
+void roomBookStatus(app::OXXL& xl, const std::string& column, long row, bool allowanceSet, double allowed,
+                    double load) {
+    if (column.empty()) return;
+    const bool above = allowed < load;
+    const std::string words = !allowanceSet ? app::_T("kein Grenzwert gesetzt")
+                              : above       ? app::_T("über dem Grenzwert")
+                                            : app::_T("im Grenzwert");
+    app::OXXLCELL cell(words, "@");
+    (void)xl.CELL(column, row, cell, false,
+                  !allowanceSet ? -1
+                  : above       ? app::OXXL::ICOLORRED()
+                                : app::OXXL::ICOLORGREEN(),
+                  true);
+}
+
 int balanceColour(const building::OXEA& balance, double loadPerArea) {
     const std::string code = common::trimSpaces(balance.GETCOLORCODEXLS(loadPerArea));
     return code.empty() ? -1 : static_cast<int>(num::val(code));
@@ -325,7 +343,7 @@ void RoomBookRun::writeRow(const objects::OXIOBJECT& shown, const objects::Symbo
             exportNumber(186, allowed, true);
             sums_.allowed += roomBookShown(allowed, xl.quantityFormat());
         }
-        roomBookColour(xl, col(188), row_, allowed < v.load ? app::OXXL::ICOLORRED() : app::OXXL::ICOLORGREEN());
+        roomBookStatus(xl, col(188), row_, allowance > 0, allowed, v.load);
         if (const std::string c = col(189); !c.empty() && allowed > 0) {
             const double fraction = (1 - v.load / allowed) * 1;
             (void)xl.CELLNF(c, row_, app::OXXLCELL(fraction, std::string()));
@@ -435,7 +453,7 @@ void RoomBookRun::writeTotal() {
     if (older_) return;
     if (sums_.rows > 0) bold(184, sums_.allowance / static_cast<double>(sums_.rows), true);
     bold(186, sums_.allowed, true);
-    roomBookColour(xl, col(188), row_, sums_.allowed < sums_.load ? app::OXXL::ICOLORRED() : app::OXXL::ICOLORGREEN());
+    roomBookStatus(xl, col(188), row_, sums_.allowance > 0, sums_.allowed, sums_.load);
     if (const std::string c = col(189); !c.empty() && sums_.allowed > 0)
         (void)xl.CELLNF(c, row_, app::OXXLCELL((1 - sums_.load / sums_.allowed) * 1, std::string()));
 }

@@ -77,6 +77,7 @@ struct GlCable {
     double length = 0;
     std::string cable = "NYM 3x1,5";
     bool kum = true;
+    std::string knr{};  // the cable's name, shared by its parts
 };
 
 struct GlRow {
@@ -150,6 +151,7 @@ protected:
             EXPECT_TRUE(t->putString("DWG", "IN-0001"));
             EXPECT_TRUE(t->putNumber("LAENGE", c.length));
             EXPECT_TRUE(t->putString("KABEL", c.cable));
+            EXPECT_TRUE(t->putString("KNR", c.knr));
             for (const auto& [prefix, end] : {std::pair<std::string, const GlEnd*>{"VON", &c.from}, {"NACH", &c.to}}) {
                 EXPECT_TRUE(t->putMemo(prefix + "OBJ", objectText(*end)));
                 EXPECT_TRUE(t->putString(prefix + "SYM", end->sym));
@@ -198,6 +200,38 @@ TEST(ProductCode, TheInstalledReaderAnswers) {
     EXPECT_EQ(QYGETPCODEFROMOBJECT(o, false), "code");
     setProductCodeReader(nullptr);
     EXPECT_EQ(asked, (std::vector<std::string>{"12345ABC-1_W print", "12345ABC-1_W"}));
+}
+
+// A feeder over a riser: its cable stands in three counted parts (to the
+// transition, the riser, on to the board) and a whole row not counted. The
+// board it feeds, at the far end, has no software address as every board
+// and transition of the cabling system; it is the feeder's device all the
+// same, with the whole cable's length. The feeding board and the
+// transitions are none.
+TEST_F(DeviceList, TheBoardAFeederFeedsOverARiser) {
+    const GlEnd main{"D", "00101", "Verteiler", "-----", {{OXI::KPROPCMUV, "01001"}}};
+    const GlEnd upper{"U", "00101", "Verteiler", "-----", {{OXI::KPROPCMUV, "01002"}, {OXI::KPROPCONVAL, "500"}}};
+    const GlEnd up{"T1", "00109", "Durchbruch", "-----", {{OXI::KPROPCMLINK, "010101"}}};
+    const GlEnd down{"T2", "00109", "Durchbruch", "-----", {{OXI::KPROPCMLINK, "020101"}}};
+    const GlEnd storey{"", "", "Steigetrasse", "-----"};
+    writeRunList({
+        {"UV1", "Zuleitung UV2", main, up, 0.5, "NYY 5x10", true, "Z-001"},
+        {"UV1", "Zuleitung UV2", storey, storey, 3, "NYY 5x10", true, "Z-001"},
+        {"UV1", "Zuleitung UV2", down, upper, 0.5, "NYY 5x10", true, "Z-001"},
+        {"UV1", "Zuleitung UV2", main, upper, 4, "NYY 5x10", false, "Z-001"},
+        // The next cable of another line: its own length.
+        {"UV1", "Licht", main, glDevice("A"), 2, "NYM 3x1,5", true, "L-001"},
+        // Two cables without a name are two cables.
+        {"UV1", "Licht", glDevice("A"), glDevice("B"), 1.5, "NYM 3x1,5", true, ""},
+        {"UV1", "Licht", glDevice("B"), glDevice("C"), 2.5, "NYM 3x1,5", true, ""},
+    });
+    OXM m;
+    ASSERT_TRUE(m.GL());
+    EXPECT_EQ(rows("GL.DBF"), (std::vector<GlRow>{{"UV1", "Zuleitung UV2", "Verteiler", "", 4, 0, "NYY 5x10", 1, 500},
+                                                  {"UV1", "Licht", "Leuchte", "L-1", 2, 0, "NYM 3x1,5", 1, 60},
+                                                  {"UV1", "Licht", "Leuchte", "L-1", 1.5, 0, "NYM 3x1,5", 1, 60},
+                                                  {"UV1", "Licht", "Leuchte", "L-1", 2.5, 0, "NYM 3x1,5", 1, 60}}));
+    EXPECT_EQ(rows("GLS.DBF").front(), (GlRow{"UV1", "Zuleitung UV2", "Verteiler", "", 4, 4, "NYY 5x10", 1, 500}));
 }
 
 TEST_F(DeviceList, DevicesOncePerLineAndTheirSums) {

@@ -318,6 +318,82 @@ TEST_F(RoomBook, EvaluationRowsOfTwoDrawings) {
     EXPECT_TRUE(rows().empty());
 }
 
+// A board's line is the feeder whose cable ends on it, also across a riser
+// (its last cable in the other drawing); a board no cable feeds has none,
+// whatever its line properties say. A device keeps its own line property.
+TEST_F(RoomBook, BoardsTakeTheLineThatFeedsThem) {
+    ASSERT_TRUE(data::CHECKKXOBS(file("CMSTRUCT.DBF")));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("CMSTRUCT.DBF"), dbf::Share::Exclusive));
+        for (const auto& [oz, descr] :
+             std::vector<std::pair<std::string, std::string>>{{"01001", "UV-EG"},
+                                                              {"0100101", "Licht EG"},
+                                                              {"0100102", "Zuleitung UV-EG.1"},
+                                                              {"0100103", "Zuleitung UV-OG"},
+                                                              {"0100104", ""}}) {
+            EXPECT_TRUE(t.appendBlank() && t.putString("OZ", oz) && t.putString("DESCR", descr) && t.commit());
+        }
+    }
+    ASSERT_TRUE(data::CHECKCMDATA(file("CMDATA.DBF")));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("CMDATA.DBF"), dbf::Share::Exclusive));
+        const struct {
+            const char *dwg, *line, *from, *to;
+            bool deleted = false;
+        } cables[] = {{"IN-0001", "0101", "MAIN", "LAMP"},
+                      {"IN-0001", "0102", "MAIN", "SUB"},
+                      {"IN-0001", "0103", "MAIN", "T1"},
+                      {"IN-0002", "0103", "T2", "UPPER"},
+                      // A cable that went away, one of a line without a name.
+                      {"IN-0001", "0101", "MAIN", "LOOSE", true},
+                      {"IN-0001", "0104", "MAIN", "NAMELESS"}};
+        for (const auto& c : cables) {
+            EXPECT_TRUE(t.appendBlank() && t.putString("DWG", c.dwg) && t.putString("SYSNR", "010") &&
+                        t.putString("LINENR", c.line) && t.putString("HFROM", c.from) && t.putString("HTO", c.to) &&
+                        t.commit());
+            if (c.deleted) EXPECT_TRUE(t.deleteRecord() && t.commit());
+        }
+    }
+    {
+        objects::OXIDOC doc(file("IN-0001"));
+        ASSERT_EQ(doc._XSIRC, 0);
+        save(doc, OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "1"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
+        // The main board's line property names a line it feeds.
+        save(doc, OXI::KOBJECTTYPESYM,
+             {{2, "MAIN"}, {3, "00101"}, {8, "M"}, {50, "01001"}, {92, "1"}, {21, "Licht EG"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "SUB"}, {3, "00101"}, {8, "S"}, {92, "2"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "LAMP"}, {3, "00101"}, {8, "L"}, {21, "Licht EG"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "LOOSE"}, {3, "00101"}, {8, "X"}, {92, "2"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "NAMELESS"}, {3, "00101"}, {8, "N"}, {92, "2"}});
+        // The transition the riser leaves from is no board.
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "T1"}, {3, "00101"}, {8, "T"}, {52, "010101"}});
+        doc.DESTROY();
+    }
+    {
+        objects::OXIDOC doc(file("IN-0002"));
+        ASSERT_EQ(doc._XSIRC, 0);
+        save(doc, OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "1"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
+        // A board of the cabling system without a board class, fed over the riser.
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "UPPER"}, {3, "00101"}, {8, "U"}, {50, "01002"}});
+        doc.DESTROY();
+    }
+    OXM m;
+    std::vector<std::string> files = {file("IN-0001.TDB"), file("IN-0002.TDB")};
+    ASSERT_TRUE(m.FILES2DWGS(files));
+    ASSERT_TRUE(m.RB());
+    std::map<std::string, std::string> lines;
+    for (const auto& r : rows()) lines[r.room] = r.cmline;
+    EXPECT_EQ(lines, (std::map<std::string, std::string>{{"M", ""},
+                                                         {"S", "Zuleitung UV-EG.1"},
+                                                         {"L", "Licht EG"},
+                                                         {"X", ""},
+                                                         {"N", ""},
+                                                         {"T", ""},
+                                                         {"U", "Zuleitung UV-OG"}}));
+}
+
 // An index that cannot be written fails the run and is named.
 TEST_F(RoomBook, AnIndexThatCannotBeWrittenFailsTheRun) {
     drawings();

@@ -493,7 +493,8 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     steps.ask = [&] { return closing(imp.ask()); };
     steps.apply = [&] { return closing(imp.apply()); };
     steps.notSavedText = "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.";
-    const IMPORTUNITFILES unit{imp.dir, {"MORVENIMP.NTX"}, {KXDBNAME(imp.revision, "")}, {GETKXSET()}};
+    // The project number goes into the project's MVLT.INI too: with the unit.
+    const IMPORTUNITFILES unit{imp.dir, {"MORVENIMP.NTX", "MVLT.INI"}, {KXDBNAME(imp.revision, "")}, {GETKXSET()}};
     const IMPORTOUTCOME outcome = RUNIMPORT(owner, file, unit, change, steps);
     return outcome == IMPORTOUTCOME::Done || imp.stopped ? 2 : 1;
 }

@@ -227,9 +227,11 @@ constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L
                                       {"002    0001", 1, "\\Abgang\\LS1", "L1", 0.5, 1, "", "0201"},
                                       {"003    0001", 1, "\\Abgang\\LS1", "L2", 1.2, 1, "", ""},
                                       {"003    0002", 2, "\\Abgang\\LS1", "L3", 0.8, 1, "", ""}};
-// The sub-board's connected load [W] on its symbol, which its feeder's row
-// of the device list carries: its circuits' installed power.
+// The connected load [W] of a board fed by a feeder line, on its symbol,
+// which its feeder's row of the device list carries: its circuits'
+// installed power (UV-EG.1's and UV-OG's).
 constexpr const char* kSubBoardLoad = "2000";
+constexpr const char* kUpperBoardLoad = "500";
 
 constexpr const char* kObjectDrawings[] = {"in-0001", "in-0002"};
 
@@ -275,6 +277,7 @@ struct Placed {
     const char* line;        // cable-manager line (board and line) of its cables
     int uvType = 0;          // distribution type of a board: 1 main board, 2 sub-board
     const char* riser = "";  // item of the riser structure, without the system's number
+    const char* load = "";   // a fed board's connected load [W]
 };
 constexpr const char* kCablingSystem = "010";  // OXCM.INI
 // The recessed light and the position of the demo's bill of quantities
@@ -283,20 +286,21 @@ constexpr const char* kRecessedLight = "00201010002";
 constexpr const char* kBoqMask = "1122PPPPI";
 constexpr const char* kRecessedLightPosition = "01  0010 ";
 constexpr const char* kTransitionSymbol = "00203010001";
-constexpr Placed kPlaced[] = {{"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, "", 1},
-                              {"in-0001", "1A0", "00201010001", "", "010201", 2500, 3000, "0101"},
-                              {"in-0001", "1A1", "00201010001", "", "010201", 5500, 3000, "0101"},
-                              {"in-0001", "1A2", "00201010002", "", "010202", 11000, 3000, "0101"},
-                              {"in-0001", "1A3", "00201010003", "", "010203", 17000, 3000, "0101"},
-                              {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, ""},
-                              {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
-                              {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
-                              // The ground floor's sub-board beside UV-EG, fed from UV-EG by its feeder line.
-                              {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2},
-                              // The shaft's drawing transitions (the library's wall and ceiling opening):
-                              // the riser's raceway on the ground floor and on the upper floor.
-                              {"in-0001", "1T0", kTransitionSymbol, "", "010201", 1000, 5500, "", 0, "010101"},
-                              {"in-0002", "3T0", kTransitionSymbol, "", "010301", 1000, 5500, "", 0, "020101"}};
+constexpr Placed kPlaced[] = {
+    {"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, "", 1},
+    {"in-0001", "1A0", "00201010001", "", "010201", 2500, 3000, "0101"},
+    {"in-0001", "1A1", "00201010001", "", "010201", 5500, 3000, "0101"},
+    {"in-0001", "1A2", "00201010002", "", "010202", 11000, 3000, "0101"},
+    {"in-0001", "1A3", "00201010003", "", "010203", 17000, 3000, "0101"},
+    {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, "", 0, "", kUpperBoardLoad},
+    {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
+    {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
+    // The ground floor's sub-board beside UV-EG, fed from UV-EG by its feeder line.
+    {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2, "", kSubBoardLoad},
+    // The shaft's drawing transitions (the library's wall and ceiling opening):
+    // the riser's raceway on the ground floor and on the upper floor.
+    {"in-0001", "1T0", kTransitionSymbol, "", "010201", 1000, 5500, "", 0, "010101"},
+    {"in-0002", "3T0", kTransitionSymbol, "", "010301", 1000, 5500, "", 0, "020101"}};
 
 // The service and the AFC codes (property 407) of a placed symbol, as the
 // J8 AFC list reads them: by its library symbol. The transitions have none.
@@ -543,7 +547,7 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             if (std::string(p.handle) == kPanelSymbol)
                 o.SETPROPVALUE(OXI::KPROPPANELOZ, std::string(kPowerSystem) + kPanelOz);
             if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
-            if (p.uvType == 2) o.SETPROPVALUE(OXI::KPROPCONVAL, kSubBoardLoad);
+            if (*p.load) o.SETPROPVALUE(OXI::KPROPCONVAL, p.load);
             if (const Afc* a = afcOf(p.symbolOz)) {
                 o.SETPROPVALUE(OXI::KPROPGROUP, demoText(a->service));
                 o.SETPROPVALUE(OXI::KPROPEXTCODE, a->codes);

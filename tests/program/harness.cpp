@@ -28,6 +28,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
+#include "platform/gui/layoutcheck.h"
 #include "testsupport/scratch/memoryfs.h"
 
 extern char** environ;
@@ -515,6 +516,8 @@ std::string readBytes(const std::string& path) { return fs::readFile(path).value
 
 std::string censusFolder() { return (stdfs::path(TAMO_BINARY_DIR) / "program-census").string(); }
 std::string sourceDialogFolder() { return (stdfs::path(TAMO_MASTERDATA_SOURCE).parent_path() / "dialogs").string(); }
+std::string englishCensusFolder() { return censusFolder() + "/english"; }
+std::string sourceEnglishOpenList() { return TAMO_ENGLISH_OPEN_LIST; }
 std::string sourceReportTable() { return (stdfs::path(TAMO_MASTERDATA_SOURCE) / "oxreps.tsv").string(); }
 
 void Program::recordCensus() const {
@@ -524,11 +527,24 @@ void Program::recordCensus() const {
         if (f.size() > 2 && f[0] == "page") seen.insert("dialog " + f[2]);
         if (f.size() > 1 && f[0] == "report") seen.insert("report " + f[1]);
     }
-    if (seen.empty()) return;
     std::error_code ec;
-    stdfs::create_directories(censusFolder(), ec);
-    std::ofstream out(stdfs::path(censusFolder()) / (name_ + ".txt"), std::ios::app);
-    for (const auto& s : seen) out << s << "\n";
+    if (!seen.empty()) {
+        stdfs::create_directories(censusFolder(), ec);
+        std::ofstream out(stdfs::path(censusFolder()) / (name_ + ".txt"), std::ios::app);
+        for (const auto& s : seen) out << s << "\n";
+    }
+    if ((edition_ != "US" && edition_ != "UK") || !startedOnce_ || !outOfEnglishCensus_.empty()) return;
+    // Every run of an English edition leaves a file, with or without
+    // findings: the census tells so a run that showed nothing German.
+    stdfs::create_directories(englishCensusFolder(), ec);
+    std::ofstream out(stdfs::path(englishCensusFolder()) / (name_ + ".tsv"), std::ios::app);
+    const auto field = [](std::string t) {
+        for (char& c : t)
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        return t;
+    };
+    for (const auto& f : englishScreenFindings(pngDir_, shown()))
+        out << edition_ << "\t" << field(f.where) << "\t" << field(f.what) << "\t" << field(f.text) << "\n";
 }
 
 std::vector<std::vector<std::string>> Program::shown() const {
@@ -701,6 +717,11 @@ bool describingKey(const std::string& key) {
     return rest.empty() && k.size() > 4;
 }
 
+// Words of the German texts that an English screen shows rightly, and why.
+const std::map<std::string, std::string> kNotGerman = {
+    {"VGEN", "the schematic output's form \"VGEN_A3\" (DWGMAN.INI), a name of the program's own"},
+};
+
 std::set<std::string> buildGermanWords() {
     const stdfs::path src = TAMO_MASTERDATA_SOURCE;
     std::set<std::string> german, english;
@@ -721,7 +742,10 @@ std::set<std::string> buildGermanWords() {
     std::error_code ec;
     for (const auto& e : stdfs::directory_iterator(src, ec)) {
         const std::string ext = common::upperAscii(e.path().extension().string());
-        if (!e.is_regular_file() || (ext != ".INI" && ext != ".MTD")) continue;
+        // The US panel schedules' settings are the English editions' own.
+        if (!e.is_regular_file() || (ext != ".INI" && ext != ".MTD") ||
+            common::upperAscii(e.path().filename().string()) == "UDAPANEL.INI")
+            continue;
         std::ifstream in(e.path(), std::ios::binary);
         for (std::string line; std::getline(in, line);) {
             const auto eq = line.find('=');
@@ -730,15 +754,42 @@ std::set<std::string> buildGermanWords() {
             for (const auto& w : lettersWords(line.substr(eq + 1))) german.insert(w);
         }
     }
+    // The dialog resources' texts: the German edition shows them as they
+    // stand, so a text the translator passes by shows them on an English screen.
+    for (const auto& e : stdfs::directory_iterator(src.parent_path() / "dialogs", ec)) {
+        // The English editions' own dialogs (the US panels, the UK error box) are English.
+        const std::string stem = e.path().stem().string();
+        if (e.path().extension() != ".dlg" || stem.starts_with("US") || stem.ends_with("_UK")) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("FONT") || line.starts_with("#")) continue;
+            // The quoted texts of the line; a font's name stands after "FONT=".
+            for (auto q = line.find('"'); q != std::string::npos; q = line.find('"', q)) {
+                const auto end = line.find('"', q + 1);
+                if (end == std::string::npos) break;
+                if (q < 5 || line.compare(q - 5, 5, "FONT=") != 0)
+                    for (const auto& w : lettersWords(line.substr(q + 1, end - q - 1))) german.insert(w);
+                q = end + 1;
+            }
+        }
+    }
     // A word an English text has too, in the singular or the plural, is no
     // German one ("Module" heads an English column; "modules" is a term's).
     const auto inEnglish = [&english](const std::string& lower) {
         return english.count(lower) || english.count(lower + "s") ||
                (lower.size() > 1 && lower.back() == 's' && english.count(lower.substr(0, lower.size() - 1)));
     };
+    // The names of the settings files and tables ("OXCM" of OXCM.INI), which
+    // the configuration manager lists as they are.
+    std::set<std::string> fileNames;
+    for (const auto& e : stdfs::directory_iterator(src, ec)) {
+        std::string name = e.path().filename().string();
+        name = name.substr(0, name.find('.'));
+        for (const auto& w : lettersWords(name)) fileNames.insert(w);
+    }
     std::set<std::string> out;
     for (const auto& w : german)
-        if (!inEnglish(lowerWord(w))) out.insert(w);
+        if (!inEnglish(lowerWord(w)) && !kNotGerman.count(w) && !fileNames.count(w)) out.insert(w);
     return out;
 }
 
@@ -759,6 +810,38 @@ std::vector<std::string> germanWordsIn(const std::string& text) {
     std::vector<std::string> out;
     for (const auto& w : lettersWords(own))
         if (germanEditionWords().count(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+    return out;
+}
+
+std::vector<ScreenFinding> englishScreenFindings(const std::string& pictureDir,
+                                                 const std::vector<std::vector<std::string>>& shown) {
+    std::vector<ScreenFinding> out;
+    std::set<std::pair<std::string, std::string>> seen;
+    const auto look = [&](const std::string& where, const std::string& text) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> found = germanWordsIn(line);
+            if (line.find(gui::kUntranslatedMark) != std::string::npos)
+                found.insert(found.begin(), gui::kUntranslatedMark);
+            for (const auto& w : found)
+                if (seen.insert({where, w}).second) out.push_back({where, w, line});
+        }
+    };
+    std::vector<stdfs::path> files;
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator(pictureDir, ec))
+        if (e.path().extension() == ".txt" && !e.path().filename().string().starts_with("MBOX-"))
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    // A dialog's picture holds its caption, controls, lists and pages; a box's
+    // picture holds no more than its log line.
+    for (const auto& f : files) look(f.stem().string(), readText(f.string()));
+    for (const auto& f : shown) {
+        if (f.size() > 2 && f[0] == "box") look("box", f[1] + "\n" + f[2]);
+        if (f.size() > 2 && (f[0] == "dialog" || f[0] == "window-shown")) look(f[1], f[2]);
+        if (f.size() > 5 && f[0] == "layout" && f[4] == "untranslated")
+            look(f[1] + " " + f[2], std::string(gui::kUntranslatedMark) + " " + f[3] + ": " + f[5]);
+    }
     return out;
 }
 

@@ -90,6 +90,10 @@ public:
     void allowWrittenBeforeStart(const std::string& relative, const std::string& reason) {
         writtenBefore_[relative] = reason;
     }
+    // A run of an English edition that shows German or untranslated texts
+    // on purpose (a case that takes a term out of the term table), with the
+    // reason: the census of English screens leaves its screens out.
+    void keepOutOfEnglishCensus(const std::string& reason) { outOfEnglishCensus_ = reason; }
     // The cabling system's tables of the demo (boards, lines, cables) that a
     // case lays out before the start, where a user would enter them in the
     // cable manager: files of projects/Demo, named as above.
@@ -114,7 +118,8 @@ public:
 
 private:
     void stop();
-    // Notes in censusFolder() what the run opened (see there).
+    // Notes in censusFolder() what the run opened (see there), and for an
+    // English edition in englishCensusFolder() what its screens showed German.
     void recordCensus() const;
     // Notes there the files the case wrote before the first start, with their reasons.
     void recordWrittenBefore(const std::vector<std::string>& files) const;
@@ -146,6 +151,7 @@ private:
     std::map<std::string, std::pair<std::uintmax_t, long long>> laidOutFiles_;
     bool startedOnce_ = false;
     std::map<std::string, std::string> writtenBefore_;
+    std::string outOfEnglishCensus_;
     std::string problem_;
 };
 
@@ -242,5 +248,25 @@ std::vector<std::string> germanWordsIn(const std::string& text);
 // What the texts beside the pictures in `dir` (a dialog's or box's words,
 // "<picture>.txt") hold of those words: one line a picture, "<file>: words".
 std::vector<std::string> germanInPictures(const std::string& dir);
+
+// A German word or an untranslated mark an English screen showed: `where` is
+// the dialog's picture ("<class>" or "<class>-<page>"), "box" for a message
+// box, "<class> <resource>" for a layout finding; `what` the word or
+// "<<untranslated>>"; `text` the line of the screen it stood in.
+struct ScreenFinding {
+    std::string where;
+    std::string what;
+    std::string text;
+};
+// What the pictures' texts in `pictureDir` and the boxes, dialog captions and
+// layout findings of a run's log (`shown`) hold of the German edition's words
+// and of untranslated marks, each (where, what) once.
+std::vector<ScreenFinding> englishScreenFindings(const std::string& pictureDir,
+                                                 const std::vector<std::vector<std::string>>& shown);
+// Where every run of an English edition notes its findings, one file a run
+// ("<name>.tsv": edition, where, what, text a line), for the census.
+std::string englishCensusFolder();
+// The findings the census knows of and does not fail on yet (source tree).
+std::string sourceEnglishOpenList();
 
 }  // namespace tamo::harness

@@ -438,16 +438,19 @@ TEST_F(RbEnergyEnv, BenchmarkExportRatesRoomsStoresAttributesAndWritesTheFile) {
     const auto c = cells(file("LumSchedule.xlsx"));
     EXPECT_EQ(value(c, "A3") + "/" + value(c, "B3") + "/" + value(c, "C3"), "Office/12.5/12.5");
     EXPECT_NEAR(number(c, "E3"), 0.2, 1e-12);
-    EXPECT_EQ(fill(c, "D3"), kRbGreen);
+    // The status in words as well as in colour; a room without an allowance
+    // is not rated.
+    const auto status = [&](const char* ref) { return value(c, ref) + "|" + fill(c, ref); };
+    EXPECT_EQ(status("D3"), std::string("im Grenzwert|") + kRbGreen);
     EXPECT_NEAR(number(c, "E5"), -0.2, 1e-12);
-    EXPECT_EQ(fill(c, "D5"), kRbRed);
+    EXPECT_EQ(status("D5"), std::string("über dem Grenzwert|") + kRbRed);
     EXPECT_EQ(value(c, "A7"), "") << "a room without an item has no attributes";
     EXPECT_EQ(value(c, "E7"), "") << "no allowance";
-    EXPECT_EQ(fill(c, "D7"), kRbRed);
+    EXPECT_EQ(status("D7"), "kein Grenzwert gesetzt|" + fill(c, "A7"));
     EXPECT_EQ(value(c, "F9"), "TOTAL");
     EXPECT_EQ(value(c, "B9") + "/" + value(c, "C9") + "/" + value(c, "I9"), "6.25/25/50.5")
         << "the average allowance of the three rows";
-    EXPECT_EQ(fill(c, "D9"), kRbRed);
+    EXPECT_EQ(status("D9"), std::string("über dem Grenzwert|") + kRbRed);
     EXPECT_NEAR(number(c, "E9"), 1 - 50.5 / 25, 1e-12);
 
     EXPECT_EQ(roomAttribute("010101", "LP_ACT"), "10,00");
@@ -479,7 +482,9 @@ TEST_F(RbEnergyEnv, BenchmarkWithoutAllowanceOrAreaColumns) {
     OXREPORTSDIALOG dlg(*owner, 1);
     ASSERT_TRUE(dlg.REPRZ(rep, true, false, true, &balance));
     const auto c = cells(file("LumSchedule.xlsx"));
-    EXPECT_EQ(fill(c, "C3"), kRbRed) << "no allowed power without field 186";
+    // Without the allowance column no room has one, the total neither.
+    EXPECT_EQ(value(c, "C3") + "|" + fill(c, "C3"), "kein Grenzwert gesetzt|" + fill(c, "A3"));
+    EXPECT_EQ(value(c, "C7") + "|" + fill(c, "C7"), "kein Grenzwert gesetzt|" + fill(c, "A7"));
     EXPECT_EQ(value(c, "D3"), "");
     EXPECT_EQ(value(c, "E3") + "/" + value(c, "F3"), "10/10");
     EXPECT_EQ(value(c, "E5") + value(c, "F5"), "");

@@ -436,13 +436,15 @@ TEST_F(MorvenImportRevision, AMaskOtherThanTheLockedOneIsRefused) {
     EXPECT_EQ(migt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NO.DAT") + " nicht öffnen.");
 }
 
-// Killed at any moment, the import leaves the revision and the settings
-// wholly as they were or wholly imported.
+// Killed at any moment, the import leaves the revision, the settings and
+// the project number of the project's MVLT.INI wholly as they were or wholly
+// imported.
 TEST_F(MorvenImportRevision, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
     titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
     sources({{"01010010", "000", "N", 2.5, "Kabel"}});
     quantities({{"01010010", 4}});
-    (void)file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+    testsupport::writeAll(std::filesystem::path(in("MVLT.INI")), "[PROJECT]\r\nPROJECTNO=0815\r\n");
+    (void)file({mviFileLine("01", {{6, "424242"}, {12, "07"}, {32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
                 mviFileLine("20", {{4, "020100100"}, {53, "A"}}), mviFileLine("20", {{4, "020100200"}, {53, "B"}})});
     testsupport::TempFolder work;
     const auto counts = testsupport::killLoop(
@@ -453,8 +455,8 @@ TEST_F(MorvenImportRevision, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew)
             std::string name = (dir / "CALC.DAT").string();
             return IMPORTORXGTEMORVEN(0, name, false, "NT1", true) == 2;
         },
-        30, 223, {}, {}, {"MORVENIMP.NTX"});
-    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+        60, 223, {}, {}, {"MORVENIMP.NTX"}, {"MVLT.INI"});
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 60);
 }
 
 namespace {

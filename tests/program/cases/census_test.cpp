@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -130,7 +132,7 @@ std::set<std::string> censusOpened() {
     std::set<std::string> out;
     std::error_code ec;
     for (const auto& e : stdfs::directory_iterator(censusFolder(), ec)) {
-        if (e.path().filename() == "written-before-start.txt") continue;
+        if (e.path().filename() == "written-before-start.txt" || e.is_directory()) continue;
         std::ifstream in(e.path());
         std::string kind, what;
         while (in >> kind >> what) out.insert(kind + " " + (kind == "dialog" ? censusUpper(what) : what));
@@ -224,6 +226,118 @@ TEST(ProgramCensus, FilesWrittenBeforeTheProgramStartedAreListed) {
     std::sort(often.rbegin(), often.rend());
     for (std::size_t i = 0; i < often.size() && i < 15; ++i)
         std::printf("  %3zu  %s\n", often[i].first, often[i].second.c_str());
+}
+
+// What the English editions' screens showed of German words and untranslated
+// marks, by (where, what): the editions and runs that showed it and a line.
+struct CensusShown {
+    std::set<std::string> editions, runs;
+    std::string text;
+};
+
+std::map<std::pair<std::string, std::string>, CensusShown> censusEnglishFindings(std::size_t& runs) {
+    std::map<std::pair<std::string, std::string>, CensusShown> out;
+    runs = 0;
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator(englishCensusFolder(), ec)) {
+        if (e.path().extension() != ".tsv") continue;
+        ++runs;
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> f;
+            std::stringstream ss(line);
+            for (std::string x; std::getline(ss, x, '\t');) f.push_back(x);
+            if (f.size() < 4) continue;
+            CensusShown& s = out[{f[1], f[2]}];
+            s.editions.insert(f[0]);
+            s.runs.insert(e.path().stem().string());
+            if (s.text.empty()) s.text = f[3];
+        }
+    }
+    return out;
+}
+
+// The list of findings still open: "<where> TAB <what> TAB <why>" a line.
+std::map<std::pair<std::string, std::string>, std::string> censusEnglishOpen() {
+    std::map<std::pair<std::string, std::string>, std::string> out;
+    std::ifstream in(sourceEnglishOpenList());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
+        if (t1 == std::string::npos) continue;
+        out[{line.substr(0, t1), line.substr(t1 + 1, t2 == std::string::npos ? t2 : t2 - t1 - 1)}] =
+            t2 == std::string::npos ? "" : line.substr(t2 + 1);
+    }
+    return out;
+}
+
+// Screens that show the German edition's texts by design, and why.
+const std::map<std::string, std::string> kScreensShowingGerman = {
+    {"OYLANGTABLEDIALOG", "the data term table's editor lists each German term beside its English one"},
+};
+
+// Every dialog, page and box the program cases opened in the US and UK
+// editions shows no word of the German edition and no untranslated mark,
+// but for those the list of open findings names; a listed finding that no
+// longer shows is struck from the list, so that it only shrinks.
+TEST(ProgramCensus, EnglishScreensShowNoGermanWord) {
+    if (!std::getenv("TAMO_PROGRAM_CENSUS"))
+        GTEST_SKIP() << "reads what the program cases showed: ctest runs it after them (test_program_census)";
+    std::size_t runs = 0;
+    const auto found = censusEnglishFindings(runs);
+    ASSERT_GT(runs, 20u) << "too few runs of the English editions in " << englishCensusFolder();
+    const auto open = censusEnglishOpen();
+    const auto join = [](const std::set<std::string>& s) {
+        std::string out;
+        for (const auto& x : s) out += (out.empty() ? "" : ", ") + x;
+        return out;
+    };
+    for (const auto& [key, shown] : found)
+        if (!open.count(key) && !kScreensShowingGerman.count(key.first))
+            ADD_FAILURE() << key.first << " shows \"" << key.second << "\" in " << join(shown.editions) << " ("
+                          << join(shown.runs) << "): \"" << shown.text << "\"; put it in English, or name it in "
+                          << sourceEnglishOpenList();
+    for (const auto& [key, why] : open) {
+        EXPECT_TRUE(found.count(key)) << key.first << " no longer shows \"" << key.second << "\": strike it from "
+                                      << sourceEnglishOpenList();
+        EXPECT_FALSE(why.empty()) << key.first << " " << key.second << " of the open list gives no reason";
+    }
+    std::printf("%zu runs of the English editions; %zu findings still open\n", runs, open.size());
+}
+
+// The findings of one run, as the census reads them: from the texts beside
+// the pictures (boxes' pictures left to their log lines) and from the log's
+// boxes, captions and layout findings.
+TEST(EnglishScreenFindings, GermanWordsAndUntranslatedMarksOfPicturesAndBoxes) {
+    const stdfs::path dir = stdfs::path(::testing::TempDir()) / ("esf-" + std::to_string(::getpid()));
+    stdfs::remove_all(dir);
+    stdfs::create_directories(dir);
+    std::ofstream(dir / "OXFOODIALOG.txt") << "Settings\nCancel\nAbbruch\nAbbruch again\n";
+    std::ofstream(dir / "OXFOODIALOG-Page_one.txt") << "<<untranslated>>\nRooms\n";
+    std::ofstream(dir / "OXBARDIALOG.txt") << "Luminaire\nSocket outlet\n";
+    std::ofstream(dir / "MBOX-1.txt") << "Abbruch\n";  // told by the box's log line
+    std::ofstream(dir / "OXFOODIALOG.png") << "Abbruch\n";
+    const std::vector<std::vector<std::string>> shown = {
+        {"box", "Query", "Abbruch?", "6", "&Yes|&No"},
+        {"box", "Query", "Abbruch!", "6", "&Yes|&No"},
+        {"dialog", "OXBAZDIALOG", "Leuchte", "OXBAZWIN"},
+        {"layout", "OXQUXDIALOG", "OXQUXWIN", "LVLIST", "untranslated", "header 2"},
+        {"layout", "OXQUXDIALOG", "OXQUXWIN", "LVLIST", "cell", "Abbruch"},
+        {"control", "OXQUXDIALOG", "LVLIST", "Cancel"},
+    };
+    std::vector<std::string> got;
+    for (const auto& f : englishScreenFindings(dir.string(), shown))
+        got.push_back(f.where + "|" + f.what + "|" + f.text);
+    stdfs::remove_all(dir);
+    const std::vector<std::string> want = {
+        "OXFOODIALOG-Page_one|<<untranslated>>|<<untranslated>>",
+        "OXFOODIALOG|Abbruch|Abbruch",
+        "box|Abbruch|Abbruch?",
+        "OXBAZDIALOG|Leuchte|Leuchte",
+        "OXQUXDIALOG OXQUXWIN|<<untranslated>>|<<untranslated>> LVLIST: header 2",
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(englishScreenFindings((dir / "gone").string(), {}).empty());
 }
 
 }  // namespace

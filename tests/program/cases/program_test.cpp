@@ -390,6 +390,7 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
 TEST(Program, NewTermsCarryTheCallChainOfTheService) {
     Program p("chain", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.keepOutOfEnglishCensus("the case takes the start button's term out of the table");
     p.allowWrittenBeforeStart("data/METADATA/OXLANG.DBF", "not yet through the program: records of OXLANG.DBF");
     {
         // The shipped table translates the dialog's start button: leave it

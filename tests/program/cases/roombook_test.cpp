@@ -71,13 +71,14 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
                        t.getString("CADDWG", true));
     // The board and two lights in the entrance hall, a light in each office,
     // the sub-board and the shaft's transition in the entrance hall; the
-    // lights with their cable-manager line, by name as the address update writes it.
+    // lights with their cable-manager line, by name as the address update
+    // writes it, the sub-board with its feeder, the board with none.
     EXPECT_EQ(rows,
               (std::vector<std::string>{
                   "active|010201|Eingangshalle||IN-0001", "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
                   "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
                   "active|010202|Büro 1|Beleuchtung EG L1|IN-0001", "active|010203|Büro 2|Beleuchtung EG L1|IN-0001",
-                  "active|010201|Eingangshalle||IN-0001", "active|010201|Eingangshalle||IN-0001"}))
+                  "active|010201|Eingangshalle|Zuleitung UV-EG.1|IN-0001", "active|010201|Eingangshalle||IN-0001"}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

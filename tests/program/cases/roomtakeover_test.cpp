@@ -34,26 +34,15 @@ bool takeoverDrawing(const demo::Layout& l) {
     return saveIntoDemoDrawing(l, {socket});
 }
 
-void takeoverColours(const demo::Layout& l) {
-    std::ofstream(l.data() + "/METADATA/oxEA.INI", std::ios::binary)
-        << "[Colors]\r\nHowMany=7\r\n"
-           "Color1Descr=Gruen\r\nColor1CAD=3\r\nColor1XLS=10\r\nColor2Descr=Gelb\r\nColor2CAD=2\r\nColor2XLS=6\r\n"
-           "Color3Descr=Orange\r\nColor3CAD=30\r\nColor3XLS=46\r\nColor4Descr=Rot\r\nColor4CAD=1\r\nColor4XLS=3\r\n"
-           "Color5Descr=Magenta\r\nColor5CAD=6\r\nColor5XLS=7\r\nColor6Descr=Violett\r\nColor6CAD=200\r\n"
-           "Color6XLS=13\r\nColor7Descr=Blau\r\nColor7CAD=5\r\nColor7XLS=5\r\n";
-}
-
 // Both services are there in every edition.
 class ProgramRoomTakeover : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     Program p(std::string("roomtakeover-") + GetParam(), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/oxEA.INI", "not yet through the program: a setting in oxEA.INI");
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(takeoverDrawing(p.layout()));
-    takeoverColours(p.layout());
     p.allowFile("OXGM.RP");
     p.setScript(std::string(kChooseDemo) +
                 "dialog CLADIALOG\n"
