@@ -35,7 +35,7 @@ std::string drawingName(int i) { return "IN-" + std::to_string(100000 + i); }
 
 // A project folder of n drawings: one database made, its files copied.
 sfs::path projectOf(int n) {
-    const sfs::path dir = kScratch.path() / ("p" + std::to_string(n));
+    sfs::path dir = kScratch.path() / ("p" + std::to_string(n));
     if (sfs::exists(dir)) return dir;
     sfs::create_directories(dir);
     {
