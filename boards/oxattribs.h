@@ -256,6 +256,9 @@ public:
     virtual bool APPEND() = 0;
     virtual std::string GETTEXT(const std::string& field) = 0;
     virtual bool PUTTEXT(const std::string& field, const std::string& value) = 0;
+    // A file path, kept exactly or not at all (a table refuses a path its
+    // code page or field cannot hold).
+    virtual bool PUTPATH(const std::string& field, const std::string& value) { return PUTTEXT(field, value); }
     virtual double GETNUM(const std::string& field) = 0;
     virtual bool PUTNUM(const std::string& field, double value) = 0;
 };

@@ -1,5 +1,6 @@
 #include "data/pv.h"
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"
@@ -10,9 +11,6 @@
 namespace tamo::data {
 
 namespace {
-
-// The stored path holds at most this many characters.
-constexpr std::size_t kPathWidth = 255;
 
 // The path itself or one below it: "4711 Neubau II" begins like
 // "4711 Neubau" but is another project.
@@ -104,19 +102,53 @@ std::string PV::CDIR() const {
     return slash == std::string::npos ? p : common::trimSpaces(p.substr(slash + 1));
 }
 
+namespace {
+std::string entryPath(int level, const std::string& basePath, const std::string& number, const std::string& descr,
+                      const std::string& geb, const std::string& gebDescr, const std::string& ber,
+                      const std::string& berDescr) {
+    std::string p = PV::NORMPATH(basePath) + PV::FOLDERNAME(number, descr);
+    if (level == 2 || level == 3) p += "/" + PV::FOLDERNAME(geb, gebDescr);
+    if (level == 3) p += "/" + PV::FOLDERNAME(ber, berDescr);
+    return p;
+}
+}  // namespace
+
+bool PV::putPath(const std::string& path) {
+    if (_ODB->PUTPATH("PPATH", path)) return true;
+    // The first refusal is the one told: the later ones lie below it.
+    const dbf::Cause why = _ODB->cause();
+    if ((why == dbf::Cause::NotInCodePage || why == dbf::Cause::TooLong) && _XPATHREFUSED == dbf::Cause::None) {
+        _XPATHREFUSED = why;
+        _XCREFUSEDPATH = path;
+    }
+    return false;
+}
+
+bool PV::refuseUnstorable(const std::string& path) {
+    const dbf::Cause why = _ODB->exactRefusal("PPATH", path);
+    if (why == dbf::Cause::None) return false;
+    if (_XPATHREFUSED == dbf::Cause::None) {
+        _XPATHREFUSED = why;
+        _XCREFUSEDPATH = path;
+    }
+    return true;
+}
+
 bool PV::BUILDPATH(const std::string& basePath) {
     const int level = ILEVEL();
-    std::string p = NORMPATH(basePath) + FOLDERNAME(CPNR(), CPDESCR());
-    if (level == 2 || level == 3) p += "/" + FOLDERNAME(CGEB(), CGEBDESCR());
-    if (level == 3) p += "/" + FOLDERNAME(CBER(), CBERDESCR());
-    if (level >= 1 && level <= 3) return _ODB->FIELDPUT("PPATH", Value(p));
-    return true;
+    if (level < 1 || level > 3) return true;
+    return putPath(entryPath(level, basePath, CPNR(), CPDESCR(), CGEB(), CGEBDESCR(), CBER(), CBERDESCR()));
 }
 
 bool PV::NEWPROJECT(int level, const std::string& basePath, const std::string& number, const std::string& descr,
                     const std::string& group, const std::string& geb, const std::string& gebDescr,
                     const std::string& ber, const std::string& berDescr) {
-    if (!_ODB || !_ODB->appendBlank()) return false;
+    if (!_ODB) return false;
+    // A path the register cannot keep makes no entry at all.
+    if (level >= 1 && level <= 3 &&
+        refuseUnstorable(entryPath(level, basePath, number, descr, geb, gebDescr, ber, berDescr)))
+        return false;
+    if (!_ODB->appendBlank()) return false;
     if (!_ODB->LOCKREC("Neuer Datensatz " + number)) return false;
     bool ok = _ODB->FIELDPUT("PLEVEL", Value(level));
     ok = _ODB->FIELDPUT("PNR", Value(number)) && ok;
@@ -194,7 +226,10 @@ bool PV::changeAll(Pred pred, Fn fn) {
             // An entry whose lock was declined or that was not written ends the walk.
             ok = _ODB->LOCKREC(text);
             if (ok) {
+                // A change refused half way leaves the entry as it was.
+                const std::string before = _ODB->rawRecord();
                 ok = fn();
+                if (!ok) (void)_ODB->putRawRecord(before);
                 ok = _ODB->commit() && ok;
                 _ODB->unlock();
             }
@@ -218,9 +253,11 @@ bool PV::CHANGEPROJECT(const std::string& basePath, const std::string& number, c
     if (CPNR() == number && CPDESCR() == descr) return true;
     return changeAll([&] { return CPNR() == oldNumber; },
                      [&] {
+                         const std::string path = entryPath(ILEVEL(), basePath, number, descr, CGEB(), CGEBDESCR(),
+                                                            CBER(), CBERDESCR());
                          bool ok = _ODB->FIELDPUT("PNR", Value(number));
                          ok = _ODB->FIELDPUT("PDESCR", Value(descr)) && ok;
-                         return BUILDPATH(basePath) && ok;
+                         return (ILEVEL() < 1 || ILEVEL() > 3 || putPath(path)) && ok;
                      });
 }
 
@@ -230,18 +267,23 @@ bool PV::CHANGEGEB(const std::string& basePath, const std::string& geb, const st
     if (CGEB() == geb && CGEBDESCR() == gebDescr) return true;
     return changeAll([&] { return CPNR() == number && CGEB() == oldGeb; },
                      [&] {
+                         const std::string path = entryPath(ILEVEL(), basePath, CPNR(), CPDESCR(), geb, gebDescr,
+                                                            CBER(), CBERDESCR());
                          bool ok = _ODB->FIELDPUT("GEB", Value(geb));
                          ok = _ODB->FIELDPUT("GEBDESCR", Value(gebDescr)) && ok;
-                         return BUILDPATH(basePath) && ok;
+                         return (ILEVEL() < 1 || ILEVEL() > 3 || putPath(path)) && ok;
                      });
 }
 
 bool PV::CHANGEBER(const std::string& basePath, const std::string& ber, const std::string& berDescr) {
     if (!_ODB || _ODB->eof()) return true;
     if (!_ODB->LOCKREC(_ODB->getString("PNR", true))) return false;
+    const std::string before = _ODB->rawRecord();
+    const std::string path = entryPath(ILEVEL(), basePath, CPNR(), CPDESCR(), CGEB(), CGEBDESCR(), ber, berDescr);
     bool ok = _ODB->FIELDPUT("BER", Value(ber));
     ok = _ODB->FIELDPUT("BERDESCR", Value(berDescr)) && ok;
-    ok = BUILDPATH(basePath) && ok;
+    ok = (ILEVEL() < 1 || ILEVEL() > 3 || putPath(path)) && ok;
+    if (!ok) (void)_ODB->putRawRecord(before);
     ok = _ODB->commit() && ok;
     _ODB->unlock();
     return ok;
@@ -277,13 +319,20 @@ bool PV::CHANGEPATH(const std::string& oldPath, const std::string& newPath) {
         const std::string p = CPATH();
         if (!isAtOrBelow(p, from)) continue;
         found = found || p.size() == from.size();
-        if (cp::utf8Length(to + p.substr(from.size())) > kPathWidth) fits = false;
+        if (fits && refuseUnstorable(to + p.substr(from.size()))) fits = false;
     }
     _ODB->setOrder(order);
     _ODB->goTo(back);
     if (!found || !fits) return false;
     return changeAll([&] { return isAtOrBelow(CPATH(), from); },
-                     [&] { return _ODB->FIELDPUT("PPATH", Value(to + CPATH().substr(from.size()))); });
+                     [&] { return putPath(to + CPATH().substr(from.size())); });
+}
+
+bool PVNOTSAVED(app::WindowHandle owner, PV* pv, const std::string& what) {
+    if (!pv || pv->_XPATHREFUSED == dbf::Cause::None) return app::NOTSAVED(owner, what);
+    const dbf::Cause why = pv->_XPATHREFUSED;
+    pv->_XPATHREFUSED = dbf::Cause::None;
+    return app::PATHNOTSTORED(owner, pv->_XCREFUSEDPATH, why);
 }
 
 }  // namespace tamo::data

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/tables/oopendbf.h"
+#include "app/values/windowhandle.h"
 
 namespace tamo::gui {
 class ListBox;
@@ -55,6 +56,12 @@ public:
     // an entry's lock was declined or it was not written.
     bool CHANGEPATH(const std::string& oldPath, const std::string& newPath);
 
+    // Why the last path a change above refused was refused (a character the
+    // register's code page lacks, longer than its field; None: no such
+    // refusal), and that path, for the box that names both.
+    dbf::Cause _XPATHREFUSED = dbf::Cause::None;
+    std::string _XCREFUSEDPATH;
+
     app::OXDBSERVER* ODB() const { return _ODB.get(); }
     int ILEVEL() const;
     std::string CPATH() const;
@@ -81,8 +88,18 @@ private:
     // walk ends there).
     template <class Pred, class Fn>
     bool changeAll(Pred pred, Fn fn);
+    // Writes the current entry's path exactly; a refusal is kept in
+    // _XPATHREFUSED. False when it was not written.
+    bool putPath(const std::string& path);
+    // True, and the reason kept, when the register cannot keep the path.
+    bool refuseUnstorable(const std::string& path);
 
     std::string dir_;
 };
+
+// A register change that failed: the box names the path and why when the
+// register refused the path itself (and forgets that refusal), else it
+// names `what` as not saved. FALSE.
+bool PVNOTSAVED(app::WindowHandle owner, PV* pv, const std::string& what);
 
 }  // namespace tamo::data

@@ -7,6 +7,7 @@
 
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/lengths.h"
 #include "app/values/oyinifile.h"
@@ -138,6 +139,10 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
         }
     }
     if (progress) progress({});
+    // The bill is made; the picture whose path the table cannot keep is left
+    // out, and the user is told which.
+    if (!table.REFUSEDPATH().empty())
+        (void)app::PATHNOTSTORED(app::OYPARENTWINDOW(), table.REFUSEDPATH(), table.REFUSEDCAUSE());
     const bool written = !table.WRITEFAILED() && t->commit();
     _XCNOTSAVED = written ? std::string() : t->path();
     app::CLOSEDB(t.get());
@@ -381,7 +386,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
             table.PUTTEXT("OBJ", r.obj);
             table.PUTTEXT("TYPESHORT", r.typeShort);
             table.PUTTEXT("DESCRSYM", r.descrSym);
-            table.PUTTEXT("BMP", r.bmp);
+            table.PUTPATH("BMP", r.bmp);
             table.PUTNUM("CONVAL", r.conval);
         });
     }

@@ -53,6 +53,17 @@ bool OXSTKLTABLE::PUTTEXT(const std::string& field, const std::string& value) {
     return t_.FIELDPUT(field, Value(value));
 }
 
+bool OXSTKLTABLE::PUTPATH(const std::string& field, const std::string& value) {
+    if (t_.PUTPATH(field, value)) return true;
+    const dbf::Cause why = t_.cause();
+    if (why != dbf::Cause::NotInCodePage && why != dbf::Cause::TooLong) return false;
+    if (refusedPath_.empty()) {
+        refusedPath_ = value;
+        refusedCause_ = why;
+    }
+    return false;
+}
+
 double OXSTKLTABLE::GETNUM(const std::string& field) { return t_.FIELDGET(field).numberOr(); }
 
 bool OXSTKLTABLE::PUTNUM(const std::string& field, double value) { return t_.FIELDPUT(field, Value(value)); }

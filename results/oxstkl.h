@@ -44,6 +44,11 @@ public:
     bool APPEND() override;
     std::string GETTEXT(const std::string& field) override;
     bool PUTTEXT(const std::string& field, const std::string& value) override;
+    // Leaves the field as it was when the table refuses the path; the first
+    // path refused is kept, with its reason, for the box after the bill.
+    bool PUTPATH(const std::string& field, const std::string& value) override;
+    const std::string& REFUSEDPATH() const { return refusedPath_; }
+    dbf::Cause REFUSEDCAUSE() const { return refusedCause_; }
     double GETNUM(const std::string& field) override;
     bool PUTNUM(const std::string& field, double value) override;
     // TRUE once a row could not be appended or written.
@@ -53,6 +58,8 @@ private:
     app::OXDBSERVER& t_;
     bool found_ = false;
     bool failed_ = false;
+    std::string refusedPath_;
+    dbf::Cause refusedCause_ = dbf::Cause::None;
 };
 
 // The fitting at a 2D raceway connection, from the connection's branches

@@ -99,6 +99,8 @@ std::string causeText(dbf::Cause cause, const std::string& detail) {
     case Cause::TableLocked: return user().translateIn("Die Tabelle ist z.Z. gesperrt.");
     case Cause::LinkRefused:
         return user().translateIn("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
+    case Cause::NotInCodePage: return user().translateIn("Die Tabelle kann ein Zeichen dieses Textes nicht speichern.");
+    case Cause::TooLong: return user().translateIn("Der Text ist länger als sein Feld in der Tabelle.");
     case Cause::Other: break;
     }
     return detail;
@@ -187,6 +189,15 @@ bool OXDBSERVER::FIELDPUT(const FieldRef& field, const Value& value) {
     if (!writable()) return false;
     if (putField(pos, value)) return true;
     raiseIfBroken("FIELDPUT");
+    return false;
+}
+
+bool OXDBSERVER::PUTPATH(const FieldRef& field, const std::string& path) {
+    const int pos = fieldPosOf(field);
+    if (pos == 0) return false;
+    if (!writable()) return false;
+    if (putStringExact(pos, path)) return true;
+    raiseIfBroken("PUTPATH");
     return false;
 }
 

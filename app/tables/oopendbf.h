@@ -49,6 +49,11 @@ public:
     // the table found here is raised as an Error for the error handler.
     bool FIELDPUT(const FieldRef& field, const Value& value);
     bool NOIVARPUT(const std::string& field, const Value& value) { return FIELDPUT(field, value); }
+    // Writes a file or folder path into a text field exactly as it is: false,
+    // and the record as it was, when the table's code page lacks one of its
+    // characters or it is longer than the field (cause() says which; the
+    // caller tells the user with PATHNOTSTORED).
+    [[nodiscard]] bool PUTPATH(const FieldRef& field, const std::string& path);
     // The value of a field in its own type (C/M text, N number, L logical, D date).
     Value FIELDGET(const FieldRef& field);
 

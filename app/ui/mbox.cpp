@@ -94,4 +94,9 @@ bool RECORDLOCKED(WindowHandle owner, const std::string& record) {
     return failureBox(owner, "Der Datensatz ist gesperrt:", record);
 }
 
+bool PATHNOTSTORED(WindowHandle owner, const std::string& path, dbf::Cause cause) {
+    const std::string why = causeText(cause);
+    return failureBox(owner, "Der Pfad kann nicht gespeichert werden:", path + (why.empty() ? "" : "\r\n" + why));
+}
+
 }  // namespace tamo::app

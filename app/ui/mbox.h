@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/values/windowhandle.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 
 class QWidget;
@@ -52,5 +53,10 @@ bool SAVEDEFAULTS(WindowHandle owner, OYDEFAULTS& defaults);
 // A record (or table) that another user holds: an error box naming it
 // ("Der Datensatz ist gesperrt:" and `record` on the next line). FALSE.
 bool RECORDLOCKED(WindowHandle owner, const std::string& record);
+// A file or folder path that a table refused to keep as it is (its code page
+// lacks a character, or it is longer than the field): an error box naming
+// the path and the reason `cause` gives ("Der Pfad kann nicht gespeichert
+// werden:", the path, the reason). FALSE.
+bool PATHNOTSTORED(WindowHandle owner, const std::string& path, dbf::Cause cause);
 
 }  // namespace tamo::app

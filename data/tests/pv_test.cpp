@@ -182,3 +182,37 @@ TEST_F(Register, BlankDescriptionsLeaveNoBlankInThePath) {
     EXPECT_EQ(pv.CDIR(), "07");
     EXPECT_EQ(PV::FOLDERNAME("4711", "Neubau"), "4711 Neubau");
 }
+
+// The register's table is cp850: "Köln" is kept as it is, "Łódź" cannot be.
+TEST_F(Register, APathTheRegisterCannotKeepIsRefusedWithItsReason) {
+    PV pv;
+    fill(pv);
+    const std::uint32_t entries = pv.ODB()->lastRec();
+    EXPECT_FALSE(pv.NEWPROJECT(1, "/home/Łódź/", "5000", "Rathaus", "G4"));
+    EXPECT_EQ(pv._XPATHREFUSED, dbf::Cause::NotInCodePage);
+    EXPECT_EQ(pv._XCREFUSEDPATH, "/home/Łódź/5000 Rathaus");
+    EXPECT_EQ(pv.ODB()->lastRec(), entries);
+    pv._XPATHREFUSED = dbf::Cause::None;
+    EXPECT_FALSE(pv.NEWPROJECT(1, "/" + std::string(250, 'x') + "/", "5000", "Rathaus", "G4"));
+    EXPECT_EQ(pv._XPATHREFUSED, dbf::Cause::TooLong);
+    EXPECT_EQ(pv.ODB()->lastRec(), entries);
+    ASSERT_TRUE(pv.NEWPROJECT(1, "/home/Köln/", "5000", "Rathaus", "G4"));
+    EXPECT_TRUE(pv.SEEKPATH("/home/Köln/5000 Rathaus"));
+
+    // Re-linking and a change of name leave every entry as it was.
+    pv._XPATHREFUSED = dbf::Cause::None;
+    EXPECT_FALSE(pv.CHANGEPATH("/srv/PROJEKTE/4711 Neubau", "/home/Łódź/4711 Neubau"));
+    EXPECT_EQ(pv._XPATHREFUSED, dbf::Cause::NotInCodePage);
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A/02 Installation"));
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4800 Altbau"));
+    EXPECT_FALSE(pv.CHANGEPROJECT(base, "4800", "Łódź", "G3"));
+    ASSERT_TRUE(pv.SEEKPNR("4800"));
+    EXPECT_EQ(pv.CPDESCR(), "Altbau");
+    EXPECT_EQ(pv.CPATH(), "/srv/PROJEKTE/4800 Altbau");
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A/02 Installation"));
+    EXPECT_FALSE(pv.CHANGEBER(base, "04", "Łódź"));
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A/02 Installation"));
+    EXPECT_EQ(pv.CBERDESCR(), "Installation");
+    EXPECT_FALSE(pv.CHANGEROOT("/home/Łódź/"));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4800 Altbau"));
+}

@@ -454,3 +454,23 @@ TEST_F(ZuvProjectDialogTest, ScreenshotsOfTheProjectAndRelinkDialogs) {
     link.show();
     EXPECT_TRUE(tamo::gui::savePng(link.window()->grab().toImage(), dir + "/zuvProjectLinkNewWIN.png"));
 }
+
+// The register (cp850) cannot keep "Łódź": the user is told which path and
+// why, and the register holds no entry for the project.
+TEST_F(ZuvProjectDialogTest, APathTheRegisterCannotKeepIsNamedInABoxAndNotRegistered) {
+    auto d = open(true, "");
+    fillNew(*d);
+    set(*d, "SLEPDESCR", "Łódź");
+    zpdrv::queueAnswer(gui::IDOK);
+    d->PBOK();
+    bool told = false;
+    for (const auto& box : zpdrv::shownBoxes()) {
+        if (box.text.find("Der Pfad kann nicht gespeichert werden:") == std::string::npos) continue;
+        told = true;
+        EXPECT_NE(box.text.find(at("4711 Łódź") + "\r\n"), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find("Die Tabelle kann ein Zeichen dieses Textes nicht speichern."), std::string::npos)
+            << box.text;
+    }
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(registerRows().empty());
+}

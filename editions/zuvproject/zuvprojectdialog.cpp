@@ -263,7 +263,7 @@ bool ZUVPROJECTDIALOG::newStructured() {
     if (pv && !pv->SEEKPATH(project)) saved = pv->NEWPROJECT(1, root, nr, descr, group) && saved;
     const std::string building = zuvJoin(project, data::PV::FOLDERNAME(geb, gebDescr));
     if (!zuvMakeFolder(building)) {
-        if (!saved) app::NOTSAVED(app::handleOf(window()), project);
+        if (!saved) data::PVNOTSAVED(app::handleOf(window()), pv, project);
         return refuse(kZuvBadFolder, "SLEGEB");
     }
     if (pv) saved = pv->NEWPROJECT(2, root, nr, descr, group, geb, gebDescr) && saved;
@@ -273,7 +273,7 @@ bool ZUVPROJECTDIALOG::newStructured() {
     }
     (void)zuvMakeFolder(zuvJoin(building, "XRefs"));
     (void)zuvMakeFolder(zuvJoin(building, "Blocks"));
-    if (!saved) app::NOTSAVED(app::handleOf(window()), building);
+    if (!saved) data::PVNOTSAVED(app::handleOf(window()), pv, building);
     _XCNEWNAME = text("SLEDIR");
     return true;
 }
@@ -285,7 +285,7 @@ bool ZUVPROJECTDIALOG::editPlain(const std::string& name) {
     _XCNEWPATH = target;
     _XCNEWNAME = name;
     data::PV* pv = owner_.OPV();
-    if (owner_.ISROOT() && pv && !pv->CHANGEROOT(target + "/")) app::NOTSAVED(app::handleOf(window()), target);
+    if (owner_.ISROOT() && pv && !pv->CHANGEROOT(target + "/")) data::PVNOTSAVED(app::handleOf(window()), pv, target);
     return true;
 }
 
@@ -314,7 +314,7 @@ bool ZUVPROJECTDIALOG::editStructured() {
         saved = pv->CHANGEGEB(root, text("SLEGEB"), text("SLEGEBDESCR"));
     else if (saved)
         saved = pv->CHANGEBER(root, text("SLEBER"), text("SLEBERDESCR"));
-    if (!saved) app::NOTSAVED(app::handleOf(window()), target);
+    if (!saved) data::PVNOTSAVED(app::handleOf(window()), pv, target);
     _XCNEWPATH = target;
     _XCNEWNAME = composed;
     return true;
@@ -344,7 +344,7 @@ void ZUVPROJECTDIALOG::PBLINKNEW() {
     ZUVPROJECTLINKNEWDIALOG dlg(window(), *pv);
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
-    if (!pv->CHANGEPATH(dlg._XCPATH, _CCURRENTPATH)) app::NOTSAVED(app::handleOf(window()), dlg._XCPATH);
+    if (!pv->CHANGEPATH(dlg._XCPATH, _CCURRENTPATH)) data::PVNOTSAVED(app::handleOf(window()), pv, dlg._XCPATH);
     REINIT();
 }
 

@@ -129,6 +129,38 @@ std::string fromUtf8(std::string_view utf8, CodePage page, char replacement) {
     return out;
 }
 
+bool fromUtf8Exact(std::string_view utf8, CodePage page, std::string& out, char32_t* missing) {
+    const ReverseTable& rev = reverse(page);
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            bytes.push_back(utf8[pos++]);
+            continue;
+        }
+        const std::size_t n = sequenceLength(utf8, pos);
+        const char32_t c = n == 0 ? U'\uFFFD' : utf8Next(utf8, pos);
+        auto it = n == 0 ? rev.map.end() : rev.map.find(c);
+        if (it == rev.map.end()) {
+            if (missing) *missing = c;
+            return false;
+        }
+        bytes.push_back(static_cast<char>(it->second));
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+const char* pageNumber(CodePage page) {
+    switch (page) {
+    case CodePage::CP1252: return "1252";
+    case CodePage::CP850: return "850";
+    case CodePage::CP437: return "437";
+    }
+    return "";
+}
+
 std::size_t utf8Length(std::string_view utf8) {
     std::size_t pos = 0, count = 0;
     while (pos < utf8.size()) {

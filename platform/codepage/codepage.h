@@ -17,6 +17,14 @@ std::string toUtf8(std::string_view bytes, CodePage page);
 // Invalid UTF-8 sequences are taken byte by byte as cp1252.
 std::string fromUtf8(std::string_view utf8, CodePage page, char replacement = '?');
 
+// UTF-8 to the code page only where every character has its byte there:
+// false at the first one it lacks (or at invalid UTF-8), with that
+// character (U+FFFD for an invalid sequence) in `missing` and `out` as it was.
+bool fromUtf8Exact(std::string_view utf8, CodePage page, std::string& out, char32_t* missing = nullptr);
+
+// The code page's name as users know it ("1252", "850", "437").
+const char* pageNumber(CodePage page);
+
 // Number of characters (code points) in a UTF-8 text.
 std::size_t utf8Length(std::string_view utf8);
 

@@ -83,6 +83,8 @@ enum class Cause {
     IndexForeign,      // an index whose key does not fit this table
     TableLocked,       // a record lock refused because another handle locks the whole table
     LinkRefused,       // opened for writing through a symbolic link that writers do not follow
+    NotInCodePage,     // a text with a character the table's code page lacks
+    TooLong,           // a text longer than its field
 };
 
 // True when the file starts with a usable index header; else `why` says why not.
@@ -187,6 +189,15 @@ public:
 
     [[nodiscard]] bool putString(int pos, std::string_view utf8);  // cut to width
     [[nodiscard]] bool putString(std::string_view name, std::string_view utf8);
+    // The text exactly as given, or nothing: false (BadValue, cause
+    // NotInCodePage or TooLong) and the record as it was when a character
+    // has no byte in the table's code page or the text is longer than a
+    // text field. For values that must read back as written, such as paths.
+    [[nodiscard]] bool putStringExact(int pos, std::string_view utf8);
+    [[nodiscard]] bool putStringExact(std::string_view name, std::string_view utf8);
+    // Why putStringExact would refuse the text for this field (NotInCodePage,
+    // TooLong), None when it would store it; asks before a record is made.
+    Cause exactRefusal(std::string_view name, std::string_view utf8) const;
     [[nodiscard]] bool putNumber(int pos, double value);  // false on overflow, field unchanged
     [[nodiscard]] bool putNumber(std::string_view name, double value);
     [[nodiscard]] bool putLogical(int pos, bool value);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -1553,6 +1554,43 @@ bool Table::putString(int pos, std::string_view utf8) {
     return true;
 }
 bool Table::putString(std::string_view name, std::string_view utf8) { return putString(fieldPos(name), utf8); }
+
+bool Table::putStringExact(int pos, std::string_view utf8) {
+    Impl& m = implOf(d);
+    const auto* f = m.fieldAt(pos);
+    if (!f || !m.editable()) return false;
+    if (f->type != 'C' && f->type != 'M') return m.fail(Status::BadField, "field " + f->name + " is not a text field");
+    std::string bytes;
+    char32_t missing = 0;
+    if (!cp::fromUtf8Exact(utf8, m.page, bytes, &missing)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+        return m.fail(Status::BadValue,
+                      "field " + f->name + ": " + code + " has no character in code page " + cp::pageNumber(m.page),
+                      Cause::NotInCodePage);
+    }
+    if (f->type == 'M') return putMemo(pos, utf8);
+    if (bytes.size() > static_cast<std::size_t>(f->length))
+        return m.fail(Status::BadValue,
+                      "field " + f->name + ": text of " + std::to_string(bytes.size()) + " characters, field width " +
+                          std::to_string(f->length),
+                      Cause::TooLong);
+    m.store(*f, bytes, false);
+    return true;
+}
+bool Table::putStringExact(std::string_view name, std::string_view utf8) {
+    return putStringExact(fieldPos(name), utf8);
+}
+
+Cause Table::exactRefusal(std::string_view name, std::string_view utf8) const {
+    const int pos = fieldPos(name);
+    if (pos < 1 || pos > fieldCount()) return Cause::Other;
+    const auto& f = implOf(d).fields[static_cast<std::size_t>(pos - 1)];
+    std::string bytes;
+    if (!cp::fromUtf8Exact(utf8, implOf(d).page, bytes)) return Cause::NotInCodePage;
+    if (f.type == 'C' && bytes.size() > static_cast<std::size_t>(f.length)) return Cause::TooLong;
+    return Cause::None;
+}
 
 bool Table::putNumber(int pos, double value) {
     const auto* f = implOf(d).fieldAt(pos);

@@ -765,3 +765,24 @@ TEST_F(BomButton, RefusedLockEndsSilently) {
 }
 
 }  // namespace
+
+// A symbol picture in a folder the table's code page cannot name ("Łódź")
+// is left out and kept for the box; one it can name is stored as it is.
+TEST_F(Bom, APicturePathTheTableCannotKeepIsLeftOutAndKept) {
+    openTable();
+    ASSERT_TRUE(table->APPEND());
+    EXPECT_FALSE(table->PUTPATH("BMP", "/home/Łódź/sym/a40.bmp"));
+    EXPECT_EQ(table->REFUSEDPATH(), "/home/Łódź/sym/a40.bmp");
+    EXPECT_EQ(table->REFUSEDCAUSE(), dbf::Cause::NotInCodePage);
+    EXPECT_FALSE(table->PUTPATH("BMP", "/" + std::string(600, 'x') + ".bmp"));
+    EXPECT_EQ(table->REFUSEDPATH(), "/home/Łódź/sym/a40.bmp");  // the first one is told
+    EXPECT_EQ(db->getString("BMP", true), "");
+    EXPECT_FALSE(table->WRITEFAILED());
+    ASSERT_TRUE(table->APPEND());
+    EXPECT_TRUE(table->PUTPATH("BMP", "/home/Köln/sym/a40.bmp"));
+    closeTable();
+    dbf::Table t;
+    ASSERT_TRUE(t.open(file("OXSTKL.DBF"), dbf::Share::Shared));
+    ASSERT_TRUE(t.goTo(2));
+    EXPECT_EQ(t.getString("BMP", true), "/home/Köln/sym/a40.bmp");
+}
