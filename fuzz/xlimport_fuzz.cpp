@@ -62,25 +62,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = makeProject();
     if (!ready) return 0;
     const std::string book = fuzz::put("IN.XLSX", data, size);
-    KXXLLVIMP imp;
-    imp.INIT();
-    if (imp._XSIRC != 0) return 0;
-    char column = 'B';
-    for (int code : {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDLANGTEXT, KXXLIMP::KFIELDMENGE, KXXLIMP::KFIELDEINHEIT,
-                     KXXLIMP::KFIELDEP, KXXLIMP::KFIELDKOSTEN, KXXLIMP::KFIELDMONTAGE_H}) {
-        auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(code);
-        if (!field) continue;
-        field->_XCCOL = std::string(1, column++);
-        imp.ADDFIELD(field);
-    }
-    ListOwner owner;
-    auto& lv = owner.adopt<gui::ListView>("LVITEMS");
-    imp.SETUPDATALV(lv);
-    imp._XSISTARTROW = 1;
-    imp._XSISTOPROW = 200;
+    // The import as its dialog holds it: made and set up once, then every
+    // workbook read into its list, as a user reads one file after another.
+    struct Reader {
+        KXXLLVIMP imp;
+        ListOwner owner;
+        gui::ListView* lv = nullptr;
+        bool ok = false;
+        Reader() {
+            imp.INIT();
+            if (imp._XSIRC != 0) return;
+            char column = 'B';
+            for (int code :
+                 {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDLANGTEXT, KXXLIMP::KFIELDMENGE, KXXLIMP::KFIELDEINHEIT,
+                  KXXLIMP::KFIELDEP, KXXLIMP::KFIELDKOSTEN, KXXLIMP::KFIELDMONTAGE_H}) {
+                auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(code);
+                if (!field) continue;
+                field->_XCCOL = std::string(1, column++);
+                imp.ADDFIELD(field);
+            }
+            lv = &owner.adopt<gui::ListView>("LVITEMS");
+            imp.SETUPDATALV(*lv);
+            imp._XSISTARTROW = 1;
+            imp._XSISTOPROW = 200;
+            ok = true;
+        }
+    };
+    static Reader* reader = new Reader;  // lives to the end of the process, as the dialog would
+    if (!reader->ok) return 0;
     gui::test::queueFileAnswer({book});
-    (void)imp.GETDATA(lv);
-    (void)imp.logText(lv);
-    imp.DESTROY();
+    (void)reader->imp.GETDATA(*reader->lv);
+    (void)reader->imp.logText(*reader->lv);
     return 0;
 }
