@@ -57,6 +57,9 @@ void OXCM::SETUPCABLELV(gui::ListView& lv) const {
                       {"KABEL_VA", "Verlegeart", 13},
                       {"KABEL_LAENGE", "Länge", us ? 11 : 8, true},
                       {"KABEL_LT", "T", 3}});
+    // Long types or several cables of a row widen their columns: the length
+    // stays in sight, whole, with the flag beside it.
+    (void)lv.keepInView("KABEL_LT");
     attachCmImages(lv, 16, 16, {cmPixmap<common::KXEMPTY>(), cmPixmap<common::KXCANCEL>()});
 }
 

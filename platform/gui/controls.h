@@ -350,6 +350,10 @@ public:
     bool setColumnCaption(const std::string& name, const std::string& caption);
     bool setColumnWidth(const std::string& name, int px);
     bool removeColumn(const std::string& name);
+    // The column stays whole inside the list's visible width: left-aligned
+    // columns before it that their texts widened narrow again (never below
+    // the width asked for) rather than push it out of sight.
+    bool keepInView(const std::string& name);
 
     int itemCount() const;
     int addItem(const ListViewItem& item);                   // number of the new item

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -123,6 +124,7 @@ struct ListView::Impl {
     bool single = false;
     bool checks = false;
     ListView::CellSource cells;
+    int kept = -1;  // the column kept in view, 0-based
 
     LvRow* row(int no) const {
         if (no < 1 || no > tw->topLevelItemCount()) return nullptr;
@@ -190,6 +192,36 @@ struct ListView::Impl {
             for (int r = 0; r < std::min(tw->topLevelItemCount(), kMeasuredRows); ++r)
                 if (!tw->topLevelItem(r)->text(i).isEmpty()) px = std::max(px, cellWidth(i, r));
         tw->setColumnWidth(i, px);
+        keepInView();
+    }
+    // The kept column's right edge inside the visible width: the columns
+    // before it that their texts widened give the room back, the widest
+    // first, never narrower than asked for nor than their headings. The list is laid out from its
+    // resource before it shows, so its own width counts, less the frame and
+    // a vertical scroll bar.
+    void keepInView() {
+        if (kept < 0 || kept >= static_cast<int>(cols.size())) return;
+        QHeaderView* h = tw->header();
+        const int room = tw->width() - 2 * tw->frameWidth() -
+                         tw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tw);
+        int right = 0;
+        for (int i = 0; i <= kept; ++i)
+            if (!h->isSectionHidden(i)) right += h->sectionSize(i);
+        int over = right - room;
+        while (over > 0) {
+            int widest = -1, spare = 0;
+            for (int i = 0; i < kept; ++i) {
+                const ListViewColumn& c = cols[static_cast<size_t>(i)];
+                if (c.width <= 0 || c.alignment != 0) continue;
+                const int floor = c.caption.empty() ? c.width : std::max(c.width, h->sectionSizeHint(i));
+                const int s = h->sectionSize(i) - floor;
+                if (s > spare) widest = i, spare = s;
+            }
+            if (widest < 0) return;
+            const int give = std::min(over, spare);
+            tw->setColumnWidth(widest, h->sectionSize(widest) - give);
+            over -= give;
+        }
     }
     // A row just shown widens the columns its texts do not fit. The caller
     // names the row's place: the list would look for it from the top.
@@ -200,6 +232,7 @@ struct ListView::Impl {
             const int need = cellWidth(i, row);
             if (tw->header()->sectionSize(i) < need) tw->setColumnWidth(i, need);
         }
+        keepInView();
     }
     void applyStates(LvRow* r) {
         if (r->data.selected) {
@@ -255,6 +288,14 @@ void ListView::addColumn(const ListViewColumn& col) {
     h->setTextAlignment(n - 1, align | Qt::AlignVCenter);
     d->showWidth(n - 1);
     for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)), i);
+}
+
+bool ListView::keepInView(const std::string& name) {
+    const int no = columnNo(name);
+    if (!no) return false;
+    d->kept = no - 1;
+    d->keepInView();
+    return true;
 }
 
 int ListView::columnCount() const { return static_cast<int>(d->cols.size()); }

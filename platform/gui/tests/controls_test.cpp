@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -98,6 +99,61 @@ TEST_F(GuiTest, ListViewColumnsRowsAndOneBasedSelection) {
 
     // Programmatic changes do not call the dialog; only the user's do.
     EXPECT_TRUE(dlg.events.empty());
+}
+
+// A list that keeps a column in view: texts that widen the columns before it
+// take the room back from the widest left-aligned one, down to its asked
+// width and heading; right-aligned columns and the kept one stay whole.
+TEST_F(GuiTest, ListViewKeepsItsColumnInView) {
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
+    ASSERT_NE(tw, nullptr);
+    const int room = tw->width() - 2 * tw->frameWidth() -
+                     tw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tw);
+    ASSERT_GT(room, 120);
+    lv.addColumn({"TYPE", "Type", 30, 0});
+    lv.addColumn({"NOTE", "Note", 20, 0});
+    lv.addColumn({"LEN", "Length", 40, 1});
+    lv.addColumn({"T", "T", 10, 0});
+    EXPECT_FALSE(lv.keepInView("NONE"));
+    ASSERT_TRUE(lv.keepInView("T"));
+    auto rightEdge = [&] {
+        int right = 0;
+        for (int i = 0; i < 4; ++i) right += tw->header()->sectionSize(i);
+        return right;
+    };
+    auto need = [&](int row, int col) { return tw->sizeHintForIndex(tw->model()->index(row, col)).width(); };
+    struct Case {
+        const char* what;
+        std::string type, note, len;
+    };
+    const std::string wide(200, 'W');
+    for (const Case& c : {Case{"short texts keep their widths", "NYM-J", "x", "9:10 5/8"},
+                          Case{"a long type narrows", wide, "x", "1234:11 7/8"},
+                          Case{"both text columns long", wide, wide, "123:10 11/16"}}) {
+        SCOPED_TRACE(c.what);
+        lv.deleteAll();
+        ListViewItem it;
+        it.texts = {{"TYPE", c.type}, {"NOTE", c.note}, {"LEN", c.len}, {"T", "X"}};
+        lv.addItem(it);
+        EXPECT_LE(rightEdge(), room);
+        EXPECT_GE(tw->header()->sectionSize(2), need(0, 2));
+        EXPECT_GE(tw->header()->sectionSize(2), tw->header()->sectionSizeHint(2));
+        EXPECT_GE(tw->header()->sectionSize(0), 30);
+        EXPECT_GE(tw->header()->sectionSize(1), tw->header()->sectionSizeHint(1));
+        if (c.type.size() < 10) EXPECT_GE(tw->header()->sectionSize(0), need(0, 0));
+    }
+    // Without a kept column the texts widen the list past its width.
+    GUITESTWIN other;
+    auto& plain = other.get<ListView>("LVITEMS");
+    plain.addColumn({"TYPE", "Type", 30, 0});
+    plain.addColumn({"LEN", "Length", 40, 1});
+    ListViewItem it;
+    it.texts = {{"TYPE", wide}, {"LEN", "9:10"}};
+    plain.addItem(it);
+    auto* ptw = qobject_cast<QTreeWidget*>(plain.widget());
+    EXPECT_GT(ptw->header()->sectionSize(0), room);
 }
 
 TEST_F(GuiTest, VirtualListAsksItsSourceForEachCellAndSelectsByRow) {
