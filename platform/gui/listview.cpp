@@ -195,10 +195,10 @@ struct ListView::Impl {
         keepInView();
     }
     // The kept column's right edge inside the visible width: the columns
-    // before it that their texts widened give the room back, the widest
-    // first, never narrower than asked for nor than their headings. The list is laid out from its
-    // resource before it shows, so its own width counts, less the frame and
-    // a vertical scroll bar.
+    // before it give back the room they were asked for beyond their heading
+    // and their texts, the widest first; none is cut for it. The list is
+    // laid out from its resource before it shows, so its own width counts,
+    // less the frame and a vertical scroll bar.
     void keepInView() {
         if (kept < 0 || kept >= static_cast<int>(cols.size())) return;
         QHeaderView* h = tw->header();
@@ -208,18 +208,22 @@ struct ListView::Impl {
         for (int i = 0; i <= kept; ++i)
             if (!h->isSectionHidden(i)) right += h->sectionSize(i);
         int over = right - room;
+        if (over <= 0) return;
+        std::vector<int> spare(static_cast<size_t>(kept), 0);
+        for (int i = 0; i < kept; ++i) {
+            if (h->isSectionHidden(i) || cols[static_cast<size_t>(i)].width <= 0) continue;
+            int need = cols[static_cast<size_t>(i)].caption.empty() ? 0 : h->sectionSizeHint(i);
+            for (int r = 0; r < std::min(tw->topLevelItemCount(), kMeasuredRows); ++r)
+                if (!tw->topLevelItem(r)->text(i).isEmpty()) need = std::max(need, cellWidth(i, r));
+            spare[static_cast<size_t>(i)] = std::max(0, h->sectionSize(i) - need);
+        }
         while (over > 0) {
-            int widest = -1, spare = 0;
-            for (int i = 0; i < kept; ++i) {
-                const ListViewColumn& c = cols[static_cast<size_t>(i)];
-                if (c.width <= 0 || c.alignment != 0) continue;
-                const int floor = c.caption.empty() ? c.width : std::max(c.width, h->sectionSizeHint(i));
-                const int s = h->sectionSize(i) - floor;
-                if (s > spare) widest = i, spare = s;
-            }
-            if (widest < 0) return;
-            const int give = std::min(over, spare);
-            tw->setColumnWidth(widest, h->sectionSize(widest) - give);
+            const auto widest = std::max_element(spare.begin(), spare.end());
+            if (widest == spare.end() || *widest == 0) return;
+            const int i = static_cast<int>(widest - spare.begin());
+            const int give = std::min(over, *widest);
+            tw->setColumnWidth(i, h->sectionSize(i) - give);
+            *widest -= give;
             over -= give;
         }
     }
@@ -297,6 +301,8 @@ bool ListView::keepInView(const std::string& name) {
     d->keepInView();
     return true;
 }
+
+int ListView::keptColumn() const { return d->kept + 1; }
 
 int ListView::columnCount() const { return static_cast<int>(d->cols.size()); }
 

@@ -101,59 +101,64 @@ TEST_F(GuiTest, ListViewColumnsRowsAndOneBasedSelection) {
     EXPECT_TRUE(dlg.events.empty());
 }
 
-// A list that keeps a column in view: texts that widen the columns before it
-// take the room back from the widest left-aligned one, down to its asked
-// width and heading; right-aligned columns and the kept one stay whole.
+// A list that keeps a column in view: when texts widen the columns past the
+// list's width, the columns before it give up the room they were asked for
+// beyond their headings and texts, and no text is cut for it.
 TEST_F(GuiTest, ListViewKeepsItsColumnInView) {
-    GUITESTWIN dlg;
-    auto& lv = dlg.get<ListView>("LVITEMS");
-    auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
-    ASSERT_NE(tw, nullptr);
-    const int room = tw->width() - 2 * tw->frameWidth() -
-                     tw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tw);
-    ASSERT_GT(room, 120);
-    lv.addColumn({"TYPE", "Type", 30, 0});
-    lv.addColumn({"NOTE", "Note", 20, 0});
-    lv.addColumn({"LEN", "Length", 40, 1});
-    lv.addColumn({"T", "T", 10, 0});
-    EXPECT_FALSE(lv.keepInView("NONE"));
-    ASSERT_TRUE(lv.keepInView("T"));
-    auto rightEdge = [&] {
-        int right = 0;
-        for (int i = 0; i < 4; ++i) right += tw->header()->sectionSize(i);
-        return right;
-    };
-    auto need = [&](int row, int col) { return tw->sizeHintForIndex(tw->model()->index(row, col)).width(); };
+    // A first text a third of the list wide: beside a type column asked for
+    // half the list, the length would go out of sight.
+    std::string wide;
+    {
+        GUITESTWIN probe;
+        auto* tw = qobject_cast<QTreeWidget*>(probe.get<ListView>("LVITEMS").widget());
+        while (tw->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) < tw->width() / 3) wide += 'W';
+    }
     struct Case {
         const char* what;
-        std::string type, note, len;
+        std::string first, type;
+        bool inView;
     };
-    const std::string wide(200, 'W');
-    for (const Case& c : {Case{"short texts keep their widths", "NYM-J", "x", "9:10 5/8"},
-                          Case{"a long type narrows", wide, "x", "1234:11 7/8"},
-                          Case{"both text columns long", wide, wide, "123:10 11/16"}}) {
+    for (const Case& c : {Case{"short texts", "Line 1-001", "NYM-J", true},
+                          Case{"a long first text, the wide type column gives way", wide, "NYM-J", true},
+                          Case{"texts that need more than the width", wide, wide + wide + wide, false}}) {
         SCOPED_TRACE(c.what);
-        lv.deleteAll();
+        GUITESTWIN dlg;
+        auto& lv = dlg.get<ListView>("LVITEMS");
+        auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
+        ASSERT_NE(tw, nullptr);
+        const int room = tw->width() - 2 * tw->frameWidth() -
+                         tw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tw);
+        lv.addColumn({"FIRST", "No.", 30, 0});
+        lv.addColumn({"TYPE", "Type", room / 2, 0});
+        lv.addColumn({"LEN", "Length", 40, 1});
+        EXPECT_FALSE(lv.keepInView("NONE"));
+        ASSERT_TRUE(lv.keepInView("LEN"));
         ListViewItem it;
-        it.texts = {{"TYPE", c.type}, {"NOTE", c.note}, {"LEN", c.len}, {"T", "X"}};
+        it.texts = {{"FIRST", c.first}, {"TYPE", c.type}, {"LEN", "1234:11 7/8"}};
         lv.addItem(it);
-        EXPECT_LE(rightEdge(), room);
-        EXPECT_GE(tw->header()->sectionSize(2), need(0, 2));
-        EXPECT_GE(tw->header()->sectionSize(2), tw->header()->sectionSizeHint(2));
-        EXPECT_GE(tw->header()->sectionSize(0), 30);
-        EXPECT_GE(tw->header()->sectionSize(1), tw->header()->sectionSizeHint(1));
-        if (c.type.size() < 10) EXPECT_GE(tw->header()->sectionSize(0), need(0, 0));
+        QHeaderView* h = tw->header();
+        const int right = h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2);
+        EXPECT_EQ(right <= room, c.inView) << right << " of " << room;
+        // Nothing cut: each column as wide as its text and its heading.
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(h->sectionSize(i), tw->sizeHintForIndex(tw->model()->index(0, i)).width()) << i;
+            EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i)) << i;
+        }
     }
-    // Without a kept column the texts widen the list past its width.
+    // Without a kept column the long first text pushes the length out.
     GUITESTWIN other;
     auto& plain = other.get<ListView>("LVITEMS");
-    plain.addColumn({"TYPE", "Type", 30, 0});
+    auto* ptw = qobject_cast<QTreeWidget*>(plain.widget());
+    const int room = ptw->width() - 2 * ptw->frameWidth() -
+                     ptw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ptw);
+    plain.addColumn({"FIRST", "No.", 30, 0});
+    plain.addColumn({"TYPE", "Type", room / 2, 0});
     plain.addColumn({"LEN", "Length", 40, 1});
     ListViewItem it;
-    it.texts = {{"TYPE", wide}, {"LEN", "9:10"}};
+    it.texts = {{"FIRST", wide}, {"TYPE", "NYM-J"}, {"LEN", "9:10"}};
     plain.addItem(it);
-    auto* ptw = qobject_cast<QTreeWidget*>(plain.widget());
-    EXPECT_GT(ptw->header()->sectionSize(0), room);
+    QHeaderView* h = ptw->header();
+    EXPECT_GT(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2), room);
 }
 
 TEST_F(GuiTest, VirtualListAsksItsSourceForEachCellAndSelectsByRow) {

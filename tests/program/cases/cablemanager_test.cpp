@@ -70,7 +70,7 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  show CBSYSTEM\n"
@@ -293,7 +293,7 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -337,13 +337,13 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
 }
 
 // Long cables in the US edition: the length column shows its heading and
-// every length in feet and inches whole, beside the other columns.
+// every length in feet and inches whole, in sight beside the other columns.
 TEST(ProgramCableManagerLengths, FeetAndInchesShowWholeInTheUsEdition) {
     Program p("cablemanager-lengths", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -390,13 +390,13 @@ TEST(ProgramCableManagerLengths, FeetAndInchesShowWholeInTheUsEdition) {
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c.at(2) == "LVC") shown = unescape(c.at(3));
     EXPECT_EQ(shown,
-              "Linie 1-001;J-Y(St)Y;4x2x0,8;no installation method;123:10 11/16;|"
-              "Linie 1-002;NYM-J/NYM-J/J-Y(St)Y;5x2,5/3x1,5/2x2x0,8;no installation method;9:10 9/16;|"
-              "Linie 1-003;(N)HXH-J FE180/E30;4x95;no installation method;14:9;|"
-              "Linie 1-004;J-Y(St)Y;2x2x0,8;no installation method;1234:11 7/8;")
+              "Line 1-001;J-Y(St)Y;4x2x0,8;no installation method;123:10 11/16;|"
+              "Line 1-002;NYM-J/NYM-J/J-Y(St)Y;5x2,5/3x1,5/2x2x0,8;no installation method;9:10 9/16;|"
+              "Line 1-003;(N)HXH-J FE180/E30;4x95;no installation method;14:9;|"
+              "Line 1-004;J-Y(St)Y;2x2x0,8;no installation method;1234:11 7/8;")
         << dump(p);
-    // Neither the length's heading nor a length shows cut; the several
-    // cables of row 2 give up their room to it.
+    // The length column in sight, neither its heading nor a length cut,
+    // though the several cables of row 2 take much of the list's width.
     for (const auto& l : p.shown("layout")) {
         ASSERT_GT(l.size(), 5u);
         if (l.at(3) != "LVC") continue;
