@@ -33,7 +33,12 @@ namespace tamo::objects {
 class OXIDOC;
 class OXIOBJECT;
 class OXIOBJECTSETTINGS;
+class SymbolLibrary;
+struct SymbolRecord;
 }  // namespace tamo::objects
+namespace tamo::symbols {
+class OXSLSYM;
+}
 
 namespace tamo::cables {
 
@@ -66,6 +71,19 @@ inline constexpr CableIndex kCableIndexes[] = {{".IX1", "DWG + SYSNR + LINENR + 
                                                {".IX2", "SYSNR + LINENR + KNR"},
                                                {".IX3", "DWG + HFROM"},
                                                {".IX4", "DWG + HTO"}};
+
+// The library symbols the ends of one run name, by symbol number, each built
+// once (a number the library lacks is kept as such), for the library they
+// were read from: the library object and how often it had been loaded.
+struct OXCMLIBSYMBOLS {
+    struct ENTRY {
+        std::shared_ptr<objects::SymbolRecord> record;
+        std::shared_ptr<symbols::OXSLSYM> full;
+    };
+    const objects::SymbolLibrary* library = nullptr;
+    int loads = 0;
+    std::unordered_map<std::string, ENTRY> byNumber;
+};
 
 class OXCM : public classification::OYOBNOTIFICATIONCLIENT, public std::enable_shared_from_this<OXCM> {
 public:
@@ -169,6 +187,23 @@ public:
     // database, or (empty) the object file for the CAD side.
     std::string _XCNOTSAVED;
 
+    // Held by a run over many cables (a list, an exchange, a refresh): while
+    // one is held, the ends' library symbols are built once per number; the
+    // last one released forgets them, so that the next run reads the library
+    // as it is then. A library loaded anew meanwhile is read again.
+    class ENDSYMBOLRUN {
+    public:
+        explicit ENDSYMBOLRUN(OXCM& engine) : engine_(engine) { ++engine_.endSymbolRuns_; }
+        ~ENDSYMBOLRUN() {
+            if (--engine_.endSymbolRuns_ == 0) engine_.endSymbols_ = {};
+        }
+        ENDSYMBOLRUN(const ENDSYMBOLRUN&) = delete;
+        ENDSYMBOLRUN& operator=(const ENDSYMBOLRUN&) = delete;
+
+    private:
+        OXCM& engine_;
+    };
+
     // What the cable record asks of its engine.
     // The end symbol with that CAD handle in the current drawing database
     // (a symbol, else an external CAD object) with its library symbol.
@@ -244,6 +279,9 @@ private:
     // built again when the cache has changed from outside.
     mutable std::unordered_map<std::string, std::size_t> ntfyIndex_;
     mutable std::size_t ntfyIndexed_ = 0;
+    // The library symbols of the runs held now (ENDSYMBOLRUN).
+    int endSymbolRuns_ = 0;
+    OXCMLIBSYMBOLS endSymbols_;
 };
 using OXCMPTR = std::shared_ptr<OXCM>;
 

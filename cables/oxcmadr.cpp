@@ -158,6 +158,7 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
 
 bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
     _XCNOTSAVED.clear();
+    const ENDSYMBOLRUN endSymbols(*this);
     bool stored = true;
     _XAPARAMETER.clear();
     const std::string lineId = appData("OXCM_LINEPROP");

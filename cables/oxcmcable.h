@@ -57,8 +57,10 @@ struct OXCMSYMBOL {
     std::int32_t _XISUBLINE = 0;
     std::int16_t _XSIRC = 0;
 
-    // Keeps the object, its world position and transition, and looks up its library symbol.
-    static std::shared_ptr<OXCMSYMBOL> INIT(const std::shared_ptr<objects::OXIOBJECT>& object);
+    // Keeps the object, its world position and transition, and looks up its
+    // library symbol: in the run's symbols when given, built there once.
+    static std::shared_ptr<OXCMSYMBOL> INIT(const std::shared_ptr<objects::OXIOBJECT>& object,
+                                            OXCMLIBSYMBOLS* run = nullptr);
     // The description of the symbol's room in that structure, empty when none.
     std::string GETOB3DESCR(const classification::OYOBS* structure) const;
     // The description of the symbol's type in the library's type tree, empty when none.

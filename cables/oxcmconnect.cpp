@@ -37,7 +37,21 @@ std::shared_ptr<objects::OXIOBJECT> seekInCurrentDrawing(std::string_view type, 
 
 }  // namespace
 
-std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(const std::shared_ptr<objects::OXIOBJECT>& object) {
+namespace {
+
+// The library symbol of that number: its row of the symbol table and, when
+// the library is the program's own, the full symbol (its user fields).
+OXCMLIBSYMBOLS::ENTRY buildLibrarySymbol(objects::SymbolLibrary& library, const std::string& oz) {
+    OXCMLIBSYMBOLS::ENTRY e;
+    e.record = library.GETSYM(oz);
+    if (auto* own = dynamic_cast<symbols::DocManSymbolLibrary*>(&library); own && e.record && own->library()._XOSYMS)
+        e.full = own->library()._XOSYMS->GETSYM(oz);
+    return e;
+}
+
+}  // namespace
+
+std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(const std::shared_ptr<objects::OXIOBJECT>& object, OXCMLIBSYMBOLS* run) {
     auto s = std::make_shared<OXCMSYMBOL>();
     if (!object) return s;
     s->_XOOBJECT = object;
@@ -48,10 +62,18 @@ std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(const std::shared_ptr<objects::OXIO
     objects::SymbolLibrary* library = manager ? manager->GETSLOBJECT() : nullptr;
     if (!library) return s;
     const std::string oz = object->GETPROPVALUE(OXI::KPROPSYMOZ);
-    s->_XOSYM = library->GETSYM(oz);
-    // The full library symbol (its user fields) when the library is the program's own.
-    if (auto* own = dynamic_cast<symbols::DocManSymbolLibrary*>(library); own && s->_XOSYM && own->library()._XOSYMS)
-        s->_XOSLSYM = own->library()._XOSYMS->GETSYM(oz);
+    OXCMLIBSYMBOLS::ENTRY e;
+    if (run) {
+        const int loads = manager->buildCounts().symbolLibrary;
+        if (run->library != library || run->loads != loads) *run = {library, loads, {}};
+        auto it = run->byNumber.find(oz);
+        if (it == run->byNumber.end()) it = run->byNumber.emplace(oz, buildLibrarySymbol(*library, oz)).first;
+        e = it->second;
+    } else {
+        e = buildLibrarySymbol(*library, oz);
+    }
+    s->_XOSYM = std::move(e.record);
+    s->_XOSLSYM = std::move(e.full);
     return s;
 }
 
@@ -129,7 +151,7 @@ OXCMSEEK OXCM::SEEKENDSYMBOL(const std::string& handle, OXCMSYMBOLPTR& symbol) {
     auto object = seekInCurrentDrawing(OXI::KOBJECTTYPESYM, handle);
     if (!object) object = seekInCurrentDrawing(OXI::KOBJECTTYPEEXTOBJ, handle);
     if (!object) return OXCMSEEK::NOTFOUND;
-    symbol = OXCMSYMBOL::INIT(object);
+    symbol = OXCMSYMBOL::INIT(object, endSymbolRuns_ > 0 ? &endSymbols_ : nullptr);
     return symbol->_XOSYM ? OXCMSEEK::FOUND : OXCMSEEK::NOLIBRARY;
 }
 

@@ -152,6 +152,8 @@ protected:
     void warnChangedDefinition(const std::string& systemOz, bool& warned) const;
 
     OXCM& cm_;
+    // Each library symbol the run's cable ends name is built once.
+    OXCM::ENDSYMBOLRUN endSymbols_{cm_};
     OXMCABLEERRORS& oxm_;
     Args args_;
     std::shared_ptr<KABELLINKLIST> links_;

@@ -103,6 +103,7 @@ bool OXCM::REFRESHCABLEDATA(const drawings::OXDWGS& drawings) {
     list->READFROMDB({"IN"});
     _XODWGS = list;
     if (!_OOBS) return true;
+    const ENDSYMBOLRUN endSymbols(*this);
     objects::OXIDOCMANAGER* manager = objects::docManager();
     std::set<std::string> unreadable;
     for (int i = 1; i <= _OOBS->IHOWMANY(); ++i) {

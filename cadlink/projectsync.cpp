@@ -90,8 +90,7 @@ bool containsNoCase(const std::string& hay, const std::string& needle) {
 void saveDefaults(TAMOCADCOM& app) {
     // The defaults of the project being left: a failed save is told, the
     // change of project goes on.
-    if (app._XODEFAULTS && !app._XODEFAULTS->MAKEPERSISTENT())
-        app::NOTSAVED(app::OYPARENTWINDOW(), app._XODEFAULTS->defaultsFile());
+    if (app._XODEFAULTS) (void)app::SAVEDEFAULTS(app::OYPARENTWINDOW(), *app._XODEFAULTS);
 }
 void loadDefaults(TAMOCADCOM& app) {
     if (app._XODEFAULTS) app._XODEFAULTS->LOADFROMFILE(cadDocManager().docManagerLink());

@@ -56,8 +56,8 @@ void CADPNDIALOG::POSTACTIONS() {
     if (setup) setup->CVARIVO(withoutSlash(_CROOT));
     // The defaults of the project being left: a failed save is told, the
     // change of project goes on.
-    if (!app::noProjectOpen() && setup && setup->_XODEFAULTS && !setup->_XODEFAULTS->MAKEPERSISTENT())
-        app::NOTSAVED(app::handleOf(window()), setup->_XODEFAULTS->defaultsFile());
+    if (!app::noProjectOpen() && setup && setup->_XODEFAULTS)
+        (void)app::SAVEDEFAULTS(app::handleOf(window()), *setup->_XODEFAULTS);
     app::setCurrentProjectDirectory(_XCPATH);
     if (setup && setup->_XODEFAULTS) setup->_XODEFAULTS->LOADFROMFILE();
     WRITE_TAMO_PATH(_XCPATH);

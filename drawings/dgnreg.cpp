@@ -79,10 +79,8 @@ void DGNREGDIALOG::PBOK() {
     app::OYSETUP* s = app::appObject();
     // The defaults of the project left behind are kept before the new
     // project's are loaded: not written, the dialog stays open.
-    if (s && s->_XODEFAULTS && !app::noProjectOpen() && !s->_XODEFAULTS->MAKEPERSISTENT()) {
-        app::NOTSAVED(app::handleOf(window()), s->_XODEFAULTS->defaultsFile());
+    if (s && s->_XODEFAULTS && !app::noProjectOpen() && !app::SAVEDEFAULTS(app::handleOf(window()), *s->_XODEFAULTS))
         return;
-    }
     app::setCurrentProjectDirectory(_XCFOLDER);
     if (s && s->_XODEFAULTS) s->_XODEFAULTS->LOADFROMFILE();
     data::WRITE_TAMO_PATH(_XCFOLDER);

@@ -88,10 +88,9 @@ private:
 class LXIAPI_EXPORT LXILumType {
 public:
     LXILumType() noexcept;
-    LXILumType(const LXILumType&) noexcept = default;
-    LXILumType& operator=(const LXILumType&) noexcept = default;
-    LXILumType(LXILumType&&) noexcept = default;
-    LXILumType& operator=(LXILumType&&) noexcept = default;
+    // A copy holds the same fields and the points its polylines count.
+    LXILumType(const LXILumType& other) noexcept;
+    LXILumType& operator=(const LXILumType& other) noexcept;
 
     std::int16_t getTypeID(char16_t* out) const noexcept;
     std::int16_t setTypeID(const char16_t* text) noexcept;
@@ -139,7 +138,13 @@ private:
     char16_t mountingType_[kLXITextLength];
     char16_t iesFile_[kLXIPathLength];
     char16_t scheduleFile_[kLXIPathLength];
-    LXIPoint3d polyPoints_[kLXIMaxPolyLines + 1][kLXIMaxPolyPoints + 1];
+    // The polylines' points, 240 KB of which a type uses a few: set by
+    // addPolyPoint and read only up to each polyline's count, so neither made
+    // nor copied beyond (the layout is that of the plain array).
+    union PolyPoints {
+        PolyPoints() noexcept {}
+        LXIPoint3d at[kLXIMaxPolyLines + 1][kLXIMaxPolyPoints + 1];
+    } polyPoints_;
     std::int32_t polyCount_ = 0;
     std::int32_t polyPointCounts_[kLXIMaxPolyLines + 1];
     LXIPoint3d origin_;

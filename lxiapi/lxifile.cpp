@@ -320,7 +320,7 @@ std::int16_t LXILumType::writeToFile(const char16_t* path, std::int32_t type, st
         for (int p = 1; p <= polyCount_; ++p) {
             const std::string pk = k + "Poly_" + intText(p) + "_";
             w.put(pk + "Points", intText(polyPointCounts_[p]));
-            for (int m = 1; m <= polyPointCounts_[p]; ++m) w.put(pk + intText(m), pointText(polyPoints_[p][m]));
+            for (int m = 1; m <= polyPointCounts_[p]; ++m) w.put(pk + intText(m), pointText(polyPoints_.at[p][m]));
         }
         return w.commit() ? 1 : 0;
     } catch (...) {

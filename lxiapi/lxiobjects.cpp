@@ -1,5 +1,7 @@
 // The object model: fields, initial states, ownership and the operations
 // that do not touch a file.
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "lxiapi/lxiapi.h"
@@ -65,6 +67,36 @@ LXILumType::LXILumType() noexcept {
     setField(iesFile_, kLXIPathLength, kNil);
     setField(scheduleFile_, kLXIPathLength, kNil);
     for (auto& count : polyPointCounts_) count = 0;
+}
+
+LXILumType::LXILumType(const LXILumType& other) noexcept { *this = other; }
+
+LXILumType& LXILumType::operator=(const LXILumType& other) noexcept {
+    static_assert(sizeof(LXIPoint3d[kLXIMaxPolyLines + 1][kLXIMaxPolyPoints + 1]) == sizeof(PolyPoints) &&
+                  alignof(LXIPoint3d) == alignof(PolyPoints));
+    if (this == &other) return *this;
+    std::copy(std::begin(other.typeID_), std::end(other.typeID_), typeID_);
+    geomType_ = other.geomType_;
+    dim1_ = other.dim1_;
+    dim2_ = other.dim2_;
+    dim3_ = other.dim3_;
+    load_ = other.load_;
+    lightFactor_ = other.lightFactor_;
+    std::copy(std::begin(other.manufacturer_), std::end(other.manufacturer_), manufacturer_);
+    std::copy(std::begin(other.productCode_), std::end(other.productCode_), productCode_);
+    std::copy(std::begin(other.productDescr_), std::end(other.productDescr_), productDescr_);
+    std::copy(std::begin(other.lampDescr_), std::end(other.lampDescr_), lampDescr_);
+    std::copy(std::begin(other.mountingType_), std::end(other.mountingType_), mountingType_);
+    std::copy(std::begin(other.iesFile_), std::end(other.iesFile_), iesFile_);
+    std::copy(std::begin(other.scheduleFile_), std::end(other.scheduleFile_), scheduleFile_);
+    polyCount_ = other.polyCount_;
+    std::copy(std::begin(other.polyPointCounts_), std::end(other.polyPointCounts_), polyPointCounts_);
+    for (int p = 0; p <= kLXIMaxPolyLines; ++p) {
+        const int n = std::clamp(other.polyPointCounts_[p], 0, kLXIMaxPolyPoints);
+        std::copy(other.polyPoints_.at[p] + 1, other.polyPoints_.at[p] + 1 + n, polyPoints_.at[p] + 1);
+    }
+    origin_ = other.origin_;
+    return *this;
 }
 
 std::int16_t LXILumType::getTypeID(char16_t* out) const noexcept { return getField(typeID_, kLXITextLength, out); }
@@ -156,7 +188,7 @@ std::int16_t LXILumType::addPolyPoint(std::int16_t poly, const LXIPoint3d& point
     if (poly < 1 || poly > polyCount_) return 0;
     std::int32_t& n = polyPointCounts_[poly];
     if (n >= kLXIMaxPolyPoints) return 0;
-    polyPoints_[poly][++n] = point;
+    polyPoints_.at[poly][++n] = point;
     return 1;
 }
 

@@ -41,6 +41,21 @@ void removeIfExists(const std::string& file) {
     stdfs::remove(fs::resolvePath(file), ec);
 }
 
+// Removes the file under exactly this name (its folder found without regard
+// to case): one look-up, no listing of the folder.
+void removeExactName(const std::string& file) {
+    std::error_code ec;
+    const std::string folder = fs::folderOf(file);
+    stdfs::remove(folder.empty() ? stdfs::path(file) : fs::resolvePath(folder) / fs::fileNameOf(file), ec);
+}
+
+// Removes the file in every spelling of its name the folder holds.
+void removeEverySpelling(const std::string& file) {
+    std::error_code ec;
+    while (fs::fileExists(file))
+        if (!stdfs::remove(fs::resolvePath(file), ec) || ec) break;
+}
+
 bool renameFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     stdfs::rename(fs::resolvePath(from), to, ec);
@@ -135,6 +150,18 @@ OXIDOC& OXIDOC::REINDEX() {
 
 void OXIDOC::recoverInterruptedReorg() {
     const std::string bak = backupBase(_XCFILENAME);
+    // A reorganisation that finished or never began leaves the table and its
+    // memo in place: nothing is put back, only the copies it left under the
+    // names it gives them go. A copy under another spelling (a project copied
+    // from another system) stays until the next reorganisation clears it
+    // before it begins, so that opening a drawing lists no folder.
+    if (fs::fileExists(tablePath()) && fs::fileExists(memoPath())) {
+        for (const std::string& base : {bak, reorgBase(_XCFILENAME)}) {
+            removeExactName(base + ".TDB");
+            removeExactName(base + ".DBT");
+        }
+        return;
+    }
     if (fs::fileExists(bak + ".TDB") || fs::fileExists(bak + ".DBT")) {
         const bool newInPlace = fs::fileExists(tablePath()) && fs::fileExists(memoPath());
         if (newInPlace && !fs::fileExists(reorgBase(_XCFILENAME) + ".TDB") &&
@@ -156,8 +183,12 @@ void OXIDOC::recoverInterruptedReorg() {
 bool OXIDOC::REORG() {
     if (!_XODB) return false;
     const std::string tmp = reorgBase(_XCFILENAME), bak = backupBase(_XCFILENAME);
-    removeIfExists(tmp + ".TDB");
-    removeIfExists(tmp + ".DBT");
+    // Copies an earlier run left, in any spelling: an interrupted swap must
+    // not take a stale backup for the original it puts back.
+    for (const std::string& base : {tmp, bak}) {
+        removeEverySpelling(base + ".TDB");
+        removeEverySpelling(base + ".DBT");
+    }
 
     // Count what the copy must hold, then copy without the deleted records.
     const bool hidden = dbf::deletedHidden();

@@ -56,10 +56,16 @@ bool oxmRowsToView(gui::ListView& lv, const std::vector<std::shared_ptr<R>>& rec
     return true;
 }
 
-// The project folder test compares without regard to case, as file names on
-// the drives the projects come from do.
-bool oxmContainsProjectFolder(const std::string& path, const std::string& project) {
-    return !project.empty() && common::upperAscii(path).find(common::upperAscii(project)) != std::string::npos;
+// A listed file counts when it lies in the project folder once letter case,
+// "." and "..", and links are resolved: a list file names the project's own
+// drawings and quantity files, never a file elsewhere (another project whose
+// folder name starts like this one's, a link leading out). Only a whole path
+// names a file; a relative name, a drive letter or a NUL names none.
+bool oxmInsideProjectFolder(const std::string& path, const std::string& project) {
+    if (project.empty() || path.empty() || path.find('\0') != std::string::npos) return false;
+    const std::string normal = fs::normalizeSeparators(path);
+    if (normal.front() != '/') return false;
+    return fs::insideFolder(normal, fs::normalizeSeparators(project));
 }
 
 }  // namespace
@@ -90,12 +96,14 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
     // Byte order keeps the paths of one folder together, so its drawing list
     // is opened once.
     std::sort(files.begin(), files.end());
+    // A copy: every path is held against the project the list began with.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string project = app::currentProjectDirectory();
     app::OXDBSERVERPTR list;
     std::string listPath;
     bool ok = true;
     for (const std::string& path : files) {
-        if (!oxmContainsProjectFolder(path, project)) continue;
+        if (!oxmInsideProjectFolder(path, project)) continue;
         std::string drive, dir, name, ext;
         common::OXSPLITPATH(path, drive, dir, name, ext);
         if (common::upperAscii(ext) == ".TQF") {

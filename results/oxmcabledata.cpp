@@ -74,6 +74,7 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
         in->READFROMDB({"IN"});
     }
     cables::OXCMVIS vis(engine);
+    const cables::OXCM::ENDSYMBOLRUN endSymbols(*engine);
     auto& db = *engine->_XODB;
     const int oldOrder = db.order();
     oxm._XCNOTSAVED.clear();

@@ -307,8 +307,7 @@ bool ProgramRun::TAMOCADCLEANUP() {
     if (docManager_) startLinks().destroyDocumentManager();
     docManager_ = false;
     // The defaults of the open project: a failed save is told, the program ends all the same.
-    if (app_ && app_->_XODEFAULTS && !app_->_XODEFAULTS->MAKEPERSISTENT())
-        app::NOTSAVED(app::OYPARENTWINDOW(), app_->_XODEFAULTS->defaultsFile());
+    if (app_ && app_->_XODEFAULTS) (void)app::SAVEDEFAULTS(app::OYPARENTWINDOW(), *app_->_XODEFAULTS);
     if (lockManager_) {
         startLinks().UNLOCKSTATION(false);
         startLinks().destroyLockManager();

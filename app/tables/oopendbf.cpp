@@ -557,11 +557,23 @@ int EMPTYDB(const std::string& table) {
     return count;
 }
 
-void TELLREADONLY(const std::string& file) {
+namespace {
+std::set<std::string>& toldReadOnly() {
     static std::set<std::string> told;
+    return told;
+}
+std::string folderNamed(const std::string& file) {
     std::string folder = fs::folderOf(fs::resolvePath(file).string());
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (!told.insert(folder).second) return;
+    return folder;
+}
+}  // namespace
+
+bool TOLDREADONLY(const std::string& file) { return toldReadOnly().count(folderNamed(file)) != 0; }
+
+void TELLREADONLY(const std::string& file) {
+    const std::string folder = folderNamed(file);
+    if (!toldReadOnly().insert(folder).second) return;
     const std::string& project = currentProjectDirectory();
     const bool isProject = !project.empty() && fs::resolvePath(project).string() == folder;
     const std::string text =

@@ -121,6 +121,8 @@ int EMPTYDB(const std::string& table);
 // Tells the user once per folder (per run) that the folder of `file`, the
 // project when it is the current one, is read-only and nothing is changed.
 void TELLREADONLY(const std::string& file);
+// True when the user was told so of the folder of `file` in this run.
+bool TOLDREADONLY(const std::string& file);
 // True when the folder does not accept a test file.
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet);
 // True when the managed-workspace mode is on and the calling tool must not run.

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/cadhost.h"
+#include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "platform/automation/window.h"
 
@@ -81,6 +83,11 @@ bool failureBox(WindowHandle owner, const char* text, const std::string& what) {
 
 bool NOTSAVED(WindowHandle owner, const std::string& what) {
     return failureBox(owner, "Die Daten konnten nicht gespeichert werden:", what);
+}
+
+bool SAVEDEFAULTS(WindowHandle owner, OYDEFAULTS& defaults) {
+    if (defaults.MAKEPERSISTENT() || TOLDREADONLY(defaults.defaultsFile())) return true;
+    return NOTSAVED(owner, defaults.defaultsFile());
 }
 
 bool RECORDLOCKED(WindowHandle owner, const std::string& record) {

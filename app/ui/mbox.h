@@ -11,6 +11,8 @@ class QWidget;
 
 namespace tamo::app {
 
+class OYDEFAULTS;
+
 // Caption and text are translated (category "MBOX") unless `untranslated`;
 // the caption shows behind the application name. Answers the Windows code
 // (gui::IDOK ... gui::IDNO).
@@ -42,6 +44,11 @@ bool NOTIMPLEMENTED(WindowHandle window = 0);
 // ("Die Daten konnten nicht gespeichert werden:" and `what` on the next line).
 // FALSE, to hand on as the step's answer.
 bool NOTSAVED(WindowHandle owner, const std::string& what);
+// Keeps the open project's defaults. True when they were written, or when
+// they cannot be because the project is read-only and the user was told so
+// (with "changes are not saved"): nothing more to say. False after the box
+// that names the file.
+bool SAVEDEFAULTS(WindowHandle owner, OYDEFAULTS& defaults);
 // A record (or table) that another user holds: an error box naming it
 // ("Der Datensatz ist gesperrt:" and `record` on the next line). FALSE.
 bool RECORDLOCKED(WindowHandle owner, const std::string& record);

@@ -74,6 +74,8 @@ public:
 
 private:
     OXCM& engine_;
+    // Each library symbol the walk's cable ends name is built once.
+    OXCM::ENDSYMBOLRUN endSymbols_{engine_};
     CMEXCHANGEDRAWINGS& drawings_;
     std::string openBefore_;
     std::shared_ptr<drawings::OXDWG> dwgBefore_;

@@ -19,15 +19,24 @@ using tamo::objects::OXI;
 
 namespace {
 
+// What the library holds and the numbers it was asked for, kept across its loads.
+struct LibraryState {
+    std::string descr = "Steckdose";
+    std::vector<std::string> asked;
+};
+
 // A symbol library that knows the symbol numbers it was given.
 class Library : public tamo::objects::SymbolLibrary {
 public:
+    explicit Library(std::shared_ptr<LibraryState> state) : state_(std::move(state)) {}
     tamo::objects::SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view, bool) override { return nullptr; }
     tamo::objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
     tamo::objects::SymbolRecordPtr GETSYM(std::string_view oz) override {
+        state_->asked.emplace_back(oz);
         if (oz != "00101") return nullptr;
         auto r = std::make_shared<tamo::objects::SymbolRecord>();
         r->_XCOZ = std::string(oz);
+        r->_XCDESCR = state_->descr;
         return r;
     }
     tamo::classification::OYOBS* types() override { return typesTree.get(); }
@@ -36,6 +45,9 @@ public:
                          const std::vector<tamo::classification::OYOBPTR>&) override {
         return {};
     }
+
+private:
+    std::shared_ptr<LibraryState> state_;
 };
 
 class Links : public tamo::objects::DocManLinks {
@@ -43,7 +55,7 @@ public:
     explicit Links(std::string dir) : dir_(std::move(dir)) {}
     std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override {
         if (!withLibrary) return nullptr;
-        auto library = std::make_unique<Library>();
+        auto library = std::make_unique<Library>(state);
         library->typesTree = types;
         return library;
     }
@@ -54,6 +66,7 @@ public:
     void trace(const std::string&) override {}
     bool withLibrary = true;
     std::shared_ptr<tamo::classification::OYOBS> types;
+    std::shared_ptr<LibraryState> state = std::make_shared<LibraryState>();
 
 private:
     std::string dir_;
@@ -231,4 +244,48 @@ TEST_F(DrawingDb, PointToPointLengthsOrthoOffAndOn) {
         c.CONNECT();
         EXPECT_NEAR(c._XFLENGTH, metres, 1e-9) << ortho;
     }
+}
+
+// A run over many cables builds each library symbol its ends name once (one
+// the library lacks too); the next run, and one after the library was loaded
+// anew, read the library as it is then.
+TEST_F(DrawingDb, ARunBuildsEachLibrarySymbolOnceAndTheNextSeesAChange) {
+    auto& asked = links->state->asked;
+    auto descriptions = [&] {
+        std::vector<std::string> out;
+        for (const char* handle : {"1A", "2B", "4D", "3C", "1A"}) {
+            OXCMSYMBOLPTR s;
+            const OXCMSEEK r = engine->SEEKENDSYMBOL(handle, s);
+            out.push_back(r == OXCMSEEK::FOUND ? s->_XOSYM->_XCDESCR : r == OXCMSEEK::NOLIBRARY ? "-" : "?");
+        }
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    {
+        const OXCM::ENDSYMBOLRUN run(*engine);
+        EXPECT_EQ(descriptions(), (Texts{"Steckdose", "Steckdose", "Steckdose", "-", "Steckdose"}));
+        EXPECT_EQ(asked, (Texts{"00101", "99999"}));
+        links->state->descr = "Schalter";  // changed under the run: its symbols stay as built
+        EXPECT_EQ(descriptions(), (Texts{"Steckdose", "Steckdose", "Steckdose", "-", "Steckdose"}));
+        EXPECT_EQ(asked.size(), 2u);
+    }
+    asked.clear();
+    {
+        const OXCM::ENDSYMBOLRUN run(*engine);
+        EXPECT_EQ(descriptions(), (Texts{"Schalter", "Schalter", "Schalter", "-", "Schalter"}));
+        EXPECT_EQ(asked, (Texts{"00101", "99999"}));
+        {
+            const OXCM::ENDSYMBOLRUN inner(*engine);  // a run within the run shares its symbols
+            (void)descriptions();
+        }
+        EXPECT_EQ(asked.size(), 2u);
+        links->state->descr = "Leuchte";
+        ASSERT_TRUE(manager.RESETSL());
+        EXPECT_EQ(descriptions(), (Texts{"Leuchte", "Leuchte", "Leuchte", "-", "Leuchte"}));
+        EXPECT_EQ(asked.size(), 4u);
+    }
+    // Outside a run every end reads the library.
+    asked.clear();
+    (void)descriptions();
+    EXPECT_EQ(asked.size(), 5u);
 }

@@ -257,6 +257,46 @@ TEST(Objects, CopiesShareNoChildren) {
     EXPECT_EQ(roomCopy.getLumTypeRefByID(u"X", ref), 1);
 }
 
+// A copied luminaire type, made or assigned, writes the same fields and
+// outline as the one it was copied from, its fullest polyline included.
+TEST(Objects, ACopiedLuminaireTypeWritesItsWholeOutline) {
+    TempDir d;
+    auto type = std::make_unique<LXILumType>();
+    type->setTypeID(u"T1");
+    type->setManufacturer(u"Maker");
+    type->setIESFile(u"T1.IES");
+    type->setDimensions(600, 600, 80);
+    type->setOrigin({1, 2, 3});
+    ASSERT_EQ(type->addPoly(), 1);
+    ASSERT_EQ(type->addPolyPoint(1, {0.5, 0.25, 0}), 1);
+    ASSERT_EQ(type->addPoly(), 2);
+    for (int m = 1; m <= 100; ++m) ASSERT_EQ(type->addPolyPoint(2, {double(m), double(-m), 7}), 1);
+    ASSERT_EQ(type->writeToFile(d.file("original.lxi").c_str(), 1, 1), 1);
+    const std::string original = d.text("original.lxi");
+    ASSERT_NE(original.find("LumType1Poly_2_100=100.000000,-100.000000,7.000000"), std::string::npos) << original;
+
+    const LXILumType made(*type);
+    LXILumType assigned;
+    assigned = *type;
+    type.reset();
+    for (const LXILumType* copy : {&made, const_cast<const LXILumType*>(&assigned)}) {
+        auto again = std::make_unique<LXILumType>(*copy);
+        char16_t text[kLXIPathLength];
+        ASSERT_EQ(again->getTypeID(text), 1);
+        EXPECT_EQ(std::u16string(text), u"T1");
+        ASSERT_EQ(again->getManufacturer(text), 1);
+        EXPECT_EQ(std::u16string(text), u"Maker");
+        ASSERT_EQ(again->getIESFile(text), 1);
+        EXPECT_EQ(std::u16string(text), u"T1.IES");
+        double d1 = 0, d2 = 0, d3 = 0;
+        ASSERT_EQ(again->getDimensions(&d1, &d2, &d3), 1);
+        EXPECT_EQ(d3, 80);
+        ASSERT_EQ(again->writeToFile(d.file("copy.lxi").c_str(), 1, 1), 1);
+        EXPECT_EQ(d.text("copy.lxi"), original);
+        std::filesystem::remove(d.path / "copy.lxi");
+    }
+}
+
 TEST(Objects, TextsAreCutToTheirFields) {
     const std::u16string longText(300, u'a');
     const std::u16string longPath(600, u'p');

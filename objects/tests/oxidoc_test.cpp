@@ -248,6 +248,77 @@ TEST_F(DrawingDb, InterruptedReorgIsUndoneAtTheNextOpen) {
     EXPECT_FALSE(stdfs::exists(drawing + "_BAK.TDB"));
 }
 
+// Backups of another spelling, as a project copied from another system
+// brings them, are put back like our own: the originals moved aside, with
+// nothing or only the new table moved in yet.
+TEST_F(DrawingDb, InterruptedReorgWithBackupsOfAnotherSpellingIsUndone) {
+    struct Case {
+        const char* name;
+        const char* tableBackup;
+        const char* memoBackup;
+        bool newTableIn;
+    };
+    for (const Case& c : {Case{"lower case", "eg01_bak.tdb", "eg01_bak.dbt", false},
+                          Case{"lower case, new table in", "eg01_bak.tdb", "eg01_bak.dbt", true},
+                          Case{"mixed", "Eg01_Bak.Tdb", "EG01_BAK.DBT", true}}) {
+        SCOPED_TRACE(c.name);
+        stdfs::remove_all(dir);
+        stdfs::create_directories(dir);
+        {
+            OXIDOC db(drawing);
+            auto a = make(OXI::KOBJECTTYPESYM, "A", "kept");
+            ASSERT_TRUE(db.SAVEOBJECT(a));
+        }
+        stdfs::rename(drawing + ".TDB", dir / c.tableBackup);
+        stdfs::rename(drawing + ".DBT", dir / c.memoBackup);
+        if (c.newTableIn) std::ofstream(drawing + ".TDB") << "half";
+        OXIDOC db(drawing);
+        ASSERT_EQ(db._XSIRC, 0);
+        auto a = make(OXI::KOBJECTTYPESYM, "A");
+        ASSERT_TRUE(db.SEEKOBJECT(a));
+        a.READFROMDB(db);
+        EXPECT_EQ(a.GETPROPVALUE(OXI::KPROPDESCR), "kept");
+        EXPECT_FALSE(stdfs::exists(dir / c.tableBackup));
+        EXPECT_FALSE(stdfs::exists(dir / c.memoBackup));
+    }
+}
+
+// A backup left beside a complete table is no original: the open keeps the
+// table, and a reorganisation clears the backup in every spelling before it
+// begins, so that an interrupted swap could not put it back.
+TEST_F(DrawingDb, StaleBackupsBesideACompleteTableNeverReplaceIt) {
+    {
+        OXIDOC db(drawing);
+        auto a = make(OXI::KOBJECTTYPESYM, "A", "old");
+        ASSERT_TRUE(db.SAVEOBJECT(a));
+    }
+    stdfs::copy_file(drawing + ".TDB", dir / "eg01_bak.tdb");
+    stdfs::copy_file(drawing + ".DBT", dir / "eg01_bak.dbt");
+    stdfs::copy_file(drawing + ".DBT", drawing + "_BAK.DBT");
+    std::ofstream(dir / "eg01_reorg.tdb") << "stale";
+    {
+        OXIDOC db(drawing);
+        ASSERT_EQ(db._XSIRC, 0);
+        auto a = make(OXI::KOBJECTTYPESYM, "A", "new");
+        ASSERT_TRUE(db.SAVEOBJECT(a));
+        EXPECT_FALSE(stdfs::exists(drawing + "_BAK.DBT"));  // our own spelling goes at once
+    }
+    OXIDOC db(drawing);
+    auto a = make(OXI::KOBJECTTYPESYM, "A");
+    ASSERT_TRUE(db.SEEKOBJECT(a));
+    a.READFROMDB(db);
+    EXPECT_EQ(a.GETPROPVALUE(OXI::KPROPDESCR), "new");
+    ASSERT_TRUE(db.REORG());
+    for (const auto& entry : stdfs::directory_iterator(dir)) {
+        const auto name = fs::foldCase(entry.path().filename().string());
+        EXPECT_EQ(name.find("_reorg"), std::string::npos) << name;
+        EXPECT_EQ(name.find("_bak"), std::string::npos) << name;
+    }
+    ASSERT_TRUE(db.SEEKOBJECT(a));
+    a.READFROMDB(db);
+    EXPECT_EQ(a.GETPROPVALUE(OXI::KPROPDESCR), "new");
+}
+
 TEST_F(DrawingDb, RecreateKeepsOnlyMaterialEntries) {
     OXIDOC db(drawing);
     auto a = make(OXI::KOBJECTTYPESYM, "A");

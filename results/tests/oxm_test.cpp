@@ -15,6 +15,7 @@
 #include "platform/profile/profile.h"
 #include "results/oxmdialog.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/foldersnapshot.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -54,9 +55,8 @@ TEST_F(Oxm, FilesToDrawings) {
         {"tdb and mas of one drawing", {p("IN-0001.MAS"), p("IN-0001.TDB")}, {"IN-0001|" + p("IN-0001.TDB")}},
         {"quantity file twice", {p("A.TQF"), p("A.TQF")}, {"TQF-Datei|" + p("A.TQF"), "TQF-Datei|" + p("A.TQF")}},
         {"outside the project", {other}, {}},
-        // Only the folder text is compared: the sibling's drawing is resolved,
-        // its material file lies in the project folder.
-        {"sibling folder", {(projects / "Demo2" / "IN-0009.TDB").string()}, {"IN-0009|" + p("IN-0009.TDB")}},
+        // A folder whose name starts like the project's is another project.
+        {"sibling folder", {(projects / "Demo2" / "IN-0009.TDB").string()}, {}},
         {"unknown drawing", {p("IN-0042.TDB")}, {}},
         {"kinds",
          {p("3P-0007.TDB"), p("1P-0001.MAS"), p("KELLER.MAS")},
@@ -75,16 +75,62 @@ TEST_F(Oxm, FilesToDrawings) {
 }
 
 TEST_F(Oxm, UpperCaseProjectFolderInThePathIsAccepted) {
-    // The project folder test ignores case; the drawing list itself must be found.
+    // The project folder is found without regard to case, its drawing list with it.
     std::string upper = p("IN-0001.TDB");
     const auto pos = upper.find("/Demo/");
     upper.replace(pos, 6, "/DEMO/");
-    stdfs::create_directories(projects / "DEMO");
-    stdfs::copy_file(proj / "PLAN_LIS.DBF", projects / "DEMO" / "PLAN_LIS.DBF");
     OXM m;
     std::vector<std::string> files{upper};
     EXPECT_TRUE(m.FILES2DWGS(files));
     EXPECT_EQ(entries(m), std::vector<std::string>{"IN-0001|" + p("IN-0001.TDB")});
+}
+
+TEST_F(Oxm, ListedFilesLeadingOutOfTheProjectDropOut) {
+    // Another project beside this one, with a drawing list and a quantity
+    // file of its own, reached from the list through "..", a link and the like.
+    const path outside = projects / "Other";
+    stdfs::create_directories(outside);
+    ASSERT_TRUE(data::CHECK_PLAN_LIS(outside.string()));
+    writePlanRows(outside, {{"IN", 1}, {"IN", 5}});
+    writeAll(outside / "B.TQF", "outside");
+    stdfs::create_directory_symlink(outside, proj / "link");
+    writeAll(proj / "A.TQF", "inside");
+    const std::string demo = proj.string();
+    const struct {
+        const char* what;
+        std::string file;
+    } hostile[] = {
+        {"dot-dot to a quantity file", demo + "/../Other/B.TQF"},
+        {"dot-dot twice", demo + "/sub/../../Other/IN-0005.TDB"},
+        {"backslashes and dot-dot", demo + "\\..\\Other\\B.TQF"},
+        {"a link out", demo + "/link/B.TQF"},
+        {"a link out to a drawing", demo + "/link/IN-0005.TDB"},
+        {"the project folder named in the middle", "/tmp" + demo + "/A.TQF"},
+        {"relative", "Demo/A.TQF"},
+        {"drive letter", "C:\\..\\" + demo + "\\A.TQF"},
+        {"a NUL", demo + "/A.TQF" + std::string(1, '\0') + ".bak"},
+    };
+    const auto before = testsupport::folderSnapshot(outside);
+    // From the projects' folder a relative name would lead into the project.
+    const auto cwd = stdfs::current_path();
+    stdfs::current_path(projects);
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(h.what);
+        OXM m;
+        std::vector<std::string> files{h.file, p("A.TQF")};
+        EXPECT_TRUE(m.FILES2DWGS(files));
+        EXPECT_EQ(entries(m), std::vector<std::string>{"TQF-Datei|" + p("A.TQF")});
+    }
+    stdfs::current_path(cwd);
+    // The same through a list file.
+    const std::string list = p("HOSTILE.OXM");
+    writeAll(list, "[Drawings]\r\nHowMany=3\r\nFile1=" + demo + "/../Other/IN-0005.TDB\r\nFile2=" + demo +
+                       "/link/B.TQF\r\nFile3=" + p("IN-0002.TDB") + "\r\n");
+    OXM loaded;
+    ASSERT_TRUE(loaded.LOADOXMFILE(list));
+    EXPECT_EQ(entries(loaded), std::vector<std::string>{"IN-0002|" + p("IN-0002.TDB")});
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(outside)), "");
+    EXPECT_TRUE(drv::shownBoxes().empty());
 }
 
 TEST_F(Oxm, DrawingListHeldElsewhereStopsAfterTheRetryQuestion) {

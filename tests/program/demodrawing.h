@@ -1,8 +1,9 @@
 #pragma once
-// Preparing the demo project's first installation drawing before the program
-// starts: objects saved into its drawing database through the document
-// manager, outside the program, as the CAD side would have left them.
+// The demo project's installation drawings in program cases: objects put into
+// a drawing as the CAD side hands them over when the user saves it, and the
+// drawing database opened with the program's document manager to read it.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxirectypes.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/demolayout.h"
+#include "tests/program/harness.h"
+#include "tools/cadsim/cadsim.h"
 
 namespace tamo::harness {
 
@@ -66,13 +70,56 @@ bool withDemoDrawing(const demo::Layout& l, Work work, const std::string& drawin
     return ok;
 }
 
-// Saves the objects into the demo project's drawing "in-0001".
-inline bool saveIntoDemoDrawing(const demo::Layout& l, std::vector<objects::OXIOBJECT> objects) {
-    return withDemoDrawing(l, [&objects](objects::OXIDOC& doc) {
-        for (auto& o : objects)
-            if (!doc.SAVEOBJECT(o)) return false;
-        return true;
-    });
+// The objects as the CAD side writes them into its object file: the object
+// type (tag 0001) first, then the properties in their order.
+inline std::vector<cadsim::ObjectProperties> cadObjectsOf(const std::vector<objects::OXIOBJECT>& list) {
+    std::vector<cadsim::ObjectProperties> out;
+    for (const auto& o : list) {
+        cadsim::ObjectProperties props;
+        if (o._XAPROPS.empty() || o._XAPROPS.front()->_XCTAG != "0001")
+            props.emplace_back(objects::OXI::KPROPOBJECTTYPE, o._XCTYPE);
+        for (const auto& prop : o._XAPROPS) props.emplace_back(std::stoi(prop->_XCTAG), prop->_XCVALUE);
+        out.push_back(std::move(props));
+    }
+    return out;
+}
+
+// The user saves the drawing (in-0001 of the demo project unless named) in
+// the running program's CAD side: the add-in hands its objects over in
+// OXIDB.IPC with the drawing in the request's project sync block (service
+// 995). Empty when the program took the request, else what went wrong. The
+// CAD side takes no answer, and the program holds the drawing's database for
+// itself while the drawing is open: what the save stored shows in what the
+// case's services then do with the objects.
+inline std::string saveThroughCad(Program& p, const std::vector<objects::OXIOBJECT>& list,
+                                  const std::string& drawing = "in-0001") {
+    const std::string demo = p.layout().projects() + "/Demo";
+    if (!cadsim::CadSim::writeObjects("OXIDB.IPC", cadObjectsOf(list))) return "the objects do not fit the object file";
+    if (!p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, drawing, "IN"}))
+        return "cannot write the request";
+    const bool returned = p.service(995);
+    // The CAD side's object file is its own: gone once the save is over.
+    std::filesystem::remove(std::filesystem::path(p.layout().temp()) / "OXIDB.IPC");
+    return returned ? std::string() : "service 995 did not return";
+}
+
+// The objects of a drawing of the demo project as its database holds them,
+// for a case that has the CAD side save some of them changed.
+inline std::vector<objects::OXIOBJECT> demoDrawingObjects(const demo::Layout& l, const std::string& drawing) {
+    std::vector<objects::OXIOBJECT> out;
+    dbf::Table t;
+    if (!t.open(l.projects() + "/Demo/" + drawing + ".TDB", dbf::Share::Shared, std::nullopt, true)) return out;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        if (t.deleted() || !t.getLogical("ACTIVE")) continue;
+        const std::string type = objects::rectype::objectTypeOf(t.getString("RECID", true));
+        if (type.empty()) continue;
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(type);
+        o.READFROMOBJECTDATA(t.getMemo("DATA"));
+        out.push_back(std::move(o));
+    }
+    return out;
 }
 
 // The demo project's drawing "in-0001" made anew, empty, as a drawing the CAD
@@ -80,7 +127,7 @@ inline bool saveIntoDemoDrawing(const demo::Layout& l, std::vector<objects::OXIO
 inline bool emptyDemoDrawing(const demo::Layout& l) {
     const std::string base = l.projects() + "/Demo/in-0001";
     for (const char* ext : {".TDB", ".DBT", ".EX1"}) std::remove((base + ext).c_str());
-    return saveIntoDemoDrawing(l, {});
+    return withDemoDrawing(l, [](objects::OXIDOC&) { return true; });
 }
 
 // The data text of an item of a building table as the table holds it.

@@ -1,6 +1,8 @@
 #include "app/values/oydefaults.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/tests/settings_testenv.h"
+#include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -146,6 +148,32 @@ TEST_F(Defaults, FailedSaveAnswersFalse) {
     setCurrentProjectDirectory((root / "plain").string());
     store().SETDEFAULT("A", Value(1));
     EXPECT_FALSE(store().MAKEPERSISTENT());
+}
+
+// The save of the defaults on leaving a project (and at the end of the
+// program): a failure is told with the file, but not on a project the user was
+// told is read-only, whose changes are not saved.
+TEST_F(Defaults, AFailedSaveIsToldUnlessTheProjectWasToldReadOnly) {
+    namespace gt = tamo::gui::test;
+    writeAll(root / "plain", "a file, not a folder");
+    setCurrentProjectDirectory((root / "plain").string());
+    store().SETDEFAULT("A", Value(1));
+    gt::reset();
+    gt::queueAnswer(tamo::gui::IDOK);
+    EXPECT_FALSE(SAVEDEFAULTS(0, store()));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find(store().defaultsFile()), std::string::npos) << gt::shownBoxes()[0].text;
+
+    gt::queueAnswer(tamo::gui::IDOK);
+    TELLREADONLY((root / "plain" / "OXOBS.DBF").string());
+    gt::reset();
+    EXPECT_TRUE(SAVEDEFAULTS(0, store()));
+    EXPECT_TRUE(gt::shownBoxes().empty());
+
+    openProject("p5");
+    store().SETDEFAULT("A", Value(2));
+    EXPECT_TRUE(SAVEDEFAULTS(0, store()));
+    EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
 TEST_F(Defaults, KalkumaxDefaultsFile) {

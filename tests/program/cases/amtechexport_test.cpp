@@ -90,23 +90,19 @@ bool amtechLineNames(const std::string& demo, const std::map<std::string, std::s
 }
 
 // Properties entered on placed symbols of one demo drawing (handle ->
-// property -> value); false unless every handle was found.
-bool amtechSymbolProps(const demo::Layout& l, const std::string& drawing,
-                       const std::map<std::string, std::vector<std::pair<int, std::string>>>& byHandle) {
-    std::size_t changed = 0;
-    const bool ok = withDemoDrawing(
-        l,
-        [&](objects::OXIDOC& doc) {
-            return doc.ITERATEDB2DB([&](objects::OXIOBJECT& o) {
-                const auto it = byHandle.find(o.GETPROPVALUE(objects::OXI::KPROPCADHANDLE));
-                if (it == byHandle.end()) return false;
-                for (const auto& [id, value] : it->second) o.SETPROPVALUE(id, value);
-                ++changed;
-                return true;
-            });
-        },
-        drawing);
-    return ok && changed == byHandle.size();
+// property -> value), saved as the CAD side saves the drawing; what is amiss,
+// or that a handle was not found.
+std::string amtechSymbolProps(Program& p, const std::string& drawing,
+                              const std::map<std::string, std::vector<std::pair<int, std::string>>>& byHandle) {
+    std::vector<objects::OXIOBJECT> changed;
+    for (auto& o : demoDrawingObjects(p.layout(), drawing)) {
+        const auto it = byHandle.find(o.GETPROPVALUE(objects::OXI::KPROPCADHANDLE));
+        if (it == byHandle.end()) continue;
+        for (const auto& [id, value] : it->second) o.SETPROPVALUE(id, value);
+        changed.push_back(std::move(o));
+    }
+    if (changed.size() != byHandle.size()) return "not every handle is in " + drawing;
+    return saveThroughCad(p, changed, drawing);
 }
 
 // The blocks of an export file: header line, then key -> value.
@@ -140,8 +136,6 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
     Program p("amtechexportrun", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMSTRUCT.*"});
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/in-0002.*", "not yet through the program: records of in-0002.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string target = demo + "/EXPORT.TQX";
     stdfs::remove(target);
@@ -149,24 +143,6 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                                        {"0100102", "Feeder DB-GF.1 2RYB"},
                                        {"0100103", "Feeder DB-UF 4RYB"},
                                        {"0100201", "Lighting UF L1 3L2"}}));
-    // The first light and the sub-board with a connected load of their own.
-    ASSERT_TRUE(
-        amtechSymbolProps(p.layout(), "in-0001",
-                          {{"1C0", {{OXI::KPROPUVID, "1"}, {OXI::KPROPUVWAYS, "12"}, {OXI::KPROPUVPHASE, "TP"}}},
-                           {"1A0", {{OXI::KPROPCONVAL, "460"}}},
-                           {"1C2",
-                            {{OXI::KPROPUVTYPE, std::to_string(OXI::KUVTYPEUV)},
-                             {OXI::KPROPCMUV, "DB-EG2"},
-                             {OXI::KPROPUVID, "3"},
-                             {OXI::KPROPUVWAYS, "6"},
-                             {OXI::KPROPUVPHASE, "TP"},
-                             {OXI::KPROPCONVAL, "6928"}}}}));
-    ASSERT_TRUE(amtechSymbolProps(p.layout(), "in-0002",
-                                  {{"3C0",
-                                    {{OXI::KPROPUVTYPE, std::to_string(OXI::KUVTYPEUV)},
-                                     {OXI::KPROPUVID, "2"},
-                                     {OXI::KPROPUVWAYS, "8"},
-                                     {OXI::KPROPUVPHASE, "SP"}}}}));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 01\n"
@@ -181,6 +157,27 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                 "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The first light and the sub-board with a connected load of their own.
+    ASSERT_EQ(amtechSymbolProps(p, "in-0001",
+                                {{"1C0", {{OXI::KPROPUVID, "1"}, {OXI::KPROPUVWAYS, "12"}, {OXI::KPROPUVPHASE, "TP"}}},
+                                 {"1A0", {{OXI::KPROPCONVAL, "460"}}},
+                                 {"1C2",
+                                  {{OXI::KPROPUVTYPE, std::to_string(OXI::KUVTYPEUV)},
+                                   {OXI::KPROPCMUV, "DB-EG2"},
+                                   {OXI::KPROPUVID, "3"},
+                                   {OXI::KPROPUVWAYS, "6"},
+                                   {OXI::KPROPUVPHASE, "TP"},
+                                   {OXI::KPROPCONVAL, "6928"}}}}),
+              "")
+        << dump(p);
+    ASSERT_EQ(amtechSymbolProps(p, "in-0002",
+                                {{"3C0",
+                                  {{OXI::KPROPUVTYPE, std::to_string(OXI::KUVTYPEUV)},
+                                   {OXI::KPROPUVID, "2"},
+                                   {OXI::KPROPUVWAYS, "8"},
+                                   {OXI::KPROPUVPHASE, "SP"}}}}),
+              "")
+        << dump(p);
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);

@@ -23,20 +23,18 @@ namespace stdfs = std::filesystem;
 constexpr const char* kBomRacewayPart = "0002|7A1\r\n0341|Kabelrinne 60x200\r\n0431|2.5\r\n";
 constexpr const char* kBomInactiveSymbol = "0002|7A2\r\n0003|00201010003\r\n0055|1\r\n";
 
-bool bomDrawing(const demo::Layout& l) {
+std::string bomDrawing(Program& p) {
     objects::OXIOBJECT part, inactive;
     part.SETUPOBJECT(objects::OXI::KOBJECTTYPETR3D);
     part.READFROMOBJECTDATA(kBomRacewayPart);
     inactive.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
     inactive.READFROMOBJECTDATA(kBomInactiveSymbol);
-    return saveIntoDemoDrawing(l, {part, inactive});
+    return saveThroughCad(p, {part, inactive});
 }
 
 TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
     Program p("billofmaterials", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(bomDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string("box 6 Kabelmassen\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " +
                 demo +
@@ -48,6 +46,7 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(bomDrawing(p), "") << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     const std::size_t from = p.cad().windowRecord().size();
     ASSERT_TRUE(p.service(785)) << dump(p);

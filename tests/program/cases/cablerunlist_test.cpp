@@ -25,8 +25,6 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     Program p("cablerunlist", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(runListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     runListStructure(demo);
     p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
@@ -42,6 +40,7 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");
     const std::size_t from = p.cad().windowRecord().size();
@@ -94,8 +93,6 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
     Program p("cablerunlistbook", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(runListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     runListStructure(demo);
     stdfs::remove(demo + "/Kabelzugliste.xlsx");
@@ -109,6 +106,7 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
                 "  press PBKABZL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);

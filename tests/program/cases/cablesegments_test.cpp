@@ -87,10 +87,8 @@ TEST(ProgramCableSegments, RoutingStoresTheRouteAndKillClosesAfterVis) {
     Program p("cablesegments");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     auto objects = segRaceways();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
     ASSERT_TRUE(segStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
@@ -99,6 +97,7 @@ TEST(ProgramCableSegments, RoutingStoresTheRouteAndKillClosesAfterVis) {
                 "  press PBTRROUTING\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(saveThroughCad(p, objects), "") << dump(p);
     ASSERT_TRUE(segCable(demo));
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

@@ -103,7 +103,6 @@ std::vector<std::string> ctrShown(Program& p) {
 void ctrOpen(Program& p, const std::string& button) {
     const std::string demo = p.layout().projects() + "/Demo";
     auto objects = ctrTransitions();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
@@ -112,6 +111,7 @@ void ctrOpen(Program& p, const std::string& button) {
                 button + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(saveThroughCad(p, objects), "") << dump(p);
     ASSERT_TRUE(ctrCables(demo));
     ASSERT_TRUE(ccItemRows(demo + "/CMLINKS.DBF", kCtrRisers, false));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -122,7 +122,6 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     Program p("cabletransitions");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     // The to end is chosen as the go-to job chooses it: the user picks 1T0.
     ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBGOTO"));
@@ -223,7 +222,6 @@ TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
     Program p("cableaddresses-reorg");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBADR"));
     auto& cad = p.cad();
     auto answer = cad.readAnswer();

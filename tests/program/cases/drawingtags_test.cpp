@@ -8,9 +8,9 @@
 #include <iterator>
 
 #include "objects/oxi.h"
-#include "objects/oxidoc.h"
 #include "objects/oxiobject.h"
 #include "platform/profile/profile.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
 
@@ -20,24 +20,19 @@ namespace {
 std::string tagCasePad(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
 
 // The drawing's settings record, with a standard text height.
-bool storeDrawingSettings(const std::string& drawing) {
-    objects::OXIDOC doc(drawing);
-    if (doc._XSIRC != 0) return false;
+objects::OXIOBJECT tagCaseSettings() {
     objects::OXIOBJECT settings;
     settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
     settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "50");
     settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "0.05");
     settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSTEXTHEIGHT, "2.5");
-    const bool ok = doc.SAVEOBJECT(settings);
-    return ok;
+    return settings;
 }
 
 TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     Program p("drawingtags");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(storeDrawingSettings(demo + "/in-0001"));
     p.allowFile("OXATTRIB.DB");
     p.allowFile("OXATTRIB.CAD");
     p.allowFile("OXIDB.IPC");
@@ -74,6 +69,7 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(saveThroughCad(p, {tagCaseSettings()}), "") << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     ASSERT_TRUE(open.result() == automation::Value(true)) << dump(p);

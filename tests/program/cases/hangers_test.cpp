@@ -30,9 +30,6 @@ std::string hangerCaseValue(const cadsim::ObjectProperties& o, int tag) {
 TEST(ProgramHangers, Service780EquipsBothRoutes) {
     Program p("hangers");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(
-        saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
@@ -51,6 +48,8 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}), "")
+        << dump(p);
     const std::vector<cadsim::ObjectProperties> routes = {
         {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}},
         {{1, "oxITr"}, {2, "2B1"}, {102, "1"}, {432, "0001"}, {103, "0.05"}, {104, "0.05"}, {411, "4;0;0;0;1;3"}}};
@@ -96,9 +95,6 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
 TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     Program p("symhangers");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(
-        saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
@@ -116,6 +112,8 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}), "")
+        << dump(p);
     const std::vector<cadsim::ObjectProperties> symbols = {{{1, "oxISym"}, {2, "3C0"}},
                                                            {{1, "oxISym"}, {2, "3C1"}, {412, "2;2;0;0;1;2.5"}}};
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", symbols));
@@ -152,9 +150,6 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
 TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
     Program p("lineup");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(
-        saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXICAD.IPC");
     p.allowFile("OXIPC.SEQ");
@@ -175,6 +170,8 @@ TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}), "")
+        << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(779)) << dump(p);
     const auto a = cad.readAnswer();

@@ -30,7 +30,7 @@ using tamo::harness::demoDrawingSettings;
 using tamo::harness::dump;
 using tamo::harness::kChooseDemo;
 using tamo::harness::Program;
-using tamo::harness::saveIntoDemoDrawing;
+using tamo::harness::saveThroughCad;
 using tamo::harness::unescape;
 
 TEST(LuxomaRoundTrip, ConverterIsInstalledInTheServerBinaries) {
@@ -133,7 +133,6 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
     p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string temp = p.layout().temp();
     ASSERT_TRUE(roundTripRoomOutline(demo + "/OXOBS.DBF"));
@@ -149,8 +148,6 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     inside.SETPROPVALUE(objects::OXI::KPROPCADCOORD3D, "11000,11000,2500");
     outside.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "1A1");
     outside.SETPROPVALUE(objects::OXI::KPROPCADCOORD3D, "19000,11000,2500");
-    ASSERT_TRUE(saveIntoDemoDrawing(
-        p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3000"}}), inside, outside}));
     for (const char* f :
          {"CAD-EXPORT.LXI", "CAD-EXPORT.lvx", "CAD-IMPORT.LXI", "SCHEDULE.VSC", "FAKE1.IES", "OXOBJECTSYNC.DAT"})
         p.allowFile(f);
@@ -168,6 +165,10 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(
+        saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3000"}}), inside, outside}),
+        "")
+        << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(816)) << dump(p);

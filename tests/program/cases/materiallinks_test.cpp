@@ -22,11 +22,11 @@ namespace stdfs = std::filesystem;
 // A 3D raceway part, as its record text reads.
 constexpr const char* kLinkRacewayPart = "0002|7A1\r\n0341|Kabelrinne 60x200\r\n0431|2.5\r\n";
 
-bool linkDrawing(const demo::Layout& l) {
+std::string linkDrawing(Program& p) {
     objects::OXIOBJECT part;
     part.SETUPOBJECT(objects::OXI::KOBJECTTYPETR3D);
     part.READFROMOBJECTDATA(kLinkRacewayPart);
-    return saveIntoDemoDrawing(l, {part});
+    return saveThroughCad(p, {part});
 }
 
 std::string shownIn(Program& p, const std::string& control) {
@@ -45,8 +45,6 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
 TEST(ProgramMaterialLinks, LayingSystemButtonOpensTheLinkDialog) {
     Program p("materiallinks", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(linkDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) + "file " + demo +
                 "/IN-0001.TDB\n"
@@ -66,6 +64,7 @@ TEST(ProgramMaterialLinks, LayingSystemButtonOpensTheLinkDialog) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(linkDrawing(p), "") << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     const std::size_t from = p.cad().windowRecord().size();
     ASSERT_TRUE(p.service(785)) << dump(p);

@@ -80,10 +80,8 @@ TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/TAMOPOWER.TPI", "an exchange file the user received");
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(cablecase::ccBoardWithTwoLines(demo));
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), pcEnds()));
     // The answer of the calculation program: a new type and size for the line.
     std::ofstream(demo + "/TAMOPOWER.TPI", std::ios::binary)
         << "[General]\r\nVersion=2.0\r\n[Circuits]\r\nHowMany=1\r\n[Circuit_1]\r\nOZ=0100101\r\nDescr=Linie 1\r\n"
@@ -109,6 +107,7 @@ TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
     cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(saveThroughCad(p, pcEnds()), "") << dump(p);
     pcCables(demo);
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

@@ -20,8 +20,6 @@ TEST(ProgramPullingCards, ReportDialogWritesOneCardPerCable) {
     Program p("pullingcards", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(runListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string master = p.layout().data() + "/METADATA";
     runListStructure(demo);
@@ -35,6 +33,7 @@ TEST(ProgramPullingCards, ReportDialogWritesOneCardPerCable) {
                 "  press PBKABZL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
     std::filesystem::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);

@@ -16,8 +16,8 @@ namespace tamo::harness {
 namespace {
 
 // The first installation drawing belongs to building 01 with room automatic on.
-bool roomManagerDrawing(const demo::Layout& l, const std::string& edition) {
-    return saveIntoDemoDrawing(l, {demoDrawingSettings({{objects::OXI::KPROPSETTINGSOB3AUTO, "1"}}, edition)});
+std::string roomManagerDrawing(Program& p, const std::string& edition) {
+    return saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGSOB3AUTO, "1"}}, edition)});
 }
 
 std::string roomManagerItemData(const std::string& table, const std::string& oz) { return itemDataOf(table, oz); }
@@ -27,9 +27,7 @@ class ProgramRoomManager : public ::testing::TestWithParam<const char*> {};
 TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     Program p(std::string("roommanager-") + GetParam(), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(roomManagerDrawing(p.layout(), p.edition()));
     // The store room as the demo names it in its data language.
     const std::string store = p.edition() == "DE" ? "Lager" : "Store room";
     // The trees show a room's short name after its description.
@@ -38,6 +36,7 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     p.setScript(std::string(kChooseDemo) + "dialog BMDIALOG\n" + pickStore + "  press PBCADREGION\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(roomManagerDrawing(p, p.edition()), "") << dump(p);
     auto& cad = p.cad();
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
 

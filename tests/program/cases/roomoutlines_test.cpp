@@ -107,18 +107,17 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
     p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
     p.allowWrittenBeforeStart("projects/Demo/OXOBSIX1.NTX", "not yet through the program: records of OXOBSIX1.NTX");
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string table = demo + "/OXOBS.DBF";
     ASSERT_TRUE(roomsZoneLevels(p.layout()));
     ASSERT_TRUE(roomsAndZoneRows(table));
     // The case's outlines are in metres, and its drawing with them (the US
     // demo's drawings are in feet).
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({}, "DE")}));
     p.setScript(kRoomsScript);
     for (const char* f : {"OXGM.RP", "RPDATA.CAD", "OXRP.RP"}) p.allowFile(f);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({}, "DE")}), "") << dump(p);
     auto& cad = p.cad();
     // Every request names the drawing, as the CAD side's requests do.
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};

@@ -25,13 +25,13 @@ namespace stdfs = std::filesystem;
 
 // The first installation drawing gets its settings record and one device in
 // a room of the demo building.
-bool takeoverDrawing(const demo::Layout& l) {
+std::string takeoverDrawing(Program& p) {
     objects::OXIOBJECT socket;
     socket.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
     socket.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "4F");
     socket.SETPROPVALUE(objects::OXI::KPROPOB3OZ, "010202");
     socket.SETPROPVALUE(objects::OXI::KPROPCONVAL, "250");
-    return saveIntoDemoDrawing(l, {socket});
+    return saveThroughCad(p, {socket});
 }
 
 // Both services are there in every edition.
@@ -40,15 +40,14 @@ class ProgramRoomTakeover : public ::testing::TestWithParam<const char*> {};
 TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     Program p(std::string("roomtakeover-") + GetParam(), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(takeoverDrawing(p.layout()));
     p.allowFile("OXGM.RP");
     p.setScript(std::string(kChooseDemo) +
                 "dialog CLADIALOG\n"
                 "  press PBPICKRP\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(takeoverDrawing(p), "") << dump(p);
     auto& cad = p.cad();
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
 

@@ -37,21 +37,19 @@ void rudurazRunListStructure(const std::string& project, const std::string& shor
 }
 
 // The run list's two symbols, the second with product data.
-bool rudurazRunListDrawing(const demo::Layout& l) {
+std::string rudurazRunListDrawing(Program& p) {
     objects::OXIOBJECT from, to;
     from.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
     from.READFROMOBJECTDATA("0002|1A0\r\n0003|00201010001\r\n");
     to.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
     to.READFROMOBJECTDATA("0002|1A1\r\n0003|00201010001\r\n0081|12345RW-4711_A\r\n");
-    return saveIntoDemoDrawing(l, {from, to});
+    return saveThroughCad(p, {from, to});
 }
 
 TEST(ProgramRudurazRunList, GroupsOfTheLineAndProductCodesOfTheDevices) {
     Program p("ruduraz-runlist", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(rudurazRunListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     rudurazRunListStructure(demo, "1,3,5>7");
     p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
@@ -64,6 +62,7 @@ TEST(ProgramRudurazRunList, GroupsOfTheLineAndProductCodesOfTheDevices) {
                 "  press PBGL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(rudurazRunListDrawing(p), "") << dump(p);
     runListCable(demo);
     std::filesystem::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);

@@ -14,6 +14,7 @@
 #include "platform/dbf/dbf.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
 
 namespace tamo::harness {
 
@@ -58,13 +59,14 @@ inline void runListCable(const std::string& project) {
         std::filesystem::remove(project + "/" + ix);
 }
 
-inline bool runListDrawing(const demo::Layout& l) {
+// The drawing's two symbols as the CAD side saves them.
+inline std::string runListDrawing(Program& p) {
     objects::OXIOBJECT from, to;
     from.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
     from.READFROMOBJECTDATA("0002|1A0\r\n0003|00201010001\r\n");
     to.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
     to.READFROMOBJECTDATA("0002|1A1\r\n0003|00201010001\r\n");
-    return saveIntoDemoDrawing(l, {from, to});
+    return saveThroughCad(p, {from, to});
 }
 
 }  // namespace tamo::harness
