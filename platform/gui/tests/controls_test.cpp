@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
