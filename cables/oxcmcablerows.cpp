@@ -82,7 +82,9 @@ gui::ListViewItem& OXCMCABLE::BUILDLVITEM(gui::ListViewItem& item, const OXCMCAB
     }
     item.texts[art] = common::trimSpaces(types);
     item.texts[dim] = std::move(dims);
-    item.texts[va] = _XOCM && _XOCM->_XOVAS ? _XOCM->_XOVAS->GETVADESCR(_XCVA) : app::_T("ohne Verlegungsart");
+    // The description comes as wide as its field: its blanks would widen the column.
+    item.texts[va] = _XOCM && _XOCM->_XOVAS ? common::trimSpaces(_XOCM->_XOVAS->GETVADESCR(_XCVA))
+                                            : app::_T("ohne Verlegungsart");
     item.texts[laenge] = rowsLength(SHOWNLENGTH());
 
     if (_XSICONNECT == 0) {

@@ -57,6 +57,10 @@ void OXCM::SETUPCABLELV(gui::ListView& lv) const {
                       {"KABEL_VA", "Verlegeart", 13},
                       {"KABEL_LAENGE", "Länge", us ? 11 : 8, true},
                       {"KABEL_LT", "T", 3}});
+    // Long cable numbers and installation methods widen their columns: the
+    // columns give up the room they were given beyond their texts, so that
+    // the length stays in sight.
+    (void)lv.keepInView("KABEL_LAENGE");
     attachCmImages(lv, 16, 16, {cmPixmap<common::KXEMPTY>(), cmPixmap<common::KXCANCEL>()});
 }
 

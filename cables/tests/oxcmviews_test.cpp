@@ -6,6 +6,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/resource.h"
 
+#include <QHeaderView>
+#include <QTreeWidget>
+
 using namespace cables_test;
 
 namespace {
@@ -79,4 +82,72 @@ TEST_F(CableViews, SortNumbersFromTheList) {
     EXPECT_EQ(t[0].sortnr, "0002");
     EXPECT_EQ(t[1].sortnr, "0003");
     EXPECT_EQ(t[2].sortnr, "0001");
+}
+
+// The cable list as wide as the cable page's: long cable numbers and
+// installation methods widen their columns, the type column gives up the
+// room it does not need, and the length stays in sight, nothing cut.
+TEST_F(CableViews, TheLengthStaysInSightBesideLongTexts) {
+    gui::registerDialogResource(gui::parseDialogResource(
+        "DIALOG CMVIEWSPAGE 0 0 340 140 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n100 LISTVIEW LVC \"\" 2 2 330 130\n",
+        "CMVIEWSPAGE.dlg"));
+    struct Case {
+        const char* number;
+        const char* method;
+        const char* length;
+    };
+    for (const Case& c : {Case{"Beleuchtung EG L1-001", "Unterputz", "45.87"},
+                          Case{"Lighting GF L1-001", "Flush-mounted", "45:11 5/32"},
+                          Case{"Steckdosen OG L12-014", "Verlegung in der Wand", "1234:11 7/8"}}) {
+        SCOPED_TRACE(c.number);
+        gui::Dialog dlg(nullptr, "CMVIEWSPAGE");
+        OXCM e;
+        auto& lv = dlg.get<gui::ListView>("LVC");
+        e.SETUPCABLELV(lv);
+        gui::ListViewItem row;
+        row.texts = {{"KABEL_KNR", c.number}, {"KABEL_ART", "NYM-J"},     {"KABEL_DIM", "3x1,5"},
+                     {"KABEL_VA", c.method},  {"KABEL_LAENGE", c.length}, {"KABEL_LT", "X"}};
+        lv.addItem(row);
+        dlg.show();
+        auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
+        ASSERT_NE(tw, nullptr);
+        QHeaderView* h = tw->header();
+        int right = 0;
+        for (int i = 0; i < 5; ++i) right += h->sectionSize(i);
+        EXPECT_LE(right, tw->viewport()->width());
+        for (int i = 0; i < 6; ++i)
+            EXPECT_GE(h->sectionSize(i), tw->sizeHintForIndex(tw->model()->index(0, i)).width()) << i;
+        dlg.hide();
+    }
+}
+
+namespace {
+
+// Installation methods whose descriptions come as wide as their field.
+class PaddedMethods : public tamo::cables::VAS {
+public:
+    tamo::cables::VAPTR GETVA(std::string_view code) const override {
+        if (code != "UP") return nullptr;
+        auto va = std::make_shared<tamo::cables::VA>();
+        va->_XCCODE = "UP";
+        va->_XCDESCR = "Flush-mounted" + std::string(27, ' ');
+        return va;
+    }
+};
+
+}  // namespace
+
+// A cable's row shows its installation method without the blanks of its
+// field (they would widen the column), and a cable without one as such.
+TEST_F(CableViews, RowShowsTheInstallationMethodWithoutItsFieldsBlanks) {
+    auto e = engine();
+    e->_XOVAS = std::make_shared<PaddedMethods>();
+    for (const auto& [code, shown] :
+         std::vector<std::pair<std::string, std::string>>{{"UP", "Flush-mounted"}, {"XX", "ohne Verlegungsart"}}) {
+        SCOPED_TRACE(code);
+        auto cable = std::make_shared<OXCMCABLE>();
+        cable->_XOCM = e;
+        cable->_XCVA = code;
+        EXPECT_EQ(cable->BUILDLVITEM(cable).texts.at("KABEL_VA"), shown);
+    }
 }

@@ -350,6 +350,11 @@ public:
     bool setColumnCaption(const std::string& name, const std::string& caption);
     bool setColumnWidth(const std::string& name, int px);
     bool removeColumn(const std::string& name);
+    // The column stays inside the list's visible width as far as the
+    // columns before it can give up the room they were asked for beyond
+    // their headings and texts; no text is cut for it.
+    bool keepInView(const std::string& name);
+    int keptColumn() const;  // 1-based, 0 none
 
     int itemCount() const;
     int addItem(const ListViewItem& item);                   // number of the new item

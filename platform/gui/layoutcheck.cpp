@@ -193,6 +193,18 @@ public:
                 add(LayoutFinding::What::Header, c.name(), text,
                     "column " + std::to_string(i + 1) + " " + needs(need, h->sectionSize(i)));
         }
+        // A column the list keeps in view that ends past its visible width.
+        const auto* lv = dynamic_cast<const ListView*>(&c);
+        const int kept = lv ? lv->keptColumn() : 0;
+        if (kept < 1 || kept > h->count()) return;
+        int right = 0;
+        for (int i = 0; i < kept; ++i)
+            if (!h->isSectionHidden(i)) right += h->sectionSize(i);
+        const int room = t->viewport()->width();
+        if (right > room)
+            add(LayoutFinding::What::Header, c.name(), t->headerItem()->text(kept - 1),
+                "column " + std::to_string(kept) + " out of sight: ends at " + std::to_string(right) +
+                    " px, the list shows " + std::to_string(room) + " px");
     }
 
     // The texts the program filled into the rows: a column narrower than one

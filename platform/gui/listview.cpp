@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -123,6 +124,7 @@ struct ListView::Impl {
     bool single = false;
     bool checks = false;
     ListView::CellSource cells;
+    int kept = -1;  // the column kept in view, 0-based
 
     LvRow* row(int no) const {
         if (no < 1 || no > tw->topLevelItemCount()) return nullptr;
@@ -190,6 +192,40 @@ struct ListView::Impl {
             for (int r = 0; r < std::min(tw->topLevelItemCount(), kMeasuredRows); ++r)
                 if (!tw->topLevelItem(r)->text(i).isEmpty()) px = std::max(px, cellWidth(i, r));
         tw->setColumnWidth(i, px);
+        keepInView();
+    }
+    // The kept column's right edge inside the visible width: the columns
+    // before it give back the room they were asked for beyond their heading
+    // and their texts, the widest first; none is cut for it. The list is
+    // laid out from its resource before it shows, so its own width counts,
+    // less the frame and a vertical scroll bar.
+    void keepInView() {
+        if (kept < 0 || kept >= static_cast<int>(cols.size())) return;
+        QHeaderView* h = tw->header();
+        const int room = tw->width() - 2 * tw->frameWidth() -
+                         tw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tw);
+        int right = 0;
+        for (int i = 0; i <= kept; ++i)
+            if (!h->isSectionHidden(i)) right += h->sectionSize(i);
+        int over = right - room;
+        if (over <= 0) return;
+        std::vector<int> spare(static_cast<size_t>(kept), 0);
+        for (int i = 0; i < kept; ++i) {
+            if (h->isSectionHidden(i) || cols[static_cast<size_t>(i)].width <= 0) continue;
+            int need = cols[static_cast<size_t>(i)].caption.empty() ? 0 : h->sectionSizeHint(i);
+            for (int r = 0; r < std::min(tw->topLevelItemCount(), kMeasuredRows); ++r)
+                if (!tw->topLevelItem(r)->text(i).isEmpty()) need = std::max(need, cellWidth(i, r));
+            spare[static_cast<size_t>(i)] = std::max(0, h->sectionSize(i) - need);
+        }
+        while (over > 0) {
+            const auto widest = std::max_element(spare.begin(), spare.end());
+            if (widest == spare.end() || *widest == 0) return;
+            const int i = static_cast<int>(widest - spare.begin());
+            const int give = std::min(over, *widest);
+            tw->setColumnWidth(i, h->sectionSize(i) - give);
+            *widest -= give;
+            over -= give;
+        }
     }
     // A row just shown widens the columns its texts do not fit. The caller
     // names the row's place: the list would look for it from the top.
@@ -200,6 +236,7 @@ struct ListView::Impl {
             const int need = cellWidth(i, row);
             if (tw->header()->sectionSize(i) < need) tw->setColumnWidth(i, need);
         }
+        keepInView();
     }
     void applyStates(LvRow* r) {
         if (r->data.selected) {
@@ -256,6 +293,16 @@ void ListView::addColumn(const ListViewColumn& col) {
     d->showWidth(n - 1);
     for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)), i);
 }
+
+bool ListView::keepInView(const std::string& name) {
+    const int no = columnNo(name);
+    if (!no) return false;
+    d->kept = no - 1;
+    d->keepInView();
+    return true;
+}
+
+int ListView::keptColumn() const { return d->kept + 1; }
 
 int ListView::columnCount() const { return static_cast<int>(d->cols.size()); }
 

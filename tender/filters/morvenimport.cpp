@@ -12,6 +12,7 @@
 #include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
@@ -140,9 +141,16 @@ struct MorvenImport {
     bool stopped = false;
 
     std::string revisionFile(const char* name) const { return mviFile(dir, KXDBNAME(revision, name)); }
-    // Texts that carry a mask are shown as they are; the others translated.
-    IMPORTOUTCOME refuse(const std::string& text, bool untranslated) {
-        (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, untranslated);
+    // A mask the import cannot take: the texts translated, the masks as
+    // they are; with the project's own mask when the two differ. A term
+    // comes without the blank its German text ends in.
+    IMPORTOUTCOME refuseMask(const std::string& text, const std::string& end,
+                             const std::string& projectMask = std::string()) {
+        std::string shown = common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + text;
+        if (!projectMask.empty())
+            shown += ",\r\n" + common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
+                     projectMask;
+        (void)app::MBOX(owner, shown + end, app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return IMPORTOUTCOME::Refused;
     }
 
@@ -190,15 +198,12 @@ struct MorvenImport {
             if (r._XCSATZART == "01" && common::trimSpaces(r._XCINDEXUSED).empty()) index = false;
         if (!own) {
             maskText = morvenSystemMask(records, index);
-            if (!orxDefinedMask(maskText)) return refuse("Ungültige OZ-Maske: " + maskText + ".", true);
+            if (!orxDefinedMask(maskText)) return refuseMask(maskText, ".");
         }
         mask = std::make_unique<OZMASKE>(maskText);
-        if (mask->_XSIRC != 0) return refuse("Ungültige OZ-Maske: " + maskText, true);
+        if (mask->_XSIRC != 0) return refuseMask(maskText, "");
         maskText = mask->COZMASKE();
-        if ((locked || supplements) && pa->_XCOZMASKE != maskText)
-            return refuse("Ungültige OZ-Maske: " + maskText +
-                              ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa->_XCOZMASKE + ".",
-                          true);
+        if ((locked || supplements) && pa->_XCOZMASKE != maskText) return refuseMask(maskText, ".", pa->_XCOZMASKE);
         return IMPORTOUTCOME::Done;
     }
 
@@ -344,7 +349,8 @@ struct MorvenImport {
             // Nothing was written: the revision stays as it was.
             lv.reset();
             stopped = true;
-            return refuse(stop, false);
+            (void)app::MBOX(owner, stop, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
+            return IMPORTOUTCOME::Refused;
         }
         // The open titles: "99", "9999", ... one per title level of the mask.
         ORXADDOPENTITLES(*titles, *mask);

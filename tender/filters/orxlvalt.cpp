@@ -103,8 +103,18 @@ struct OldBoqImport {
     std::string logName;
 
     std::string revisionFile(const char* name) const { return lvaltFile(dir, KXDBNAME(revision, name)); }
-    IMPORTOUTCOME refuse(const std::string& text, bool untranslated) const {
-        (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, untranslated);
+    IMPORTOUTCOME refuse(const std::string& text) const {
+        (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        return IMPORTOUTCOME::Refused;
+    }
+    // A mask the import cannot take: the texts translated, the masks as
+    // they are; with the project's own mask when the two differ.
+    IMPORTOUTCOME refuseMask(const std::string& text, const std::string& projectMask = std::string()) const {
+        std::string shown = common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + text;
+        if (!projectMask.empty())
+            shown += ",\r\n" + common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
+                     projectMask;
+        (void)app::MBOX(owner, shown + ".", app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return IMPORTOUTCOME::Refused;
     }
     void close() {
@@ -126,7 +136,7 @@ struct OldBoqImport {
         (void)input->takeUnmarkedAs(page.page);
         posField = input->fieldPos("POSITION");
         if (posField == 0) {
-            (void)refuse("Ungültiges DBF-Format, Feld 'POSITION' nicht enthalten.", false);
+            (void)refuse("Ungültiges DBF-Format, Feld 'POSITION' nicht enthalten.");
             return IMPORTFAULT{};
         }
         posIsText = input->field(posField).type != 'N';
@@ -154,7 +164,7 @@ struct OldBoqImport {
             valid = mask->_XSIRC == 0;
         }
         if (!valid) {
-            (void)refuse("Ungültige OZ-Maske: " + maskText + ".", true);
+            (void)refuseMask(maskText);
             return IMPORTFAULT{};
         }
         return std::nullopt;
@@ -166,10 +176,7 @@ struct OldBoqImport {
         const bool locked = OZMASKEISLOCKED(dir);
         pa = KXGETPA(app::ownWidgetOf(owner), settingsFile, false, true);
         if (!pa) return IMPORTOUTCOME::Refused;
-        if (locked && pa->_XCOZMASKE != mask->COZMASKE())
-            return refuse("Ungültige OZ-Maske: " + mask->COZMASKE() +
-                              ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa->_XCOZMASKE + ".",
-                          true);
+        if (locked && pa->_XCOZMASKE != mask->COZMASKE()) return refuseMask(mask->COZMASKE(), pa->_XCOZMASKE);
         prompt.DISPLAY("Lese LV-Titel ...");
         titles = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask);
         if (titles->_XSIRC != 0) return IMPORTOUTCOME::Refused;

@@ -251,8 +251,8 @@ struct ZeptImport {
         mask.emplace(std::string_view(typedMask));
         if (locked && common::trimSpaces(pa._XCOZMASKE) != mask->COZMASKE()) {
             (void)app::MBOX(owner,
-                            app::_T("Ungültige OZ-Maske: ", "MBOX") + typedMask + ",\r\n" +
-                                app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX") +
+                            common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + typedMask + ",\r\n" +
+                                common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
                                 common::trimSpaces(pa._XCOZMASKE) + ".",
                             app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
             return IMPORTOUTCOME::Refused;

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
@@ -140,14 +141,16 @@ bool gaebImportMaskTaken(app::WindowHandle me, const std::string& opening, bool 
     maskText = common::trimSpaces(maskText);
     mask = std::make_unique<OZMASKE>(maskText);
     if (mask->_XSIRC != 0) {
-        app::MBOX(me, "Ungültige OZ-Maske: " + maskText + ".", "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        app::MBOX(me, common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + maskText + ".",
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
     if (locked && mask->COZMASKE() != pa._XCOZMASKE) {
         app::MBOX(me,
-                  "Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa._XCOZMASKE +
-                      ".",
-                  "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+                  common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + maskText + ",\r\n" +
+                      common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
+                      pa._XCOZMASKE + ".",
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
     return true;

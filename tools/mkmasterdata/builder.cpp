@@ -1005,10 +1005,13 @@ bool buildRevisionGroups(const stdfs::path& src, const stdfs::path& dst, const T
 }
 
 // The configured company-interface filters: type (the dialog mode that lists
-// the filter), description, filter id and extension of its file.
-bool buildFilterTable(const stdfs::path& src, const stdfs::path& dst) {
+// the filter), description, filter id and extension of its file. The filter
+// dialog lists the descriptions as they stand, so the English editions get
+// them in English (the ids stay); a filter a user adds is listed as written.
+bool buildFilterTable(const stdfs::path& src, const stdfs::path& dst, const Terms* english) {
     return buildPlainTable(src, dst, "kxfilter.tsv", "KXFILTER.DBF",
-                           {{"FTYPE", 'N', 3, 0}, {"FDESCR", 'C', 60, 0}, {"FID", 'N', 4, 0}, {"FEXT", 'C', 5, 0}});
+                           {{"FTYPE", 'N', 3, 0}, {"FDESCR", 'C', 60, 0}, {"FID", 'N', 4, 0}, {"FEXT", 'C', 5, 0}},
+                           english, {1});
 }
 
 // The six tables of the LiTG lighting calculation, read only by the program:
@@ -1279,7 +1282,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
                                    ? src / "ENGLISH" / "ZAZA.INI"
                                    : src / "ZAZA.INI";
     if (stdfs::exists(titles) && !copyIni(titles, dst / "ZAZA.INI")) return false;
-    if (!buildFilterTable(src, dst)) return false;
+    if (!buildFilterTable(src, dst, settingsTerms)) return false;
     if (!buildAttributeDefinitions(src, dst, settingsTerms)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst, edition)) return false;

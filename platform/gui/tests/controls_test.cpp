@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -98,6 +100,66 @@ TEST_F(GuiTest, ListViewColumnsRowsAndOneBasedSelection) {
 
     // Programmatic changes do not call the dialog; only the user's do.
     EXPECT_TRUE(dlg.events.empty());
+}
+
+// A list that keeps a column in view: when texts widen the columns past the
+// list's width, the columns before it give up the room they were asked for
+// beyond their headings and texts, and no text is cut for it.
+TEST_F(GuiTest, ListViewKeepsItsColumnInView) {
+    // A first text a third of the list wide: beside a type column asked for
+    // half the list, the length would go out of sight.
+    std::string wide;
+    {
+        GUITESTWIN probe;
+        auto* tw = qobject_cast<QTreeWidget*>(probe.get<ListView>("LVITEMS").widget());
+        while (tw->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) < tw->width() / 3) wide += 'W';
+    }
+    struct Case {
+        const char* what;
+        std::string first, type;
+        bool inView;
+    };
+    for (const Case& c : {Case{"short texts", "Line 1-001", "NYM-J", true},
+                          Case{"a long first text, the wide type column gives way", wide, "NYM-J", true},
+                          Case{"texts that need more than the width", wide, wide + wide + wide, false}}) {
+        SCOPED_TRACE(c.what);
+        GUITESTWIN dlg;
+        auto& lv = dlg.get<ListView>("LVITEMS");
+        auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
+        ASSERT_NE(tw, nullptr);
+        const int room = tw->width() - 2 * tw->frameWidth() -
+                         tw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tw);
+        lv.addColumn({"FIRST", "No.", 30, 0});
+        lv.addColumn({"TYPE", "Type", room / 2, 0});
+        lv.addColumn({"LEN", "Length", 40, 1});
+        EXPECT_FALSE(lv.keepInView("NONE"));
+        ASSERT_TRUE(lv.keepInView("LEN"));
+        ListViewItem it;
+        it.texts = {{"FIRST", c.first}, {"TYPE", c.type}, {"LEN", "1234:11 7/8"}};
+        lv.addItem(it);
+        QHeaderView* h = tw->header();
+        const int right = h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2);
+        EXPECT_EQ(right <= room, c.inView) << right << " of " << room;
+        // Nothing cut: each column as wide as its text and its heading.
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(h->sectionSize(i), tw->sizeHintForIndex(tw->model()->index(0, i)).width()) << i;
+            EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i)) << i;
+        }
+    }
+    // Without a kept column the long first text pushes the length out.
+    GUITESTWIN other;
+    auto& plain = other.get<ListView>("LVITEMS");
+    auto* ptw = qobject_cast<QTreeWidget*>(plain.widget());
+    const int room = ptw->width() - 2 * ptw->frameWidth() -
+                     ptw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ptw);
+    plain.addColumn({"FIRST", "No.", 30, 0});
+    plain.addColumn({"TYPE", "Type", room / 2, 0});
+    plain.addColumn({"LEN", "Length", 40, 1});
+    ListViewItem it;
+    it.texts = {{"FIRST", wide}, {"TYPE", "NYM-J"}, {"LEN", "9:10"}};
+    plain.addItem(it);
+    QHeaderView* h = ptw->header();
+    EXPECT_GT(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2), room);
 }
 
 TEST_F(GuiTest, VirtualListAsksItsSourceForEachCellAndSelectsByRow) {

@@ -198,3 +198,28 @@ TEST_F(GuiTest, LayoutCheckNamesCellsAndValuesTheProgramFilledInCut) {
     dlg.get<Edit>("SLEVALUE").setText("1.5");
     EXPECT_TRUE(found(dlg).empty());
 }
+
+// A column the list keeps in view is named when texts before it take more
+// than the list's width and push it out of sight; it is not while it shows.
+TEST_F(GuiTest, LayoutCheckNamesAKeptColumnOutOfSight) {
+    Dialog dlg(nullptr, resource("DIALOG LAYOUTTESTWIN 0 0 300 120 \"T\"\n"
+                                 "100 LISTVIEW LVDATA \"\" 2 2 150 80\n"));
+    auto& lv = dlg.get<ListView>("LVDATA");
+    lv.addColumn({"NAME", "Name", 40, 0});
+    lv.addColumn({"LEN", "Length", 40, 1});
+    ASSERT_TRUE(lv.keepInView("LEN"));
+    EXPECT_EQ(lv.keptColumn(), 2);
+    ListViewItem row;
+    row.texts = {{"NAME", "Line 1-001"}, {"LEN", "123:10 11/16"}};
+    lv.addItem(row);
+    dlg.show();
+    EXPECT_TRUE(found(dlg).empty());
+    row.texts["NAME"] = std::string(80, 'W');
+    ASSERT_TRUE(lv.setItem(1, row));
+    const auto findings = checkLayout(dlg);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].what, LayoutFinding::What::Header);
+    EXPECT_EQ(findings[0].text, "Length");
+    EXPECT_NE(findings[0].detail.find("column 2 out of sight"), std::string::npos) << findings[0].detail;
+    dlg.hide();
+}

@@ -40,10 +40,17 @@ inline void ccWithoutDemoCables(const std::string& demo) {
 }
 
 // Board 01 of the demo's cabling system 010 with two lines, in place of the
-// demo's boards and cables.
-inline bool ccBoardWithTwoLines(const std::string& demo) {
+// demo's boards and cables; the lines named in the edition's language, as
+// its user names them.
+inline std::string ccLineName(const std::string& edition, int no) {
+    return (edition == "US" || edition == "UK" ? "Line " : "Linie ") + std::to_string(no);
+}
+inline bool ccBoardWithTwoLines(const std::string& demo, const std::string& edition = "DE") {
     ccWithoutDemoCables(demo);
-    return ccItemRows(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}},
+    return ccItemRows(demo + "/CMSTRUCT.DBF",
+                      {{"01001", edition == "US" || edition == "UK" ? "DB 1" : "UV 1"},
+                       {"0100101", ccLineName(edition, 1)},
+                       {"0100102", ccLineName(edition, 2)}},
                       true);
 }
 

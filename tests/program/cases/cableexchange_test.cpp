@@ -23,13 +23,14 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// Board 01 of the demo's cabling system 010; two of its lines share a description.
+// Board 01 of the demo's cabling system 010; two of its lines share a
+// description. The cases run the US edition: its user names them in English.
 bool xchStructure(const std::string& demo) {
     dbf::Table t;
     cablecase::ccWithoutDemoCables(demo);
     if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
     for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-             {"01001", "UV 1"}, {"0100101", "Licht"}, {"0100102", "Steckdosen"}, {"0100103", "Licht"}}) {
+             {"01001", "UV 1"}, {"0100101", "Lights"}, {"0100102", "Receptacles"}, {"0100103", "Lights"}}) {
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("OZ", oz));
         EXPECT_TRUE(t.putString("DESCR", descr));
@@ -79,7 +80,7 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
     // Each description once, then the symbol's insertion data (its cell first).
     ASSERT_GT(a.parameters.size(), 6u) << dump(p);
     EXPECT_EQ(std::vector<std::string>(a.parameters.begin(), a.parameters.begin() + 5),
-              (std::vector<std::string>{"TPI2", "0", "2", "Licht", "Steckdosen"}))
+              (std::vector<std::string>{"TPI2", "0", "2", "Lights", "Receptacles"}))
         << dump(p);
     std::string data;
     for (auto it = a.parameters.begin() + 5; it != a.parameters.end(); ++it) data += *it + "|";
@@ -95,7 +96,7 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
                 "dialog EDSADIALOG\n"
                 "  press PBOK\n"
                 "box 1\n");
-    auto back = cad.answerJob({"TPI2", "0", "2", "Licht|A1F", "Steckdosen|A2F"});
+    auto back = cad.answerJob({"TPI2", "0", "2", "Lights|A1F", "Receptacles|A2F"});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
     // The chooser opens all marked; the new cables start at no object, so

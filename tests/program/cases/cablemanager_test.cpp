@@ -70,7 +70,7 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  show CBSYSTEM\n"
@@ -293,7 +293,7 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -331,6 +331,79 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     auto back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Long cables in the US edition: the length column shows its heading and
+// every length in feet and inches whole, in sight beside the other columns.
+TEST(ProgramCableManagerLengths, FeetAndInchesShowWholeInTheUsEdition) {
+    Program p("cablemanager-lengths", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0101\n"
+                "  show LVC\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive));
+        for (const auto& [knr, type, dim, feet] :
+             std::vector<std::tuple<const char*, const char*, const char*, double>>{
+                 {"001", "J-Y(St)Y", "4x2x0,8", 123.885},
+                 {"002", "NYM-J", "5x2,5", 9.875},
+                 {"003", "(N)HXH-J FE180/E30", "4x95", 14.75},
+                 {"004", "J-Y(St)Y", "2x2x0,8", 1234.99}}) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putString("DWG", "IN-0001"));
+            ASSERT_TRUE(t.putString("SYSNR", "010"));
+            ASSERT_TRUE(t.putString("LINENR", "0101"));
+            ASSERT_TRUE(t.putString("KNR", knr));
+            ASSERT_TRUE(t.putString("KABEL_ART", type));
+            ASSERT_TRUE(t.putString("KABEL_DIM", dim));
+            ASSERT_TRUE(t.putNumber("MENGE", feet));
+            if (std::string(knr) == "002")
+                ASSERT_TRUE(
+                    t.putMemo("ZUSKAB", "1\r\nNYM-J\r\n3x1,5\r\n1\r\n\r\n2\r\nJ-Y(St)Y\r\n2x2x0,8\r\n1\r\n\r\n"));
+            ASSERT_TRUE(t.commit());
+        }
+    }
+    ccDropCableIndexes(demo);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    // Opened again, the window comes up on the line chosen, its cables listed.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  show LVC\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    std::string shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == "LVC") shown = unescape(c.at(3));
+    EXPECT_EQ(shown,
+              "Line 1-001;J-Y(St)Y;4x2x0,8;no installation method;123:10 11/16;|"
+              "Line 1-002;NYM-J/NYM-J/J-Y(St)Y;5x2,5/3x1,5/2x2x0,8;no installation method;9:10 9/16;|"
+              "Line 1-003;(N)HXH-J FE180/E30;4x95;no installation method;14:9;|"
+              "Line 1-004;J-Y(St)Y;2x2x0,8;no installation method;1234:11 7/8;")
+        << dump(p);
+    // The length column in sight, neither its heading nor a length cut,
+    // though the several cables of row 2 take much of the list's width.
+    for (const auto& l : p.shown("layout")) {
+        ASSERT_GT(l.size(), 5u);
+        if (l.at(3) != "LVC") continue;
+        EXPECT_NE(l.at(4), "header") << l.at(5);
+        EXPECT_EQ(l.at(5).find("column 5"), std::string::npos) << l.at(5);
+        EXPECT_EQ(l.at(5).find("column 6"), std::string::npos) << l.at(5);
+    }
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

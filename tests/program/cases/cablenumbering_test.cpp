@@ -71,7 +71,7 @@ std::vector<std::string> cnumStored(const std::string& demo) {
 // answering after the demo is chosen; the window is closed at its end.
 void cnumOpen(Program& p, const std::string& script, const std::vector<CnumCable>& cables = kCnumCables) {
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) + script);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -113,8 +113,8 @@ TEST(ProgramCableNumbering, BoardRenumbersItsLinesOverBothDrawingsWithoutNamingI
     // The line's cables here, renumbered in their chain order.
     ASSERT_TRUE(shown.count("OXCMDIALOG.LVC")) << dump(p);
     const std::string& list = shown.at("OXCMDIALOG.LVC");
-    EXPECT_EQ(list.rfind("Linie 1-001;", 0), 0u) << list;
-    EXPECT_NE(list.find("|Linie 1-002;"), std::string::npos) << list;
+    EXPECT_EQ(list.rfind("Line 1-001;", 0), 0u) << list;
+    EXPECT_NE(list.find("|Line 1-002;"), std::string::npos) << list;
     const auto classes = harness::classes(p);
     EXPECT_EQ(std::find(classes.begin(), classes.end(), "CMCABLEAUTONAMEDIALOG"), classes.end()) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -263,7 +263,7 @@ TEST(ProgramCableNumbering, CutAndTheUnlockButtonsReachTheCableTable) {
 TEST(ProgramCableNumbering, ALineWithoutItsStartCableKeepsItsNumbersAndIsReported) {
     for (const auto& [edition, caption, row] : std::vector<std::tuple<std::string, std::string, std::string>>{
              {"DE", "Unvollständigkeiten Kabelzug", "Linie 1;IN-0001;Kein Startkabel gefunden."},
-             {"US", "Incomplete data Cable runs", "Linie 1;IN-0001;No start cable found."}}) {
+             {"US", "Incomplete data Cable runs", "Line 1;IN-0001;No start cable found."}}) {
         SCOPED_TRACE(edition);
         Program p("cablenumbering-nostart-" + edition, edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();

@@ -24,8 +24,20 @@ std::vector<std::vector<std::string>> companyFilterControl(const Program& p, con
     return out;
 }
 
-TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
-    Program p("companyfilters-list");
+// The filter dialog lists the installation's filters in the edition's
+// language: the tools, then the imports.
+struct CfListEdition {
+    const char* edition;
+    const char* importCaption;
+    const char* tools;
+    const char* firstImport;
+};
+
+class ProgramCompanyFilterList : public ::testing::TestWithParam<CfListEdition> {};
+
+TEST_P(ProgramCompanyFilterList, ToolsAndImportCommandsListTheConfiguredFilters) {
+    const CfListEdition e = GetParam();
+    Program p(std::string("companyfilters-list-") + e.edition, e.edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
     {
         dbf::Table t;
@@ -44,19 +56,37 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
     std::vector<std::string> captions;
     for (const auto& d : dialogs)
         if (d.size() > 2 && d.at(1) == "KXFILTERDIALOG") captions.push_back(d.at(2));
-    EXPECT_EQ(captions, (std::vector<std::string>{"Tools", "Leistungsverzeichnis importieren"})) << dump(p);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Tools", e.importCaption})) << dump(p);
     const auto lists = companyFilterControl(p, "LBFILTERS");
     ASSERT_EQ(lists.size(), 2u) << dump(p);
-    EXPECT_EQ(unescape(lists[0].at(3)),
-              "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
-              "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|"
-              "Katalogpositionen aktualisieren|Raumpolygone einlesen|"
-              "Lesezeit von ZVEH2.DBF messen")
-        << dump(p);
-    EXPECT_NE(unescape(lists[1].at(3)).find("Massen aus den LV-Positionen neu erzeugen"), std::string::npos) << dump(p);
+    EXPECT_EQ(unescape(lists[0].at(3)), e.tools) << dump(p);
+    EXPECT_TRUE(unescape(lists[1].at(3)).starts_with(e.firstImport)) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, ProgramCompanyFilterList,
+    ::testing::Values(CfListEdition{"DE", "Leistungsverzeichnis importieren",
+                                    "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
+                                    "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|"
+                                    "Katalogpositionen aktualisieren|Raumpolygone einlesen|"
+                                    "Lesezeit von ZVEH2.DBF messen",
+                                    "MORVEN-Kalkulationsdatei einlesen|TUKA-Aufmaß einlesen|"},
+                      CfListEdition{"UK", "Import bill of quantities",
+                                    "Make the quantities anew from the bill's items|Change the project's OZ mask|"
+                                    "Read ZVEH catalogue|Make a bill of quantities from the ZVEH catalogue|"
+                                    "Update catalogue items|Read room polygons|"
+                                    "Measure the reading time of ZVEH2.DBF",
+                                    "Read MORVEN costing file|Read TUKA take-off|"},
+                      CfListEdition{"US", "Import bill of quantities",
+                                    "Make the quantities anew from the bill's items|Change the project's OZ mask|"
+                                    "Read ZVEH catalogue|Make a bill of quantities from the ZVEH catalogue|"
+                                    "Update catalogue items|Read room polygons|"
+                                    "Measure the reading time of ZVEH2.DBF",
+                                    "Read MORVEN costing file|Read TUKA take-off|"}),
+    [](const ::testing::TestParamInfo<CfListEdition>& i) { return std::string(i.param.edition); });
 
 // The refresh of the catalogue positions (filter 106) is offered among the
 // tools and runs on the demo's bill of quantities: none of its positions comes

@@ -54,10 +54,11 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo, edition));
     p.allowFile("OXIDB.IPC");
-    // The demo's area in the edition's words.
+    // The demo's area and the case's board in the edition's words.
     const std::string area = edition == "DE" ? "Bereich EG" : "Area GF";
+    const std::string board = edition == "DE" ? "UV 1" : "DB 1";
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  show PBFILTER\n"
@@ -65,7 +66,9 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
                 "  press PBCLOSE\n"
                 "dialog CMFILTERDIALOG\n"
                 "  show LBOBS\n"
-                "  set LBOBS \" 1\tUV 1\"\n"
+                "  set LBOBS \" 1\t" +
+                board +
+                "\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -101,7 +104,7 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
     const std::string windowButton = edition == "DE" ? "Filter definieren ..." : "Define filter ...";
     EXPECT_EQ(buttons, (std::vector<std::string>{windowButton, "&Filter  ..."})) << dump(p);
     ASSERT_EQ(lists.size(), 2u) << dump(p);
-    EXPECT_NE(lists[0].find("UV 1"), std::string::npos) << dump(p);
+    EXPECT_NE(lists[0].find(board), std::string::npos) << dump(p);
     EXPECT_NE(lists[1].find(area), std::string::npos) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

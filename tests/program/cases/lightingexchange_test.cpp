@@ -222,13 +222,15 @@ TEST(LightingExchange, LitgTargetCalculationForTheCadRoom) {
 TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
     struct Case {
         const char* edition;
+        const char* room;                   // as the CAD side names it, in its user's language
         std::vector<std::string> captions;  // 19, 734, 784, 18
     } cases[] = {
         {"DE",
+         "Büro 1",
          {"Beleuchtungsberechnung DIALux", "Beleuchtungsberechnung RELUX", "Beleuchtungsberechnung GPX",
           "Beleuchtungsberechnung LiTG  [Raum: Büro 1]"}},
-        {"US", {}},
-        {"UK", {}},
+        {"US", "Office 1", {}},
+        {"UK", "Office 1", {}},
     };
     for (const auto& c : cases) {
         Program p(std::string("lightingservices-") + c.edition, c.edition);
@@ -248,11 +250,11 @@ TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
         ASSERT_TRUE(open.wait(10000)) << dump(p);
         for (const int service : {19, 734, 784}) {
             ASSERT_TRUE(cad.writeRequest("CALL_INITIAL",
-                                         {"Büro 1", "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"}));
+                                         {c.room, "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"}));
             ASSERT_TRUE(p.service(service)) << c.edition << " " << service << dump(p);
             EXPECT_EQ(cad.readAnswer().status, "CANCEL") << c.edition << " " << service << dump(p);
         }
-        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"10", "5", "Büro 1"}));
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"10", "5", c.room}));
         ASSERT_TRUE(p.service(18)) << c.edition << dump(p);
         EXPECT_EQ(cad.readAnswer().status, "CANCEL") << c.edition << dump(p);
 
@@ -267,6 +269,7 @@ TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
                 EXPECT_EQ(caption.find("Beleuchtungsberechnung"), std::string::npos) << c.edition << " " << caption;
             EXPECT_NE(captions[1].find("RELUX"), std::string::npos) << captions[1];
             EXPECT_NE(captions[2].find("GPX"), std::string::npos) << captions[2];
+            EXPECT_NE(captions[3].find(c.room), std::string::npos) << captions[3];
         }
         p.keepPictures();
         EXPECT_TRUE(p.end()) << p.problem() << dump(p);

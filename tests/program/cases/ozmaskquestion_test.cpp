@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -81,6 +85,62 @@ TEST(ProgramOzMaskQuestion, CancelledProjectDataEndTheQuestionInTheEnglishEditio
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// A MORVEN file whose mask the program cannot read, imported in the UK
+// edition: the mask question says in English why it refuses a mask, and
+// the import refuses a mask other than the project's with the English box;
+// the bill stays as it was.
+TEST(ProgramOzMaskQuestion, ARefusedMaskOfAMorvenImportIsToldInEnglish) {
+    Program p("ozmaskquestion-morven", "UK");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string file = p.layout().projects() + "/FOREIGN.DAT";
+    p.allowWrittenBeforeStart("projects/FOREIGN.DAT", "an exchange file the user received");
+    {
+        std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/morven_demo.dat", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find("021122PPPPIUUU");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 14, "02QQQQQQQQQQQQ");
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Read MORVEN costing file\"\n"
+                "  set SLEFILE " +
+                scriptWord(file) +
+                "\n"
+                "  press PBOK\n"
+                "dialog OZMASKEDIALOG\n"
+                "  show ERRMSG\n"
+                "  set SLEOZMASKE 11XX\n"
+                "  press PBOK\n"
+                "  show ERRMSG\n"
+                "  set SLEOZMASKE 11PPPI\n"
+                "  press PBOK\n"
+                "box 1 MORVEN\n"
+                "box 1 mask\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::string before = testsupport::readAll(demo + "/1__KXLVPOS.DBF");
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    std::vector<std::string> lines;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == "ERRMSG") lines.push_back(unescape(c.at(3)));
+    // The file's mask refused as the dialog opens, the typed one on OK.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Invalid item no. mask.", "Invalid item no. mask."})) << dump(p);
+    const auto boxes = p.shown("box");
+    ASSERT_FALSE(boxes.empty()) << dump(p);
+    EXPECT_EQ(unescape(boxes.back().at(2)),
+              "Invalid item number mask: 11PPPI,\r\nOZ mask defined for this project: 1122PPPPI.")
+        << dump(p);
+    EXPECT_EQ(boxes.back().at(1).find("Fehler"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(testsupport::readAll(demo + "/1__KXLVPOS.DBF"), before);
 }
 
 }  // namespace

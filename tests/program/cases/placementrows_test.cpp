@@ -17,11 +17,12 @@
 namespace tamo::harness {
 namespace {
 
-// The heights list's definition and a few heights of the demo project (decimal feet).
+// The heights list's definition and a few heights of the demo project
+// (decimal feet), named in English as the US user names them.
 bool placementHeights(const demo::Layout& l) {
     std::ofstream(l.data() + "/METADATA/OXHEIGHT.INI", std::ios::binary)
         << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=111\r\n"
-           "Descr=Standard-Installationshöhen\r\n";
+           "Descr=Standard installation heights\r\n";
     const std::string table = l.projects() + "/Demo/OXHEIGHT.DBF";
     dbf::Table t;
     if (!t.create(table, data::layouts::itemTable())) return false;
@@ -30,7 +31,7 @@ bool placementHeights(const demo::Layout& l) {
     for (const auto& [oz, height] : rows) {
         if (!t.appendBlank()) return false;
         EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", "Höhe " + height));
+        EXPECT_TRUE(t.putString("DESCR", "Height " + height));
         EXPECT_TRUE(t.putString("SHORTCUT", height));
         if (!t.commit()) return false;
     }

@@ -26,7 +26,7 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    runListStructure(demo);
+    runListStructure(demo, p.edition());
     p.setScript(std::string("box 1 not available\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
@@ -60,7 +60,7 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
         for (t.goTop(); !t.eof(); t.skip())
             rows.push_back(t.getString("DIST", true) + "|" + t.getString("LINENR", true) + "|" +
                            t.getString("DWG", true));
-        EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|IN-0001"}) << dump(p);
+        EXPECT_EQ(rows, std::vector<std::string>{"DB Ground floor|Line 1|IN-0001"}) << dump(p);
     }
     // The diagram output dialog and the panel selection, each closed
     // there: no notice is left. The analysis succeeded: no log dialog, a

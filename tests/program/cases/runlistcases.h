@@ -18,13 +18,18 @@
 
 namespace tamo::harness {
 
+// The distributor's name in the edition's language, as its user names it.
+inline std::string runListBoardName(const std::string& edition) {
+    return edition == "US" || edition == "UK" ? "DB Ground floor" : "UV Erdgeschoss";
+}
+
 // A distributor with one line in the demo's cabling system 010.
-inline void runListStructure(const std::string& project) {
+inline void runListStructure(const std::string& project, const std::string& edition = "DE") {
     dbf::Table t;
     cablecase::ccWithoutDemoCables(project);
     ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    for (const auto& [oz, descr] :
-         std::vector<std::pair<std::string, std::string>>{{"01001", "UV Erdgeschoss"}, {"0100101", "Linie 1"}}) {
+    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
+             {"01001", runListBoardName(edition)}, {"0100101", cablecase::ccLineName(edition, 1)}}) {
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("OZ", oz));
         EXPECT_TRUE(t.putString("DESCR", descr));

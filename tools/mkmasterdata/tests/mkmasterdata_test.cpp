@@ -242,9 +242,14 @@ TEST_F(MasterData, EnglishEditionsNameGroupsAttributesAndLineStylesInEnglish) {
         const char* attribute;
         const char* material;
         const char* style;
+        const char* filter;
     };
-    for (const Case& c : {Case{"DE", "Aufmaß", "Steuerklemmen", "Steuerklemme", "Stromkreis duenn"},
-                          Case{"UK", "Take-off", "Control terminals", "Control terminal", "Circuit, thin"}}) {
+    for (const Case& c :
+         {Case{"DE", "Aufmaß", "Steuerklemmen", "Steuerklemme", "Stromkreis duenn",
+               "MORVEN-Kalkulationsdatei einlesen"},
+          Case{"UK", "Take-off", "Control terminals", "Control terminal", "Circuit, thin", "Read MORVEN costing file"},
+          Case{"US", "Take-off", "Control terminals", "Control terminal", "Circuit, thin",
+               "Read MORVEN costing file"}}) {
         SCOPED_TRACE(c.edition);
         const auto out = std::string(c.edition) == "DE" ? md : root / c.edition / "METADATA";
         if (out != md)
@@ -257,6 +262,9 @@ TEST_F(MasterData, EnglishEditionsNameGroupsAttributesAndLineStylesInEnglish) {
         EXPECT_EQ(field(out / "OXATTS.DBF", "ATTCODE", 1000, "MATDESCR"), "");
         EXPECT_EQ(tamo::profile::getString(out / "CIRCUITING.INI", "Styles", "Style1", ""), c.style);
         EXPECT_EQ(tamo::profile::getString(out / "CIRCUITING.INI", "Styles", "Style1_Color", ""), "3");
+        // The filters: the description of the MORVEN import (id 2) shown, its id and file extension kept.
+        EXPECT_EQ(field(out / "KXFILTER.DBF", "FID", 2, "FDESCR"), c.filter);
+        EXPECT_EQ(field(out / "KXFILTER.DBF", "FID", 2, "FEXT"), "DAT");
     }
     struct Refused {
         const char* file;
@@ -264,7 +272,8 @@ TEST_F(MasterData, EnglishEditionsNameGroupsAttributesAndLineStylesInEnglish) {
     };
     for (const Refused& r : {Refused{"kxman.tsv", "7\tGutschrift\t7\tGUTSCHR\n"},
                              Refused{"oxatts.tsv", "1200\tKlemmleiste\t1\t1\t0\t0\t\t0\t0\t0\t0\t0\n"},
-                             Refused{"CIRCUITING.INI", "Style3=Steuerleitung punktiert\r\n"}}) {
+                             Refused{"CIRCUITING.INI", "Style3=Steuerleitung punktiert\r\n"},
+                             Refused{"kxfilter.tsv", "1\tGAEB-Datei einlesen\t30\tD83\n"}}) {
         SCOPED_TRACE(r.file);
         const auto src = root / (std::string("src-") + r.file);
         stdfs::copy(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", src, stdfs::copy_options::recursive);
