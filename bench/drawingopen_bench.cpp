@@ -18,6 +18,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/tests/folderlinks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/growthinputs.h"
@@ -111,20 +112,12 @@ private:
     bool opened_ = false;
 };
 
-class Links : public objects::DocManLinks {
+class Links : public objects::testing::FolderDocManLinks {
 public:
-    explicit Links(std::string dir) : dir_(std::move(dir)) {}
+    using FolderDocManLinks::FolderDocManLinks;
     std::unique_ptr<objects::SymbolLibrary> createSymbolLibrary() override {
-        return std::make_unique<TableLibrary>(dir_ + "/OXSL.DBF");
+        return std::make_unique<TableLibrary>(folder() + "/OXSL.DBF");
     }
-    std::string masterDataDirectory() override { return dir_; }
-    std::string mainSettingsFile() override { return dir_ + "/MVLT.INI"; }
-    std::string projectSettingsFile() override { return dir_ + "/MVLT.INI"; }
-    bool localSettingsFolderActive() override { return false; }
-    void trace(const std::string&) override {}
-
-private:
-    std::string dir_;
 };
 
 std::string symbolNumber(int i) { return "002010" + std::to_string(10000 + i % 64); }

@@ -1,6 +1,7 @@
 // Address labels of the devices at the cable ends, and writing them into
 // the symbols of the current drawing.
 #include "cables/tests/enginefixture.h"
+#include "objects/tests/folderlinks.h"
 
 #include <map>
 
@@ -159,20 +160,12 @@ public:
     }
 };
 
-class AdrLinks : public tamo::objects::DocManLinks {
+class AdrLinks : public tamo::objects::testing::FolderDocManLinks {
 public:
-    explicit AdrLinks(std::string dir) : dir_(std::move(dir)) {}
+    using FolderDocManLinks::FolderDocManLinks;
     std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override {
         return std::make_unique<AdrLibrary>();
     }
-    std::string masterDataDirectory() override { return dir_; }
-    std::string mainSettingsFile() override { return dir_ + "/MVLT.INI"; }
-    std::string projectSettingsFile() override { return dir_ + "/MVLT.INI"; }
-    bool localSettingsFolderActive() override { return false; }
-    void trace(const std::string&) override {}
-
-private:
-    std::string dir_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // vertical and riser portions, factors, the drawing-list filter and the
 // US-metric conversion, read back with a reader of its own.
 #include "cables/tests/enginefixture.h"
+#include "objects/tests/folderlinks.h"
 
 #include <cstring>
 #include <fstream>
@@ -227,20 +228,12 @@ public:
     }
 };
 
-class CdtLinks : public tamo::objects::DocManLinks {
+class CdtLinks : public tamo::objects::testing::FolderDocManLinks {
 public:
-    explicit CdtLinks(std::string dir) : dir_(std::move(dir)) {}
+    using FolderDocManLinks::FolderDocManLinks;
     std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override {
         return std::make_unique<CdtLibrary>();
     }
-    std::string masterDataDirectory() override { return dir_; }
-    std::string mainSettingsFile() override { return dir_ + "/MVLT.INI"; }
-    std::string projectSettingsFile() override { return dir_ + "/MVLT.INI"; }
-    bool localSettingsFolderActive() override { return false; }
-    void trace(const std::string&) override {}
-
-private:
-    std::string dir_;
 };
 
 }  // namespace
