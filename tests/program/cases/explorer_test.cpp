@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
@@ -71,14 +70,7 @@ TEST(ProgramExplorer, BuildingManagerAddsAnItemThatIsStored) {
 TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     Program p("explorer-risers", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXI.INI", "not yet through the program: a setting in OXI.INI");
     p.allowCableTablesWrittenBeforeStart({"CMLINKS.DBF", "CMLINKS.DBT"});
-    std::ofstream(p.layout().data() + "/METADATA/OXI.INI", std::ios::binary)
-        << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
-           "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
-           "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
-           "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
-           "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
     // The storey is the first of the riser table: the demo's risers go.
     {
         dbf::Table t;

@@ -25,18 +25,14 @@ namespace {
 
 using namespace fdcase;
 
-// "Büro 1" becomes a corridor of 2.50 by 8.00 m, 3.00 m high.
-bool fdcCorridorRoom(const std::string& table) {
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Exclusive)) return false;
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        t.goTo(r);
-        if (t.getString("OZ", true) != "001010202") continue;
-        EXPECT_TRUE(
-            t.putMemo("DATA", fdcOutline(2500, 8000) + "[UDA]\r\n3001|Room_Height\r\n3002|3.00\r\n[END_UDA]\r\n"));
-        return t.commit();
-    }
-    return false;
+// "Büro 1" (3.00 m high in the demo) becomes a corridor of 2.50 by 8.00 m:
+// the CAD side stores the drawn outline by the room's code (service 729).
+bool fdcCorridorRoom(Program& p, const cadsim::ProjectSync& drawing) {
+    testsupport::writeAll(std::filesystem::path(p.layout().temp()) / "OXRP.RP",
+                          "[OBJECT]\r\n010202\r\n\r\n\r\n[REGION]\r\n" +
+                              objects::OXREGIONDATA(fdcOutline(2500, 8000)).GETREGION() +
+                              "[ENDREGION]\r\n[ENDOBJECT]\r\n");
+    return p.cad().writeRequest("CALL_INITIAL", {}, drawing) && p.service(729);
 }
 
 TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
@@ -44,10 +40,7 @@ TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
                               "not yet through the program: a setting in OXDEFAULTS.INI");
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcCorridorRoom(demo + "/OXOBS.DBF"));
     ASSERT_TRUE(fdcDefaultSymbol(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog VDSBDIALOG\n"
@@ -55,9 +48,11 @@ TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
                 "dialog OXSLPICKLAYERDIALOG\n"
                 "  press PBOK\n");
     p.allowFile("VDSB.CAD");
+    p.allowFile("OXRP.RP");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    ASSERT_TRUE(fdcCorridorRoom(p, drawing)) << dump(p);
     const auto p3 = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
     ASSERT_TRUE(p.cad().writeRequest(
         "CALL_INITIAL", {"2.50", "8.00", "010202", p3(0, 0), p3(2500, 0), p3(2500, 8000), p3(0, 8000)}, drawing));

@@ -23,9 +23,6 @@ namespace stdfs = std::filesystem;
 TEST(ProgramFittingResult, Service781WritesTheResultFile) {
     Program p("fittingresult");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CSSGEN.INI", "not yet through the program: a setting in CSSGEN.INI");
-    const std::string demo = p.layout().projects() + "/Demo";
-    testsupport::writeAll(stdfs::path(demo) / "CSSGEN.INI", "[SETTINGS]\r\nDEBUG=0\r\n");
     const stdfs::path temp = p.layout().temp();
     // On the demo's 300 wide raceway: a bend (offset 0.25) and straights of 3.
     testsupport::writeAll(temp / "CSSGEN.CAD", raceway_fixture::kLShapeGraph);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,17 +34,6 @@ TEST(ProgramInstallationMethods, DemoProjectHasThreeMethods) {
 TEST(ProgramInstallationMethods, RiserLinksPickTheMethodOfARaceway) {
     Program p("riserlinksmethod", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXI.INI", "not yet through the program: a setting in OXI.INI");
-    p.allowWrittenBeforeStart("data/METADATA/OXI.INI.R4.3",
-                              "not yet through the program: a setting in OXI.INI (its release 4.3 copy)");
-    // A riser structure of floors, shafts and raceways (the release's copy is the one read).
-    for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
-        std::ofstream(p.layout().data() + "/METADATA/" + name, std::ios::binary)
-            << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
-               "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
-               "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
-               "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
-               "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
     const std::string ceiling = "Deckenmontage" + std::string(22, ' ');
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"

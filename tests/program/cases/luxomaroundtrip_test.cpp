@@ -17,8 +17,6 @@
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
-#include "platform/dbf/dbf.h"
-#include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
 #include "tests/program/cases/lightingcases.h"
 #include "tests/program/demodrawing.h"
@@ -57,19 +55,13 @@ bool roundTripWaitFor(const std::string& path, int seconds) {
 }
 
 // "Büro 1" of the demo building gets an outline of 4 m x 3 m away from the
-// origin, where the demo drawing's other symbols lie.
-bool roundTripRoomOutline(const std::string& table) {
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Exclusive)) return false;
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        t.goTo(r);
-        if (t.getString("OZ", true) != "001010202") continue;
-        EXPECT_TRUE(t.putMemo("DATA",
-                              "[REGION]\r\n0.00\r\n10000,10000,0\r\n14000,10000,0\r\n14000,13000,0\r\n10000,13000,0\r\n"
-                              "10000,10000,0\r\n[ENDREGION]\r\n"));
-        return t.commit();
-    }
-    return false;
+// origin, where the demo drawing's other symbols lie, as the CAD side stores
+// a drawn outline: by the room's code, through service 729.
+bool roundTripRoomOutline(Program& p, const cadsim::ProjectSync& drawing) {
+    testsupport::writeAll(lrfs::path(p.layout().temp()) / "OXRP.RP",
+                          "[OBJECT]\r\n010202\r\n\r\n\r\n[REGION]\r\n0.00\r\n10000,10000,0\r\n14000,10000,0\r\n"
+                          "14000,13000,0\r\n10000,13000,0\r\n10000,10000,0\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n");
+    return p.cad().writeRequest("CALL_INITIAL", {}, drawing) && p.service(729);
 }
 
 // Luxoma installed in a folder of the run: the stand-in, ending after its
@@ -131,11 +123,8 @@ bool roundTripMapsLibrary(pid_t pid, const std::string& library) {
 TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     Program p("luxomaroundtrip");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string temp = p.layout().temp();
-    ASSERT_TRUE(roundTripRoomOutline(demo + "/OXOBS.DBF"));
     ASSERT_TRUE(roundTripLuxoma(p.layout()));
     // A luminaire of the lighting group in the room, and one outside it.
     objects::OXIOBJECT inside, outside;
@@ -148,8 +137,8 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     inside.SETPROPVALUE(objects::OXI::KPROPCADCOORD3D, "11000,11000,2500");
     outside.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "1A1");
     outside.SETPROPVALUE(objects::OXI::KPROPCADCOORD3D, "19000,11000,2500");
-    for (const char* f :
-         {"CAD-EXPORT.LXI", "CAD-EXPORT.lvx", "CAD-IMPORT.LXI", "SCHEDULE.VSC", "FAKE1.IES", "OXOBJECTSYNC.DAT"})
+    for (const char* f : {"CAD-EXPORT.LXI", "CAD-EXPORT.lvx", "CAD-IMPORT.LXI", "SCHEDULE.VSC", "FAKE1.IES",
+                          "OXOBJECTSYNC.DAT", "OXRP.RP"})
         p.allowFile(f);
 
     // Mark the room, export, then show its outline: the CAD side gets the job
@@ -170,6 +159,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
         "")
         << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    ASSERT_TRUE(roundTripRoomOutline(p, drawing)) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(816)) << dump(p);
     auto answer = cad.readAnswer();

@@ -459,54 +459,40 @@ TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
 }
 
 // Room outlines the CAD side sends with service 729 land in the project's
-// building structure, in the item's region block.
+// building structure, in the item's region block; the room keeps the rest
+// of its data.
 TEST(Program, RoomOutlinesGoIntoTheBuildingStructure) {
     Program p("outlines", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXI.INI.R4.3",
-                              "not yet through the program: a setting in OXI.INI (its release 4.3 copy)");
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
-    // A building ordering system in the master data (the copy of the 4.3 projects).
-    std::ofstream(p.layout().data() + "/METADATA/OXI.INI.R4.3", std::ios::binary)
-        << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
-           "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n";
-    // Its own small building in place of the demo's.
-    stdfs::remove(p.layout().projects() + "/Demo/OXOBS.DBF");
+    // The US demo names its rooms in English.
+    const std::string table = p.layout().projects() + "/Demo/OXOBS.DBF";
+    const auto roomData = [&] {
+        std::string data;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(table, dbf::Share::Shared, std::nullopt, true));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            t.goTo(r);
+            if (t.getString("DESCR", true) == "Office 1") data = t.getMemo("DATA");
+        }
+        return data;
+    };
+    const std::string before = roomData();
+    const auto uda = before.find("[UDA]");
+    ASSERT_NE(uda, std::string::npos) << before;
+    ASSERT_EQ(before.find("[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]"), std::string::npos) << before;
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
-    // A small building in the project, with its index as the program keeps it.
-    const std::string table = p.layout().projects() + "/Demo/OXOBS.DBF";
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(table, dbf::Share::Exclusive)) << dump(p);
-        const std::vector<std::vector<std::string>> rows = {
-            {"00101", "Haus", ""}, {"0010101", "EG", ""}, {"001010101", "Raum 1", "FLAECHE=12\r\n"}};
-        for (const auto& r : rows) {
-            ASSERT_TRUE(t.appendBlank());
-            EXPECT_TRUE(t.putString("OZ", r[0]));
-            EXPECT_TRUE(t.putString("DESCR", r[1]));
-            EXPECT_TRUE(t.putMemo("DATA", r[2]));
-            ASSERT_TRUE(t.commit());
-        }
-        ASSERT_TRUE(t.createIndex(p.layout().projects() + "/Demo/OXOBSIX1.NTX", "OZ"));
-    }
     std::ofstream(p.layout().temp() + "/OXRP.RP", std::ios::binary)
-        << "[OBJECT]\r\n\r\nRaum 1\r\n\r\n[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n";
+        << "[OBJECT]\r\n\r\nOffice 1\r\n\r\n[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n";
     p.allowFile("OXRP.RP");
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(729)) << dump(p);
-    std::string data;
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(table, dbf::Share::Shared, std::nullopt, true));
-        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-            t.goTo(r);
-            if (t.getString("DESCR", true) == "Raum 1") data = t.getMemo("DATA");
-        }
-    }
-    EXPECT_NE(data.find("FLAECHE=12"), std::string::npos) << data;
+    const std::string data = roomData();
+    EXPECT_NE(data.find(before.substr(uda)), std::string::npos) << data;
     EXPECT_NE(data.find("[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]"), std::string::npos) << data << dump(p);
+    // The demo's outline is replaced, not kept beside the new one.
+    EXPECT_EQ(data.find("[REGION]"), data.rfind("[REGION]")) << data;
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

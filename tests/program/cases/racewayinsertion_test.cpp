@@ -39,9 +39,7 @@ void expectInsertAnswer(const std::vector<std::string>& p, const std::string& dr
 TEST(ProgramRacewayInsertion, Services815And826InsertIntoAPickedRaceway) {
     Program p("racewayinsertion");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CSSGEN.INI", "not yet through the program: a setting in CSSGEN.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    testsupport::writeAll(stdfs::path(demo) / "CSSGEN.INI", "[SETTINGS]\r\nDEBUG=0\r\n");
     for (const char* f : {"OXIDB.IPC", "CSSGEN.CAD", "CSSGEN.DB"}) p.allowFile(f);
     p.setScript(std::string(kRacewayChooseDemo) +
                 "dialog RWEINSERTDIALOG\n"

@@ -46,9 +46,7 @@ void expectPartRecord(const std::vector<std::string>& record, const std::string&
 TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     Program p("racewayrouter");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/CSSGEN.INI", "not yet through the program: a setting in CSSGEN.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    testsupport::writeAll(stdfs::path(demo) / "CSSGEN.INI", "[SETTINGS]\r\nDEBUG=0\r\n");
     const stdfs::path temp = p.layout().temp();
     for (const char* f : {"CSSGEN.CAD", "CSSGEN.DB"}) p.allowFile(f);
 
