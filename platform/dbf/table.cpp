@@ -1555,6 +1555,16 @@ bool Table::putString(int pos, std::string_view utf8) {
 }
 bool Table::putString(std::string_view name, std::string_view utf8) { return putString(fieldPos(name), utf8); }
 
+namespace {
+// The field's bytes of a text, or why the exact put refuses it.
+Cause exactBytes(const detail::FieldInfo& f, cp::CodePage page, std::string_view utf8, std::string& bytes,
+                 char32_t* missing = nullptr) {
+    if (!cp::fromUtf8Exact(utf8, page, bytes, missing)) return Cause::NotInCodePage;
+    if (f.type == 'C' && bytes.size() > static_cast<std::size_t>(f.length)) return Cause::TooLong;
+    return Cause::None;
+}
+}  // namespace
+
 bool Table::putStringExact(int pos, std::string_view utf8) {
     Impl& m = implOf(d);
     const auto* f = m.fieldAt(pos);
@@ -1562,19 +1572,22 @@ bool Table::putStringExact(int pos, std::string_view utf8) {
     if (f->type != 'C' && f->type != 'M') return m.fail(Status::BadField, "field " + f->name + " is not a text field");
     std::string bytes;
     char32_t missing = 0;
-    if (!cp::fromUtf8Exact(utf8, m.page, bytes, &missing)) {
+    switch (exactBytes(*f, m.page, utf8, bytes, &missing)) {
+    case Cause::NotInCodePage: {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
         return m.fail(Status::BadValue,
                       "field " + f->name + ": " + code + " has no character in code page " + cp::pageNumber(m.page),
                       Cause::NotInCodePage);
     }
-    if (f->type == 'M') return putMemo(pos, utf8);
-    if (bytes.size() > static_cast<std::size_t>(f->length))
+    case Cause::TooLong:
         return m.fail(Status::BadValue,
                       "field " + f->name + ": text of " + std::to_string(bytes.size()) + " characters, field width " +
                           std::to_string(f->length),
                       Cause::TooLong);
+    default: break;
+    }
+    if (f->type == 'M') return putMemo(pos, utf8);
     m.store(*f, bytes, false);
     return true;
 }
@@ -1585,11 +1598,8 @@ bool Table::putStringExact(std::string_view name, std::string_view utf8) {
 Cause Table::exactRefusal(std::string_view name, std::string_view utf8) const {
     const int pos = fieldPos(name);
     if (pos < 1 || pos > fieldCount()) return Cause::Other;
-    const auto& f = implOf(d).fields[static_cast<std::size_t>(pos - 1)];
     std::string bytes;
-    if (!cp::fromUtf8Exact(utf8, implOf(d).page, bytes)) return Cause::NotInCodePage;
-    if (f.type == 'C' && bytes.size() > static_cast<std::size_t>(f.length)) return Cause::TooLong;
-    return Cause::None;
+    return exactBytes(implOf(d).fields[static_cast<std::size_t>(pos - 1)], implOf(d).page, utf8, bytes);
 }
 
 bool Table::putNumber(int pos, double value) {
