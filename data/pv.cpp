@@ -113,31 +113,33 @@ std::string entryPath(int level, const std::string& basePath, const std::string&
 }
 }  // namespace
 
-bool PV::putPath(const std::string& path) {
-    if (_ODB->PUTPATH("PPATH", path)) return true;
+void PV::noteRefusal(dbf::Cause why, const std::string& path) {
     // The first refusal is the one told: the later ones lie below it.
-    const dbf::Cause why = _ODB->cause();
     if ((why == dbf::Cause::NotInCodePage || why == dbf::Cause::TooLong) && _XPATHREFUSED == dbf::Cause::None) {
         _XPATHREFUSED = why;
         _XCREFUSEDPATH = path;
     }
+}
+
+bool PV::putPath(const std::string& path) {
+    if (_ODB->PUTPATH("PPATH", path)) return true;
+    noteRefusal(_ODB->cause(), path);
     return false;
+}
+
+bool PV::putLevelPath(const std::string& path) {
+    const int level = ILEVEL();
+    return level < 1 || level > 3 || putPath(path);
 }
 
 bool PV::refuseUnstorable(const std::string& path) {
     const dbf::Cause why = _ODB->exactRefusal("PPATH", path);
-    if (why == dbf::Cause::None) return false;
-    if (_XPATHREFUSED == dbf::Cause::None) {
-        _XPATHREFUSED = why;
-        _XCREFUSEDPATH = path;
-    }
-    return true;
+    noteRefusal(why, path);
+    return why != dbf::Cause::None;
 }
 
 bool PV::BUILDPATH(const std::string& basePath) {
-    const int level = ILEVEL();
-    if (level < 1 || level > 3) return true;
-    return putPath(entryPath(level, basePath, CPNR(), CPDESCR(), CGEB(), CGEBDESCR(), CBER(), CBERDESCR()));
+    return putLevelPath(entryPath(ILEVEL(), basePath, CPNR(), CPDESCR(), CGEB(), CGEBDESCR(), CBER(), CBERDESCR()));
 }
 
 bool PV::NEWPROJECT(int level, const std::string& basePath, const std::string& number, const std::string& descr,
@@ -257,7 +259,7 @@ bool PV::CHANGEPROJECT(const std::string& basePath, const std::string& number, c
                                                             CBER(), CBERDESCR());
                          bool ok = _ODB->FIELDPUT("PNR", Value(number));
                          ok = _ODB->FIELDPUT("PDESCR", Value(descr)) && ok;
-                         return (ILEVEL() < 1 || ILEVEL() > 3 || putPath(path)) && ok;
+                         return putLevelPath(path) && ok;
                      });
 }
 
@@ -271,7 +273,7 @@ bool PV::CHANGEGEB(const std::string& basePath, const std::string& geb, const st
                                                             CBER(), CBERDESCR());
                          bool ok = _ODB->FIELDPUT("GEB", Value(geb));
                          ok = _ODB->FIELDPUT("GEBDESCR", Value(gebDescr)) && ok;
-                         return (ILEVEL() < 1 || ILEVEL() > 3 || putPath(path)) && ok;
+                         return putLevelPath(path) && ok;
                      });
 }
 
@@ -282,7 +284,7 @@ bool PV::CHANGEBER(const std::string& basePath, const std::string& ber, const st
     const std::string path = entryPath(ILEVEL(), basePath, CPNR(), CPDESCR(), CGEB(), CGEBDESCR(), ber, berDescr);
     bool ok = _ODB->FIELDPUT("BER", Value(ber));
     ok = _ODB->FIELDPUT("BERDESCR", Value(berDescr)) && ok;
-    ok = (ILEVEL() < 1 || ILEVEL() > 3 || putPath(path)) && ok;
+    ok = putLevelPath(path) && ok;
     if (!ok) (void)_ODB->putRawRecord(before);
     ok = _ODB->commit() && ok;
     _ODB->unlock();

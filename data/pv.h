@@ -91,6 +91,10 @@ private:
     // Writes the current entry's path exactly; a refusal is kept in
     // _XPATHREFUSED. False when it was not written.
     bool putPath(const std::string& path);
+    // putPath for an entry of a level that has a path (1 to 3); true for others.
+    bool putLevelPath(const std::string& path);
+    // Keeps the first refusal of a path (code page or width) for the box.
+    void noteRefusal(dbf::Cause why, const std::string& path);
     // True, and the reason kept, when the register cannot keep the path.
     bool refuseUnstorable(const std::string& path);
 
