@@ -162,19 +162,12 @@ void OXIDOC::recoverInterruptedReorg() {
         }
         return;
     }
+    // The table or its memo is missing: interrupted while swapping, so the
+    // originals go back.
     if (fs::fileExists(bak + ".TDB") || fs::fileExists(bak + ".DBT")) {
-        const bool newInPlace = fs::fileExists(tablePath()) && fs::fileExists(memoPath());
-        if (newInPlace && !fs::fileExists(reorgBase(_XCFILENAME) + ".TDB") &&
-            !fs::fileExists(reorgBase(_XCFILENAME) + ".DBT")) {
-            // Both new files made it: the old ones are no longer needed.
-            removeIfExists(bak + ".TDB");
-            removeIfExists(bak + ".DBT");
-        } else {
-            // Interrupted while swapping: put the originals back.
-            if (fs::fileExists(bak + ".TDB")) renameFile(bak + ".TDB", tablePath());
-            if (fs::fileExists(bak + ".DBT")) renameFile(bak + ".DBT", memoPath());
-            for (int n = 1; n <= 5; ++n) removeIfExists(indexPath(n));
-        }
+        if (fs::fileExists(bak + ".TDB")) renameFile(bak + ".TDB", tablePath());
+        if (fs::fileExists(bak + ".DBT")) renameFile(bak + ".DBT", memoPath());
+        for (int n = 1; n <= 5; ++n) removeIfExists(indexPath(n));
     }
     removeIfExists(reorgBase(_XCFILENAME) + ".TDB");
     removeIfExists(reorgBase(_XCFILENAME) + ".DBT");
