@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
@@ -492,5 +493,14 @@ long long OZMASKE::INCREASEPOS(long long position, long long step) const {
 }
 
 long long OZMASKE::GETMAXPOSVAL() const { return allNines(analysed_.position); }
+
+std::string OZMASKREFUSAL(const std::string& mask, const std::string& projectMask) {
+    // A term comes without the blank its German text ends in.
+    std::string text = common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + mask;
+    if (!projectMask.empty())
+        text += ",\r\n" + common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
+                projectMask;
+    return text;
+}
 
 }  // namespace tamo::tender

@@ -130,4 +130,10 @@ private:
     void readMaximumLength();
 };
 
+// The box text of a mask an import cannot take, in the edition's words and
+// the masks as they are: "Ungültige OZ-Maske: <mask>", and, where the project
+// has a mask of its own that differs, the line that names it. Without the
+// closing full stop.
+std::string OZMASKREFUSAL(const std::string& mask, const std::string& projectMask = std::string());
+
 }  // namespace tamo::tender

@@ -141,16 +141,11 @@ struct MorvenImport {
     bool stopped = false;
 
     std::string revisionFile(const char* name) const { return mviFile(dir, KXDBNAME(revision, name)); }
-    // A mask the import cannot take: the texts translated, the masks as
-    // they are; with the project's own mask when the two differ. A term
-    // comes without the blank its German text ends in.
+    // A mask the import cannot take; with the project's own mask when the two differ.
     IMPORTOUTCOME refuseMask(const std::string& text, const std::string& end,
                              const std::string& projectMask = std::string()) {
-        std::string shown = common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + text;
-        if (!projectMask.empty())
-            shown += ",\r\n" + common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
-                     projectMask;
-        (void)app::MBOX(owner, shown + end, app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        (void)app::MBOX(owner, OZMASKREFUSAL(text, projectMask) + end, app::_T("Fehler", "MBOX"),
+                        gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return IMPORTOUTCOME::Refused;
     }
 

@@ -107,14 +107,10 @@ struct OldBoqImport {
         (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return IMPORTOUTCOME::Refused;
     }
-    // A mask the import cannot take: the texts translated, the masks as
-    // they are; with the project's own mask when the two differ.
+    // A mask the import cannot take; with the project's own mask when the two differ.
     IMPORTOUTCOME refuseMask(const std::string& text, const std::string& projectMask = std::string()) const {
-        std::string shown = common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + text;
-        if (!projectMask.empty())
-            shown += ",\r\n" + common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
-                     projectMask;
-        (void)app::MBOX(owner, shown + ".", app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        (void)app::MBOX(owner, OZMASKREFUSAL(text, projectMask) + ".", app::_T("Fehler", "MBOX"),
+                        gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return IMPORTOUTCOME::Refused;
     }
     void close() {

@@ -250,10 +250,7 @@ struct ZeptImport {
         pa = *loaded;
         mask.emplace(std::string_view(typedMask));
         if (locked && common::trimSpaces(pa._XCOZMASKE) != mask->COZMASKE()) {
-            (void)app::MBOX(owner,
-                            common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + typedMask + ",\r\n" +
-                                common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
-                                common::trimSpaces(pa._XCOZMASKE) + ".",
+            (void)app::MBOX(owner, OZMASKREFUSAL(typedMask, common::trimSpaces(pa._XCOZMASKE)) + ".",
                             app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
             return IMPORTOUTCOME::Refused;
         }

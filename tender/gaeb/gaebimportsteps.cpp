@@ -141,16 +141,13 @@ bool gaebImportMaskTaken(app::WindowHandle me, const std::string& opening, bool 
     maskText = common::trimSpaces(maskText);
     mask = std::make_unique<OZMASKE>(maskText);
     if (mask->_XSIRC != 0) {
-        app::MBOX(me, common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + maskText + ".",
-                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        app::MBOX(me, OZMASKREFUSAL(maskText) + ".", app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL,
+                  true);
         return false;
     }
     if (locked && mask->COZMASKE() != pa._XCOZMASKE) {
-        app::MBOX(me,
-                  common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + maskText + ",\r\n" +
-                      common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
-                      pa._XCOZMASKE + ".",
-                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        app::MBOX(me, OZMASKREFUSAL(maskText, pa._XCOZMASKE) + ".", app::_T("Fehler", "MBOX"),
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
     return true;
