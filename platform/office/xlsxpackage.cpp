@@ -2,9 +2,10 @@
 // the parts of an empty workbook, cell references.
 #include "platform/office/xlsxparts.h"
 
+#include "platform/zip/libzip.h"
+
 #include <fcntl.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,47 +28,51 @@ bool Package::load(const std::string& path) {
     parts_.clear();
     order_.clear();
     error_.clear();
+    if (!zip::loadLibZip()) {
+        error_ = path + ": " + zip::libZipError();
+        return false;
+    }
     int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    zip_t* z = zip::lz().zip_open(path.c_str(), ZIP_RDONLY, &err);
     if (!z) {
         zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        error_ = path + ": " + zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+        zip::lz().zip_error_init_with_code(&ze, err);
+        error_ = path + ": " + zip::lz().zip_error_strerror(&ze);
+        zip::lz().zip_error_fini(&ze);
         return false;
     }
     std::uint64_t total = 0;
-    const zip_int64_t n = zip_get_num_entries(z, 0);
+    const zip_int64_t n = zip::lz().zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !st.name) continue;
+        zip::lz().zip_stat_init(&st);
+        if (zip::lz().zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !st.name) continue;
         const std::string name = st.name;
         if (name.empty() || name.back() == '/') continue;
         total += st.size;
         if (total > kMaxUnpacked) {
             error_ = path + ": too large";
-            zip_close(z);
+            zip::lz().zip_close(z);
             return false;
         }
         std::string data(static_cast<std::size_t>(st.size), '\0');
-        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        zip_file_t* f = zip::lz().zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
         if (!f) {
-            error_ = path + ": " + name + ": " + zip_strerror(z);
-            zip_close(z);
+            error_ = path + ": " + name + ": " + zip::lz().zip_strerror(z);
+            zip::lz().zip_close(z);
             return false;
         }
-        const zip_int64_t got = data.empty() ? 0 : zip_fread(f, data.data(), data.size());
-        zip_fclose(f);
+        const zip_int64_t got = data.empty() ? 0 : zip::lz().zip_fread(f, data.data(), data.size());
+        zip::lz().zip_fclose(f);
         if (got != static_cast<zip_int64_t>(data.size())) {
             error_ = path + ": " + name + ": damaged";
-            zip_close(z);
+            zip::lz().zip_close(z);
             return false;
         }
         if (!parts_.count(name)) order_.push_back(name);
         parts_[name] = std::move(data);
     }
-    zip_discard(z);
+    zip::lz().zip_discard(z);
     return true;
 }
 
@@ -116,9 +121,9 @@ zip_int64_t pieceCallback(void* state, void* data, zip_uint64_t len, zip_source_
     case ZIP_SOURCE_CLOSE:
     case ZIP_SOURCE_FREE: return 0;
     case ZIP_SOURCE_STAT: {
-        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &s.error);
+        auto* st = zip::sourceArgs<zip_stat_t>(data, len, &s.error);
         if (!st) return -1;
-        zip_stat_init(st);
+        zip::lz().zip_stat_init(st);
         st->mtime = s.mtime;
         st->size = s.size;
         st->comp_size = s.size;
@@ -129,14 +134,14 @@ zip_int64_t pieceCallback(void* state, void* data, zip_uint64_t len, zip_source_
         return sizeof(*st);
     }
     case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
-        auto* a = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, len, &s.error);
+        auto* a = zip::sourceArgs<zip_file_attributes_t>(data, len, &s.error);
         if (!a) return -1;
-        zip_file_attributes_init(a);
+        zip::lz().zip_file_attributes_init(a);
         return sizeof(*a);
     }
-    case ZIP_SOURCE_ERROR: return zip_error_to_data(&s.error, data, len);
+    case ZIP_SOURCE_ERROR: return zip::lz().zip_error_to_data(&s.error, data, len);
     case ZIP_SOURCE_SEEK: {
-        const zip_int64_t at = zip_source_seek_compute_offset(s.pos, s.size, data, len, &s.error);
+        const zip_int64_t at = zip::lz().zip_source_seek_compute_offset(s.pos, s.size, data, len, &s.error);
         if (at < 0) return -1;
         s.pos = static_cast<zip_uint64_t>(at);
         s.place();
@@ -144,10 +149,10 @@ zip_int64_t pieceCallback(void* state, void* data, zip_uint64_t len, zip_source_
     }
     case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(s.pos);
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
-    default: zip_error_set(&s.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+        return zip::lz().zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+    default: zip::lz().zip_error_set(&s.error, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
@@ -160,8 +165,12 @@ bool Package::save(const std::string& path, const Pieces& pieces) const {
     const std::string temp = path + ".part~";
     std::error_code ec;
     sfs::remove(temp, ec);
+    if (!zip::loadLibZip()) {
+        error_ = temp + ": " + zip::libZipError();
+        return false;
+    }
     int err = 0;
-    zip_t* z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t* z = zip::lz().zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
         error_ = temp + ": cannot be created";
         return false;
@@ -172,7 +181,7 @@ bool Package::save(const std::string& path, const Pieces& pieces) const {
     struct Finish {
         std::vector<PieceSource>& sources;
         ~Finish() {
-            for (PieceSource& ps : sources) zip_error_fini(&ps.error);
+            for (PieceSource& ps : sources) zip::lz().zip_error_fini(&ps.error);
         }
     } finish{sources};
     std::size_t used = 0;
@@ -183,27 +192,27 @@ bool Package::save(const std::string& path, const Pieces& pieces) const {
             ps.pieces = &given->second;
             for (const std::string_view p : given->second) ps.size += p.size();
             ps.mtime = std::time(nullptr);
-            zip_error_init(&ps.error);
-            src = zip_source_function(z, pieceCallback, &ps);
+            zip::lz().zip_error_init(&ps.error);
+            src = zip::lz().zip_source_function(z, pieceCallback, &ps);
         } else {
             const std::string& data = parts_.at(name);
-            src = zip_source_buffer(z, data.data(), data.size(), 0);
+            src = zip::lz().zip_source_buffer(z, data.data(), data.size(), 0);
         }
-        if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (src) zip_source_free(src);
-            error_ = temp + ": " + zip_strerror(z);
+        if (!src || zip::lz().zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            if (src) zip::lz().zip_source_free(src);
+            error_ = temp + ": " + zip::lz().zip_strerror(z);
             ok = false;
             break;
         }
     }
     if (!ok) {
-        zip_discard(z);
+        zip::lz().zip_discard(z);
         sfs::remove(temp, ec);
         return false;
     }
-    if (zip_close(z) != 0) {
-        error_ = temp + ": " + zip_strerror(z);
-        zip_discard(z);
+    if (zip::lz().zip_close(z) != 0) {
+        error_ = temp + ": " + zip::lz().zip_strerror(z);
+        zip::lz().zip_discard(z);
         sfs::remove(temp, ec);
         return false;
     }

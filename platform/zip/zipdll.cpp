@@ -1,6 +1,6 @@
 #include "platform/zip/zipdll.h"
 
-#include <zip.h>
+#include "platform/zip/libzip.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -203,22 +203,22 @@ time_t fileTime(const fsys::path& p) {
 }
 
 std::string zipError(zip_t* z) {
-    const char* m = z ? zip_strerror(z) : nullptr;
+    const char* m = z ? lz().zip_strerror(z) : nullptr;
     return m ? m : "unbekannter Fehler";
 }
 
 std::string openError(int code) {
     zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    std::string m = zip_error_strerror(&e);
-    zip_error_fini(&e);
+    lz().zip_error_init_with_code(&e, code);
+    std::string m = lz().zip_error_strerror(&e);
+    lz().zip_error_fini(&e);
     return m;
 }
 
 bool isLinkEntry(zip_t* z, zip_uint64_t i) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attr = 0;
-    if (zip_file_get_external_attributes(z, i, 0, &opsys, &attr) != 0) return false;
+    if (lz().zip_file_get_external_attributes(z, i, 0, &opsys, &attr) != 0) return false;
     return opsys == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK;
 }
 
@@ -241,7 +241,7 @@ struct ReadArchive {
     zip_t* z = nullptr;
     std::unordered_multimap<std::string, zip_uint64_t> byName;  // lower case, "/" separators
     ~ReadArchive() {
-        if (z) zip_discard(z);
+        if (z) lz().zip_discard(z);
     }
 };
 
@@ -262,15 +262,15 @@ ReadArchive* openForReading(const std::string& archive, int& err) {
     const bool known = ::stat(archive.c_str(), &st) == 0;
     if (known && cached && cached->path == archive && sameFile(cached->st, st)) return cached.get();
     cached.reset();
-    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+    zip_t* z = lz().zip_open(archive.c_str(), ZIP_RDONLY, &err);
     if (!z) return nullptr;
     auto a = std::make_unique<ReadArchive>();
     a->path = archive;
     a->st = st;
     a->z = z;
-    const zip_int64_t n = zip_get_num_entries(z, 0);
+    const zip_int64_t n = lz().zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        const char* raw = lz().zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         if (raw) a->byName.emplace(lowered(slashes(raw)), static_cast<zip_uint64_t>(i));
     }
     // Without a stat of its file (st left empty) it is never taken again.
@@ -292,11 +292,11 @@ WriteOutcome writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, ti
     if (fd < 0) return WriteOutcome::Failed;
     bool ok = true;
     bool tooLarge = false;
-    zip_file_t* zf = zip_fopen_index(z, index, 0);
+    zip_file_t* zf = lz().zip_fopen_index(z, index, 0);
     if (!zf) ok = false;
     char buf[65536];
     while (ok) {
-        const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
+        const zip_int64_t n = lz().zip_fread(zf, buf, sizeof buf);
         if (n < 0) {
             ok = false;
             break;
@@ -318,7 +318,7 @@ WriteOutcome writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, ti
             off += w;
         }
     }
-    if (zf) zip_fclose(zf);
+    if (zf) lz().zip_fclose(zf);
     ::fchmod(fd, 0644);
     if (::close(fd) != 0) ok = false;
     if (ok) {
@@ -406,10 +406,15 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
     for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i)
         list.push_back(slashes(names.text(params.Names[i])));
 
+    if (!loadLibZip()) {
+        rep.message(1, libZipError());
+        res.Failed = true;
+        return res;
+    }
     const bool deleting = params.DeleteEntries == 1;
     lastRead().reset();  // the archive is about to change
     int err = 0;
-    zip_t* z = zip_open(archive.c_str(), deleting ? 0 : ZIP_CREATE, &err);
+    zip_t* z = lz().zip_open(archive.c_str(), deleting ? 0 : ZIP_CREATE, &err);
     if (!z) {
         rep.message(err, "Archiv " + archive + " nicht zu öffnen: " + openError(err));
         res.Failed = true;
@@ -420,11 +425,11 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
     std::vector<fsys::path> moved;
     time_t newest = 0;
     if (deleting) {
-        const zip_int64_t n = zip_get_num_entries(z, 0);
+        const zip_int64_t n = lz().zip_get_num_entries(z, 0);
         for (zip_int64_t i = 0; i < n; ++i) {
-            const char* en = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+            const char* en = lz().zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
             if (!en || !entryMatches(list, en)) continue;
-            if (zip_delete(z, static_cast<zip_uint64_t>(i)) == 0) {
+            if (lz().zip_delete(z, static_cast<zip_uint64_t>(i)) == 0) {
                 rep.send(kNewFile, en);
                 ++count;
             }
@@ -477,30 +482,30 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
                 entry = out;
             }
             const time_t mt = fileTime(f);
-            const zip_int64_t existing = zip_name_locate(z, entry.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+            const zip_int64_t existing = lz().zip_name_locate(z, entry.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
             if (params.Freshen == 1 && existing < 0) continue;
             if ((params.Freshen == 1 || params.Update == 1) && existing >= 0) {
                 zip_stat_t st;
-                zip_stat_init(&st);
-                if (zip_stat_index(z, static_cast<zip_uint64_t>(existing), 0, &st) == 0 &&
+                lz().zip_stat_init(&st);
+                if (lz().zip_stat_index(z, static_cast<zip_uint64_t>(existing), 0, &st) == 0 &&
                     (st.valid & ZIP_STAT_MTIME) && st.mtime >= mt - 1)
                     continue;
             }
-            zip_source_t* src = zip_source_file(z, f.c_str(), 0, -1);
+            zip_source_t* src = lz().zip_source_file(z, f.c_str(), 0, -1);
             if (!src) {
                 rep.message(2, "Datei nicht lesbar: " + f.string());
                 continue;
             }
-            const zip_int64_t idx = zip_file_add(z, entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+            const zip_int64_t idx = lz().zip_file_add(z, entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
             if (idx < 0) {
-                zip_source_free(src);
+                lz().zip_source_free(src);
                 rep.message(3, "Eintrag " + entry + ": " + zipError(z));
                 continue;
             }
             const uint32_t level = std::min<uint32_t>(params.Level, 9);
-            zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     level);
-            zip_file_set_mtime(z, static_cast<zip_uint64_t>(idx), mt, 0);
+            lz().zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                          level);
+            lz().zip_file_set_mtime(z, static_cast<zip_uint64_t>(idx), mt, 0);
             newest = std::max(newest, mt);
             std::error_code sizeError;
             const std::uintmax_t bytes = fsys::file_size(f, sizeError);
@@ -510,9 +515,9 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
             ++count;
         }
     }
-    if (zip_close(z) != 0) {
+    if (lz().zip_close(z) != 0) {
         rep.message(4, "Archiv " + archive + " nicht zu schreiben: " + zipError(z));
-        zip_discard(z);
+        lz().zip_discard(z);
         res.Failed = true;
         rep.send(kEnd);
         return res;
@@ -539,6 +544,11 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
     for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i)
         list.push_back(slashes(names.text(params.Names[i])));
 
+    if (!loadLibZip()) {
+        rep.message(1, libZipError());
+        res.Failed = true;
+        return res;
+    }
     int err = 0;
     ReadArchive* read = archive.empty() ? nullptr : openForReading(archive, err);
     if (!read) {
@@ -555,18 +565,18 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
     if (matcher.plainOnly()) {
         indexes = matcher.lookUp(read->byName);
     } else {
-        const zip_int64_t n = zip_get_num_entries(z, 0);
+        const zip_int64_t n = lz().zip_get_num_entries(z, 0);
         for (zip_int64_t i = 0; i < n; ++i) indexes.push_back(static_cast<zip_uint64_t>(i));
     }
     // Declared sizes are checked before anything is written.
     std::uint64_t declared = 0;
     bool overLimit = false;
     for (const zip_uint64_t ui : indexes) {
-        const char* raw = zip_get_name(z, ui, ZIP_FL_ENC_RAW);
+        const char* raw = lz().zip_get_name(z, ui, ZIP_FL_ENC_RAW);
         if (!raw || (!matcher.plainOnly() && !matcher.matches(raw))) continue;
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z, ui, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+        lz().zip_stat_init(&st);
+        if (lz().zip_stat_index(z, ui, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
         declared += std::min<std::uint64_t>(st.size, limits.total + 1);
         if (st.size > limits.perEntry || declared > limits.total) overLimit = true;
     }
@@ -586,7 +596,7 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
     std::uint64_t total = 0;
     uint32_t count = 0;
     for (const zip_uint64_t ui : indexes) {
-        const char* raw = zip_get_name(z, ui, ZIP_FL_ENC_RAW);
+        const char* raw = lz().zip_get_name(z, ui, ZIP_FL_ENC_RAW);
         if (!raw) {
             rep.message(5, "Eintrag " + std::to_string(ui + 1) + " ohne lesbaren Namen");
             continue;
@@ -611,8 +621,8 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
             continue;
         }
         zip_stat_t st;
-        zip_stat_init(&st);
-        zip_stat_index(z, ui, 0, &st);
+        lz().zip_stat_init(&st);
+        lz().zip_stat_index(z, ui, 0, &st);
         const time_t mt = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
         const auto status = fsys::symlink_status(dp, ec);
         const bool exists = fsys::exists(status);

@@ -402,12 +402,25 @@ bool Program::start(bool withScript) {
         "TAMO_SHM_NAMESPACE=" + shmNamespace,
     };
     if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
+    // A wrapper (below) is found on the harness's own PATH.
+    if (!envOr("TAMO_PROGRAM_WRAP", "").empty()) env.push_back("PATH=" + envOr("PATH", "/usr/bin:/bin"));
     std::vector<char*> envp;
     envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = layout_.programFile();
-    char* argv[] = {program.data(), nullptr};
+    // TAMO_PROGRAM_WRAP puts a command before the program (words split at
+    // blanks), so that a start can be profiled: "perf record -o F --".
+    std::vector<std::string> words;
+    {
+        std::istringstream wrap(envOr("TAMO_PROGRAM_WRAP", ""));
+        for (std::string w; wrap >> w;) words.push_back(w);
+    }
+    words.push_back(program);
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
     const std::string out = layout_.root + "/tamocad.out";
 
     const pid_t harness = ::getpid();
@@ -426,7 +439,8 @@ bool Program::start(bool withScript) {
             ::close(fd);
         }
         if (::chdir(layout_.program().c_str()) != 0) ::_exit(126);
-        ::execve(program.c_str(), argv, envp.data());
+        if (words.size() > 1) ::execvpe(argv[0], argv.data(), envp.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     if (pid_ < 0) {
