@@ -120,7 +120,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR} ${CMAKE_BINA
   ${CMAKE_BINARY_DIR}/supportlib ${CMAKE_BINARY_DIR}/langdlg ${CMAKE_BINARY_DIR}/lxiapi)
 # Beside the libraries: the program serves on a session bus, and the demo
 # starts a bus of its own.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus-daemon, qt6-translations-l10n")
+# The zip library is loaded when an archive is first opened, so no file
+# names it for dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus-daemon, qt6-translations-l10n, libzip4")
 # The demo tour reads its documents back with these.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "python3, python3-openpyxl, python3-docx, libreoffice-calc-nogui | libreoffice-calc, libreoffice-writer-nogui | libreoffice-writer, poppler-utils, xdg-utils")
