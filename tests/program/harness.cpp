@@ -177,8 +177,8 @@ NewProject newProject(const Program& p, const std::string& name) {
     const std::string root = p.layout().projects();
     n.folder = root + "/" + name;
     // The root's label in the navigator, in the edition's language.
-    const std::string label = p.edition() == "US" || p.edition() == "UK" ? "Project root folder"
-                                                                         : "Projekt-Stammverzeichnis";
+    const bool english = p.edition() == "US" || p.edition() == "UK";
+    const std::string label = english ? "Project root folder" : "Projekt-Stammverzeichnis";
     n.script =
         "dialog CADPNDIALOG\n"
         "  set ODCTVDIR " +
@@ -190,12 +190,13 @@ NewProject newProject(const Program& p, const std::string& name) {
         "  set ODCSLEDIR " +
         scriptWord(name) +
         "\n"
-        "  press PBOK\n"
-        "box 6 Query\n"
-        "box 6 Anfrage\n"
-        // What the new project leaves to the user: its installation methods.
-        "box 1 Verlegearten\n"
-        "box 1 installation methods\n";
+        "  press PBOK\n" +
+        // Whether to set it up; what the new project leaves to the user, its
+        // installation methods. A box line answers every box whose text or
+        // caption holds its word, for the whole run: so the questions' own
+        // words, never a caption ("Anfrage") that every later question has.
+        (english ? "box 6 \"Set one up?\"\nbox 1 \"installation methods\"\n"
+                 : "box 6 Einrichten\nbox 1 Verlegearten\n");
     return n;
 }
 

@@ -28,38 +28,32 @@ std::string lbeFixture(const std::string& name) {
 TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
     Program p("lbefilters-neubau");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Neubau/MVLT.INI",
-                              "not yet through the program: a further project folder (the navigator makes one)");
-    p.allowWrittenBeforeStart("projects/Neubau/NEUBAU.ONR", "an exchange file the user received");
-    ASSERT_TRUE(demo::addProject(p.layout(), "Neubau"));
-    const std::string project = p.layout().projects() + "/Neubau";
-    const std::string in = project + "/NEUBAU.ONR", out = project + "/LISTE.ONR";
+    // The user's own new project, made through the navigator; the file the
+    // user received waits in the home folder.
+    const NewProject neubau = newProject(p, "Neubau");
+    const std::string project = neubau.folder;
+    const std::string in = p.layout().home() + "/NEUBAU.ONR", out = project + "/LISTE.ONR";
     stdfs::copy_file(lbeFixture("neubau.onr"), in);
-    p.setScript(
-        "dialog CADPNDIALOG\n"
-        "  set ODCTVDIR Neubau\n"
-        "  press OCCPBOK\n"
-        "box 6 Query\n"
-        "box 6 Einrichten\n"
-        "dialog KXMANDIALOG\n"
-        "  press PBNEW\n"
-        "  set ODCLVGROUP \"Basis\"\n"
-        "  press PBOK\n"
-        "dialog KXMANPROPDIALOG\n"
-        "  set SLEDESCR \"Basis\"\n"
-        "  press PBOK\n"
-        "dialog KXFILTERDIALOG\n"
-        "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
-        "  set SLEFILE " +
-        scriptWord(in) +
-        "\n"
-        "  check CBMASSEN 1\n"
-        "  press PBOK\n"
-        "box 7 Obergruppen\n"
-        "box 6 Fortfahren\n"
-        "box 7 EUR\n");
+    p.setScript(neubau.script +
+                "dialog KXMANDIALOG\n"
+                "  press PBNEW\n"
+                "  set ODCLVGROUP \"Basis\"\n"
+                "  press PBOK\n"
+                "dialog KXMANPROPDIALOG\n"
+                "  set SLEDESCR \"Basis\"\n"
+                "  press PBOK\n"
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
+                "  set SLEFILE " +
+                scriptWord(in) +
+                "\n"
+                "  check CBMASSEN 1\n"
+                "  press PBOK\n"
+                "box 7 Obergruppen\n"
+                "box 6 Fortfahren\n"
+                "box 7 EUR\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(neubau.make(p)) << dump(p);
     // The revision manager makes the project's first revision, still empty,
     // its base.
     ASSERT_TRUE(p.service(803)) << dump(p);
