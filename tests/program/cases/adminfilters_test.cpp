@@ -24,29 +24,31 @@
 namespace tamo::harness {
 namespace {
 
-// Gives two items of the demo building the shortcuts the room file names:
-// the ground floor "EG" and its entrance hall "H1".
-bool adminRoomShortcuts(const std::string& table) {
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Exclusive)) return false;
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        if (!t.goTo(r)) return false;
-        const std::string oz = t.getString("OZ", true);
-        const char* shortcut = oz == "0010102" ? "EG" : oz == "001010201" ? "H1" : nullptr;
-        if (shortcut && !(t.putString("SHORTCUT", shortcut) && t.commit())) return false;
-    }
-    return true;
-}
+// The building manager gives two items of the demo building the shortcuts
+// the room file names: the ground floor "EG" and its entrance hall "H1".
+const std::string kAdminRoomShortcuts =
+    "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+    "dialog OSYSTEMDIALOG\n"
+    "  set TVOSYSTEM \"[ 1. 2]  Erdgeschoss\"\n"
+    "  press PBEDIT\n"
+    "  set TVOSYSTEM \"[ 1. 2. 1]  Eingangshalle | Halle\"\n"
+    "  press PBEDIT\n"
+    "  press PBOK\n"
+    "dialog OBEDITDIALOG\n"
+    "  set SLESHORTCUT EG\n"
+    "  press PBOK\n"
+    "dialog OXBMUDADIALOG\n"
+    "  set SLESHORTCUT H1\n"
+    "  press PBOK\n";
 
-// Tools, "Raumpolygone einlesen" with a file of two rooms, Yes to the
-// question: both rooms stand in the building table with their region blocks.
+// The shortcuts given in the building manager; tools, "Raumpolygone
+// einlesen" with a file of two rooms, Yes to the question: both rooms stand
+// in the building table with their region blocks.
 TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
     Program p("adminfilters-rooms");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
     p.allowWrittenBeforeStart("projects/RAEUME.TXT", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(adminRoomShortcuts(demo + "/OXOBS.DBF"));
     const std::string file = p.layout().projects() + "/RAEUME.TXT";
     ASSERT_TRUE(fs::writeFileAtomic(file,
                                     "Raum 12\r\nEG.H1.012\r\n0,0,0\r\n4000,0,0\r\n4000,3000,0\r\n[END]\r\n"
@@ -59,9 +61,11 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
                 scriptWord(file) +
                 "\n"
                 "  press PBOK\n"
-                "box 6 Raumdaten\n");
+                "box 6 Raumdaten\n" +
+                kAdminRoomShortcuts);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
