@@ -48,19 +48,13 @@ std::map<std::string, std::string> rvNavTimeDefaults(const std::string& demo) {
 TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
     Program p("rvnavmarktime");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OYOS.INI", "not yet through the program: a setting in OYOS.INI");
     p.allowWrittenBeforeStart("projects/Demo/1__KXLVPOS.DBF", "not yet through the program: records of 1__KXLVPOS.DBF");
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBF", "not yet through the program: records of 1__KXOBS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBT", "not yet through the program: records of 1__KXOBS.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBSIX1.NTX",
-                              "not yet through the program: records of 1__KXOBSIX1.NTX");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(rvnavcase::rvNavigatorTerms(p.layout().data() + "/METADATA", demo));
     ASSERT_TRUE(rvnavcase::rvNavigatorRecords(demo));
     ASSERT_TRUE(rvNavTimeUnitTimes(demo));
-    // "MarkGlobal": the term "Flur", the title "Beleuchtung", "Markierung
+    // "MarkGlobal": the term "Untergeschoss", the title "Beleuchtung", "Markierung
     // setzen". "Zeit": all quantities, then the marked ones, "Schliessen".
     p.setScript(std::string(kChooseDemo) +
                 "dialog RVNAVDIALOG\n"
@@ -70,7 +64,7 @@ TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
                 "dialog RVNAVMARKDIALOG\n"
                 "  show TVOBS\n"
                 "  show TVTITEL\n"
-                "  set TVOBS Flur\n"
+                "  set TVOBS Untergeschoss\n"
                 "  press PBOBMARK\n"
                 "  set TVTITEL \" 1  Beleuchtung\"\n"
                 "  press PBLVGRMARK\n"
@@ -93,7 +87,9 @@ TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
     EXPECT_EQ(classes(p),
               (std::vector<std::string>{"CADPNDIALOG", "RVNAVDIALOG", "RVNAVMARKDIALOG", "RVNAVTIMEDIALOG"}))
         << dump(p);
-    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVOBS"), (std::vector<std::string>{"<ohne>|Flur|Küche"})) << dump(p);
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVOBS"),
+              (std::vector<std::string>{"<ohne>|Untergeschoss|Erdgeschoss|Obergeschoss"}))
+        << dump(p);
     EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVTITEL"),
               (std::vector<std::string>{" 1  Beleuchtung| 2  Steckdosen und Schalter"}))
         << dump(p);
