@@ -3,7 +3,6 @@
 // handheld export and import carry actual quantities back per group.
 #include <gtest/gtest.h>
 
-
 #include <cstdint>
 #include <map>
 #include <string>
