@@ -29,7 +29,7 @@ protected:
 TEST_F(DemoCatalogue, OffersWhatTheRouterAndTheInsertionDialogsNeed) {
     const std::string dir = master();
     RWDATA data(dir);
-    ASSERT_EQ(data._XASYSTEMS.size(), 1u);
+    ASSERT_EQ(data._XASYSTEMS.size(), 2u);
     const auto& system = *data._XASYSTEMS[0];
     ASSERT_EQ(system.IHOWMANYPRODUCTS(), 2);
     const auto& rks = *system._XAPRODUCTS[0];
@@ -64,6 +64,18 @@ TEST_F(DemoCatalogue, OffersWhatTheRouterAndTheInsertionDialogsNeed) {
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->ISCOMPATIBLE(1));
     EXPECT_TRUE(group->ISCOMPATIBLE(2));
+    // The trunking, sized as the trunking sizes name it, changes only its size.
+    const auto& trunking = *data._XASYSTEMS[1];
+    ASSERT_EQ(trunking.IHOWMANYPRODUCTS(), 1);
+    const auto& brk = *trunking._XAPRODUCTS[0];
+    EXPECT_EQ(brk._XICLASSID, RWDATA::KTYPETRUNK);
+    ASSERT_EQ(brk.IHOWMANYVARIANTS(), 2);
+    EXPECT_EQ(brk._XAVARIANTS[1]->_XFWIDTH, 110);
+    const auto own = data.GETGROUPBYID(3);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->ISCOMPATIBLE(3));
+    EXPECT_FALSE(own->ISCOMPATIBLE(1));
+    EXPECT_FALSE(data.GETGROUPBYID(2));
 
     EXPECT_EQ(RWPREFS(dir)._XAPREFDESCRS.size(), 2u);
     RWPROMPT prompt(dir);

@@ -1481,7 +1481,9 @@ bool buildDemoInstallationMethods(const stdfs::path& source, const stdfs::path& 
 // heights definition with its OZ index.
 bool buildDemoHeights(const stdfs::path& source, const stdfs::path& dir, const std::string& edition) {
     std::vector<Row> rows;
-    if (!readRows(source / "demo" / "heights.tsv", 3, rows)) return false;
+    if (!readRows(source / "demo" / "heights.tsv", 4, rows)) return false;
+    // The US project's lengths are decimal feet.
+    const std::size_t height = edition == "US" ? 3 : 2;
     if (edition == "US" || edition == "UK") {
         Terms english;
         if (!readEnglishTerms(source, english)) return false;
@@ -1493,7 +1495,7 @@ bool buildDemoHeights(const stdfs::path& source, const stdfs::path& dir, const s
     if (!t.create(dbf, tamo::data::layouts::itemTable(), tamo::dbf::Share::Exclusive)) return fail(t, dbf);
     for (const Row& r : rows) {
         if (!t.appendBlank() || !t.putString("OZ", "001" + r.fields[0]) || !t.putString("DESCR", r.fields[1]) ||
-            !t.putString("SHORTCUT", r.fields[2]) || !t.commit())
+            !t.putString("SHORTCUT", r.fields[height]) || !t.commit())
             return fail(t, dbf);
     }
     if (!t.createIndex(tamo::classification::itemIndexFile(dbf), "OZ")) return fail(t, dbf);

@@ -3,50 +3,44 @@
 // handheld export and import carry actual quantities back per group.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "classification/oyob.h"
-#include "classification/oyobs.h"
-#include "classification/oyosystem.h"
-#include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tender/model/massen.h"
 #include "tests/program/harness.h"
-#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
-// Gives two items of the demo building the shortcuts the room file names:
-// the ground floor "EG" and its entrance hall "H1".
-bool adminRoomShortcuts(const std::string& table) {
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Exclusive)) return false;
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        if (!t.goTo(r)) return false;
-        const std::string oz = t.getString("OZ", true);
-        const char* shortcut = oz == "0010102" ? "EG" : oz == "001010201" ? "H1" : nullptr;
-        if (shortcut && !(t.putString("SHORTCUT", shortcut) && t.commit())) return false;
-    }
-    return true;
-}
+// The building manager gives two items of the demo building the shortcuts
+// the room file names: the ground floor "EG" and its entrance hall "H1".
+const std::string kAdminRoomShortcuts =
+    "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+    "dialog OSYSTEMDIALOG\n"
+    "  set TVOSYSTEM \"[ 1. 2]  Erdgeschoss\"\n"
+    "  press PBEDIT\n"
+    "  set TVOSYSTEM \"[ 1. 2. 1]  Eingangshalle | Halle\"\n"
+    "  press PBEDIT\n"
+    "  press PBOK\n"
+    "dialog OBEDITDIALOG\n"
+    "  set SLESHORTCUT EG\n"
+    "  press PBOK\n"
+    "dialog OXBMUDADIALOG\n"
+    "  set SLESHORTCUT H1\n"
+    "  press PBOK\n";
 
-// Tools, "Raumpolygone einlesen" with a file of two rooms, Yes to the
-// question: both rooms stand in the building table with their region blocks.
+// The shortcuts given in the building manager; tools, "Raumpolygone
+// einlesen" with a file of two rooms, Yes to the question: both rooms stand
+// in the building table with their region blocks.
 TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
     Program p("adminfilters-rooms");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
     p.allowWrittenBeforeStart("projects/RAEUME.TXT", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(adminRoomShortcuts(demo + "/OXOBS.DBF"));
     const std::string file = p.layout().projects() + "/RAEUME.TXT";
     ASSERT_TRUE(fs::writeFileAtomic(file,
                                     "Raum 12\r\nEG.H1.012\r\n0,0,0\r\n4000,0,0\r\n4000,3000,0\r\n[END]\r\n"
@@ -59,9 +53,11 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
                 scriptWord(file) +
                 "\n"
                 "  press PBOK\n"
-                "box 6 Raumdaten\n");
+                "box 6 Raumdaten\n" +
+                kAdminRoomShortcuts);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -81,23 +77,10 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
         << dump(p);
 }
 
-// The base revision's ordering terms 01 "Flur" and 02 "Küche", and
-// quantity records under both; position 2.0.20 has a record in each group.
-bool adminHandheldRecords(const std::string& metadata, const std::string& demo) {
-    testsupport::writeAll(metadata + "/OYOS.INI",
-                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\n"
-                          "OZMask=11\r\nDescr=Raumbuch\r\n");
-    classification::OYOSYSTEMS systems(metadata + "/OYOS.INI");
-    auto system = systems.GETOSYSTEMBYINDEX(1);
-    // The case's terms in place of the demo's.
-    std::filesystem::remove(demo + "/1__KXOBS.DBF");
-    if (!system || !data::CHECKKXOBS(demo + "/1__KXOBS.DBF")) return false;
-    {
-        classification::OYOBS tree(demo + "/1__KXOBS.DBF", system);
-        if (!(tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00101", "Flur"), true) &&
-              tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00102", "Küche"), true) && tree.SAVE2DB()))
-            return false;
-    }
+// Quantity records of the base revision under its ordering terms 01
+// "Untergeschoss" and 02 "Erdgeschoss"; position 2.0.20 has a record in
+// each group.
+bool adminHandheldRecords(const std::string& demo) {
     {
         // The first opening adds the ordering-term fields.
         tender::MASSEN first(demo + "/1__KXMA.DBF", demo, 1);
@@ -134,15 +117,10 @@ std::vector<std::string> adminHandheldRows(const std::string& demo) {
 TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
     Program p("adminfilters-handheld");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OYOS.INI", "not yet through the program: a setting in OYOS.INI");
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBF", "not yet through the program: records of 1__KXOBS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBT", "not yet through the program: records of 1__KXOBS.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBSIX1.NTX",
-                              "not yet through the program: records of 1__KXOBSIX1.NTX");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(adminHandheldRecords(p.layout().data() + "/METADATA", demo));
+    ASSERT_TRUE(adminHandheldRecords(demo));
     const std::string file = p.layout().projects() + "/PALM.CSV";
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
@@ -163,9 +141,9 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
     const auto exported = fs::readFile(file);
     ASSERT_TRUE(exported) << dump(p);
     EXPECT_EQ(*exported,
-              "Flur\r\nKURZTEXT,IST,SOLL,OZ,1\r\n"
+              "Untergeschoss\r\nKURZTEXT,IST,SOLL,OZ,1\r\n"
               "Einbauleuchte LED 1x,,1.00,1.0.10\r\nSerienschalter,,2.00,2.0.20\r\n---\r\n"
-              "Küche\r\nKURZTEXT,IST,SOLL,OZ,2\r\n"
+              "Erdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,2\r\n"
               "Schutzkontaktsteckdo,,3.00,2.0.10\r\nSerienschalter,,4.00,2.0.20\r\n---\r\n");
     std::string edited = *exported;
     const std::string line = "Serienschalter,,4.00,2.0.20";

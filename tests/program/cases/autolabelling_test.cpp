@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
@@ -96,16 +97,33 @@ TEST(ProgramAutoLabelling, SettingsDialogWritesANewRule) {
 TEST(ProgramAutoLabelling, PlantAndLocationLabelsGoIntoProperty82) {
     Program p("autolabelaok");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/AUTOAOK.INI", "not yet through the program: a setting in AUTOAOK.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    std::ofstream(p.layout().data() + "/METADATA/AUTOAOK.INI", std::ios::binary)
-        << "[SUBSYSTEM]\r\n[OSYSTEM1]\r\nRules=1\r\nRULE1_Descr=Leuchten\r\nRULE1_Method=1\r\n"
-           "RULE1_Macro==E1+($N2)\r\nRULE1_Syms=1\r\nRULE1_Sym1=00201010001\r\n";
     p.allowFile("OXICAD.IPC");
-    p.setScript(std::string(kChooseDemo) + "dialog AUTOADRDIALOG\n  press PBOK\n");
+    // The rule for the lights, made in the settings of the plant and location
+    // labels (service 750): description, method, macro and the demo's ceiling light.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog AUTOADRSETTINGSDIALOG\n"
+                "  press PBNEWRULE\n"
+                "  press PBADD\n"
+                "  press PBOK\n"
+                "dialog AUTOADREDITRULEDIALOG\n"
+                "  set EDESCRIPTION Leuchten\n"
+                "  set CBMETHOD \"Eindeutig im System\"\n"
+                "  set EMACRO \"=E1+($N2)\"\n"
+                "  press PBOK\n"
+                "dialog OXSLPICKDIALOG\n"
+                "  set TVOBS 0020101\n"
+                "  set LVSYMS Deckenleuchte\n"
+                "  press PBOK\n"
+                "dialog AUTOADRDIALOG\n"
+                "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(750)) << dump(p);
+    const std::string rules = p.layout().data() + "/METADATA/AUTOAOK.INI";
+    EXPECT_EQ(profile::getString(rules, "OSYSTEM1", "RULE1_Sym1", ""), "00201010001") << autolabelRead(rules);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(751)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
@@ -120,21 +138,23 @@ TEST(ProgramAutoLabelling, PlantAndLocationLabelsGoIntoProperty82) {
 TEST(ProgramAutoLabelling, SystemWithoutLabelPropertyShowsTheConfigurationError) {
     Program p("autolabelnoprop");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXCM.INI", "not yet through the program: a setting in OXCM.INI");
-    p.allowWrittenBeforeStart("data/METADATA/OXCM.INI.R4.3",
-                              "not yet through the program: a setting in OXCM.INI (its release 4.3 copy)");
     const std::string demo = p.layout().projects() + "/Demo";
-    for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) {
-        const std::string file = p.layout().data() + "/METADATA/" + name;
-        ASSERT_TRUE(profile::writeStrings(file, {{"OSYSTEM1", "APPDATACOUNT", "4"}}));
-    }
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +
+                "dialog CONFIGMANDIALOG\n  set LVINIFILES Kabel-Manager\n  press PBEDIT\n  press PBCANCEL\n"
                 "dialog AUTOADRDIALOG\n  press PBOK\n  press PBCANCEL\n"
                 "box 1 Konfigurationsfehler\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    // The configuration manager hands the cabling settings to the desktop's
+    // text editor, in which the user cuts the system's properties to four.
+    ASSERT_TRUE(cad.command("CFGMANEVENT")) << dump(p);
+    ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
+    std::string edited = p.opened();
+    while (!edited.empty() && (edited.back() == '\n' || edited.back() == '\r')) edited.pop_back();
+    EXPECT_NE(edited.find("OXCM.INI"), std::string::npos) << edited;
+    ASSERT_TRUE(profile::writeStrings(edited, {{"OSYSTEM1", "APPDATACOUNT", "4"}})) << edited;
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(742)) << dump(p);
     bool shown = false;

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
@@ -26,10 +28,13 @@ std::vector<std::string> controlsShown(const Program& p, const std::string& name
     return out;
 }
 
-// The power cabling: system 001 of the cable manager's systems, one
-// distribution point in the demo project.
-void addPowerCabling(const Program& p, const std::string& demo) {
-    const std::string ini = p.layout().data() + "/METADATA/OXCM.INI";
+// The power cabling: system 001 of the cable manager's systems, added to
+// the cabling settings the configuration manager handed to the desktop's
+// text editor (the file it names), as the user types it there.
+void addPowerCablingSystem(const std::string& opened) {
+    std::string ini = opened;
+    while (!ini.empty() && (ini.back() == '\n' || ini.back() == '\r')) ini.pop_back();
+    ASSERT_NE(ini.find("OXCM.INI"), std::string::npos) << ini;
     std::string text = tamo::testsupport::readAll(ini);
     const auto at = text.find("HowMany=2");
     ASSERT_NE(at, std::string::npos) << text;
@@ -37,8 +42,11 @@ void addPowerCabling(const Program& p, const std::string& demo) {
     text +=
         "\r\n[OSYSTEM3]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=2\r\nOZMask=111222\r\n"
         "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Stromkreis\r\n";
-    for (const char* n : {"/OXCM.INI", "/OXCM.INI.R4.3"})
-        std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary) << text;
+    ASSERT_TRUE(fs::writeFileAtomic(ini, text, false)) << ini;
+}
+
+// One distribution point of the power cabling in the demo project.
+void addPowerCabling(const Program& p, const std::string& demo) {
     dbf::Table t;
     cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
@@ -61,9 +69,6 @@ std::vector<std::string> itemsOf(const std::string& file) {
 TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButtons) {
     Program p("boardcommands");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXCM.INI", "not yet through the program: a setting in OXCM.INI");
-    p.allowWrittenBeforeStart("data/METADATA/OXCM.INI.R4.3",
-                              "not yet through the program: a setting in OXCM.INI (its release 4.3 copy)");
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*", "UVDATA1P.DBF"});
     const std::string demo = p.layout().projects() + "/Demo";
     addPowerCabling(p, demo);
@@ -82,6 +87,7 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
         "box 6 Einrichten\nbox 6 Anfrage\nbox 6 Query\n"
         "dialog DWGXMANSETINDEXDIALOG\n  press PBCLOSE\n"
+        "dialog CONFIGMANDIALOG\n  set LVINIFILES Kabel-Manager\n  press PBEDIT\n  press PBCANCEL\n"
         "dialog UVMANCFGDIALOG\n  check CBADJUSTPHASE 0\n  press PBOK\n"
         "dialog UVMANBACKDIALOG\n  show LBUV\n  show LVBACK\n  press PBOK\n  show LVBACK\n  press PBCANCEL\n"
         "dialog UVMANDIALOG\n"
@@ -89,6 +95,9 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
         "  press PBAUTOATT\n  press PBCONFIG\n  press PBCM\n  show ERRMSG\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
+    ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
+    addPowerCablingSystem(p.opened());
     ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
     const auto shown = classes(p);
     for (const char* c : {"UVMANDIALOG", "UVMANCFGDIALOG", "UVMANBACKDIALOG"})

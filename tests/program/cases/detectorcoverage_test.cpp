@@ -34,14 +34,12 @@ bool dcTwoDetectors() {
 TEST(ProgramDetectorCoverage, UsEditionWritesDIntoTheDetectors) {
     Program p("bs5839coverage", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
-                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDefault(demo, "BS5839_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog BS5839DIALOG\n"
+                "  set SLEHEIGHT 3.0\n"
                 "  show LVRESULT\n"
                 "  press PBCAD\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -69,11 +67,7 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
         SCOPED_TRACE(c.region);
         Program p(std::string("bs5839layout") + c.region, "UK");
         ASSERT_TRUE(p.laidOut()) << p.problem();
-        p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
-                                  "not yet through the program: a setting in OXDEFAULTS.INI");
         const std::string demo = p.layout().projects() + "/Demo";
-        ASSERT_TRUE(fdcDefault(demo, "BS5839_SYM", "00201010001"));
-        ASSERT_TRUE(fdcDefault(demo, "BS5839_HEIGHT", "3.0"));
         const std::string startup = p.layout().temp() + "/MVLT_STARTUP.INI";
         std::string ini = fdcRead(startup);
         const auto at = ini.find("REGION=");
@@ -82,9 +76,12 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
         std::ofstream(startup, std::ios::binary) << ini;
         p.setScript(std::string(kChooseDemo) +
                     "dialog BS5839DIALOG\n"
+                    "  set SLEHEIGHT 3.0\n"
+                    "  press PBSYM\n"
                     "  press PBCAD\n"
                     "dialog OXSLPICKLAYERDIALOG\n"
-                    "  press PBOK\n");
+                    "  press PBOK\n" +
+                    fdcPickDetector("Socket outlet"));
         ASSERT_TRUE(p.start()) << p.problem();
         ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"20.00", "10.00", "019999"},
@@ -104,12 +101,10 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
 TEST(ProgramDetectorCoverage, UkEditionRefusesAHeightInEnglish) {
     Program p("bs5839height", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
-                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDefault(demo, "BS5839_SYM", "00201010001"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog BS5839DIALOG\n"
+                "  press PBSYM\n"
                 "  set SLEHEIGHT 0\n"
                 "  press PBCAD\n"
                 "  show ERRMSG\n"
@@ -118,7 +113,10 @@ TEST(ProgramDetectorCoverage, UkEditionRefusesAHeightInEnglish) {
                 "  set SLEBEAM 0.01\n"
                 "  press PBCAD\n"
                 "  show ERRMSG\n"
-                "  escape\n");
+                "  escape\n"
+                "dialog OXSLPICKLAYERDIALOG\n"
+                "  press PBOK\n" +
+                fdcPickDetector("Socket outlet"));
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(
@@ -137,14 +135,13 @@ TEST(ProgramDetectorCoverage, UkEditionRefusesAHeightInEnglish) {
 TEST(ProgramDetectorCoverage, GermanEditionOpensTheCoverageAreaDialog) {
     Program p("vdsvis");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
-                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDefault(demo, "VDSVIS_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog VDSVISDIALOG\n"
+                "  set SLEHEIGHT 3.0\n"
+                "  press PBCALC\n"
                 "  show SLEX\n"
                 "  press PBCAD\n");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -1,13 +1,12 @@
 #pragma once
 // Helpers shared by the fire-detector cases: the demo project's drawing
-// settings, a room outline and defaults written into the project's file.
+// settings, a room outline and the detector symbol a user picks.
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "objects/oxregiondata.h"
-#include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
 #include "testsupport/testsupport.h"
 
@@ -22,20 +21,15 @@ inline std::string fdcOutline(double w, double h) {
     return r._XCDATA;
 }
 
-// A text default in the project's defaults, after what the file holds.
-inline bool fdcDefault(const std::string& projectDir, const std::string& key, const std::string& value) {
-    const std::string file = projectDir + "/OXDEFAULTS.INI";
-    const int n = profile::getInt(file, "General", "HowMany", 0) + 1;
-    const std::string k = std::to_string(n);
-    return profile::writeString(file, "Defaults", "DEFKEY" + k, key) &&
-           profile::writeString(file, "Defaults", "DEFTYPE" + k, "STRING") &&
-           profile::writeString(file, "Defaults", "DEFVAL" + k, value) &&
-           profile::writeString(file, "General", "HowMany", std::to_string(n));
-}
-
-// "VDSB_SYM": the demo's detector symbol.
-inline bool fdcDefaultSymbol(const std::string& projectDir) {
-    return fdcDefault(projectDir, "VDSB_SYM", "00201010001");
+// The symbol a user picks for the detectors: the picker a detector dialog's
+// "PBSYM" opens offers the demo's groups of the fire-detection application,
+// which is its socket outlets; `name` is the text in the edition's language.
+constexpr const char* kFdcSymbol = "00202010001";
+inline std::string fdcPickDetector(const std::string& name = "Steckdose") {
+    return "dialog OXSLPICKDIALOG\n"
+           "  set TVOBS 0020201\n"
+           "  set LVSYMS \"" +
+           name + "\"\n  press PBOK\n";
 }
 
 }  // namespace tamo::harness::fdcase

@@ -1,6 +1,7 @@
 // The detector demand dialog (service 25) on the demo building: a narrow
-// room with outline and height, the detector symbol named in the project's
-// defaults, OK hands the count form and the symbol's insertion data back.
+// room with outline and height, the detector symbol picked in the dialog, OK
+// hands the count form and the symbol's insertion data back; the next
+// opening offers the symbol picked before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,15 +39,16 @@ bool fdcCorridorRoom(Program& p, const cadsim::ProjectSync& drawing) {
 TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
     Program p("firedetectors");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
-                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDefaultSymbol(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog VDSBDIALOG\n"
+                "  press PBSYM\n"
+                "  press PBOK\n"
+                "  next\n"
                 "  press PBOK\n"
                 "dialog OXSLPICKLAYERDIALOG\n"
-                "  press PBOK\n");
+                "  press PBOK\n" +
+                fdcPickDetector());
     p.allowFile("VDSB.CAD");
     p.allowFile("OXRP.RP");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -62,8 +64,19 @@ TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
     ASSERT_GT(a.parameters.size(), 8u) << dump(p);
     EXPECT_EQ(std::vector<std::string>(a.parameters.begin(), a.parameters.begin() + 8),
               (std::vector<std::string>{"1", "1", "1", "2", "2", "0", "1", "3.00"}));
-    EXPECT_NE(std::find(a.parameters.begin(), a.parameters.end(), "00201010001"), a.parameters.end()) << dump(p);
+    EXPECT_NE(std::find(a.parameters.begin(), a.parameters.end(), kFdcSymbol), a.parameters.end()) << dump(p);
     EXPECT_EQ(fdcRead(demo + "/VDSB.CAD"), "CANCEL\r\n");
+    // The dialog remembers the symbol: OK alone hands the same layout of it.
+    ASSERT_TRUE(p.cad().writeRequest(
+        "CALL_INITIAL", {"2.50", "8.00", "010202", p3(0, 0), p3(2500, 0), p3(2500, 8000), p3(0, 8000)}, drawing));
+    ASSERT_TRUE(p.service(25)) << dump(p);
+    const auto again = p.cad().readAnswer();
+    EXPECT_EQ(again.status, "TERMINATE") << dump(p);
+    ASSERT_GT(again.parameters.size(), 8u) << dump(p);
+    EXPECT_EQ(std::vector<std::string>(again.parameters.begin(), again.parameters.begin() + 8),
+              std::vector<std::string>(a.parameters.begin(), a.parameters.begin() + 8));
+    EXPECT_NE(std::find(again.parameters.begin(), again.parameters.end(), kFdcSymbol), again.parameters.end())
+        << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

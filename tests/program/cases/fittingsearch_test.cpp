@@ -90,12 +90,15 @@ std::string searchRouteGraph() {
 TEST(ProgramFittingSearch, Service781SearchesDevicesAndPlacesHinges) {
     Program p("fittingsearch");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.DBF", "not yet through the program: records of RACEWAY.DBF");
-    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.DBT", "not yet through the program: records of RACEWAY.DBT");
-    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX1", "not yet through the program: records of RACEWAY.IX1");
-    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX2", "not yet through the program: records of RACEWAY.IX2");
-    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.IX3", "not yet through the program: records of RACEWAY.IX3");
-    p.allowWrittenBeforeStart("projects/Demo/CSSGEN.INI", "not yet through the program: a setting in CSSGEN.INI");
+    // The program only reads a device table (the manufacturer's data
+    // installs it) and has no dialog for the generator's rules.
+    for (const char* f : {"RACEWAY.DBF", "RACEWAY.DBT", "RACEWAY.IX1", "RACEWAY.IX2", "RACEWAY.IX3"})
+        p.allowWrittenBeforeStart(std::string("data/METADATA/") + f,
+                                  "a manufacturer's device table with a hinge and a damaged record: the program only "
+                                  "reads the table, none of its windows writes or imports one");
+    p.allowWrittenBeforeStart("projects/Demo/CSSGEN.INI",
+                              "the fitting generator's rules (hinges, unknown parts): no dialog writes them, a user "
+                              "edits the project's file");
     const std::string master = p.layout().data() + "/METADATA";
     const std::string demo = p.layout().projects() + "/Demo";
     searchWriteTable(master);

@@ -16,17 +16,17 @@ using namespace fdcase;
 TEST(ProgramNfpaDetectors, DemandHandsTheSquareLayoutToCad) {
     Program p("nfpademand");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
-                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDefaultSymbol(demo));
-    ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog NFPADIALOG\n"
+                "  set SLEHEIGHT 3.0\n"
+                "  press PBCALC\n"
+                "  press PBSYM\n"
                 "  press RBSQUARE\n"
                 "  press PBOK\n"
                 "dialog OXSLPICKLAYERDIALOG\n"
-                "  press PBOK\n");
+                "  press PBOK\n" +
+                fdcPickDetector());
     p.allowFile("VDSB.CAD");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -40,7 +40,7 @@ TEST(ProgramNfpaDetectors, DemandHandsTheSquareLayoutToCad) {
     ASSERT_GT(a.parameters.size(), 8u) << dump(p);
     EXPECT_EQ(std::vector<std::string>(a.parameters.begin(), a.parameters.begin() + 8),
               (std::vector<std::string>{"1", "3", "1", "5", "5", "9.10", "9.10", "3.0"}));
-    EXPECT_NE(std::find(a.parameters.begin(), a.parameters.end(), "00201010001"), a.parameters.end()) << dump(p);
+    EXPECT_NE(std::find(a.parameters.begin(), a.parameters.end(), kFdcSymbol), a.parameters.end()) << dump(p);
     EXPECT_EQ(fdcRead(demo + "/VDSB.CAD"), "CANCEL\r\n");
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
@@ -48,14 +48,12 @@ TEST(ProgramNfpaDetectors, DemandHandsTheSquareLayoutToCad) {
 TEST(ProgramNfpaDetectors, CoverageAreaIsWrittenIntoTheSelectedDetectors) {
     Program p("nfpacoverage");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
-                              "not yet through the program: a setting in OXDEFAULTS.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog NFPASPECDIALOG\n"
+                "  set SLEHEIGHT 3.0\n"
                 "  press PBCALC\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -92,12 +90,11 @@ TEST(ProgramNfpaDetectors, DemandShowsTheRoomAreaInSquareMetresInEveryEdition) {
         SCOPED_TRACE(c.edition);
         Program p(std::string("nfpaarea") + c.edition, c.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
-        p.allowWrittenBeforeStart("projects/Demo/OXDEFAULTS.INI",
-                                  "not yet through the program: a setting in OXDEFAULTS.INI");
         const std::string demo = p.layout().projects() + "/Demo";
-        ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
         p.setScript(std::string(kChooseDemo) +
                     "dialog NFPADIALOG\n"
+                    "  set SLEHEIGHT 3.0\n"
+                    "  press PBCALC\n"
                     "  show SLEAREA\n"
                     "  show SLERESULT\n"
                     "  press PBCANCEL\n");

@@ -6,47 +6,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
-#include "classification/oyob.h"
-#include "data/tablechecks.h"
-#include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
-// The heights list's definition and a few heights of the demo project
-// (decimal feet), named in English as the US user names them.
-bool placementHeights(const demo::Layout& l) {
-    std::ofstream(l.data() + "/METADATA/OXHEIGHT.INI", std::ios::binary)
-        << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=111\r\n"
-           "Descr=Standard installation heights\r\n";
-    const std::string table = l.projects() + "/Demo/OXHEIGHT.DBF";
-    dbf::Table t;
-    if (!t.create(table, data::layouts::itemTable())) return false;
-    const std::vector<std::pair<std::string, std::string>> rows{
-        {"001001", "1.25"}, {"001002", "4.5"}, {"001003", "8.0"}};
-    for (const auto& [oz, height] : rows) {
-        if (!t.appendBlank()) return false;
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", "Height " + height));
-        EXPECT_TRUE(t.putString("SHORTCUT", height));
-        if (!t.commit()) return false;
-    }
-    return t.createIndex(classification::itemIndexFile(table), "OZ");
-}
-
 TEST(PlacementRows, HeightFromTheStandardListAndTheHandOverInDecimalFeet) {
     Program p("placementrows", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXHEIGHT.INI", "not yet through the program: a setting in OXHEIGHT.INI");
-    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHT.DBF", "not yet through the program: records of OXHEIGHT.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHT.DBT", "not yet through the program: records of OXHEIGHT.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHTIX1.NTX",
-                              "not yet through the program: records of OXHEIGHTIX1.NTX");
-    ASSERT_TRUE(placementHeights(p.layout()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXREIHEDIALOG\n"
                 "  show SLEHEIGHT\n"

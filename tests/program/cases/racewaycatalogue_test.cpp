@@ -15,8 +15,10 @@ TEST(ProgramRaceways, DemoMasterDataHoldsTheCatalogue) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string master = p.layout().data() + "/METADATA";
     raceways::RWDATA data(master);
-    ASSERT_EQ(data._XASYSTEMS.size(), 1u);
+    // The trays and the trunking.
+    ASSERT_EQ(data._XASYSTEMS.size(), 2u);
     EXPECT_EQ(data._XASYSTEMS[0]->IHOWMANYPRODUCTS(), 2);
+    EXPECT_EQ(data._XASYSTEMS[1]->IHOWMANYPRODUCTS(), 1);
     EXPECT_TRUE(data.GETDEFAULTS("1", "0001", 200, "BEND90_1"));
     EXPECT_EQ(data._XIDEFSYSTEM, 2);
     EXPECT_EQ(data._XIDEFVARIANT, 2);

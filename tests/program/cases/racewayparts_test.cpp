@@ -103,7 +103,7 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "RWPROPSDIALOG", "RWPREFDIALOG"})) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
-    EXPECT_EQ(shown["CBSYSTEMS"], "<ohne>|Kabelrinnen") << dump(p);
+    EXPECT_EQ(shown["CBSYSTEMS"], "<ohne>|Kabelrinnen|Kabelkanäle") << dump(p);
     EXPECT_EQ(shown["CBPRODUCTS"], "Kabelrinne RKS 60|Gitterrinne GR 35") << dump(p);
     EXPECT_EQ(shown["CBVARIANTS"], "RKS 60 x 100|RKS 60 x 200|RKS 60 x 300") << dump(p);
     EXPECT_EQ(shown["LVPREF"], "Kabelrinnen mit Steigbögen|Gitterrinnen mit Steigbögen") << dump(p);
@@ -153,25 +153,13 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
     EXPECT_NE(entry.find("=2\r\n"), std::string::npos) << entry;
 }
 
-// The type-change test case by case, on the demo catalogue whose grid tray
-// (type 2) gets a group listing the cable tray (type 1) but not itself.
+// The type-change test case by case, on the demo catalogue: the cable
+// tray's group (type 1) lists both trays, the trunking's (type 3) only
+// itself, the grid tray (type 2) has none.
 TEST(ProgramRacewayParts, Service798TestsTypeChangesAgainstTheCatalogueGroups) {
     Program p("racewaypartgroups");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.INI", "not yet through the program: a setting in RACEWAY.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    const std::string catalogue = p.layout().data() + "/METADATA/RACEWAY.INI";
-    std::string ini = partsFile(catalogue);
-    const auto groups = ini.find("[GROUPS]");
-    ASSERT_NE(groups, std::string::npos);
-    const auto end = ini.find("[PREFERENCES]");
-    ini.replace(groups, end - groups,
-                "[GROUPS]\r\nHowMany=2\r\nG1_ID=1\r\nG1_HowMany=2\r\nG1_G1=1\r\nG1_G2=2\r\n"
-                "G2_ID=2\r\nG2_HowMany=1\r\nG2_G1=1\r\n\r\n");
-    {
-        std::ofstream out(catalogue, std::ios::binary | std::ios::trunc);
-        out << ini;
-    }
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -190,10 +178,13 @@ TEST(ProgramRacewayParts, Service798TestsTypeChangesAgainstTheCatalogueGroups) {
          "1;0001;0.15000;0.15000"},
         {"another width of a type its group lists", Props{{102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}},
          "  set CBVARIANTS \"RKS 60 x 100\"\n", "1;0001;0.05000;0.05000"},
-        {"another width of a type its group leaves out", Props{{102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}},
-         "  set CBVARIANTS \"GR 35 x 100\"\n", ""},
-        {"another type its group lists", Props{{102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}},
-         "  set CBPRODUCTS \"Kabelrinne RKS 60\"\n", "1;0001;0.05000;0.05000"},
+        {"another type its group leaves out", Props{{102, "3"}, {432, "0003"}, {103, "0.03"}, {104, "0.03"}},
+         "  set CBSYSTEMS Kabelrinnen\n", ""},
+        {"another width of a type whose group lists only itself",
+         Props{{102, "3"}, {432, "0003"}, {103, "0.03"}, {104, "0.03"}}, "  set CBVARIANTS \"BRK 60 x 110\"\n",
+         "3;0003;0.05500;0.05500"},
+        {"another width of a type without a group", Props{{102, "2"}, {432, "0002"}, {103, "0.05"}, {104, "0.05"}},
+         "  set CBVARIANTS \"GR 35 x 200\"\n", ""},
         {"old type 0 takes a new system's first product and size", Props{{102, "0"}}, "  set CBSYSTEMS Kabelrinnen\n",
          "1;0001;0.05000;0.05000"},
         {"no group for the old type", Props{{102, "5"}, {103, "0.1"}, {104, "0.1"}}, "  set CBSYSTEMS Kabelrinnen\n",

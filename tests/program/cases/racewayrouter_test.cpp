@@ -85,7 +85,7 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_EQ(a.parameters[11], "0,0,0");
     std::map<std::string, std::vector<std::string>> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
-    EXPECT_EQ(unescape(shown["CBSYSTEM"].at(3)), "<ohne>|Kabelrinnen") << dump(p);
+    EXPECT_EQ(unescape(shown["CBSYSTEM"].at(3)), "<ohne>|Kabelrinnen|Kabelkanäle") << dump(p);
     EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), "<ohne>") << dump(p);
     EXPECT_EQ(unescape(shown["SLESTATUS"].at(3)), "H: 0.00 | V: 0.00") << dump(p);
     EXPECT_EQ(shown["PBINSERT"].back(), "disabled") << dump(p);

@@ -154,7 +154,7 @@ TEST(ProgramRacewayTypes, Service783AnswersOneStepOfAnInstallationLine) {
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
     EXPECT_EQ(shown["SLEHEIGHT"], "0.00");
-    EXPECT_EQ(shown["CBSYSTEMS"], "<ohne>|Kabelrinnen");
+    EXPECT_EQ(shown["CBSYSTEMS"], "<ohne>|Kabelrinnen|Kabelkanäle");
     EXPECT_EQ(shown["CBBOX"], "<ohne>|Gerätedose|Abzweigdose");
 
     p.setScript(std::string(kRacewayChooseDemo) +

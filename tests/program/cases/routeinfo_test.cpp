@@ -241,34 +241,14 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     EXPECT_EQ(stored["TRINFO_GRAPH_SPARE"], "25.0");
 }
 
-// A trunking product added to the demo catalogue in its millimetres: its
-// route (widths in metres) gets the trunk page with the size at the
-// variant's position and the fill of both cables.
+// The demo catalogue's trunking product (sizes in millimetres): its route
+// (widths in metres) gets the trunk page with the size at the variant's
+// position and the fill of both cables.
 TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     Program p("routeinfo-trunk");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/RACEWAY.INI", "not yet through the program: a setting in RACEWAY.INI");
     p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    const std::string catalogue = p.layout().data() + "/METADATA/RACEWAY.INI";
-    for (const auto& [section, key, value] :
-         std::vector<std::tuple<std::string, std::string, std::string>>{{"SYSTEMS", "HowMany", "2"},
-                                                                        {"SYSTEM2", "Descr", "Kanäle"},
-                                                                        {"SYSTEM2", "Products", "1"},
-                                                                        {"SYSTEM2_1", "DESCR", "Kanal BRK"},
-                                                                        {"SYSTEM2_1", "ID", "0003"},
-                                                                        {"SYSTEM2_1", "ClassID", "2"},
-                                                                        {"SYSTEM2_1", "Variants", "2"},
-                                                                        {"SYSTEM2_1", "V1_DESCR", "BRK 40 x 60"},
-                                                                        {"SYSTEM2_1", "V1_ID", "3"},
-                                                                        {"SYSTEM2_1", "V1_W", "60"},
-                                                                        {"SYSTEM2_1", "V1_H", "40"},
-                                                                        {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
-                                                                        {"SYSTEM2_1", "V2_ID", "3"},
-                                                                        {"SYSTEM2_1", "V2_W", "110"},
-                                                                        {"SYSTEM2_1", "V2_H", "60"}})
-        ASSERT_TRUE(profile::writeString(catalogue, section, key, value));
-    profile::clearCache();
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +

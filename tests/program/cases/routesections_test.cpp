@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "classification/oyob.h"
-#include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
 
@@ -105,40 +103,16 @@ TEST(ProgramRouteSections, Service514AnswersTheSectionAndItsRoute) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// The heights list of the demo project: its definition and three heights.
-bool sectionHeights(const demo::Layout& l) {
-    std::ofstream(l.data() + "/METADATA/OXHEIGHT.INI", std::ios::binary)
-        << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=111\r\n"
-           "Descr=Standard-Installationshöhen\r\n";
-    const std::string table = l.projects() + "/Demo/OXHEIGHT.DBF";
-    dbf::Table t;
-    if (!t.create(table, data::layouts::itemTable())) return false;
-    for (const auto& [oz, height] :
-         std::vector<std::pair<std::string, std::string>>{{"001001", "1.25"}, {"001002", "4.5"}, {"001003", "8.0"}}) {
-        if (!t.appendBlank()) return false;
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", "Höhe " + height));
-        EXPECT_TRUE(t.putString("SHORTCUT", height));
-        if (!t.commit()) return false;
-    }
-    return t.createIndex(classification::itemIndexFile(table), "OZ");
-}
-
-// "Auswahl ..." of the end height opens the project's heights on the
-// field's height; the height confirmed goes into the field and to the CAD side.
+// "Auswahl ..." of the end height opens the demo project's heights on the
+// field's height (its raceway height, 2.6); the height confirmed goes into
+// the field and to the CAD side.
 TEST(ProgramRouteSections, Service514TakesTheEndHeightFromTheHeightsList) {
     Program p("routesectionheights");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXHEIGHT.INI", "not yet through the program: a setting in OXHEIGHT.INI");
-    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHT.DBF", "not yet through the program: records of OXHEIGHT.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHT.DBT", "not yet through the program: records of OXHEIGHT.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/OXHEIGHTIX1.NTX",
-                              "not yet through the program: records of OXHEIGHTIX1.NTX");
-    ASSERT_TRUE(sectionHeights(p.layout()));
     p.allowFile("OXICAD.IPC");
     p.setScript(kSectionChooseDemo +
                 "dialog TRCREATEDIALOG\n"
-                "  set SLEH2 8\n"
+                "  set SLEH2 2.60\n"
                 "  press PBLEVEL2\n"
                 "  show SLEH2\n"
                 "  press PBOK\n"
@@ -153,11 +127,11 @@ TEST(ProgramRouteSections, Service514TakesTheEndHeightFromTheHeightsList) {
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TRCREATEDIALOG", "OXHEIGHTDIALOG"})) << dump(p);
     std::vector<std::string> shown;
     for (const auto& c : p.shown("control")) shown.push_back(c.at(2) + "=" + (c.size() > 3 ? unescape(c.at(3)) : ""));
-    // The list opened on the row of 8 and OK took it as the list writes it.
-    EXPECT_EQ(shown, (std::vector<std::string>{"SLEH2=8.0"})) << dump(p);
+    // The list opened on the row of 2.60 and OK took it as the list writes it.
+    EXPECT_EQ(shown, (std::vector<std::string>{"SLEH2=2.6"})) << dump(p);
     EXPECT_EQ(a.status, "TERMINATE") << dump(p);
     ASSERT_EQ(a.parameters.size(), 5u) << dump(p);
-    EXPECT_EQ(a.parameters[1], "8.0") << dump(p);
+    EXPECT_EQ(a.parameters[1], "2.6") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -1,20 +1,13 @@
 #pragma once
-// The navigator cases' demo data: ordering terms and quantity records of the
-// demo's base revision.
+// The navigator cases' demo data: quantity records of the demo's base
+// revision under its ordering terms 01 "Untergeschoss" and 02 "Erdgeschoss".
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "classification/oyob.h"
-#include "classification/oyobs.h"
-#include "classification/oyosystem.h"
-#include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "tender/model/massen.h"
 #include "tests/program/harness.h"
-#include "testsupport/testsupport.h"
 
 namespace tamo::harness::rvnavcase {
 
@@ -32,22 +25,6 @@ inline const std::string kRvNavigatorCable =
     "[CABLE]\r\nIN-0001\r\nK1\r\nW1\r\n17\r\n1\r\n1\r\n2B\r\n1\r\n0,0,0\r\n[ENDOBJECT]\r\n";
 inline const std::string kRvNavigatorOtherCable =
     "[CABLE]\r\nIN-0002\r\nK2\r\nW2\r\n17\r\n1\r\n1\r\n3C\r\n1\r\n0,0,0\r\n[ENDOBJECT]\r\n";
-
-// One ordering system ("Raumbuch") with the terms 01 "Flur" and 02 "Küche"
-// in the base revision's term table.
-inline bool rvNavigatorTerms(const std::string& metadata, const std::string& demo) {
-    testsupport::writeAll(metadata + "/OYOS.INI",
-                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\n"
-                          "OZMask=11\r\nDescr=Raumbuch\r\n");
-    classification::OYOSYSTEMS systems(metadata + "/OYOS.INI");
-    auto system = systems.GETOSYSTEMBYINDEX(1);
-    // The case's terms in place of the demo's.
-    std::filesystem::remove(demo + "/1__KXOBS.DBF");
-    if (!system || !data::CHECKKXOBS(demo + "/1__KXOBS.DBF")) return false;
-    classification::OYOBS tree(demo + "/1__KXOBS.DBF", system);
-    return tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00101", "Flur"), true) &&
-           tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00102", "Küche"), true) && tree.SAVE2DB();
-}
 
 // Records of the base revision: under 01 one plain, one marked with a
 // drawing handle and a comment line; one without term; one under 02 with

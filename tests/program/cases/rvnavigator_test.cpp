@@ -6,20 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "classification/oyob.h"
-#include "classification/oyobs.h"
-#include "classification/oyosystem.h"
-#include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "tender/model/massen.h"
 #include "tests/program/cases/rvnavcases.h"
 #include "tests/program/harness.h"
-#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -27,22 +20,15 @@ namespace {
 using rvnavcase::rvNavigatorMarks;
 using rvnavcase::rvNavigatorRecords;
 using rvnavcase::rvNavigatorShown;
-using rvnavcase::rvNavigatorTerms;
 
 TEST(ProgramRvNavigator, TermsMarkRememberedViewAndVisualisation) {
     Program p("rvnavigator");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OYOS.INI", "not yet through the program: a setting in OYOS.INI");
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBF", "not yet through the program: records of 1__KXOBS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBT", "not yet through the program: records of 1__KXOBS.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBSIX1.NTX",
-                              "not yet through the program: records of 1__KXOBSIX1.NTX");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(rvNavigatorTerms(p.layout().data() + "/METADATA", demo));
     ASSERT_TRUE(rvNavigatorRecords(demo));
-    // First opening: the term "Flur", Mark on its unmarked row, the marked
+    // First opening: the term "Untergeschoss", Mark on its unmarked row, the marked
     // row with drawing data selected, the view switched and closed. Second
     // opening: that view and record, handed to the visualisation.
     p.setScript(std::string(kChooseDemo) +
@@ -50,9 +36,9 @@ TEST(ProgramRvNavigator, TermsMarkRememberedViewAndVisualisation) {
                 "  show TVOBS\n"
                 "  set TVOBS \"<ohne>\"\n"
                 "  show LVRECS\n"
-                "  set TVOBS Küche\n"
+                "  set TVOBS Erdgeschoss\n"
                 "  show LVRECS\n"
-                "  set TVOBS Flur\n"
+                "  set TVOBS Untergeschoss\n"
                 "  show LVRECS\n"
                 "  set LVRECS 2.00\n"
                 "  press PBMARK\n"
@@ -78,16 +64,18 @@ TEST(ProgramRvNavigator, TermsMarkRememberedViewAndVisualisation) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "RVNAVDIALOG", "RVNAVDIALOG", "RVVISDIALOG"}))
         << dump(p);
-    EXPECT_EQ(rvNavigatorShown(p, "TVOBS"), (std::vector<std::string>{"<ohne>|Flur|Küche"})) << dump(p);
+    EXPECT_EQ(rvNavigatorShown(p, "TVOBS"), (std::vector<std::string>{"<ohne>|Untergeschoss|Erdgeschoss|Obergeschoss"}))
+        << dump(p);
     // Columns: image, mark, position, quantity, short text (by term) or term
-    // (by bill of quantities). The comment line under "Flur" is no row.
+    // (by bill of quantities). The comment line under "Untergeschoss" is no row.
     const std::string plain = ";; 1. 0.  10;2.00;", marked = ";X; 1. 0.  10;3.00;";
     EXPECT_EQ(rvNavigatorShown(p, "LVRECS"),
               (std::vector<std::string>{
                   ";; 2. 0.  10;4.00;Schutzkontaktsteckdose 2fach", ";; 1. 0.  20;5.00;Notleuchte mit Piktogramm",
                   plain + "Einbauleuchte LED 1x20W|" + marked + "Einbauleuchte LED 1x20W",
                   ";X; 1. 0.  10;2.00;Einbauleuchte LED 1x20W|" + marked + "Einbauleuchte LED 1x20W",
-                  ";X; 1. 0.  10;2.00;Flur|" + marked + "Flur", ";X; 1. 0.  10;2.00;Flur|" + marked + "Flur"}))
+                  ";X; 1. 0.  10;2.00;Untergeschoss|" + marked + "Untergeschoss",
+                  ";X; 1. 0.  10;2.00;Untergeschoss|" + marked + "Untergeschoss"}))
         << dump(p);
     // The second opening shows the title tree of the view by bill of
     // quantities, neither hidden nor disabled.

@@ -1,5 +1,6 @@
 // The navigator's global marking and assembly times in the running program:
-// on the demo's base revision the user marks the records of one ordering
+// on the demo's base revision, its positions' assembly times entered in the
+// bill-of-quantities editor, the user marks the records of one ordering
 // term and one title, then looks at the assembly times of all and of the
 // marked quantities; closing keeps the dialog's choice for the revision.
 #include <gtest/gtest.h>
@@ -16,21 +17,22 @@
 namespace tamo::harness {
 namespace {
 
-// Unit assembly times of the demo positions: 01 0010 45 min, 01 0020 1 h,
-// 02 0010 15 min.
-bool rvNavTimeUnitTimes(const std::string& demo) {
-    dbf::Table t;
-    if (!t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Exclusive)) return false;
-    const std::map<std::string, std::pair<double, double>> times = {
-        {"01  0010", {0, 45}}, {"01  0020", {1, 0}}, {"02  0010", {0, 15}}};
-    for (std::uint32_t no = 1, last = t.lastRec(); no <= last; ++no) {
-        if (!t.goTo(no)) return false;
-        const auto it = times.find(t.getString("OZ", true));
-        if (it == times.end()) continue;
-        if (!t.putNumber("MONTAGEH", it->second.first) || !t.putNumber("MONTAGEM", it->second.second)) return false;
-    }
-    return t.commit();
-}
+// The unit assembly times a user enters in the bill-of-quantities editor:
+// 01 0010 45 min, 01 0020 1 h, 02 0010 15 min, each taken over.
+const char* kRvNavTimeUnitTimes =
+    "dialog LVDIALOG\n"
+    "  set TVTITEL \" 1  Beleuchtung\"\n"
+    "  set LVPOS \"Einbauleuchte LED 1x20W\"\n"
+    "  set SLEMONTAGEM 45\n"
+    "  press PBSAVE\n"
+    "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
+    "  set SLEMONTAGEH 1\n"
+    "  press PBSAVE\n"
+    "  set TVTITEL \" 2  Steckdosen und Schalter\"\n"
+    "  set LVPOS \"Schutzkontaktsteckdose 2fach\"\n"
+    "  set SLEMONTAGEM 15\n"
+    "  press PBSAVE\n"
+    "  press PBEND\n";
 
 // The project's stored defaults of the assembly times.
 std::map<std::string, std::string> rvNavTimeDefaults(const std::string& demo) {
@@ -48,19 +50,11 @@ std::map<std::string, std::string> rvNavTimeDefaults(const std::string& demo) {
 TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
     Program p("rvnavmarktime");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OYOS.INI", "not yet through the program: a setting in OYOS.INI");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXLVPOS.DBF", "not yet through the program: records of 1__KXLVPOS.DBF");
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBF", "not yet through the program: records of 1__KXOBS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBS.DBT", "not yet through the program: records of 1__KXOBS.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXOBSIX1.NTX",
-                              "not yet through the program: records of 1__KXOBSIX1.NTX");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(rvnavcase::rvNavigatorTerms(p.layout().data() + "/METADATA", demo));
     ASSERT_TRUE(rvnavcase::rvNavigatorRecords(demo));
-    ASSERT_TRUE(rvNavTimeUnitTimes(demo));
-    // "MarkGlobal": the term "Flur", the title "Beleuchtung", "Markierung
+    // "MarkGlobal": the term "Untergeschoss", the title "Beleuchtung", "Markierung
     // setzen". "Zeit": all quantities, then the marked ones, "Schliessen".
     p.setScript(std::string(kChooseDemo) +
                 "dialog RVNAVDIALOG\n"
@@ -70,7 +64,7 @@ TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
                 "dialog RVNAVMARKDIALOG\n"
                 "  show TVOBS\n"
                 "  show TVTITEL\n"
-                "  set TVOBS Flur\n"
+                "  set TVOBS Untergeschoss\n"
                 "  press PBOBMARK\n"
                 "  set TVTITEL \" 1  Beleuchtung\"\n"
                 "  press PBLVGRMARK\n"
@@ -85,15 +79,19 @@ TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
                 "  show SLEHOURS\n"
                 "  show SLEMINUTES\n"
                 "  show SLEMT\n"
-                "  press PBCANCEL\n");
+                "  press PBCANCEL\n" +
+                kRvNavTimeUnitTimes);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("RVNAVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_EQ(classes(p),
-              (std::vector<std::string>{"CADPNDIALOG", "RVNAVDIALOG", "RVNAVMARKDIALOG", "RVNAVTIMEDIALOG"}))
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "LVDIALOG", "RVNAVDIALOG", "RVNAVMARKDIALOG",
+                                                    "RVNAVTIMEDIALOG"}))
         << dump(p);
-    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVOBS"), (std::vector<std::string>{"<ohne>|Flur|Küche"})) << dump(p);
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVOBS"),
+              (std::vector<std::string>{"<ohne>|Untergeschoss|Erdgeschoss|Obergeschoss"}))
+        << dump(p);
     EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVTITEL"),
               (std::vector<std::string>{" 1  Beleuchtung| 2  Steckdosen und Schalter"}))
         << dump(p);

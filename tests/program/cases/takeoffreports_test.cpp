@@ -1,5 +1,6 @@
-// The take-off sheets with prices in the running program: the demo's base
-// revision holds take-off records on two sheets, the bill-of-quantities
+// The take-off sheets with prices in the running program: a TUKA take-off
+// read through the import command gives the demo's base revision take-off
+// records on two sheets, the bill-of-quantities
 // editor's "&Druckausgabe" opens the report dialog, "Aufmaßblätter mit
 // Preisen" and ">> Excel" write "1__Aufmass_bl_pr.xlsx" into the project,
 // read back with openpyxl.
@@ -18,24 +19,30 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-struct TakeOffReportRecord {
-    const char* oz;
-    int sheet;
-    const char* line;
-    double quantity;
-};
-
-// Take-off records of the base revision: two lines on sheet 1, one on sheet 2.
-bool takeOffReportRecords(const std::string& demo) {
+// A TUKA take-off table as a user receives it: take-off 1, supplement 1,
+// two lines on sheet 1 and one on sheet 2 ("0001A": sheet 1, line A).
+bool takeOffReportTable(const std::string& file) {
     dbf::Table t;
-    if (!t.open(demo + "/1__KXMA.DBF", dbf::Share::Exclusive)) return false;
-    const TakeOffReportRecord rows[] = {{"01  0010", 1, "A", 2}, {"02  0010", 1, "B", 3}, {"01  0020", 2, "A", 1}};
-    for (const auto& r : rows) {
-        if (!t.appendBlank() || !t.putNumber("AUFM_NR", 1) || !t.putNumber("AUFM_BLATT", r.sheet) ||
-            !t.putString("AUFM_ZEILE", r.line) || !t.putString("OZ", r.oz) || !t.putString("UPOS", "000") ||
+    if (!t.create(file, {{"POS", 'C', 10, 0},
+                         {"ABSCHNITT", 'C', 20, 0},
+                         {"AUFM", 'N', 4, 0},
+                         {"NTR", 'N', 4, 0},
+                         {"BLATT_Z", 'C', 6, 0},
+                         {"MENGE", 'N', 10, 3},
+                         {"BEMERK", 'C', 40, 0},
+                         {"RECHENF", 'C', 40, 0}}))
+        return false;
+    const struct {
+        const char* pos;
+        const char* section;
+        const char* sheet;
+        double quantity;
+    } rows[] = {{"10", "1", "0001A", 2}, {"10", "2", "0001B", 3}, {"20", "1", "0002A", 1}};
+    for (const auto& r : rows)
+        if (!t.appendBlank() || !t.putString("POS", r.pos) || !t.putString("ABSCHNITT", r.section) ||
+            !t.putNumber("AUFM", 1) || !t.putNumber("NTR", 1) || !t.putString("BLATT_Z", r.sheet) ||
             !t.putNumber("MENGE", r.quantity))
             return false;
-    }
     return t.commit();
 }
 
@@ -50,12 +57,22 @@ std::string takeOffReportCell(const std::string& line) {
 TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
     Program p("takeoffreports");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
+    p.allowWrittenBeforeStart("projects/TUKA.DBF", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(takeOffReportRecords(demo));
+    const std::string input = p.layout().projects() + "/TUKA.DBF";
+    ASSERT_TRUE(takeOffReportTable(input));
     const std::string book = demo + "/1__Aufmass_bl_pr.xlsx";
-    stdfs::remove(book);
+    ASSERT_FALSE(stdfs::exists(book));
+    // The take-off comes in through the import command, as a user reads it.
     p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"TUKA-Aufmaß einlesen\"\n"
+                "  set SLEFILE " +
+                scriptWord(input) +
+                "\n"
+                "  press PBOK\n"
+                "dialog KXFILTERLOGFILEDIALOG\n"
+                "  escape\n"
                 "dialog LVDIALOG\n"
                 "  press PBPRINT\n"
                 "  press PBEND\n"
@@ -66,6 +83,7 @@ TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 

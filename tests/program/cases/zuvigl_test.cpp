@@ -30,8 +30,8 @@ std::string zuvShown(const Program& p, const std::string& dialog, const std::str
 }
 
 // An IGL file with the converter's output and the code table built from it
-// (SAL1 with two codes, DOSE with one), linked to the project.
-bool zuvLinkIglFile(const std::string& folder, const std::string& project) {
+// (SAL1 with two codes, DOSE with one), as the user received them.
+bool zuvIglFiles(const std::string& folder) {
     zsfs::create_directories(folder);
     if (!fs::writeFileAtomic(folder + "/KUNDE.IGL", "IGL\r\n") ||
         !fs::writeFileAtomic(folder + "/KUNDECAD.TXT", "converted\r\n"))
@@ -48,25 +48,30 @@ bool zuvLinkIglFile(const std::string& folder, const std::string& project) {
     }
     if (!codes.createIndex(folder + "/KUNDECAD.NTX", "CADSYM + IGLCODE")) return false;
     codes.close();
-    return profile::writeString(project + "/OXZUV.INI", "IGL", "Path", folder + "/KUNDE.IGL");
+    return true;
 }
 
 TEST(ProgramZuvServices, IglCodeChosenAndAflListCancelledGiveTheCadSideItsAnswers) {
     Program p("zuvservices", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXZUV.INI", "not yet through the program: a setting in OXZUV.INI");
     p.allowWrittenBeforeStart("projects/IGL/KUNDE.IGL", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/IGL/KUNDECAD.DBF", "a customer's exchange files the user received");
     p.allowWrittenBeforeStart("projects/IGL/KUNDECAD.NTX", "a customer's exchange files the user received");
     p.allowWrittenBeforeStart("projects/IGL/KUNDECAD.TXT", "a customer's exchange files the user received");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(zuvLinkIglFile(p.layout().projects() + "/IGL", demo));
+    const std::string igl = p.layout().projects() + "/IGL";
+    ASSERT_TRUE(zuvIglFiles(igl));
+    // "Verbinden ..." links the file to the project; its codes come up.
     p.setScript(
         "dialog ZUVIGLCODESDIALOG\n"
         "  show SLESYM\n"
+        "  press PBLINK\n"
         "  show LBCODES\n"
         "  set LBCODES B2\n"
         "  press PBOK\n"
+        "file " +
+        scriptWord(igl + "/KUNDE.IGL") +
+        "\n"
         "dialog ZUVAFLDIALOG\n"
         "  show FTPROMPT\n"
         "  press PBCANCEL\n");
@@ -82,6 +87,8 @@ TEST(ProgramZuvServices, IglCodeChosenAndAflListCancelledGiveTheCadSideItsAnswer
     EXPECT_EQ(chosen.parameters, std::vector<std::string>{"B2"}) << dump(p);
     EXPECT_EQ(zuvShown(p, "ZUVIGLCODESDIALOG", "SLESYM"), "SAL1") << dump(p);
     EXPECT_EQ(zuvShown(p, "ZUVIGLCODESDIALOG", "LBCODES"), "A1|B2") << dump(p);
+    // The project keeps the link.
+    EXPECT_EQ(profile::getString(demo + "/OXZUV.INI", "IGL", "Path", ""), igl + "/KUNDE.IGL");
 
     // 602: two AFL symbols found; "Abbruch" hands the CAD window control back.
     const std::string line1 = "P1        " + std::string(19, ' ') + "1" + std::string(19, ' ') + "2";

@@ -46,17 +46,29 @@ TEST_F(ShippedHangers, CatalogueWithGroupsThatFitAndStyles) {
         for (const auto& r : s._XAHANGERS) EXPECT_TRUE(r._XOHANGER) << s._XCDESCR;
 }
 
+// The heights in metres, in the US edition's project in decimal feet.
 TEST_F(ShippedHangers, DemoProjectHasItsStandardHeights) {
-    const stdfs::path project = md.parent_path() / "Demo";
-    stdfs::create_directories(project);
-    ASSERT_TRUE(
-        tamo::masterdata::buildDemoProject(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", project.string()));
+    struct Case {
+        const char* edition;
+        const char* parapet;
+        const char* raceway;
+        const char* switches;
+    } cases[] = {{"DE", "Brüstung", "2.6", "1.4"}, {"UK", "Parapet", "2.6", "1.4"}, {"US", "Parapet", "8.5", "4.5"}};
     tamo::classification::OYOSYSTEMS systems((md / "OXHEIGHT.INI").string());
     ASSERT_EQ(systems.IHOWMANY(), 1);
-    tamo::classification::OYOBS tree((project / "OXHEIGHT.DBF").string(), systems.GETOSYSTEMBYINDEX(1), false, true);
-    ASSERT_EQ(tree.IHOWMANY(), 4);
-    EXPECT_EQ(tree.SEEKOB("001")->_XCDESCR, "Brüstung");
-    EXPECT_EQ(tree.SEEKOB("004")->_XCSHORTCUT, "2.6");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        const stdfs::path project = md.parent_path() / (std::string("Demo") + c.edition);
+        stdfs::create_directories(project);
+        ASSERT_TRUE(tamo::masterdata::buildDemoProject(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata",
+                                                       project.string(), c.edition));
+        tamo::classification::OYOBS tree((project / "OXHEIGHT.DBF").string(), systems.GETOSYSTEMBYINDEX(1), false,
+                                         true);
+        ASSERT_EQ(tree.IHOWMANY(), 4);
+        EXPECT_EQ(tree.SEEKOB("001")->_XCDESCR, c.parapet);
+        EXPECT_EQ(tree.SEEKOB("004")->_XCSHORTCUT, c.raceway);
+        EXPECT_EQ(tree.SEEKOB("002")->_XCSHORTCUT, c.switches);
+    }
 }
 
 }  // namespace
