@@ -6,6 +6,7 @@
 // and no stray file in the exchange folder.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -39,6 +40,8 @@ public:
     // The answer script (format: platform/gui/testscript.h); may be rewritten
     // while the program runs.
     void setScript(const std::string& text);
+    // The script last set.
+    const std::string& script() const { return scriptText_; }
     // Starts the program; without a script it runs as a user would start it
     // offscreen. False (see problem()) when it does not come up.
     bool start(bool withScript = true);
@@ -72,6 +75,9 @@ public:
 
     // What the program showed: one entry per line of the script's log.
     std::vector<std::vector<std::string>> shown() const;
+    // From here on shown() leaves out what the program showed so far (a
+    // case's preparation through the program); the censuses read it all.
+    void shownFromHere();
     // The shown entries of one kind ("dialog", "box", "file", "png", "fail").
     std::vector<std::vector<std::string>> shown(const std::string& kind) const;
     std::string errorOutput() const;
@@ -126,6 +132,8 @@ private:
     // The reason a case gave for writing `file` before the first start, "-" for none.
     std::string writtenBeforeReason(const std::string& file) const;
     std::set<std::string> exchangeFiles() const;
+    // Every line of the script's log, shownFromHere() or not.
+    std::vector<std::vector<std::string>> allShown() const;
 
     std::string name_;
     std::string edition_;
@@ -137,7 +145,7 @@ private:
     bool laidOut_ = false;
     std::unique_ptr<automation::PrivateBus> bus_;
     std::unique_ptr<cadsim::CadSim> cad_;
-    std::string script_, pngDir_;
+    std::string script_, scriptText_, pngDir_;
     std::string cadTitle_;
     std::string display_;
     std::string locale_;
@@ -150,6 +158,7 @@ private:
     // (size and change time), until the first start compares them.
     std::map<std::string, std::pair<std::uintmax_t, long long>> laidOutFiles_;
     bool startedOnce_ = false;
+    std::size_t shownFrom_ = 0;  // log lines shown() leaves out
     std::map<std::string, std::string> writtenBefore_;
     std::string outOfEnglishCensus_;
     std::string problem_;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the cable manager cases: the demo's cabling structure,
 // the cable table's indexes and the rows of a table read from its bytes.
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
 
 namespace tamo::harness::cablecase {
@@ -38,6 +40,15 @@ inline void ccWithoutDemoCables(const std::string& demo) {
     for (const char* f : {"CMDATA.DBF", "CMDATA.DBT", "CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
         std::filesystem::remove(demo + "/" + f);
 }
+
+// An item of the cabling system 010 a case enters: its number without the
+// system's ("01" a board, "0101" the board's first line), its description
+// and its shortcut.
+struct CcItem {
+    std::string oz;
+    std::string descr;
+    std::string shortcut = "";
+};
 
 // Board 01 of the demo's cabling system 010 with two lines, in place of the
 // demo's boards and cables; the lines named in the edition's language, as
@@ -97,6 +108,60 @@ inline std::vector<std::map<std::string, std::string>> ccRawRows(const std::stri
         out.push_back(row);
     }
     return out;
+}
+
+// The cabling system 010 of a case, entered as its user enters it once the
+// project is chosen: the main window's cable explorer deletes the demo's
+// boards (their lines' cables go with them), then makes each item new below
+// its board, in order. The run's script is set back as it was and shown()
+// starts after the explorer; a message names what went wrong, "" when the
+// structure holds the items and the demo's lines left no cable behind.
+inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items) {
+    std::string explorer =
+        "dialog OSYSTEMDIALOG\n  set TVOSYSTEM 01\n  press PBDEL\n  set TVOSYSTEM 02\n  press PBDEL\n";
+    std::string editor = "dialog OBNEWDIALOG\n";
+    for (const CcItem& i : items) {
+        explorer += "  set TVOSYSTEM " + (i.oz.size() > 2 ? i.oz.substr(0, i.oz.size() - 2) : std::string("0")) +
+                    "\n  press PBNEW\n";
+        editor += "  set SLEOZ " + i.oz.substr(i.oz.size() - 2) + "\n  set SLEDESCR " + scriptWord(i.descr) + "\n";
+        if (!i.shortcut.empty()) editor += "  set SLESHORTCUT " + scriptWord(i.shortcut) + "\n";
+        editor += "  press PBOK\n";
+        if (&i != &items.back()) editor += "  next\n";
+    }
+    const std::string before = p.script();
+    const std::size_t failed = p.shown("fail").size();
+    p.setScript(explorer + "  press PBOK\n" + editor + "box 6\n");
+    const bool ran = p.cad().command("CMEVENT");
+    p.setScript(before);
+    const bool refused = p.shown("fail").size() != failed;
+    const std::string log = dump(p);
+    // What the case checks of the run's screens comes after the cabling.
+    p.shownFromHere();
+    if (!ran) return "the cable explorer did not run" + log;
+    if (refused) return "the cable explorer refused a step" + log;
+    // The demo's boards went with their lines' cables.
+    for (const auto& r : ccRawRows(p.layout().projects() + "/Demo/CMDATA.DBF"))
+        if (r.at("SYSNR") == "010")
+            return "the cable " + r.at("DWG") + "/" + r.at("LINENR") + "/" + r.at("KNR") + " outlived its line" + log;
+    std::vector<std::string> want, stored;
+    for (const CcItem& i : items) want.push_back("010" + i.oz + " " + i.descr);
+    for (const auto& r : ccRawRows(p.layout().projects() + "/Demo/CMSTRUCT.DBF"))
+        if (r.at("OZ").rfind("010", 0) == 0) stored.push_back(r.at("OZ") + " " + r.at("DESCR"));
+    std::sort(want.begin(), want.end());
+    std::sort(stored.begin(), stored.end());
+    if (stored != want) {
+        std::string text;
+        for (const auto& s : stored) text += "\n  " + s;
+        return "the cabling system holds" + (text.empty() ? std::string(" nothing") : text) + log;
+    }
+    return "";
+}
+
+// The same board and lines entered through the program (ccEnterCabling).
+inline std::vector<CcItem> ccBoardWithTwoLinesItems(const std::string& edition = "DE") {
+    return {{"01", edition == "US" || edition == "UK" ? "DB 1" : "UV 1"},
+            {"0101", ccLineName(edition, 1)},
+            {"0102", ccLineName(edition, 2)}};
 }
 
 }  // namespace tamo::harness::cablecase

@@ -78,10 +78,8 @@ std::vector<std::string> pcStoredCables(const std::string& demo) {
 TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
     Program p("powercalc", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/TAMOPOWER.TPI", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(cablecase::ccBoardWithTwoLines(demo));
     // The answer of the calculation program: a new type and size for the line.
     std::ofstream(demo + "/TAMOPOWER.TPI", std::ios::binary)
         << "[General]\r\nVersion=2.0\r\n[Circuits]\r\nHowMany=1\r\n[Circuit_1]\r\nOZ=0100101\r\nDescr=Linie 1\r\n"
@@ -107,6 +105,7 @@ TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
     cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_EQ(saveThroughCad(p, pcEnds()), "") << dump(p);
     pcCables(demo);
     auto& cad = p.cad();
