@@ -3,10 +3,12 @@
 // the cable table's indexes and the rows of a table read from its bytes.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,15 +112,54 @@ inline std::vector<std::map<std::string, std::string>> ccRawRows(const std::stri
     return out;
 }
 
+// Runs the main window's cable explorer on the cabling system 010 with
+// `script` answering it and its item dialogs, "yes" to every question; the
+// run's script is set back as it was and shown() starts after the explorer.
+// What went wrong, with what the explorer showed; "" when it ran through.
+inline std::string ccRunCableExplorer(Program& p, const std::string& script, std::string& log) {
+    const std::string before = p.script();
+    const std::size_t failed = p.shown("fail").size();
+    p.setScript(script + "box 6\n");
+    const bool ran = p.cad().command("CMEVENT");
+    p.setScript(before);
+    const bool refused = p.shown("fail").size() != failed;
+    log = dump(p);
+    // What the case checks of the run's screens comes after the cabling.
+    p.shownFromHere();
+    if (!ran) return "the cable explorer did not run" + log;
+    if (refused) return "the cable explorer refused a step" + log;
+    return "";
+}
+
+// "OZ DESCR" of the cabling system 010's items, sorted.
+inline std::vector<std::string> ccCablingItems(const Program& p) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(p.layout().projects() + "/Demo/CMSTRUCT.DBF", dbf::Share::Shared, std::nullopt, true)) return out;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        const std::string oz = t.getString("OZ", true);
+        if (!t.deleted() && oz.rfind("010", 0) == 0) out.push_back(oz + " " + t.getString("DESCR", true));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+inline std::string ccItemsText(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& s : items) text += "\n  " + s;
+    return text.empty() ? std::string(" nothing") : text;
+}
+
 // The cabling system 010 of a case, entered as its user enters it once the
 // project is chosen: the main window's cable explorer deletes the demo's
 // boards (their lines' cables go with them), then makes each item new below
-// its board, in order. The run's script is set back as it was and shown()
-// starts after the explorer; a message names what went wrong, "" when the
-// structure holds the items and the demo's lines left no cable behind.
-inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items) {
-    std::string explorer =
-        "dialog OSYSTEMDIALOG\n  set TVOSYSTEM 01\n  press PBDEL\n  set TVOSYSTEM 02\n  press PBDEL\n";
+// its board, in order. What went wrong; "" when the structure holds the
+// items and the demo's lines left no cable behind. With `besideDemo` the
+// demo's boards stay and the items come beside them.
+inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items, bool besideDemo = false) {
+    std::string explorer = "dialog OSYSTEMDIALOG\n";
+    if (!besideDemo) explorer += "  set TVOSYSTEM 01\n  press PBDEL\n  set TVOSYSTEM 02\n  press PBDEL\n";
     std::string editor = "dialog OBNEWDIALOG\n";
     for (const CcItem& i : items) {
         explorer += "  set TVOSYSTEM " + (i.oz.size() > 2 ? i.oz.substr(0, i.oz.size() - 2) : std::string("0")) +
@@ -128,32 +169,45 @@ inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items) 
         editor += "  press PBOK\n";
         if (&i != &items.back()) editor += "  next\n";
     }
-    const std::string before = p.script();
-    const std::size_t failed = p.shown("fail").size();
-    p.setScript(explorer + "  press PBOK\n" + editor + "box 6\n");
-    const bool ran = p.cad().command("CMEVENT");
-    p.setScript(before);
-    const bool refused = p.shown("fail").size() != failed;
-    const std::string log = dump(p);
-    // What the case checks of the run's screens comes after the cabling.
-    p.shownFromHere();
-    if (!ran) return "the cable explorer did not run" + log;
-    if (refused) return "the cable explorer refused a step" + log;
+    std::string log;
+    if (auto problem = ccRunCableExplorer(p, explorer + "  press PBOK\n" + editor, log); !problem.empty())
+        return problem;
+    const auto stored = ccCablingItems(p);
+    if (besideDemo) {
+        for (const CcItem& i : items)
+            if (std::find(stored.begin(), stored.end(), "010" + i.oz + " " + i.descr) == stored.end())
+                return "the cabling system holds" + ccItemsText(stored) + log;
+        return "";
+    }
     // The demo's boards went with their lines' cables.
     for (const auto& r : ccRawRows(p.layout().projects() + "/Demo/CMDATA.DBF"))
         if (r.at("SYSNR") == "010")
             return "the cable " + r.at("DWG") + "/" + r.at("LINENR") + "/" + r.at("KNR") + " outlived its line" + log;
-    std::vector<std::string> want, stored;
+    std::vector<std::string> want;
     for (const CcItem& i : items) want.push_back("010" + i.oz + " " + i.descr);
-    for (const auto& r : ccRawRows(p.layout().projects() + "/Demo/CMSTRUCT.DBF"))
-        if (r.at("OZ").rfind("010", 0) == 0) stored.push_back(r.at("OZ") + " " + r.at("DESCR"));
     std::sort(want.begin(), want.end());
-    std::sort(stored.begin(), stored.end());
-    if (stored != want) {
-        std::string text;
-        for (const auto& s : stored) text += "\n  " + s;
-        return "the cabling system holds" + (text.empty() ? std::string(" nothing") : text) + log;
+    if (stored != want) return "the cabling system holds" + ccItemsText(stored) + log;
+    return "";
+}
+
+// Items of the demo's cabling system 010 renamed as their user renames them
+// (number without the system's -> new description): the cable explorer
+// edits each. What went wrong; "" when each has its new name.
+inline std::string ccRenameCabling(Program& p, const std::map<std::string, std::string>& names) {
+    std::string explorer = "dialog OSYSTEMDIALOG\n", editor = "dialog OBEDITDIALOG\n";
+    std::size_t n = 0;
+    for (const auto& [oz, descr] : names) {
+        explorer += "  set TVOSYSTEM " + oz + "\n  press PBEDIT\n";
+        editor += "  set SLEDESCR " + scriptWord(descr) + "\n  press PBOK\n";
+        if (++n < names.size()) editor += "  next\n";
     }
+    std::string log;
+    if (auto problem = ccRunCableExplorer(p, explorer + "  press PBOK\n" + editor, log); !problem.empty())
+        return problem;
+    const auto stored = ccCablingItems(p);
+    for (const auto& [oz, descr] : names)
+        if (std::find(stored.begin(), stored.end(), "010" + oz + " " + descr) == stored.end())
+            return "the cabling system holds" + ccItemsText(stored) + log;
     return "";
 }
 
