@@ -112,22 +112,23 @@ inline std::vector<std::map<std::string, std::string>> ccRawRows(const std::stri
     return out;
 }
 
-// Runs the main window's cable explorer on the cabling system 010 with
-// `script` answering it and its item dialogs, "yes" to every question; the
-// run's script is set back as it was and shown() starts after the explorer.
-// What went wrong, with what the explorer showed; "" when it ran through.
-inline std::string ccRunCableExplorer(Program& p, const std::string& script, std::string& log) {
+// Runs the main window's explorer of `event` (CMEVENT the cabling system
+// 010, CMLINKSEVENT the riser structure) with `script` answering it and its
+// item dialogs, "yes" to every question; the run's script is set back as it
+// was and shown() starts after the explorer. What went wrong, with what the
+// explorer showed; "" when it ran through.
+inline std::string ccRunExplorer(Program& p, const std::string& event, const std::string& script, std::string& log) {
     const std::string before = p.script();
     const std::size_t failed = p.shown("fail").size();
     p.setScript(script + "box 6\n");
-    const bool ran = p.cad().command("CMEVENT");
+    const bool ran = p.cad().command(event);
     p.setScript(before);
     const bool refused = p.shown("fail").size() != failed;
     log = dump(p);
     // What the case checks of the run's screens comes after the cabling.
     p.shownFromHere();
-    if (!ran) return "the cable explorer did not run" + log;
-    if (refused) return "the cable explorer refused a step" + log;
+    if (!ran) return "the explorer did not run" + log;
+    if (refused) return "the explorer refused a step" + log;
     return "";
 }
 
@@ -157,7 +158,10 @@ inline std::string ccItemsText(const std::vector<std::string>& items) {
 // its board, in order. What went wrong; "" when the structure holds the
 // items and the demo's lines left no cable behind. With `besideDemo` the
 // demo's boards stay and the items come beside them.
-inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items, bool besideDemo = false) {
+// The script that deletes the demo's top items 01 and 02 of an explorer's
+// structure (unless `besideDemo`), then makes `items` new, each
+// below its parent item, and ends the explorer with OK.
+inline std::string ccExplorerScript(const std::vector<CcItem>& items, bool besideDemo) {
     std::string explorer = "dialog OSYSTEMDIALOG\n";
     if (!besideDemo) explorer += "  set TVOSYSTEM 01\n  press PBDEL\n  set TVOSYSTEM 02\n  press PBDEL\n";
     std::string editor = "dialog OBNEWDIALOG\n";
@@ -169,8 +173,12 @@ inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items, 
         editor += "  press PBOK\n";
         if (&i != &items.back()) editor += "  next\n";
     }
+    return explorer + "  press PBOK\n" + editor;
+}
+
+inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items, bool besideDemo = false) {
     std::string log;
-    if (auto problem = ccRunCableExplorer(p, explorer + "  press PBOK\n" + editor, log); !problem.empty())
+    if (auto problem = ccRunExplorer(p, "CMEVENT", ccExplorerScript(items, besideDemo), log); !problem.empty())
         return problem;
     const auto stored = ccCablingItems(p);
     if (besideDemo) {
@@ -202,13 +210,37 @@ inline std::string ccRenameCabling(Program& p, const std::map<std::string, std::
         if (++n < names.size()) editor += "  next\n";
     }
     std::string log;
-    if (auto problem = ccRunCableExplorer(p, explorer + "  press PBOK\n" + editor, log); !problem.empty())
+    if (auto problem = ccRunExplorer(p, "CMEVENT", explorer + "  press PBOK\n" + editor, log); !problem.empty())
         return problem;
     const auto stored = ccCablingItems(p);
     for (const auto& [oz, descr] : names)
         if (std::find(stored.begin(), stored.end(), "010" + oz + " " + descr) == stored.end())
             return "the cabling system holds" + ccItemsText(stored) + log;
     return "";
+}
+
+// The riser structure of a case (items without the system's number 004:
+// "01" a storey, "0101" a shaft, "010101" a raceway), entered in the main
+// window's riser explorer as ccEnterCabling enters the cabling: in place of
+// the demo's storeys, or with `besideDemo` beside them. What went wrong; ""
+// when the structure holds the items.
+inline std::string ccEnterRisers(Program& p, const std::vector<CcItem>& items, bool besideDemo = false) {
+    std::string log;
+    if (auto problem = ccRunExplorer(p, "CMLINKSEVENT", ccExplorerScript(items, besideDemo), log); !problem.empty())
+        return problem;
+    std::vector<std::string> stored, want;
+    dbf::Table t;
+    if (t.open(p.layout().projects() + "/Demo/CMLINKS.DBF", dbf::Share::Shared, std::nullopt, true))
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            t.goTo(r);
+            if (!t.deleted()) stored.push_back(t.getString("OZ", true) + " " + t.getString("DESCR", true));
+        }
+    for (const CcItem& i : items) want.push_back("004" + i.oz + " " + i.descr);
+    std::sort(stored.begin(), stored.end());
+    std::sort(want.begin(), want.end());
+    const bool holds = besideDemo ? std::includes(stored.begin(), stored.end(), want.begin(), want.end())
+                                  : stored == want;
+    return holds ? "" : "the riser structure holds" + ccItemsText(stored) + log;
 }
 
 // The same board and lines entered through the program (ccEnterCabling).

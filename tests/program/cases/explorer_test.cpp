@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -70,13 +71,6 @@ TEST(ProgramExplorer, BuildingManagerAddsAnItemThatIsStored) {
 TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     Program p("explorer-risers", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMLINKS.DBF", "CMLINKS.DBT"});
-    // The storey is the first of the riser table: the demo's risers go.
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(p.layout().projects() + "/Demo/CMLINKS.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.zap());
-    }
     // The first OK is refused by the structure's check (no storey), the second passes.
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
@@ -87,6 +81,8 @@ TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    // The storey is the first of the riser table: the user deletes the demo's storeys.
+    ASSERT_EQ(cablecase::ccEnterRisers(p, {}), "") << dump(p);
     ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
     const auto shown = p.shown("control");
     ASSERT_EQ(shown.size(), 2u) << dump(p);
