@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -100,15 +99,6 @@ public:
     // on purpose (a case that takes a term out of the term table), with the
     // reason: the census of English screens leaves its screens out.
     void keepOutOfEnglishCensus(const std::string& reason) { outOfEnglishCensus_ = reason; }
-    // The cabling system's tables of the demo (boards, lines, cables) that a
-    // case lays out before the start, where a user would enter them in the
-    // cable manager: files of projects/Demo, named as above.
-    void allowCableTablesWrittenBeforeStart(std::initializer_list<const char*> files) {
-        for (const char* f : files)
-            allowWrittenBeforeStart(
-                std::string("projects/Demo/") + f,
-                "not yet through the program: boards, lines and cables the cable manager would enter");
-    }
 
     // Service 790; true when the program ended by itself with status 0, left
     // no process and no stray file behind.

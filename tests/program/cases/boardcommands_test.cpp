@@ -26,6 +26,17 @@ std::vector<std::string> controlsShown(const Program& p, const std::string& name
     return out;
 }
 
+// The items of one system of a structure table.
+std::vector<std::string> itemsOf(const std::string& file, const std::string& system) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Shared)) return {"<not readable>"};
+    for (t.goTop(); !t.eof(); t.skip(1))
+        if (!t.deleted() && t.getString("OZ", true).rfind(system, 0) == 0) out.push_back(t.getString("OZ", true));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // The power cabling: system 001 of the cable manager's systems, one
 // distribution point in the demo project.
 void addPowerCabling(const Program& p, const std::string& demo) {
@@ -39,23 +50,32 @@ void addPowerCabling(const Program& p, const std::string& demo) {
         "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Stromkreis\r\n";
     for (const char* n : {"/OXCM.INI", "/OXCM.INI.R4.3"})
         std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary) << text;
-    dbf::Table t;
-    cablecase::ccWithoutDemoCables(demo);
-    ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    EXPECT_TRUE(t.appendBlank());
-    EXPECT_TRUE(t.putString("OZ", "001001"));
-    EXPECT_TRUE(t.putString("DESCR", "UV Keller"));
-    EXPECT_TRUE(t.commit());
 }
 
-std::vector<std::string> itemsOf(const std::string& file) {
-    std::vector<std::string> out;
-    dbf::Table t;
-    if (!t.open(file, dbf::Share::Shared)) return {"<not readable>"};
-    for (t.goTop(); !t.eof(); t.skip(1))
-        if (!t.deleted()) out.push_back(t.getString("OZ", true));
-    std::sort(out.begin(), out.end());
-    return out;
+// The power cabling's distribution point, entered as its user enters it once
+// the project is chosen: the cable manager on the demo's first drawing, its
+// system chosen and the structure button's explorer. Then the busbar's
+// circuit 1 renumbered in the board manager out of the way of the board's
+// first: without symbol master data every circuit becomes a line.
+void enterPowerCabling(Program& p, const std::string& demo) {
+    const std::string script = p.script();
+    p.setScript(
+        "dialog OXCMDIALOG\n  set CBSYSTEM Starkstrom\n  press PBSTRUCT\n  press PBCLOSE\n"
+        "dialog OSYSTEMDIALOG\n  set TVOSYSTEM 0\n  press PBNEW\n  press PBOK\n"
+        "dialog OBNEWDIALOG\n  set SLEOZ 001\n  set SLEDESCR \"UV Keller\"\n  press PBOK\n"
+        "dialog UVMANDIALOG\n  set TVSTRUCT 00101\n  set SLESTRKRNR 9\n  press PBSAVE\n  set TVSTRUCT 001\n"
+        "  press PBCLOSE\n"
+        "box 6\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
+    ASSERT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF", "001"), std::vector<std::string>{"001001"}) << dump(p);
+    const auto circuits = tableRecords(demo + "/UVDATA1P.DBF", {"OBOZ1", "STRKRNR"}, true);
+    EXPECT_NE(std::find(circuits.begin(), circuits.end(), "00101  0001|9"), circuits.end()) << dump(p);
+    p.setScript(script);
+    p.shownFromHere();
 }
 
 TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButtons) {
@@ -64,20 +84,8 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     p.allowWrittenBeforeStart("data/METADATA/OXCM.INI", "not yet through the program: a setting in OXCM.INI");
     p.allowWrittenBeforeStart("data/METADATA/OXCM.INI.R4.3",
                               "not yet through the program: a setting in OXCM.INI (its release 4.3 copy)");
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*", "UVDATA1P.DBF"});
     const std::string demo = p.layout().projects() + "/Demo";
     addPowerCabling(p, demo);
-    // Without symbol master data every circuit becomes a line: the busbar's
-    // circuit 1 is renumbered out of the way of the board's first.
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(demo + "/UVDATA1P.DBF", dbf::Share::Exclusive));
-        for (t.goTop(); !t.eof(); t.skip(1))
-            if (t.getString("OBOZ1", true) == "00101  0001") {
-                EXPECT_TRUE(t.putNumber("STRKRNR", 9));
-                EXPECT_TRUE(t.commit());
-            }
-    }
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
         "box 6 Einrichten\nbox 6 Anfrage\nbox 6 Query\n"
@@ -89,6 +97,7 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
         "  press PBAUTOATT\n  press PBCONFIG\n  press PBCM\n  show ERRMSG\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_NO_FATAL_FAILURE(enterPowerCabling(p, demo));
     ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
     const auto shown = classes(p);
     for (const char* c : {"UVMANDIALOG", "UVMANCFGDIALOG", "UVMANBACKDIALOG"})
@@ -125,7 +134,7 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
               ";3;3;;3;;automatisch hinzufügen|;9;0;;9;;automatisch hinzufügen");
     EXPECT_EQ(rows[1],
               ";1;1;x;1;x;keine Aktion|;2;2;x;2;x;keine Aktion|;3;3;x;3;x;keine Aktion|;9;9;x;9;x;keine Aktion");
-    EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF"),
+    EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF", "001"),
               (std::vector<std::string>{"001001", "001001001", "001001002", "001001003", "001001009"}));
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
