@@ -93,5 +93,38 @@ TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The main window's cable explorer keeps the cable table with the structure:
+// a line deleted takes its cables along, a line given another number takes
+// them to it, and the other lines' cables stay as they were.
+TEST(ProgramExplorer, CableExplorerCarriesTheLinesCablesAlong) {
+    Program p("explorer-cables", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kExplorerChooseDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    std::string log;
+    ASSERT_EQ(cablecase::ccRunExplorer(p, "CMEVENT",
+                                       "dialog OSYSTEMDIALOG\n  set TVOSYSTEM 0102\n  press PBDEL\n"
+                                       "  set TVOSYSTEM 0101\n  press PBEDIT\n  press PBOK\n"
+                                       "dialog OBEDITDIALOG\n  set SLEOZ 05\n  press PBOK\n",
+                                       log),
+              "");
+    std::vector<std::string> lines;
+    for (const auto& r : cablecase::ccRawRows(p.layout().projects() + "/Demo/CMDATA.DBF"))
+        lines.push_back(r.at("DWG") + "/" + r.at("SYSNR") + "/" + r.at("LINENR") + "/" + r.at("KNR"));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"IN-0001/010/0103/0001", "IN-0001/010/0105/0001", "IN-0001/010/0105/0002",
+                                        "IN-0001/010/0105/0003", "IN-0001/010/0105/0004", "IN-0001/020/01001/0001",
+                                        "IN-0001/020/01001/0002", "IN-0002/010/0103/0001", "IN-0002/010/0201/0001",
+                                        "IN-0002/010/0201/0002"}))
+        << log;
+    EXPECT_EQ(cablecase::ccCablingItems(p),
+              (std::vector<std::string>{"01001 UV-EG", "0100103 Zuleitung UV-OG", "0100105 Beleuchtung EG L1",
+                                        "01002 UV-OG", "0100201 Beleuchtung OG L1"}))
+        << log;
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
