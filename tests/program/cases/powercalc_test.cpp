@@ -67,11 +67,15 @@ std::vector<objects::OXIOBJECT> pcEnds() {
     return out;
 }
 
+// The cabling system's stored cables; the demo's power circuit keeps its
+// two cables as they were: the answer names a line of the cabling system.
 std::vector<std::string> pcStoredCables(const std::string& demo) {
-    std::vector<std::string> out;
+    std::vector<std::string> out, others;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMDATA.DBF"))
-        out.push_back(r.at("LINENR") + "/" + r.at("KNR") + " " + r.at("KABEL_ART") + "/" + r.at("KABEL_DIM") + "/" +
-                      r.at("ANZAHL"));
+        (r.at("SYSNR") == "010" ? out : others)
+            .push_back(r.at("LINENR") + "/" + r.at("KNR") + " " + r.at("KABEL_ART") + "/" + r.at("KABEL_DIM") + "/" +
+                       r.at("ANZAHL"));
+    EXPECT_EQ(others, (std::vector<std::string>{"01001/0001 NYM-J/3x2,5/1", "01001/0002 NYM-J/3x2,5/1"}));
     return out;
 }
 
@@ -102,7 +106,6 @@ TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
                 "  show LVTPIKABEL\n"
                 "  press PBOK\n"
                 "box 1\n");
-    cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
