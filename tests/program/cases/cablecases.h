@@ -192,6 +192,7 @@ inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items, 
         if (r.at("SYSNR") == "010")
             return "the cable " + r.at("DWG") + "/" + r.at("LINENR") + "/" + r.at("KNR") + " outlived its line" + log;
     std::vector<std::string> want;
+    want.reserve(items.size());
     for (const CcItem& i : items) want.push_back("010" + i.oz + " " + i.descr);
     std::sort(want.begin(), want.end());
     if (stored != want) return "the cabling system holds" + ccItemsText(stored) + log;
@@ -235,6 +236,7 @@ inline std::string ccEnterRisers(Program& p, const std::vector<CcItem>& items, b
             t.goTo(r);
             if (!t.deleted()) stored.push_back(t.getString("OZ", true) + " " + t.getString("DESCR", true));
         }
+    want.reserve(items.size());
     for (const CcItem& i : items) want.push_back("004" + i.oz + " " + i.descr);
     std::sort(stored.begin(), stored.end());
     std::sort(want.begin(), want.end());
