@@ -283,6 +283,58 @@ TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
     EXPECT_EQ(fresh.getString("NAME", true), "");
 }
 
+// A change cut off between journaling a write and making it: the record
+// still holds what the change wrote before that write, and the recovery
+// still knows it for the change's (a revision's list entry, whose rule was
+// written last, stayed behind without its tables).
+TEST(TableSet, ARecordWhoseLastJournaledWriteNeverHappenedIsStillUndone) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path& dir = work.path();
+    sharedTable(dir);
+    tamo::dbf::Table theirs;
+    ASSERT_TRUE(openShared(theirs, dir));
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+    if (pid == 0) {
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
+        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
+        ok = ok && mine.appendBlank() && mine.putString("NAME", "fay") && mine.commit();
+        ok = ok && mine.goTo(6) && mine.putString("NAME", "fay2") && mine.commit();
+        ::_exit(ok ? 0 : 1);  // no commit, no rollback: as if killed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The last write was journaled but had not reached the table: record 6
+    // as it was before it.
+    {
+        std::string table = get(dir / "SHARED.DBF");
+        const std::size_t header = static_cast<unsigned char>(table[8]) | static_cast<unsigned char>(table[9]) << 8;
+        const std::size_t length = static_cast<unsigned char>(table[10]) | static_cast<unsigned char>(table[11]) << 8;
+        const std::size_t at = header + 5 * length;
+        ASSERT_EQ(table.substr(at + 1, 4), "fay2");
+        table.replace(at + 1, 4, "fay ");
+        std::fstream f(dir / "SHARED.DBF", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.write(table.data() + at, static_cast<std::streamsize>(length));
+    }
+    // Another workstation writes too, so the table is undone record by record.
+    ASSERT_TRUE(theirs.goTo(1) && theirs.rlock() && theirs.putString("NAME", "amy") && theirs.commit());
+    theirs.unlock();
+    tamo::app::recoverTable((dir / "SHARED.DBF").string());
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    tamo::dbf::Table fresh;
+    ASSERT_TRUE(openShared(fresh, dir));
+    EXPECT_EQ(found(fresh, "amy"), 1u);
+    EXPECT_EQ(found(fresh, "bob"), 2u);
+    EXPECT_EQ(found(fresh, "fay"), 0u);
+    EXPECT_EQ(found(fresh, "fay2"), 0u);
+    ASSERT_TRUE(fresh.goTo(6));
+    EXPECT_TRUE(fresh.deleted());
+    EXPECT_TRUE(fresh.verifyIndex(1));
+}
+
 // A record of the shared table locked by another workstation holds the
 // recovery off (the marker stays, nothing is written); the next opening
 // after the lock ends finishes it.
