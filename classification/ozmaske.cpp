@@ -495,11 +495,9 @@ long long OZMASKE::INCREASEPOS(long long position, long long step) const {
 long long OZMASKE::GETMAXPOSVAL() const { return allNines(analysed_.position); }
 
 std::string OZMASKREFUSAL(const std::string& mask, const std::string& projectMask) {
-    // A term comes without the blank its German text ends in.
-    std::string text = common::rtrimSpaces(app::_T("Ungültige OZ-Maske: ", "MBOX")) + " " + mask;
+    std::string text = app::_T("Ungültige OZ-Maske: ", "MBOX") + mask;
     if (!projectMask.empty())
-        text += ",\r\n" + common::rtrimSpaces(app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX")) + " " +
-                projectMask;
+        text += ",\r\n" + app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX") + projectMask;
     return text;
 }
 

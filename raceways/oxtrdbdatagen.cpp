@@ -186,9 +186,7 @@ bool OXTRDBDATAGEN::IMPORTFROMCSV(const std::string& path) {
     _XAREFUSEDLINES.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        app::MBOX(app::OYPARENTWINDOW(), "Kann Austauschdatei " + path + " nicht öffnen.", "Fehler",
-                  gui::MB_OK | gui::MB_ICONSTOP);
-        return false;
+        return app::EXCHANGEFILENOTOPENED(app::OYPARENTWINDOW(), path, gui::MB_OK | gui::MB_ICONSTOP);
     }
     std::string raw;
     int number = 0;

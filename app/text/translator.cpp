@@ -42,6 +42,19 @@ struct Depth {
     int& d_;
 };
 
+// A message is often put together from terms and values: "Tabelle " + name +
+// " kann nicht geöffnet werden.". A term keeps its leading blank in the
+// table (" cannot be opened."), but a table field cannot keep a trailing
+// one, so the one blank that joins a term to the value after it is given
+// back where the request ends in it. A text padded by a table field comes
+// with a run of blanks and is shown trimmed.
+std::string withTrailingBlankOf(const std::string& request, std::string term) {
+    const std::size_t n = request.size();
+    if (!term.empty() && n >= 2 && request[n - 1] == ' ' && request[n - 2] != ' ' && term.back() != ' ')
+        term.push_back(' ');
+    return term;
+}
+
 }  // namespace
 
 std::string _T(const std::string& text, const std::string& category) {
@@ -127,7 +140,7 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
             break;
         }
     }
-    if (!cached && given_.count(text) != 0) return textIn;
+    if (!cached && given_.count(common::trimSpaces(text)) != 0) return textIn;
     if (!cached) {
         // Nested: the open routine's own prompt; show it as written.
         if (depth_ > 0) return textIn;
@@ -143,8 +156,8 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
     if (online_ && recNo != 0) noteHit(recNo, !result.empty());
     if (result.empty()) return online_ ? "!L!" + text : std::string("<<untranslated>>");
     if (termtable::isBlankMarker(result)) return {};
-    if (result != text) given_.insert(result);
-    return result;
+    if (result != text) given_.insert(common::trimSpaces(result));
+    return withTrailingBlankOf(text, result);
 }
 
 void T::noteHit(std::uint32_t recNo, bool hit) {
@@ -158,7 +171,7 @@ bool T::INITDATA() {
     cache_.clear();
     for (odb_->goTop(); !odb_->eof(); odb_->skip()) {
         const std::string tag = common::trimSpaces(odb_->getString("TTAG"));
-        const std::string foreign = common::trimSpaces(odb_->getString("TFOR"));
+        const std::string foreign = common::rtrimSpaces(odb_->getString("TFOR"));
         if (tag == "_ARX" || foreign.empty()) continue;
         cache_.push_back({tag + common::trimSpaces(odb_->getString("TNAT")), foreign, odb_->recNo()});
     }

@@ -94,6 +94,12 @@ bool RECORDLOCKED(WindowHandle owner, const std::string& record) {
     return failureBox(owner, "Der Datensatz ist gesperrt:", record);
 }
 
+bool EXCHANGEFILENOTOPENED(WindowHandle owner, const std::string& file, std::uint32_t style) {
+    MBOX(owner, _T("Kann Austauschdatei ", "MBOX") + file + _T(" nicht öffnen.", "MBOX"), _T("Fehler", "MBOX"), style,
+         true);
+    return false;
+}
+
 bool PATHNOTSTORED(WindowHandle owner, const std::string& path, dbf::Cause cause) {
     const std::string why = causeText(cause);
     return failureBox(owner, "Der Pfad kann nicht gespeichert werden:", path + (why.empty() ? "" : "\r\n" + why));

@@ -58,5 +58,10 @@ bool RECORDLOCKED(WindowHandle owner, const std::string& record);
 // the path and the reason `cause` gives ("Der Pfad kann nicht gespeichert
 // werden:", the path, the reason). FALSE.
 bool PATHNOTSTORED(WindowHandle owner, const std::string& path, dbf::Cause cause);
+// An exchange file an import or a filter cannot read: an error box
+// "Kann Austauschdatei <file> nicht öffnen." in the interface language, the
+// path as it is. FALSE.
+bool EXCHANGEFILENOTOPENED(WindowHandle owner, const std::string& file,
+                           std::uint32_t style = gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
 
 }  // namespace tamo::app

@@ -63,7 +63,7 @@ CMFILTERDIALOG::CMFILTERDIALOG(QWidget* owner, bool calledByCad, std::shared_ptr
     oobs_ = std::make_unique<classification::OYOBS>(structureTable, _XOOSYSTEM, false, false, std::string_view{},
                                                     nullptr, std::vector<std::string>{}, true);
     fillList();
-    setCaption(app::_T("Filter ") + " " + (_XOOSYSTEM ? _XOOSYSTEM->_XCDESCR : std::string()));
+    setCaption(app::_T("Filter") + " " + (_XOOSYSTEM ? _XOOSYSTEM->_XCDESCR : std::string()));
     setOwnCaption(true);
     _XOFILTER.OZS2LB(get<gui::ListBox>("LBOBS"));
     if (get<gui::ListBox>("LBOBS").itemCount() == 0) {

@@ -89,7 +89,7 @@ TEST_F(CableFilter, ListsFirstLevelTermsWithTheStoredMarks) {
     auto d = filterDialog(1, f);
     EXPECT_EQ(entries(*d), (std::vector<std::string>{" 1\tUV 1", " 2\tUV 2", " 3\tUV 3"}));
     EXPECT_EQ(d->get<tamo::gui::ListBox>("LBOBS").selectedItems(), std::vector<int>{3});
-    EXPECT_EQ(d->caption(), "Filter  Starkstrom");
+    EXPECT_EQ(d->caption(), "Filter Starkstrom");
     EXPECT_TRUE(enabled(*d, "PBNEW"));
     EXPECT_TRUE(d->savePng(pngDir() + "/CMFILTERDIALOG.png"));
 }

@@ -117,7 +117,7 @@ constexpr const char* kOzmTables[] = {"KXLVTITEL.DBF", "KXLVPOS.DBF", "KXMA.DBF"
 
 void ozmRefuse(app::WindowHandle owner, const std::string& why) {
     (void)app::MBOX(owner, app::_T("Die OZ-Maske wurde nicht geändert.", "MBOX") + "\r\n" + why,
-                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 
 std::string ozmRevisionText(int revision) {

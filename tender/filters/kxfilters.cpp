@@ -90,8 +90,7 @@ std::int16_t KXFILTERS::LAUNCHFILTER(FILTERCALL& call) {
 }
 
 void exchangeFileCannotOpen(app::WindowHandle owner, const std::string& file) {
-    (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
-                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+    (void)app::EXCHANGEFILENOTOPENED(owner, file);
 }
 
 std::int16_t IMPORTRUDURAZ(FILTERCALL&) {

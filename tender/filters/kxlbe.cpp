@@ -77,7 +77,7 @@ std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options) {
     if (maskText != "1122PPI" && maskText != "112233PPI") {
         (void)app::MBOX(
             owner,
-            app::_T("Ausgeben von LBE-Dateien z.Z. nur in Struktur 1122PPI oder 112233PPI möglich.", "MBOX") +
+            app::_T("Ausgeben von LBE-Dateien z.Z. nur in Struktur 1122PPI oder 112233PPI möglich.", "MBOX") + "\r\n" +
                 app::_T("Momentane Projekteinstellung: ", "MBOX") + pa->_XCOZMASKE,
             app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
         return -1;
@@ -274,8 +274,8 @@ struct LbeImport {
         if (lbeTrim(settings._XCOZMASKE) != expected) {
             (void)app::MBOX(owner,
                             app::_T("Einlesen von LBE-Dateien z.Z. nur in Struktur ", "MBOX") + expected +
-                                app::_T(" möglich.", "MBOX") + app::_T("Momentane Projekteinstellung: ", "MBOX") +
-                                settings._XCOZMASKE,
+                                app::_T(" möglich.", "MBOX") + "\r\n" +
+                                app::_T("Momentane Projekteinstellung: ", "MBOX") + settings._XCOZMASKE,
                             app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
             return IMPORTOUTCOME::Refused;
         }

@@ -67,9 +67,7 @@ std::string zvOemCols(std::string_view line, std::size_t from, std::size_t count
 }
 
 bool zvCannotOpen(const std::string& file) {
-    (void)app::MBOX(0, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
-                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
-    return false;
+    return app::EXCHANGEFILENOTOPENED(0, file, gui::MB_OK | gui::MB_ICONERROR);
 }
 
 std::string zvMasterFile(const std::string& name) {

@@ -158,8 +158,7 @@ struct MorvenImport {
         }
         bytes = fs::readFile(file);
         if (!bytes) {
-            (void)app::MBOX(0, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
-                            gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+            (void)app::EXCHANGEFILENOTOPENED(0, file);
             return IMPORTFAULT{};
         }
         if (auto fault = MORVENCHECKFILE(*bytes)) return fault;

@@ -123,8 +123,7 @@ struct OldBoqImport {
     // need. Touches nothing of the project.
     std::optional<IMPORTFAULT> check() {
         if (!app::OOPEN_DBF(file, "", true, input) || !input) {
-            (void)app::MBOX(0, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
-                            gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+            (void)app::EXCHANGEFILENOTOPENED(0, file);
             return IMPORTFAULT{};
         }
         // A table without a code-page mark is read in the set its umlauts show.

@@ -166,8 +166,7 @@ std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string&
         bytes.reset();
     }
     if (!bytes) {
-        (void)app::MBOX(owner, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
-                        gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        (void)app::EXCHANGEFILENOTOPENED(owner, file);
         return 1;
     }
     // The customer's file is in the Windows set; one already in UTF-8 (or

@@ -86,8 +86,7 @@ std::optional<std::vector<std::string>> LBEREADTHROUGHTABLE(app::WindowHandle ow
     }
     if (!data::APPENDSIMPLESDF(*tmp, file, cp::CodePage::CP850, data::SdfLayout::FixedWidth)) {
         app::CLOSEDB(tmp.get());
-        (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
-                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+        (void)app::EXCHANGEFILENOTOPENED(owner, file, gui::MB_OK | gui::MB_ICONERROR);
         return std::nullopt;
     }
     std::vector<std::string> lines;

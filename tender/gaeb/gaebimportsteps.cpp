@@ -74,8 +74,7 @@ std::optional<std::string> gaebImportReadWorkingCopy(app::_OXBASEDIALOG& dlg, co
                                                      const std::string& exchangeFile) {
     std::optional<std::string> bytes = fs::readFile(gaebImportWorkingCopy(projectDir));
     if (!bytes) {
-        app::MBOX(app::handleOf(dlg.window()), "Kann Austauschdatei " + exchangeFile + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        (void)app::EXCHANGEFILENOTOPENED(app::handleOf(dlg.window()), exchangeFile);
     }
     return bytes;
 }

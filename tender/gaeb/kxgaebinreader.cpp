@@ -178,9 +178,7 @@ bool KXGAEBINDIALOG::GETKXXGAEBDATA() {
     ERRMSG("Lese Austauschdatei ...");
     const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
     if (!bytes) {
-        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
+        return app::EXCHANGEFILENOTOPENED(me, exchangeFile_);
     }
     const std::vector<std::string> lines = gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked());
     if (lines.empty() || GETKXGAEBSA(lines.front()) != "70") {
@@ -822,8 +820,7 @@ std::optional<filters::IMPORTFAULT> KXGAEBINDIALOG::readCosts(std::vector<GaebIn
     if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return filters::IMPORTFAULT{};
     const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
     if (!bytes) {
-        app::MBOX(app::handleOf(window()), "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        (void)app::EXCHANGEFILENOTOPENED(app::handleOf(window()), exchangeFile_);
         return filters::IMPORTFAULT{};
     }
     // A file cut short is refused before a cost is taken.

@@ -31,7 +31,7 @@ void errorBox(app::WindowHandle owner, const std::string& text) {
 }
 
 void cannotOpen(app::WindowHandle owner, const std::string& path) {
-    errorBox(owner, app::_T("Kann Austauschdatei ", "MBOX") + path + app::_T(" nicht öffnen.", "MBOX"));
+    (void)app::EXCHANGEFILENOTOPENED(owner, path, gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
 }
 
 // The lines of a source file as raw bytes, each cut at 2,000 characters; no

@@ -518,6 +518,7 @@ std::string censusFolder() { return (stdfs::path(TAMO_BINARY_DIR) / "program-cen
 std::string sourceDialogFolder() { return (stdfs::path(TAMO_MASTERDATA_SOURCE).parent_path() / "dialogs").string(); }
 std::string englishCensusFolder() { return censusFolder() + "/english"; }
 std::string sourceEnglishOpenList() { return TAMO_ENGLISH_OPEN_LIST; }
+std::string sourceGermanRunsOnlyList() { return TAMO_GERMAN_RUNS_ONLY_LIST; }
 std::string sourceReportTable() { return (stdfs::path(TAMO_MASTERDATA_SOURCE) / "oxreps.tsv").string(); }
 
 void Program::recordCensus() const {
@@ -527,13 +528,19 @@ void Program::recordCensus() const {
         if (f.size() > 2 && f[0] == "page") seen.insert("dialog " + f[2]);
         if (f.size() > 1 && f[0] == "report") seen.insert("report " + f[1]);
     }
+    // A run of an English edition notes its dialogs once more, so that the
+    // census can name the dialogs only German runs open.
+    const bool english = edition_ == "US" || edition_ == "UK";
     std::error_code ec;
     if (!seen.empty()) {
         stdfs::create_directories(censusFolder(), ec);
         std::ofstream out(stdfs::path(censusFolder()) / (name_ + ".txt"), std::ios::app);
-        for (const auto& s : seen) out << s << "\n";
+        for (const auto& s : seen) {
+            out << s << "\n";
+            if (english && s.rfind("dialog ", 0) == 0) out << "english-" << s << "\n";
+        }
     }
-    if ((edition_ != "US" && edition_ != "UK") || !startedOnce_ || !outOfEnglishCensus_.empty()) return;
+    if (!english || !startedOnce_ || !outOfEnglishCensus_.empty()) return;
     // Every run of an English edition leaves a file, with or without
     // findings: the census tells so a run that showed nothing German.
     stdfs::create_directories(englishCensusFolder(), ec);

@@ -268,5 +268,7 @@ std::vector<ScreenFinding> englishScreenFindings(const std::string& pictureDir,
 std::string englishCensusFolder();
 // The findings the census knows of and does not fail on yet (source tree).
 std::string sourceEnglishOpenList();
+// The dialogs only German runs open, with the reason (the census).
+std::string sourceGermanRunsOnlyList();
 
 }  // namespace tamo::harness

@@ -57,7 +57,9 @@ TEST_F(Translator, TableOfRequests) {
     } cases[] = {
         {"Projekt", "", "Project"},
         {"Projekt", "APP_PROMPT", "Project"},
-        {"  Projekt  ", "APP_PROMPT", "Project"},
+        {"  Projekt  ", "APP_PROMPT", "Project"},  // padded by its field
+        {"Projekt ", "", "Project "},              // a term joined to a value
+        {" Projekt", "", "Project"},               // the term's own start
         {"Info", "MBOX", "Information"},
         {"Abbrechen", "PUSHBUTTON", "Cancel"},
         {"300", "", "300"},
@@ -75,6 +77,26 @@ TEST_F(Translator, TableOfRequests) {
     for (const auto& c : cases)
         EXPECT_EQ(c.category.empty() ? _T(c.text) : _T(c.text, c.category), c.expected)
             << c.text << " / " << c.category;
+}
+
+// A message put together from terms and values keeps the blanks that join
+// them: a term's leading blank from the table, its trailing one from the
+// request (a table field cannot keep it), both from the cache and the table.
+TEST_F(Translator, ATermJoinedToAValueKeepsItsBlanks) {
+    start({{"MBOX", "Tabelle", "Table"},
+           {"MBOX", " kann nicht geoeffnet werden.", " cannot be opened."},
+           {"MBOX", " nicht oeffnen.", "."},
+           {"_ARX", "und", " and"}});
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(_T("Tabelle ", "MBOX") + "X.DBF" + _T(" kann nicht geöffnet werden.", "MBOX"),
+                  "Table X.DBF cannot be opened.");
+        EXPECT_EQ(_T(" nicht öffnen.", "MBOX"), ".");
+        EXPECT_EQ(_T(" und ", "_ARX"), " and ");       // not cached: from the table
+        EXPECT_EQ(_T("Tabelle   ", "MBOX"), "Table");  // padded by its field
+    }
+    // What it handed out, blanks and all, is not a new term.
+    EXPECT_EQ(_T("Table ", "MBOX"), "Table ");
+    EXPECT_EQ(_T(" cannot be opened.", "MBOX"), " cannot be opened.");
 }
 
 TEST_F(Translator, CacheServesTranslatedTermsAndLeavesOutTheCadSide) {

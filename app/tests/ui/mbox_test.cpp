@@ -87,6 +87,28 @@ TEST_F(MessageBox, TranslationOffShowsTextsAsWrittenBehindTheApplicationName) {
     EXPECT_EQ(gt::shownBoxes()[0].caption, "tamoCAD Frage");
 }
 
+// The path stands as it is between the two terms, in each language.
+TEST_F(MessageBox, AnExchangeFileThatCannotBeOpenedIsNamedInTheInterfaceLanguage) {
+    const std::string file = "/home/jürgen/Ausschreibung 2.d83";
+    for (const bool english : {false, true}) {
+        gt::reset();
+        if (english) {
+            makeTermTable({{"MBOX", "Kann Austauschdatei", "Cannot open exchange file"},
+                           {"MBOX", " nicht oeffnen.", "."},
+                           {"MBOX", "Fehler", "Error"}});
+            translationOn();
+            t = std::make_unique<T>();
+            setTranslator(t.get());
+        }
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(EXCHANGEFILENOTOPENED(0, file));
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_EQ(gt::shownBoxes()[0].text, english ? "Cannot open exchange file " + file + "."
+                                                    : "Kann Austauschdatei " + file + " nicht öffnen.");
+        EXPECT_EQ(gt::shownBoxes()[0].caption, english ? "MVLT Database Server Error" : "MVLT Database Server Fehler");
+    }
+}
+
 TEST_F(MessageBox, NotImplementedNotice) {
     gt::queueAnswer(gui::IDOK);
     EXPECT_TRUE(NOTIMPLEMENTED());

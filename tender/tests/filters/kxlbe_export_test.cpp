@@ -201,7 +201,7 @@ TEST_F(LbeExport, UnsupportedMaskShowsTheStructureText) {
     EXPECT_EQ(run(), -1);
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text,
-              "Ausgeben von LBE-Dateien z.Z. nur in Struktur 1122PPI oder 112233PPI möglich.Momentane "
+              "Ausgeben von LBE-Dateien z.Z. nur in Struktur 1122PPI oder 112233PPI möglich.\r\nMomentane "
               "Projekteinstellung: 1122PPPPI");
     EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -279,8 +279,9 @@ TEST_F(LbeImportUnchanged, LockedDeeperMaskAnsweredNoShowsTheStructure) {
     gt::queueAnswer(gui::IDOK);
     EXPECT_EQ(run(true), -1);
     ASSERT_EQ(gt::shownBoxes().size(), 2u);
-    EXPECT_EQ(gt::shownBoxes()[1].text,
-              "Einlesen von LBE-Dateien z.Z. nur in Struktur 1122PPI möglich.Momentane Projekteinstellung: 112233PPI");
+    EXPECT_EQ(
+        gt::shownBoxes()[1].text,
+        "Einlesen von LBE-Dateien z.Z. nur in Struktur 1122PPI möglich.\r\nMomentane Projekteinstellung: 112233PPI");
     EXPECT_TRUE(gt::shownBoxes()[1].caption.ends_with("Info"));
     EXPECT_TRUE(snapshot() == before) << "a table changed";
 }

@@ -135,7 +135,7 @@ std::set<std::string> censusOpened() {
         if (e.path().filename() == "written-before-start.txt" || e.is_directory()) continue;
         std::ifstream in(e.path());
         std::string kind, what;
-        while (in >> kind >> what) out.insert(kind + " " + (kind == "dialog" ? censusUpper(what) : what));
+        while (in >> kind >> what) out.insert(kind + " " + (kind == "report" ? what : censusUpper(what)));
     }
     return out;
 }
@@ -226,6 +226,52 @@ TEST(ProgramCensus, FilesWrittenBeforeTheProgramStartedAreListed) {
     std::sort(often.rbegin(), often.rend());
     for (std::size_t i = 0; i < often.size() && i < 15; ++i)
         std::printf("  %3zu  %s\n", often[i].first, often[i].second.c_str());
+}
+
+// The dialogs only German runs open: "<RESOURCE> TAB <why>" a line.
+std::map<std::string, std::string> censusGermanRunsOnly() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(sourceGermanRunsOnlyList());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        out[line.substr(0, tab)] = tab == std::string::npos ? "" : line.substr(tab + 1);
+    }
+    return out;
+}
+
+// A dialog a German run opens is opened in an English edition's run too, so
+// that the census of English screens sees it; or its list names why not yet
+// (a dialog of a German-only subsystem, or a case still to be run in
+// English). A listed dialog an English run opens now is struck from the list.
+TEST(ProgramCensus, EveryDialogOpenedInGermanIsOpenedInAnEnglishEdition) {
+    if (!std::getenv("TAMO_PROGRAM_CENSUS"))
+        GTEST_SKIP() << "reads what the program cases opened: ctest runs it after them (test_program_census)";
+    const std::set<std::string> opened = censusOpened();
+    ASSERT_FALSE(opened.empty()) << "no notes in " << censusFolder();
+    const auto listed = censusGermanRunsOnly();
+    std::size_t dialogs = 0, english = 0;
+    for (const auto& entry : opened) {
+        if (entry.rfind("dialog ", 0) != 0) continue;
+        const std::string name = entry.substr(7);
+        ++dialogs;
+        const bool inEnglish = opened.count("english-dialog " + name) > 0;
+        english += inEnglish ? 1 : 0;
+        const auto reason = listed.find(name);
+        if (inEnglish)
+            EXPECT_EQ(reason, listed.end())
+                << name << " is opened in an English edition now: strike it from " << sourceGermanRunsOnlyList();
+        else
+            EXPECT_NE(reason, listed.end()) << name << " is opened in German runs only: run its case in the US or "
+                                            << "UK edition too, or name why not in " << sourceGermanRunsOnlyList();
+    }
+    for (const auto& [name, why] : listed) {
+        EXPECT_TRUE(opened.count("dialog " + name))
+            << name << " of " << sourceGermanRunsOnlyList() << " is opened by no run now";
+        EXPECT_FALSE(why.empty()) << name << " of " << sourceGermanRunsOnlyList() << " gives no reason";
+    }
+    std::printf("%zu dialogs opened, %zu of them in an English edition; %zu listed as German runs only\n", dialogs,
+                english, listed.size());
 }
 
 // What the English editions' screens showed of German words and untranslated

@@ -53,8 +53,8 @@ TEST(ProgramUsUnits, RouterAndLitgNameFeetAndInches) {
     ASSERT_TRUE(p.service(792)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
     auto router = shownTexts(p, "RWDIALOG");
-    EXPECT_EQ(router["FTHEIGHT"], "Start height [ft:in]:") << dump(p);
-    EXPECT_EQ(router["FTHEIGHT2"], "End height [ft:in]:") << dump(p);
+    EXPECT_EQ(router["FTHEIGHT"], "Start height [ft:in]: ") << dump(p);
+    EXPECT_EQ(router["FTHEIGHT2"], "End height [ft:in]: ") << dump(p);
     EXPECT_EQ(router["SLEHEIGHT"], "0:0") << dump(p);
 
     // A room of 10 x 5 metres handed over in feet, 3 metres high: the room

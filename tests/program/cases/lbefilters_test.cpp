@@ -134,7 +134,7 @@ TEST(ProgramLbeFilters, DemoProjectLockedToAnotherStructureKeepsItsRevision) {
     for (const auto& b : p.shown("box"))
         if (b.size() > 2 && unescape(b.at(2)).find("Struktur") != std::string::npos) info = unescape(b.at(2));
     EXPECT_EQ(info,
-              "Einlesen von LBE-Dateien z.Z. nur in Struktur 1122PPI möglich."
+              "Einlesen von LBE-Dateien z.Z. nur in Struktur 1122PPI möglich.\r\n"
               "Momentane Projekteinstellung: 1122PPPPI")
         << dump(p);
     EXPECT_EQ(fs::readFile(demoDir + "/1__KXLVPOS.DBF"), before);
