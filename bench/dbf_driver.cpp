@@ -11,6 +11,7 @@
 // record ("calls=12.0", from the first append to the last flush).
 // DBF_DRIVER_MAPPING=off in the environment keeps every table header with
 // pread/pwrite, as on a network share, where the engine maps none.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +40,9 @@ int failed(const Table& t, const char* what) {
 // " calls=<system calls since `from`, per record>".
 std::string callsPer(long from, long n) {
     char b[32];
-    std::snprintf(b, sizeof b, " calls=%.2f", n > 0 ? static_cast<double>(benchcalls::count() - from) / n : 0.0);
-    return b;
+    const double per = n > 0 ? static_cast<double>(benchcalls::count() - from) / static_cast<double>(n) : 0.0;
+    const auto end = std::to_chars(b, b + sizeof b, per, std::chars_format::fixed, 2).ptr;
+    return " calls=" + std::string(b, end);
 }
 
 std::string idOf(long i) {
