@@ -11,10 +11,13 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/symbollibrarycases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
+
+using namespace symbollibrarycase;
 
 using List = std::vector<std::string>;
 
@@ -29,12 +32,9 @@ std::string groupMemo(const std::string& table, const std::string& oz) {
 TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     Program p("symbolgrouppage");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    // The demo's user library (the demo library itself is protected).
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
     const std::string table = p.layout().data() + "/METADATA/OXSLGR.DBF";
-    p.setScript(std::string(kChooseDemo) +
+    p.setScript(std::string(kChooseDemo) + chooseLibraryScript(kUserLibrary) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
                 "  set TABPROP SYMAN_GROUP\n"
@@ -51,6 +51,7 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
 
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);
@@ -69,7 +70,8 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     const auto boxes = p.shown("box");
     ASSERT_EQ(boxes.size(), 1u) << dump(p);
     EXPECT_NE(boxes[0][2].find("z.Z. sind keine Update-Daten"), std::string::npos) << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "OSYSTEMPICKMULTIPLEDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "OSYSTEMPICKMULTIPLEDIALOG"}))
+        << dump(p);
     // The group keeps its layer, type and tag; its applications gained "Steckdosen".
     EXPECT_EQ(groupMemo(table, "0010030101"), "002001001\r\n003001001\r\n004010\r\n004020\r\n005001\r\n") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

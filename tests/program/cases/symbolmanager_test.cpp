@@ -11,12 +11,14 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/symbollibrarycases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
 using List = std::vector<std::string>;
+using namespace symbollibrarycase;
 
 std::string storedText(const std::string& table, const std::string& oz) {
     dbf::Table t;
@@ -33,12 +35,10 @@ std::string storedText(const std::string& table, const std::string& oz) {
 TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
     Program p("symbolmanager");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
     // The project works on the user library: the manager starts there and
     // remembers the group within it.
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
-    p.setScript(std::string(kChooseDemo) +
+    p.setScript(std::string(kChooseDemo) + chooseLibraryScript(kUserLibrary) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
                 "  set LVSYMS Wandleuchte\n"
@@ -47,6 +47,7 @@ TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
 
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);
@@ -74,7 +75,7 @@ TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
     }
     EXPECT_NE(rows.find("Wandleuchte rund"), std::string::npos) << rows << dump(p);
     EXPECT_EQ(cell, "PL1") << "the group's first symbol" << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "SYMMANDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "SYMMANDIALOG"})) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
@@ -91,10 +92,8 @@ std::string storedField(const std::string& table, const std::string& oz, const s
 TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
     Program p("symbolbody");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
-    p.setScript(std::string(kChooseDemo) +
+    p.setScript(std::string(kChooseDemo) + chooseLibraryScript(kUserLibrary) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
                 "  set LVSYMS Wandleuchte\n"
@@ -117,10 +116,11 @@ TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
     std::string type, size, local;
     for (const auto& c : p.shown("control")) {
         if (c.size() > 3 && c[2] == "SLETYPE") type = c[3];
@@ -143,10 +143,8 @@ TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
 TEST(SymbolManager, UsBodyDialogIsInFeetAndInches) {
     Program p("symbolbody-us", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
-    p.setScript(std::string(kChooseDemo) +
+    p.setScript(std::string(kChooseDemo) + chooseLibraryScript(kUserLibraryEnglish) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
                 "  set LVSYMS \"Wall light\"\n"
@@ -164,9 +162,10 @@ TEST(SymbolManager, UsBodyDialogIsInFeetAndInches) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3) shown[c[2]] = unescape(c[3]);
@@ -187,10 +186,8 @@ TEST(SymbolManager, UsBodyDialogIsInFeetAndInches) {
 TEST(SymbolManager, PasteDialogRefusesAProtectedTarget) {
     Program p("symbolpaste");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
-    p.setScript(std::string(kChooseDemo) +
+    p.setScript(std::string(kChooseDemo) + chooseLibraryScript(kUserLibrary) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
                 "  set TABPROP SYMAN_GROUP\n"
@@ -210,6 +207,7 @@ TEST(SymbolManager, PasteDialogRefusesAProtectedTarget) {
     const std::string table = p.layout().data() + "/METADATA/OXSLGR.DBF";
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);
     (void)p.cad().readAnswer();
