@@ -26,15 +26,17 @@ using namespace lightingcase;
 TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     Program p("lightingexchange");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("program/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
     const std::string demo = p.layout().projects() + "/Demo";
-    // The interchange file needs a RELUX program path, as the RELUX mode does.
-    ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "MVLT path", "RELUX", "/bin/true"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     const std::string file = demo + "/Buero.LXI";
+    // The interchange file needs a RELUX program path, as the RELUX mode does:
+    // the user sets it up first in the RELUX mode's configuration.
     p.setScript(std::string(kChooseDemo) +
                 "dialog DIALUXDIALOG\n"
+                "  press PBDLXCFG\n"
+                "  press PBCANCEL\n"
+                "  next\n"
                 "  show FTFILE\n"
                 "  show PBEXPORT\n"
                 "  set SLEFILE " +
@@ -42,6 +44,9 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
                 "\n"
                 "  press PBEXPORT\n"
                 "  press PBIMPORT\n"
+                "dialog DLXCFGDIALOG\n"
+                "  set SLEPATH /bin/true\n"
+                "  press PUSHBUTTON1\n"
                 "box 1 Glowplan\n" +
                 kMatchCeilingLight);
     ASSERT_TRUE(p.start()) << p.problem();
@@ -49,13 +54,19 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
+    const std::vector<std::string> room = {"Büro 1", "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"};
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", room));
+    ASSERT_TRUE(p.service(734)) << dump(p);
+    (void)cad.readAnswer();
+    EXPECT_EQ(profile::getString(p.layout().home() + "/MVLT.INI", "MVLT path", "RELUX", ""), "/bin/true") << dump(p);
+    p.shownFromHere();
     // Two luminaires of the lighting group and a socket of another group.
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
                                              {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1,1,2.5"}},
                                               {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3,2,2.5"}},
                                               {{1, "oxISym"}, {2, "1B0"}, {3, "00202010001"}, {9, "0.5,0.5,0.3"}}}));
-    ASSERT_TRUE(
-        cad.writeRequest("CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", room));
     ASSERT_TRUE(p.service(784)) << dump(p);
     const auto a = cad.readAnswer();
 
