@@ -35,18 +35,27 @@ bool tpxWizardHas(const std::vector<std::string>& names, const std::string& name
 TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
     Program p("tpxwizards", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Zweit/ALT.TXT", "an exchange file the user received");
-    p.allowWrittenBeforeStart("projects/Zweit/MVLT.INI",
-                              "not yet through the program: a further project folder (the navigator makes one)");
-    ASSERT_TRUE(demo::addProject(p.layout(), "Zweit"));
     const std::string demo = p.layout().projects() + "/Demo";
-    const std::string second = p.layout().projects() + "/Zweit";
-    testsupport::writeAll(second + "/ALT.TXT", "old");
+    // The second project's folder, made through the navigator; the user
+    // declines to set it up, so it holds no tables yet.
+    const NewProject zweit = newProject(p, "Zweit");
+    const std::string second = zweit.folder;
+    std::string declined = zweit.script;
+    const auto question = declined.find("box 6 Einrichten");
+    ASSERT_NE(question, std::string::npos) << declined;
+    declined.replace(question, 5, "box 7");
     const std::string folder = p.layout().root + "/pakete";
     stdfs::create_directories(folder);
     const std::string package = folder + "/DEMO.TPX";
     // The package's work folder in the exchange folder stays between runs.
     p.allowFile("TPX");
+
+    p.setScript(declined);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_FALSE(zweit.make(p)) << "set up though declined" << dump(p);
+    ASSERT_TRUE(stdfs::is_directory(second)) << dump(p);
+    // An exchange file the user received, saved into the project.
+    testsupport::writeAll(second + "/ALT.TXT", "old");
 
     p.setScript(std::string(kChooseDemo) +
                 "dialog TPXOUTDIALOG\n"
@@ -56,7 +65,7 @@ TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
                 "\n"
                 "  set MLEDESCR \"Stand der Planung\"\n"
                 "  press PBNEXT\n");
-    ASSERT_TRUE(p.start()) << p.problem();
+    p.shownFromHere();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("EXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
