@@ -49,14 +49,9 @@ std::string appName(Program& p) {
 TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     Program p("demo", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Second/MVLT.INI",
-                              "not yet through the program: a further project folder (the navigator makes one)");
-    ASSERT_TRUE(demo::addProject(p.layout(), "Second"));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog DBREORGDIALOG\n"
-                "  press PBOK\n"
-                "  press PBCANCEL\n"
-                "box 1 Error\n");
+    // The second project is the user's own, made through the navigator.
+    const NewProject made = newProject(p, "Second");
+    p.setScript(made.script);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
 
@@ -65,6 +60,14 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(before.find('['), std::string::npos) << before;
     EXPECT_FALSE(cad.menu().empty());
+    ASSERT_TRUE(made.make(p)) << dump(p);
+
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DBREORGDIALOG\n"
+                "  press PBOK\n"
+                "  press PBCANCEL\n"
+                "box 1 Error\n");
+    p.shownFromHere();
 
     // Project choice through the navigator, answered by the script.
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
@@ -75,7 +78,7 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     EXPECT_TRUE(stdfs::exists(demoDir + "/PLAN_LIS.DBF"));
 
     // Service 769 switches to the second project.
-    const std::string second = p.layout().projects() + "/Second";
+    const std::string second = made.folder;
     ASSERT_TRUE(cad.writeRequest("", {}, cadsim::ProjectSync{second, "Plan.dwg", ""}));
     ASSERT_TRUE(p.service(769)) << dump(p);
     EXPECT_EQ(cad.caption(), before + "   [" + second + "]") << dump(p);
@@ -98,7 +101,8 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     // the box for the unknown service.
     auto pngs = p.shown("png");
     EXPECT_EQ(pngs.size(), 3u) << dump(p);
-    EXPECT_EQ(p.keepPictures().size(), 3u);
+    // Kept are these and the three the second project's making took.
+    EXPECT_EQ(p.keepPictures().size(), 6u) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
