@@ -172,7 +172,10 @@ TEST(ProgramAutoLabelling, BatchRunLabelsTheDrawingOrLeavesCancel) {
         SCOPED_TRACE(blocked ? "result table blocked" : "labelled");
         Program p(blocked ? "autolabelbatchblocked" : "autolabelbatch");
         ASSERT_TRUE(p.laidOut()) << p.problem();
-        p.allowWrittenBeforeStart("data/METADATA/AUTOADR.INI", "not yet through the program: a setting in AUTOADR.INI");
+        p.allowWrittenBeforeStart(
+            "data/METADATA/AUTOADR.INI",
+            "the batch run labels with cabling system 16's rules ([OSYSTEM16] of AUTOADR.INI); the labelling "
+            "settings write a system's rules only once OXCM.INI defines it, and the demo's defines two");
         const std::string demo = p.layout().projects() + "/Demo";
         std::ofstream(p.layout().data() + "/METADATA/AUTOADR.INI", std::ios::app | std::ios::binary)
             << "[OSYSTEM16]\r\nRules=1\r\nRULE1_Descr=Leuchten\r\nRULE1_Method=1\r\n"

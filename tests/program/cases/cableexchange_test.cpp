@@ -54,9 +54,13 @@ std::vector<std::string> xchStoredCables(const std::string& demo) {
 TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChooser) {
     Program p("cableexchange", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/TPI2.INI", "not yet through the program: a setting in TPI2.INI");
+    p.allowWrittenBeforeStart(
+        "data/METADATA/TPI2.INI",
+        "no dialog writes [Settings] Active and SymOZ of TPI2.INI, which the installation does not ship: "
+        "the administrator sets the distribution placement up in the file");
     p.allowWrittenBeforeStart("data/METADATA/TPI2.INI.R4.3",
-                              "not yet through the program: a setting in TPI2.INI (its release 4.3 copy)");
+                              "no dialog writes [Settings] Active and SymOZ of TPI2.INI.R4.3, the release copy the "
+                              "installation does not ship either: the administrator writes it with the plain file");
     const std::string demo = p.layout().projects() + "/Demo";
     xchPlacementSettings(p);
     p.setScript(std::string(kChooseDemo) +

@@ -29,7 +29,10 @@ std::map<std::string, std::string> completenessControls(const Program& p) {
 TEST(Completeness, Service723ChecksTheSelectionAndHandsTheIncompleteObjectOver) {
     Program p("checkman");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXAOK.INI", "not yet through the program: a setting in OXAOK.INI");
+    p.allowWrittenBeforeStart(
+        "data/METADATA/OXAOK.INI",
+        "no dialog defines a plant code system: OXAOK.INI's [OSYSTEMDEF] and its APPDATA keys are the "
+        "administrator's edit of the file, which the configuration manager does not list");
     std::ofstream(p.layout().data() + "/METADATA/OXAOK.INI", std::ios::binary)
         << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=111\r\nDescr=AKZ\r\n"
            "APPDATACOUNT=1\r\nAPPDATA1KEY=ADR_TEXTPROP\r\nAPPDATA1VAL=82\r\n";
@@ -80,7 +83,10 @@ TEST(Completeness, Service723ChecksTheSelectionAndHandsTheIncompleteObjectOver) 
 TEST(Completeness, Service723VisJobAndCallbackKeepTheDialogUsable) {
     Program p("checkmanvis");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXAOK.INI", "not yet through the program: a setting in OXAOK.INI");
+    p.allowWrittenBeforeStart(
+        "data/METADATA/OXAOK.INI",
+        "no dialog defines a plant code system: OXAOK.INI's [OSYSTEMDEF] and its APPDATA keys are the "
+        "administrator's edit of the file, which the configuration manager does not list");
     std::ofstream(p.layout().data() + "/METADATA/OXAOK.INI", std::ios::binary)
         << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=111\r\nDescr=AKZ\r\n"
            "APPDATACOUNT=1\r\nAPPDATA1KEY=ADR_TEXTPROP\r\nAPPDATA1VAL=82\r\n";

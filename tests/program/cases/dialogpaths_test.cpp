@@ -250,7 +250,10 @@ TEST(DialogPaths, TermTableOfTheEnglishDataLanguage) {
 TEST(DialogPaths, ResourceOverviewOfTheLockSubsystem) {
     Program p("dialogpaths-locks");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("program/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
+    p.allowWrittenBeforeStart(
+        "program/MVLT.INI",
+        "no dialog writes [RLTC] IsActive of MVLT.INI: the administrator switches the lock subsystem on "
+        "in the file, which the configuration manager does not list");
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     walkPaths(

@@ -131,7 +131,10 @@ TEST(ProgramDrawings, TitleBlockServiceWritesTheBlockFileAndRefusesABadBlockName
 TEST(ProgramDrawings, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
     Program p("launchlocks", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("program/MVLT.INI", "not yet through the program: a setting in MVLT.INI");
+    p.allowWrittenBeforeStart(
+        "program/MVLT.INI",
+        "no dialog writes [RLTC] IsActive of MVLT.INI: the administrator switches the lock subsystem on "
+        "in the file, which the configuration manager does not list");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
     p.allowFile("ZV.CAD");

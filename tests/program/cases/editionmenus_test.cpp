@@ -177,7 +177,10 @@ TEST(ProgramEditionMenus, TranslatorCommandsPerEdition) {
         SCOPED_TRACE(c.edition);
         Program p(std::string("editionmenu-translator-") + c.edition, c.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
-        p.allowWrittenBeforeStart("data/METADATA/OXLANG.INI", "not yet through the program: a setting in OXLANG.INI");
+        p.allowWrittenBeforeStart(
+            "data/METADATA/OXLANG.INI",
+            "no dialog writes [GENERAL] GUI-TRANSLATOR of OXLANG.INI: the administrator switches the "
+            "translator on in the file, which the configuration manager does not list");
         EXPECT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
         p.setScript(std::string(kChooseDemo) +
                     "dialog OYTRANSTABLEDIALOG\n  escape\n"
