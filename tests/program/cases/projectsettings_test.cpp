@@ -69,18 +69,27 @@ bool disabled(const std::vector<std::string>& line) { return line.size() > 4 && 
 TEST(ProgramProjectSettings, CadServiceOpensTheProjectPageAndWritesTheSettings) {
     Program p("projectsettings-cad");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/KXREVS.DBF", "not yet through the program: records of KXREVS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/KXREVS.DBT", "not yet through the program: records of KXREVS.DBT");
-    const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(tenderTables(demo, false));
-    p.setScript(std::string(kChooseDemo) +
+    // A project of the user's own, made through the navigator: no revision
+    // holds positions yet, so its OZ mask is open.
+    const NewProject made = newProject(p, "Neubau");
+    const std::string project = made.folder;
+    // First the main window's project data: the user gives the project its
+    // OZ mask, which the CAD side's project page then leaves as it is.
+    p.setScript(made.script +
                 "dialog KXSETDIALOG\n"
+                "  set TABPA LV\n"
+                "  set SLEOZMASKE 1122PPPPI\n"
+                "  press PBOK\n"
+                "  next\n"
                 "  show TABPA\n"
                 "  set SLEPROJEKTBEZ \"Halle 7, Umbau\"\n"
                 "  set SLENL Ulm\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(made.make(p)) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
+    ASSERT_EQ(storedField(project + "/KXSET.DBF", "OZMASKE"), "1122PPPPI") << dump(p);
+    p.shownFromHere();
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(791)) << dump(p);
     EXPECT_EQ(classes(p).back(), "KXSETDIALOG") << dump(p);
@@ -88,9 +97,9 @@ TEST(ProgramProjectSettings, CadServiceOpensTheProjectPageAndWritesTheSettings) 
     ASSERT_EQ(tabs.size(), 1u) << dump(p);
     EXPECT_EQ(tabs[0].at(3), "PROJEKT") << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
-    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "PBEZ"), "Halle 7, Umbau");
-    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "NL"), "Ulm");
-    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "OZMASKE"), "1122PPPPI");
+    EXPECT_EQ(storedField(project + "/KXSET.DBF", "PBEZ"), "Halle 7, Umbau");
+    EXPECT_EQ(storedField(project + "/KXSET.DBF", "NL"), "Ulm");
+    EXPECT_EQ(storedField(project + "/KXSET.DBF", "OZMASKE"), "1122PPPPI");
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -133,11 +142,11 @@ TEST(ProgramProjectSettings, MainWindowCommandOpensBothPagesWithTheMaskClosedOve
 TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
     Program p("projectsettings-masks");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/KXREVS.DBF", "not yet through the program: records of KXREVS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/KXREVS.DBT", "not yet through the program: records of KXREVS.DBT");
-    const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(tenderTables(demo, false));
-    p.setScript(std::string(kChooseDemo) +
+    // A project of the user's own, made through the navigator: no revision
+    // holds positions yet, so its OZ mask is open.
+    const NewProject made = newProject(p, "Neubau");
+    const std::string project = made.folder;
+    p.setScript(made.script +
                 "dialog KXSETDIALOG\n"
                 "  set TABPA LV\n"
                 "  press PBOZMASKE\n"
@@ -147,13 +156,13 @@ TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
                 "  show LBOZMASKEN\n"
                 "  set LBOZMASKEN \"3 Titelebenen, Position 3\"\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(made.make(p)) << dump(p);
     ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
     const auto list = controlLines(p, "LBOZMASKEN");
     ASSERT_EQ(list.size(), 1u) << dump(p);
     EXPECT_NE(list[0].at(3).find("REB: 2 Titelebenen, Position 4, Index"), std::string::npos) << dump(p);
     EXPECT_EQ(controlLines(p, "SLEOZMASKE").at(0).at(3), "112233PPP") << dump(p);
-    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "OZMASKE"), "112233PPP") << dump(p);
+    EXPECT_EQ(storedField(project + "/KXSET.DBF", "OZMASKE"), "112233PPP") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
