@@ -2,6 +2,7 @@
 // service 818, as the CAD side opens the import.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,13 +79,14 @@ TEST(ProgramRoomImport, ExchangeFileIntoTheDemoBuilding) {
 TEST(ProgramRoomImport, DrawingWithoutSettingsOpensNothing) {
     Program p("roomimportnosettings");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
-    ASSERT_TRUE(emptyDemoDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
+    // The demo's schematic SO-0001 has no database yet: the CAD side never
+    // set it up.
+    ASSERT_FALSE(std::filesystem::exists(demo + "/so-0001.TDB"));
     p.setScript(std::string(kChooseDemo) + "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    const cadsim::ProjectSync drawing{demo, "so-0001", "SO"};
     EXPECT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, drawing));
     // The CAD side hears back although no dialog opened.
     EXPECT_TRUE(p.service(818)) << dump(p);
