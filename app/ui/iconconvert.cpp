@@ -1,5 +1,6 @@
 #include "app/ui/iconconvert.h"
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/findfile.h"
@@ -25,7 +26,12 @@ CONVERTICONWIN::CONVERTICONWIN(QWidget* owner)
     setClassName("CONVERTICONWIN");
 }
 
-CONVERTICONDIALOG::CONVERTICONDIALOG(QWidget* owner) : CONVERTICONWIN(owner) { setClassName("CONVERTICONDIALOG"); }
+CONVERTICONDIALOG::CONVERTICONDIALOG(QWidget* owner) : CONVERTICONWIN(owner) {
+    setClassName("CONVERTICONDIALOG");
+    // The window shows while the pictures are made: its caption in the
+    // edition's words.
+    setCaption(app::_T(caption(), "DIALOG_CAPTION"));
+}
 
 bool CONVERTICONDIALOG::CONVERTIMAGE(const std::string& base) {
     // Without a source the controls would still show the previous symbol,
