@@ -198,11 +198,29 @@ TEST(ContourRecognition, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
 TEST(ContourRecognition, TheLayerOfASignatureInTheEnglishEdition) {
     Program p("contour-uk", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/Door.oxaSIG", "not yet through the program: records of Door.oxaSIG");
     const std::string demo = p.layout().projects() + "/Demo";
-    std::ofstream(demo + "/Door.oxaSIG") << "learnt signature";
-    p.setScript(std::string(kChooseDemo) + "file " + demo + "/Door.oxaSIG\n" +
+    const std::string temp = p.layout().temp();
+    p.allowFile("OXSL.SLD");
+    p.allowFile("OXSL.DWG");
+    // The signature learnt first: the elements picked on the CAD side.
+    p.setScript(std::string(kChooseDemo) +
                 "dialog OXCADIALOG\n"
+                "  set TABMODULES TABSIG\n"
+                "  press PBPICKSIG\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(755)) << dump(p);
+    ASSERT_EQ(cad.readAnswer().parameters, (std::vector<std::string>{"PICKSIG", "0"})) << dump(p);
+    std::ofstream(demo + "/TEMP.SIG") << "learnt signature";
+    std::filesystem::copy_file(std::string(TAMO_SOURCE_DIR) + "/resources/slides/CONLINES3.SLD", temp + "/OXSL.SLD");
+    std::ofstream(temp + "/OXSL.DWG") << "picked elements";
+    // Saved as "Door", then added to the recognition's signatures.
+    p.setScript(std::string(kChooseDemo) + "file " + demo + "/Door.oxaSIG\n" + "file " + demo + "/Door.oxaSIG\n" +
+                "dialog OXCADIALOG\n"
+                "  set TABMODULES TABSIG\n"
+                "  press PBSIGSAVE\n"
                 "  set TABMODULES TABCA\n"
                 "  press PBADD\n"
                 "  press PBLAYERDEF\n"
@@ -221,12 +239,10 @@ TEST(ContourRecognition, TheLayerOfASignatureInTheEnglishEdition) {
                 "  show LBOBS\n"
                 "  set LBOBS Doors\n"
                 "  press PBOK\n");
-    ASSERT_TRUE(p.start()) << p.problem();
-    auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(p.service(755)) << dump(p);
+    auto back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_EQ(contourCaseRead(demo + "/Door.oxaSIG"), "learnt signature") << dump(p);
     const auto shown = contourCaseShown(p);
     EXPECT_EQ(shown.count("LBOBS") ? shown.at("LBOBS") : "", "<none>|Doors") << dump(p);
     EXPECT_NE(shown.count("LVSIG") ? shown.at("LVSIG").find(";Doors;") : std::string::npos, std::string::npos)
