@@ -49,8 +49,14 @@ private:
 TEST(ItemEditors, AnEditedSubTypeReachesTheInsertionDataOfTheRunningProgram) {
     Program p("subtypeeditor");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXSLGR.DBF", "not yet through the program: records of OXSLGR.DBF");
-    p.allowWrittenBeforeStart("data/METADATA/OXSLGR.DBT", "not yet through the program: records of OXSLGR.DBT");
+    p.allowWrittenBeforeStart(
+        "data/METADATA/OXSLGR.DBF",
+        "the sub-type editor runs in the test process: the type tree's explorer that opens it in the "
+        "program is not built yet");
+    p.allowWrittenBeforeStart(
+        "data/METADATA/OXSLGR.DBT",
+        "the sub-type editor runs in the test process: the type tree's explorer that opens it in the "
+        "program is not built yet");
     const std::string master = p.layout().data() + "/METADATA";
     {
         gui::ensureApplication();

@@ -76,8 +76,12 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
 TEST(ProgramResultManager, MissingReportTableNotifiesTheCadSide) {
     Program p("resultmanager-noreports", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/ENGLISH/OXREPS.DBF", "not yet through the program: records of OXREPS.DBF");
-    p.allowWrittenBeforeStart("data/METADATA/OXREPS.DBF", "not yet through the program: records of OXREPS.DBF");
+    p.allowWrittenBeforeStart("data/METADATA/ENGLISH/OXREPS.DBF",
+                              "removed: an installation that lost its report table, which no path of the program "
+                              "removes");
+    p.allowWrittenBeforeStart("data/METADATA/OXREPS.DBF",
+                              "removed: an installation that lost its report table, which no path of the program "
+                              "removes");
     for (const auto& e : stdfs::recursive_directory_iterator(p.layout().data()))
         if (e.path().filename() == "OXREPS.DBF") stdfs::remove(e.path());
     // Ahead of the project choice's "Query" answer, which would match too.

@@ -47,7 +47,10 @@ std::vector<cadsim::ObjectProperties> vis3dDemoSymbols(const demo::Layout& l) {
 TEST(ProgramVis3dExport, Service756WritesTheBodiesOfTheDemoSymbols) {
     Program p("vis3d");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXSL.DBF", "not yet through the program: records of OXSL.DBF");
+    p.allowWrittenBeforeStart(
+        "data/METADATA/OXSL.DBF",
+        "a 3D body for the ceiling light of the protected demo library, whose symbols the symbol manager "
+        "keeps read-only; the demo ships no body for it");
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(vis3dSetLibraryBody(p.layout(), "00201010001", "CU;0.600;0.400;0.100;1;0.000;0.000;0"));
     const auto symbols = vis3dDemoSymbols(p.layout());
