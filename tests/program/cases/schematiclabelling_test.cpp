@@ -3,55 +3,49 @@
 // "Textstelle / Datenfeld definieren" and "Attribut definieren".
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
-#include "platform/dbf/dbf.h"
+#include "platform/automation/bus.h"
+#include "platform/fs/fs.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
-// The demo's schematic settings with the terminal scheme set to 1, as the
-// project's own copies (plain and per release).
-bool projectSettingsWithScheme1(const Program& p) {
-    int written = 0;
-    for (const char* name : {"OXV.INI", "OXV.INI.R4.2", "OXV.INI.R4.21", "OXV.INI.R4.3"}) {
-        std::ifstream in(p.layout().data() + "/METADATA/" + name, std::ios::binary);
-        if (!in) continue;
-        std::stringstream all;
-        all << in.rdbuf();
-        std::string text = all.str();
-        const auto at = text.find("\nKLEMMENBEZ=");
-        if (at == std::string::npos) return false;
-        text.replace(at + 1, text.find_first_of("\r\n", at + 1) - at - 1, "KLEMMENBEZ=1");
-        std::ofstream out(p.layout().projects() + "/Demo/" + name, std::ios::binary);
-        out << text;
-        if (!out) return false;
-        ++written;
-    }
-    return written > 0;
+namespace stdfs = std::filesystem;
+
+// The terminal scheme set to 1 as the user sets it: the configuration
+// manager copies the schematic settings into the project and hands that copy
+// to the desktop's editor, where the user changes the scheme.
+void projectSettingsWithScheme1(Program& p) {
+    const std::string script = p.script();
+    p.setScript(
+        "box 6 kopieren\n"
+        "dialog CONFIGMANDIALOG\n"
+        "  set LVINIFILES Verteiler-Manager\n"
+        "  press PBPROJEKT\n"
+        "  set LVINIFILES Verteiler-Manager\n"
+        "  press PBEDIT\n"
+        "  press PBCANCEL\n");
+    ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
+    ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
+    std::string file = p.opened();
+    while (!file.empty() && (file.back() == '\n' || file.back() == '\r')) file.pop_back();
+    ASSERT_EQ(stdfs::path(file).parent_path(), stdfs::path(p.layout().projects() + "/Demo")) << file;
+    std::string text = testsupport::readAll(file);
+    const auto at = text.find("\nKLEMMENBEZ=");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at + 1, text.find_first_of("\r\n", at + 1) - at - 1, "KLEMMENBEZ=1");
+    ASSERT_TRUE(fs::writeFileAtomic(file, text, false)) << file;
+    p.setScript(script);
+    p.shownFromHere();
 }
 
 TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
     Program p("schematiclabelling", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXATTS.DBF", "not yet through the program: records of OXATTS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/OXV.INI", "not yet through the program: a setting in OXV.INI");
-    p.allowWrittenBeforeStart("projects/Demo/OXV.INI.R4.3",
-                              "not yet through the program: a setting in OXV.INI (its release 4.3 copy)");
-    ASSERT_TRUE(projectSettingsWithScheme1(p));
-    {
-        // The target is chosen from the building tree.
-        dbf::Table defs;
-        ASSERT_TRUE(defs.open(p.layout().data() + "/METADATA/OXATTS.DBF", dbf::Share::Exclusive));
-        for (defs.goTop(); !defs.eof(); defs.skip())
-            if (static_cast<int>(defs.getNumber("ATTCODE")) == 1001) {
-                EXPECT_TRUE(defs.putNumber("INPMETHOD", 3));
-                ASSERT_TRUE(defs.commit());
-            }
-    }
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXVATTEDITDIALOG\n"
                 "  set SLESTRKR 3\n"
@@ -68,6 +62,7 @@ TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_NO_FATAL_FAILURE(projectSettingsWithScheme1(p));
 
     // 520: the rules fill terminal and identifier from circuit 3 on L1.
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"LS1", "|L1|3|SV1|", "1000", "", "1008", "", "1070", ""}));
