@@ -13,6 +13,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
+#include "platform/automation/bus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
@@ -42,17 +43,24 @@ std::string roomHeight(const std::string& value) {
 }
 
 // The demo building gets zones in its ordering system: storeys and, below
-// "02", zones on the second level.
-bool roomsZoneLevels(const demo::Layout& l) {
-    for (const char* name : {"OXI.INI", "OXI.INI.R4.3"}) {
-        const std::string file = l.data() + "/METADATA/" + name;
-        std::string text = roomsRead(file);
-        const auto at = text.find("LEVEL2ClassID=31");
-        if (at == std::string::npos) return false;
-        text.replace(at, 16, "LEVEL2ClassID=31,32\r\nAPPDATACOUNT=1\r\nAPPDATA1KEY=ZONE_OZ\r\nAPPDATA1VAL=02");
-        roomsWrite(file, cp::fromUtf8(text, cp::CodePage::CP1252));
-    }
-    return true;
+// "02", zones on the second level. The user enters them in the building
+// structure's settings, which the configuration manager hands to the
+// desktop's editor.
+void roomsZoneLevels(Program& p) {
+    const std::string script = p.script();
+    p.setScript("dialog CONFIGMANDIALOG\n  set LVINIFILES \"Building structure\"\n  press PBEDIT\n  press PBCANCEL\n");
+    ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
+    ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
+    std::string file = p.opened();
+    while (!file.empty() && (file.back() == '\n' || file.back() == '\r')) file.pop_back();
+    ASSERT_NE(file.find("OXI.INI"), std::string::npos) << file;
+    std::string text = roomsRead(file);
+    const auto at = text.find("LEVEL2ClassID=31");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 16, "LEVEL2ClassID=31,32\r\nAPPDATACOUNT=1\r\nAPPDATA1KEY=ZONE_OZ\r\nAPPDATA1VAL=02");
+    roomsWrite(file, cp::fromUtf8(text, cp::CodePage::CP1252));
+    p.setScript(script);
+    p.shownFromHere();
 }
 
 // Two offices with outlines and heights of their own, a zone around them,
@@ -101,21 +109,18 @@ const char* kRoomsScript =
 TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     Program p("rooms", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXI.INI", "not yet through the program: a setting in OXI.INI");
-    p.allowWrittenBeforeStart("data/METADATA/OXI.INI.R4.3",
-                              "not yet through the program: a setting in OXI.INI (its release 4.3 copy)");
     p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
     p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
     p.allowWrittenBeforeStart("projects/Demo/OXOBSIX1.NTX", "not yet through the program: records of OXOBSIX1.NTX");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string table = demo + "/OXOBS.DBF";
-    ASSERT_TRUE(roomsZoneLevels(p.layout()));
     ASSERT_TRUE(roomsAndZoneRows(table));
     // The case's outlines are in metres, and its drawing with them (the US
     // demo's drawings are in feet).
     p.setScript(kRoomsScript);
     for (const char* f : {"OXGM.RP", "RPDATA.CAD", "OXRP.RP"}) p.allowFile(f);
     ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_NO_FATAL_FAILURE(roomsZoneLevels(p));
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({}, "DE")}), "") << dump(p);
     auto& cad = p.cad();
