@@ -82,6 +82,8 @@ OXVATTEDITINPUTDIALOG::OXVATTEDITINPUTDIALOG(OXVATTEDITTABWIN& page)
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBCANCEL", gui::Event::Clicked, [this] { PBCANCEL(); });
     on("PBBROWSE", gui::Event::Clicked, [this] { PBBROWSE(); });
+    // The prompt is the attribute's own description, a text of the data.
+    ADDNOTRANSLATECONTROL(*control("FTPROMPT"));
     DISPLAYDATA();
 }
 

@@ -103,6 +103,8 @@ TEST_P(DialogPathsOfTheCad, PropertyPagesAndSettingsPages) {
     Program p(editionRun("dialogpaths-pages", GetParam()), GetParam());
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     std::vector<DialogPath> paths;
+    // The caption the CAD side gives the page, in its own edition's language.
+    const std::string page = GetParam() == "DE" ? "Seite" : "Page";
     // The route line pages of the single-property dialog, by property ID.
     for (const auto& [id, resource] :
          std::vector<std::pair<std::string, std::string>>{{"80", "OXPROPGLOBALTABSUBLINEWIN"},
@@ -113,13 +115,13 @@ TEST_P(DialogPathsOfTheCad, PropertyPagesAndSettingsPages) {
                                                           {"55", "OXPROPGLOBALTABSTATUSWIN"}})
         paths.push_back({"route line page " + id,
                          "dialog OXPROPGLOBALDIALOG\n  escape\n",
-                         serviceStep(724, {"Seite", id}, kRouteLine),
+                         serviceStep(724, {page, id}, kRouteLine),
                          {resource}});
     // The consumer classes of the connected-value page, and a new one.
     paths.push_back({"connected value, consumer classes",
                      "dialog OXPROPGLOBALDIALOG\n  press PBTYPES\n  escape\n"
                      "dialog OXVGDIALOG\n  press PBNEW\n  escape\ndialog OXVGPROPDIALOG\n  escape\n",
-                     serviceStep(724, {"Seite", "200"}, {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}),
+                     serviceStep(724, {page, "200"}, {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}),
                      {"OXVGWIN", "OXVGPROPWIN"}});
     // The material tab of a symbol: a base position taken, then its quantity.
     paths.push_back({"material tab, quantity",
@@ -337,7 +339,8 @@ TEST_P(DialogPathsOfTheCad, CadServices) {
         // The lighting calculation of a room in the DIALux mode: its program settings.
         {"lighting calculation, program settings",
          "dialog DIALUXDIALOG\n  press PBDLXCFG\n  press PBCANCEL\ndialog DLXCFGDIALOG\n  escape\n",
-         serviceStep(19, {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"},
+         serviceStep(19,
+                     {p.dataText("Büro 1"), "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"},
                      {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}}}),
          {"DLXCFGWIN"}},
         // A circuit's text of the schematic labelling, and the values used for it before.
@@ -425,7 +428,24 @@ TEST_P(DialogPathsOfTheMenu, ImportsOfFilesThatDoNotFitTheBill) {
     const std::string kdx = p.layout().projects() + "/PREISE.KDX";
     const std::string morven = p.layout().projects() + "/FREMD.DAT";
     const std::string fixtures = std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures";
-    std::filesystem::copy_file(fixtures + "/zept/demo.kdx", kdx);
+    {
+        // An English edition's user receives the tender in English: the short texts the
+        // import names of the positions the bill lacks.
+        std::ifstream in(fixtures + "/zept/demo.kdx", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (GetParam() != "DE")
+            for (const auto& [german, english] : std::vector<std::pair<std::string, std::string>>{
+                     {"Mantelleitung NYM-J 3x1,5", p.dataText("Mantelleitung NYM-J 3x1,5")},
+                     {"Leitung", "Cable"},
+                     {"Befestigung", "Fixing"},
+                     {"Schalter \"Feuchtraum\"", "Switch \"damp room\""}}) {
+                const std::string line = "KurzText1=" + german + "\r\n";
+                const auto at = text.find(line);
+                ASSERT_NE(at, std::string::npos) << line;
+                text.replace(at, line.size(), "KurzText1=" + english + "\r\n");
+            }
+        std::ofstream(kdx, std::ios::binary) << text;
+    }
     {
         std::ifstream in(fixtures + "/morven_demo.dat", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
