@@ -162,12 +162,13 @@ TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
         "\n"
         "  press PBOK\n";
     // A step's editions: the UK edition's editor shows no contract clauses, no Word output and no
-    // German text browsers (StLB, ZVEH), and its report list no internal take-off summary.
+    // German text browsers (StLB, ZVEH).
     struct Step {
         std::string script;
         std::vector<std::string> resources;
         std::set<std::string> editions = {"DE", "UK"};
     };
+    const bool english = GetParam() != "DE";
     const std::vector<Step> steps = {
         {"  press PBSORTLV\ndialog LVSORTDIALOG\n  escape\n", {"LVSORTWIN"}},
         {"  set TABINPUT TABEDIT\n  press PBLANGTEXT\ndialog KXLVTABLTDIALOG\n  escape\n", {"KXLVTABLTWIN"}},
@@ -187,19 +188,16 @@ TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
          "dialog LVSTRUKTPICKDIALOG\n  escape\n",
          {"LVPWIN", "LVSTRUKTPICKWIN"},
          {"DE"}},
-        // The option pages of the tender reports and the workbook print options.
-        {"  press PBPRINT\ndialog KXREPORTDIALOG\n  set CBREPORTS " + scriptWord(p.uiText("Kostenermittlung")) +
+        // The option pages of the tender reports and the workbook print options (the report
+        // names of the edition's own report table).
+        {"  press PBPRINT\ndialog KXREPORTDIALOG\n  set CBREPORTS " +
+             scriptWord(english ? "Cost calculation" : "Kostenermittlung") +
              "\n  set TABOPTIONS ANLR\n"
              "  set CBREPORTS " +
-             scriptWord(p.uiText("Aufmaß-Zusammenstellung intern")) +
+             scriptWord(english ? "Take-off summary, internal" : "Aufmaß-Zusammenstellung intern") +
              "\n  set TABOPTIONS AUFMZ\n  press PBOPTIONS\n  escape\n"
              "dialog XLSPRINTOPTIONSDIALOG\n  escape\n",
-         {"KXREPORTWIN", "KXREPORTANLROPTIONSWIN", "KXREPORTAUFMZOPTIONSWIN", "XLSPRINTOPTIONSWIN"},
-         {"DE"}},
-        {"  press PBPRINT\ndialog KXREPORTDIALOG\n  set CBREPORTS " + scriptWord(p.uiText("Kostenermittlung")) +
-             "\n  set TABOPTIONS ANLR\n  press PBOPTIONS\n  escape\ndialog XLSPRINTOPTIONSDIALOG\n  escape\n",
-         {"KXREPORTWIN", "KXREPORTANLROPTIONSWIN", "XLSPRINTOPTIONSWIN"},
-         {"UK"}},
+         {"KXREPORTWIN", "KXREPORTANLROPTIONSWIN", "KXREPORTAUFMZOPTIONSWIN", "XLSPRINTOPTIONSWIN"}},
         // The text browsers of a position: the StLB level choice and the ZVEH options.
         {"  set TVTITEL " + scriptWord(" 2  " + p.dataText("Steckdosen und Schalter")) + "\n  set LVPOS " +
              scriptWord(p.dataText("Mantelleitung NYM-J 3x1,5")) +
