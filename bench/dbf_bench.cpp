@@ -20,48 +20,9 @@
 #include <string>
 #include <utility>
 
+#include "bench/syscount.h"
 #include "platform/dbf/dbf.h"
 #include "platform/dbf/io.h"
-
-// The file calls the engine makes, counted: this program's definitions
-// stand before the C library's, and go to the kernel directly. Memory
-// mapped headers and the clock (vDSO) make no system call and are not seen.
-namespace {
-std::atomic<long> gCalls{0};
-}  // namespace
-extern "C" {
-ssize_t pread(int fd, void* b, size_t n, off_t off) { return ++gCalls, syscall(SYS_pread64, fd, b, n, off); }
-ssize_t pread64(int fd, void* b, size_t n, off_t off) { return ++gCalls, syscall(SYS_pread64, fd, b, n, off); }
-ssize_t pwrite(int fd, const void* b, size_t n, off_t off) { return ++gCalls, syscall(SYS_pwrite64, fd, b, n, off); }
-ssize_t pwrite64(int fd, const void* b, size_t n, off_t off) { return ++gCalls, syscall(SYS_pwrite64, fd, b, n, off); }
-ssize_t pwritev(int fd, const struct iovec* v, int n, off_t off) {
-    return ++gCalls, syscall(SYS_pwritev, fd, v, n, off, 0);
-}
-off_t lseek(int fd, off_t off, int whence) { return ++gCalls, syscall(SYS_lseek, fd, off, whence); }
-off_t lseek64(int fd, off_t off, int whence) { return ++gCalls, syscall(SYS_lseek, fd, off, whence); }
-int fstat(int fd, struct stat* st) { return ++gCalls, static_cast<int>(syscall(SYS_fstat, fd, st)); }
-int fstat64(int fd, struct stat64* st) { return ++gCalls, static_cast<int>(syscall(SYS_fstat, fd, st)); }
-int ftruncate(int fd, off_t len) { return ++gCalls, static_cast<int>(syscall(SYS_ftruncate, fd, len)); }
-static int countedFcntl(int fd, int cmd, va_list ap) {
-    void* arg = va_arg(ap, void*);
-    ++gCalls;
-    return static_cast<int>(syscall(SYS_fcntl, fd, cmd, arg));
-}
-int fcntl(int fd, int cmd, ...) {
-    va_list ap;
-    va_start(ap, cmd);
-    const int r = countedFcntl(fd, cmd, ap);
-    va_end(ap);
-    return r;
-}
-int fcntl64(int fd, int cmd, ...) {
-    va_list ap;
-    va_start(ap, cmd);
-    const int r = countedFcntl(fd, cmd, ap);
-    va_end(ap);
-    return r;
-}
-}
 
 namespace {
 
@@ -132,9 +93,9 @@ void appendRecords(benchmark::State& state, Share share, const char* name, bool 
     const std::string b = base(name, records);
     long calls = 0;
     for (auto _ : state) {
-        const long before = gCalls.load();
+        const long before = benchcalls::count();
         const std::string error = buildTable(b, share, records, withMemo);
-        calls += gCalls.load() - before;
+        calls += benchcalls::count() - before;
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;

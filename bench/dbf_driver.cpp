@@ -6,7 +6,12 @@
 //   dbf_driver pack N DIR                     every 10th record deleted (1, 11, 21 ...), PACK with the 3 NTX open
 //   dbf_driver join N DIR                     N appends to the SHARED.DBF another driver is filling (IDs "J...")
 //   dbf_driver verify N DIR                   SHARED.DBF exclusive: N records, 3 indexes whole, memos of their own record
-// Prints "<mode> <n> <milliseconds of the workload body> <check>".
+// Prints "<mode> <n> <milliseconds of the workload body> <check>"; the check
+// of an append or a join ends with the system calls the engine made per
+// record ("calls=12.0", from the first append to the last flush).
+// DBF_DRIVER_MAPPING=off in the environment keeps every table header with
+// pread/pwrite, as on a network share, where the engine maps none.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/syscount.h"
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/io.h"
 
 namespace {
 
@@ -28,6 +35,14 @@ long msSince(Clock::time_point t0) {
 int failed(const Table& t, const char* what) {
     std::fprintf(stderr, "error: %s: %s\n", what, t.lastError().c_str());
     return 1;
+}
+
+// " calls=<system calls since `from`, per record>".
+std::string callsPer(long from, long n) {
+    char b[32];
+    const double per = n > 0 ? static_cast<double>(benchcalls::count() - from) / static_cast<double>(n) : 0.0;
+    const auto end = std::to_chars(b, b + sizeof b, per, std::chars_format::fixed, 2).ptr;
+    return " calls=" + std::string(b, end);
 }
 
 std::string idOf(long i) {
@@ -47,6 +62,7 @@ int append(long n, const std::string& dir, bool shared, bool noMemo, std::string
         !t.createIndex(b + "NUM.NTX", "STR(NUM,10,2)+ID"))
         return failed(t, "index");
     std::string text, memo;
+    const long calls = benchcalls::count();
     for (long i = 0; i < n; ++i) {
         text = "Name " + std::to_string(i % 977) + " Teil";
         bool good = t.appendBlank() && t.putString(1, idOf(i)) && t.putString(2, text) &&
@@ -58,7 +74,7 @@ int append(long n, const std::string& dir, bool shared, bool noMemo, std::string
         if (!good) return failed(t, "append");
     }
     if (!t.flush()) return failed(t, "flush");
-    check = "records=" + std::to_string(t.lastRec());
+    check = "records=" + std::to_string(t.lastRec()) + callsPer(calls, n);
     t.close();
     return 0;
 }
@@ -72,6 +88,7 @@ int join(long n, const std::string& dir, std::string& check) {
         !t.openIndex(b + "NUM.NTX"))
         return failed(t, "open");
     std::string text, memo;
+    const long calls = benchcalls::count();
     for (long i = 0; i < n; ++i) {
         text = "Name " + std::to_string(i % 977) + " Teil";
         memo = "Bemerkung zu Datensatz " + std::to_string(i) + "\r\nZweite Zeile\r\n";
@@ -81,7 +98,7 @@ int join(long n, const std::string& dir, std::string& check) {
             return failed(t, "append");
     }
     if (!t.commit() || !t.flush()) return failed(t, "flush");
-    check = "records=" + std::to_string(t.lastRec());
+    check = "records=" + std::to_string(t.lastRec()) + callsPer(calls, n);
     return 0;
 }
 
@@ -159,6 +176,8 @@ int main(int argc, char** argv) {
     const long n = argc > 2 ? std::atol(argv[2]) : 100000;
     const std::string dir = argc > 3 ? argv[3] : ".";
     const std::string arg = argc > 4 ? argv[4] : "";
+    if (const char* m = std::getenv("DBF_DRIVER_MAPPING"); m && std::string(m) == "off")
+        detail::setHeaderMapping(false);
     std::string check;
     Clock::time_point t0 = Clock::now();
     int rc;

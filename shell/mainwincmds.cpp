@@ -328,7 +328,12 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             auto request = std::make_shared<classification::OSYSTEMREQUEST>();
             request->owned = engine->_XOOBS();
             request->deliverNotices = true;
+            // The cable table follows the structure: a line deleted or
+            // renumbered takes its cables along.
+            if (request->owned) request->owned->ADDNOTIFICATIONCLIENT(engine);
             show("OSYSTEMDIALOG", {Value(request)});
+            // The structure holds the engine as its client: the engine lets go of it.
+            engine->_XOOBS(nullptr);
             engine->DESTROY();
             return true;
         };

@@ -358,16 +358,30 @@ bool putBackShared(const std::string& folder, const SharedTable& st, const std::
         // The handle reads its record and the count anew.
         if (attached && ok) (void)t->goTo(std::min(t->recNo(), t->lastRec()));
     } else {
-        // Record by record: only what still holds the change's bytes.
-        std::map<std::uint32_t, std::pair<std::optional<std::string>, std::string>> records;
+        // Record by record: only what still holds the change's bytes. The
+        // last journaled write may not have happened (the journal goes to
+        // disk first), so its record may still hold the bytes it had before
+        // that write; every other record holds its last journaled bytes.
+        struct Images {
+            std::optional<std::string> first;  // before the change
+            std::string last;                  // the change's last write
+            std::optional<std::string> beforeLast;
+        };
+        std::map<std::uint32_t, Images> records;
         for (const JournalEntry& e : entries) {
-            auto [it, first] = records.try_emplace(e.recno, e.before, e.after);
-            if (!first) it->second.second = e.after;
+            auto [it, first] = records.try_emplace(e.recno, Images{e.before, e.after, e.before});
+            if (!first) {
+                it->second.beforeLast = it->second.last;
+                it->second.last = e.after;
+            }
         }
+        const std::uint32_t lastWritten = entries.empty() ? 0 : entries.back().recno;
         for (const auto& [r, images] : records) {
             if (!t->goTo(r) || t->eof() || t->recNo() != r) continue;
             const std::string current = t->rawRecord();
-            if (current != images.second) continue;
+            const bool changes = current == images.last ||
+                                 (r == lastWritten && images.beforeLast && current == *images.beforeLast);
+            if (!changes) continue;
             std::string back;
             if (images.first)
                 back = *images.first;

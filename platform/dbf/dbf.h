@@ -2,6 +2,19 @@
 // dBASE table engine: DBF tables with DBT memo files and Clipper NTX index
 // files, shared access through the Clipper lock offsets. Texts are UTF-8 at
 // this interface and in the table's code page on disk.
+//
+// Files changed under a handle: a program that ignores our locks (cp, a
+// backup restored, a sync tool) may cut a table, memo or index file or copy
+// another over it while a handle has it open. Before a write the handle
+// looks whether each file is still the one it opened, and once it finds one
+// changed it answers every call with an error and writes nothing more. When
+// it looks: where a header is mapped, at every write through the mapping (no
+// system call); the rest (a length, an unmapped header, an index's status)
+// at the first write after the handle was left alone for a moment and at
+// the first write of every request of the program's peer (requestBoundary),
+// never for each record of a run, which nothing but the handle itself
+// changes; what the lock protocol reads anyway (a shared table's count, a
+// shared index's header) at every write. The details are with IdleCheck.
 #include <cstdint>
 #include <functional>
 #include <memory>

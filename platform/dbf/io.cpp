@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -145,6 +146,24 @@ bool setLock(int fd, short type, off_t start, off_t len, bool wait) {
         if (errno != EINTR) return false;
     }
     return true;
+}
+
+namespace {
+clockid_t chooseIdleClock() {
+    timespec res{};
+    const auto half = std::chrono::nanoseconds(IdleCheck::kGap).count() / 2;
+    if (::clock_getres(CLOCK_MONOTONIC_COARSE, &res) == 0 && res.tv_sec == 0 && res.tv_nsec <= half)
+        return CLOCK_MONOTONIC_COARSE;
+    return CLOCK_MONOTONIC;
+}
+}  // namespace
+
+std::int64_t idleClock() {
+    static const clockid_t clock = chooseIdleClock();
+    timespec ts{};
+    ::clock_gettime(clock, &ts);
+    // Offset by one so that the value is never 0, which IdleCheck reads as "never used".
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec + 1;
 }
 
 off_t fileSize(int fd) { return ::lseek(fd, 0, SEEK_END); }

@@ -30,41 +30,58 @@ inline void wr32(unsigned char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// When an exclusive handle looks at its file again before a write. Between
-// two of its writes nothing of ours changes the file but those writes, whose
-// effect the handle knows; only a program that ignores our locks (cp, a
-// backup restored, a sync tool) can, and such a program comes between a
-// user's requests, not between two records of one run. So the handle reads
-// the file's length and header again only once it has left the file alone
-// for kGap: a run of writes costs a clock read each (no system call), and the
-// first write after a pause is checked. Where the header is mapped its bytes
-// are compared at every write besides, which costs nothing.
-//
-// A new request of the program's peer (requestBoundary) makes the check due
-// as well: another program acts between requests, however quickly the next
-// one follows, and what the program finishes of the last one at the start of
-// the next must not write into a file changed meanwhile.
+// Nanoseconds of a monotonic clock that is cheap to read (no system call):
+// the coarse one where its resolution is at most half of IdleCheck::kGap,
+// else the fine one. Never 0.
+std::int64_t idleClock();
+
+// When a handle looks at its files again before a write (that they are
+// still the files it opened: see fileStillOurs, memoStillOurs, stillOurs).
+// Between two of its writes nothing of ours changes a file but those
+// writes, whose effect the handle knows: an exclusive handle's own commits
+// cannot change the file between two of them, and shared handles of ours
+// never cut a file or copy another over it. Only a program that ignores our
+// locks (cp, a backup restored, a sync tool) can, and such a program comes
+// between a user's requests, not between two records of one run. So the
+// rule is:
+//   - where the header is mapped, its bytes are compared at every write,
+//     which costs no system call (a page cut off the file fails the mapping);
+//   - the rest (a file's length, an index's status, an unmapped header) is
+//     looked at once the handle has left the file alone for kGap, and at the
+//     first write of every request of the program's peer (requestBoundary):
+//     another program acts between requests, however quickly the next one
+//     follows, and what the program finishes of the last one at the start of
+//     the next must not write into a file changed meanwhile;
+//   - a run of writes costs one read of the coarse clock per file and write
+//     (no system call, a few nanoseconds); the first write after a pause pays
+//     the look, one cheap value per file where it can (a length, a header
+//     word), else the index's status.
+// What the lock protocol reads anyway (a shared table's count under the
+// append lock, a shared index's header under its lock) is compared every time.
 class IdleCheck {
 public:
-    static constexpr std::chrono::microseconds kGap{250};
+    // A pause of kGap plus the clock's resolution (at most half of kGap, see
+    // idleClock) is always seen; two records of one run are microseconds apart.
+    static constexpr std::chrono::milliseconds kGap{10};
     // True when the check is due; every call counts as the handle's use.
     bool due() {
-        const auto now = std::chrono::steady_clock::now();
+        const std::int64_t now = idleClock();
         const unsigned request = requestNumber();
-        const bool idle = now - last_ >= kGap || request != request_;
+        const bool idle = now - last_ >= kGapNs || request != request_ || last_ == 0;
         last_ = now;
         request_ = request;
         return idle;
     }
     // The next call is checked (a file just opened counts as checked).
-    void reset() { last_ = {}; }
+    void reset() { last_ = 0; }
     void touch() {
-        last_ = std::chrono::steady_clock::now();
+        last_ = idleClock();
         request_ = requestNumber();
     }
 
 private:
-    std::chrono::steady_clock::time_point last_{};
+    static constexpr std::int64_t kGapNs = std::chrono::nanoseconds(kGap).count();
+    std::int64_t last_ = 0;  // 0: never used
     unsigned request_ = 0;
 };
 

@@ -285,7 +285,8 @@ struct Table::Impl {
         refusedWrite = true;
         refusedIn = requestNumber();
     }
-    // Exclusive use: when the table and memo files were last looked at or written.
+    // When the table file (exclusive use) and the memo file were last looked
+    // at or written (see IdleCheck).
     detail::IdleCheck tableIdle, memoIdle;
     // Shared use, headers not mapped: the record whose append read the table
     // header under the append lock, so that its first text need not read it
@@ -828,9 +829,10 @@ struct Table::Impl {
     // below it (exclusive use: it is what we wrote), and it is at least as
     // long as our last text; else another program cut it or copied over it.
     bool memoStillOurs(bool force = false) {
-        // Held exclusively, the header through its mapping at every text and
-        // the rest when the check is due (IdleCheck); shared, every time.
-        const bool due = memoIdle.due() || shared || force;
+        // The header through its mapping at every text, the rest when the
+        // check is due (IdleCheck), held shared or exclusively: our own
+        // handles never cut the file or copy over it.
+        const bool due = memoIdle.due() || force;
         if (!due && !memoHeader.mapped()) return true;
         unsigned char h[4];
         bool good = memoHeader.read(memoFd, h, 4, 0);

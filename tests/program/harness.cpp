@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -333,6 +334,7 @@ Program::~Program() {
 }
 
 void Program::setScript(const std::string& text) {
+    scriptText_ = text;
     // Written beside and renamed, so the program never reads half a script.
     const std::string tmp = script_ + ".new";
     std::ofstream(tmp, std::ios::binary | std::ios::trunc) << text;
@@ -587,7 +589,8 @@ std::string sourceReportTable() { return (stdfs::path(TAMO_MASTERDATA_SOURCE) / 
 
 void Program::recordCensus() const {
     std::set<std::string> seen;
-    for (const auto& f : shown()) {
+    const auto all = allShown();
+    for (const auto& f : all) {
         if (f.size() > 3 && (f[0] == "dialog" || f[0] == "window-shown")) seen.insert("dialog " + f[3]);
         if (f.size() > 2 && f[0] == "page") seen.insert("dialog " + f[2]);
         if (f.size() > 1 && f[0] == "report") seen.insert("report " + f[1]);
@@ -614,11 +617,19 @@ void Program::recordCensus() const {
             if (c == '\t' || c == '\n' || c == '\r') c = ' ';
         return t;
     };
-    for (const auto& f : englishScreenFindings(pngDir_, shown()))
+    for (const auto& f : englishScreenFindings(pngDir_, all))
         out << edition_ << "\t" << field(f.where) << "\t" << field(f.what) << "\t" << field(f.text) << "\n";
 }
 
 std::vector<std::vector<std::string>> Program::shown() const {
+    auto all = allShown();
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(shownFrom_, all.size())));
+    return all;
+}
+
+void Program::shownFromHere() { shownFrom_ = allShown().size(); }
+
+std::vector<std::vector<std::string>> Program::allShown() const {
     std::vector<std::vector<std::string>> out;
     std::istringstream in(readText(script_ + ".log"));
     std::string line;

@@ -6,8 +6,8 @@
 // and no stray file in the exchange folder.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,6 +46,8 @@ public:
     // The answer script (format: platform/gui/testscript.h); may be rewritten
     // while the program runs.
     void setScript(const std::string& text);
+    // The script last set.
+    const std::string& script() const { return scriptText_; }
     // Starts the program; without a script it runs as a user would start it
     // offscreen. False (see problem()) when it does not come up.
     bool start(bool withScript = true);
@@ -79,6 +81,9 @@ public:
 
     // What the program showed: one entry per line of the script's log.
     std::vector<std::vector<std::string>> shown() const;
+    // From here on shown() leaves out what the program showed so far (a
+    // case's preparation through the program); the censuses read it all.
+    void shownFromHere();
     // The shown entries of one kind ("dialog", "box", "file", "png", "fail").
     std::vector<std::vector<std::string>> shown(const std::string& kind) const;
     std::string errorOutput() const;
@@ -101,15 +106,6 @@ public:
     // on purpose (a case that takes a term out of the term table), with the
     // reason: the census of English screens leaves its screens out.
     void keepOutOfEnglishCensus(const std::string& reason) { outOfEnglishCensus_ = reason; }
-    // The cabling system's tables of the demo (boards, lines, cables) that a
-    // case lays out before the start, where a user would enter them in the
-    // cable manager: files of projects/Demo, named as above.
-    void allowCableTablesWrittenBeforeStart(std::initializer_list<const char*> files) {
-        for (const char* f : files)
-            allowWrittenBeforeStart(
-                std::string("projects/Demo/") + f,
-                "not yet through the program: boards, lines and cables the cable manager would enter");
-    }
 
     // Service 790; true when the program ended by itself with status 0, left
     // no process and no stray file behind.
@@ -133,6 +129,8 @@ private:
     // The reason a case gave for writing `file` before the first start, "-" for none.
     std::string writtenBeforeReason(const std::string& file) const;
     std::set<std::string> exchangeFiles() const;
+    // Every line of the script's log, shownFromHere() or not.
+    std::vector<std::vector<std::string>> allShown() const;
 
     std::string name_;
     std::string edition_;
@@ -144,7 +142,7 @@ private:
     bool laidOut_ = false;
     std::unique_ptr<automation::PrivateBus> bus_;
     std::unique_ptr<cadsim::CadSim> cad_;
-    std::string script_, pngDir_;
+    std::string script_, scriptText_, pngDir_;
     std::string cadTitle_;
     std::string display_;
     std::string locale_;
@@ -157,6 +155,7 @@ private:
     // (size and change time), until the first start compares them.
     std::map<std::string, std::pair<std::uintmax_t, long long>> laidOutFiles_;
     bool startedOnce_ = false;
+    std::size_t shownFrom_ = 0;  // log lines shown() leaves out
     std::map<std::string, std::string> writtenBefore_;
     std::string outOfEnglishCensus_;
     std::string problem_;

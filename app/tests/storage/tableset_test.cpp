@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,23 @@ std::uint32_t found(tamo::dbf::Table& t, const std::string& name) {
     return t.recNo();
 }
 
+// A change of the shared table in another process that writes through
+// `writes` and ends without commit or rollback, as if killed; its marker
+// stays.
+void cutOffChange(const stdfs::path& dir, const std::function<bool(tamo::dbf::Table&)>& writes) {
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+    if (pid == 0) {
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        const bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock() &&
+                        writes(mine);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A change that fails puts the shared table back into the same file: a
 // handle another workstation keeps open finds every key as before.
 TEST(TableSet, ASharedTableGoesBackIntoTheFileEveryOpenHandleReads) {
@@ -236,20 +254,11 @@ TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
     tamo::dbf::Table theirs;
     ASSERT_TRUE(openShared(theirs, dir));
     EXPECT_EQ(found(theirs, "eve"), 5u);
-    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
-    if (pid == 0) {
-        tamo::dbf::Table mine;
-        TableSetChange set;
-        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
-        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
-        ok = ok && mine.goTo(4) && mine.putString("NAME", "dot") && mine.commit();
-        ok = ok && mine.appendBlank() && mine.putString("NAME", "fay") && mine.commit();
-        ok = ok && mine.appendBlank() && mine.putString("NAME", "gil") && mine.commit();
-        ::_exit(ok ? 0 : 1);  // no commit, no rollback: as if killed
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(cutOffChange(dir, [](tamo::dbf::Table& mine) {
+        return mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit() && mine.goTo(4) &&
+               mine.putString("NAME", "dot") && mine.commit() && mine.appendBlank() && mine.putString("NAME", "fay") &&
+               mine.commit() && mine.appendBlank() && mine.putString("NAME", "gil") && mine.commit();
+    }));
     ASSERT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
     // The other workstation: a delete, a change, an append, and a change of
     // a record the cut-off change wrote (record 4) and of one it added (7).
@@ -281,6 +290,50 @@ TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
     ASSERT_TRUE(fresh.goTo(6));
     EXPECT_TRUE(fresh.deleted());
     EXPECT_EQ(fresh.getString("NAME", true), "");
+}
+
+// A change cut off between journaling a write and making it: the record
+// still holds what the change wrote before that write, and the recovery
+// still knows it for the change's (a revision's list entry, whose rule was
+// written last, stayed behind without its tables).
+TEST(TableSet, ARecordWhoseLastJournaledWriteNeverHappenedIsStillUndone) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path& dir = work.path();
+    sharedTable(dir);
+    tamo::dbf::Table theirs;
+    ASSERT_TRUE(openShared(theirs, dir));
+    ASSERT_NO_FATAL_FAILURE(cutOffChange(dir, [](tamo::dbf::Table& mine) {
+        return mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit() && mine.appendBlank() &&
+               mine.putString("NAME", "fay") && mine.commit() && mine.goTo(6) && mine.putString("NAME", "fay2") &&
+               mine.commit();
+    }));
+    // The last write was journaled but had not reached the table: record 6
+    // as it was before it.
+    {
+        std::string table = get(dir / "SHARED.DBF");
+        const std::size_t header = static_cast<unsigned char>(table[8]) | static_cast<unsigned char>(table[9]) << 8;
+        const std::size_t length = static_cast<unsigned char>(table[10]) | static_cast<unsigned char>(table[11]) << 8;
+        const std::size_t at = header + 5 * length;
+        ASSERT_EQ(table.substr(at + 1, 4), "fay2");
+        table.replace(at + 1, 4, "fay ");
+        std::fstream f(dir / "SHARED.DBF", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.write(table.data() + at, static_cast<std::streamsize>(length));
+    }
+    // Another workstation writes too, so the table is undone record by record.
+    ASSERT_TRUE(theirs.goTo(1) && theirs.rlock() && theirs.putString("NAME", "amy") && theirs.commit());
+    theirs.unlock();
+    tamo::app::recoverTable((dir / "SHARED.DBF").string());
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    tamo::dbf::Table fresh;
+    ASSERT_TRUE(openShared(fresh, dir));
+    EXPECT_EQ(found(fresh, "amy"), 1u);
+    EXPECT_EQ(found(fresh, "bob"), 2u);
+    EXPECT_EQ(found(fresh, "fay"), 0u);
+    EXPECT_EQ(found(fresh, "fay2"), 0u);
+    ASSERT_TRUE(fresh.goTo(6));
+    EXPECT_TRUE(fresh.deleted());
+    EXPECT_TRUE(fresh.verifyIndex(1));
 }
 
 // A record of the shared table locked by another workstation holds the

@@ -296,6 +296,79 @@ TEST(ChangedUnderHandle, AMemoFileChangedUnderTheHandleTakesNoText) {
     }
 }
 
+// An exclusive handle appends a run of records with texts and keys, the
+// user leaves it idle, and another process changes one of its files: the
+// first write of the next run reports it, and the changed file keeps what
+// the other process left there, on the mapped header path and the pread one.
+TEST(ChangedUnderHandle, AnExclusiveHandleIdleBetweenRunsFindsAFileAnotherProcessChanged) {
+    TempDir dir;
+    const Structure s = {{"KEY", 'C', 12, 0}, {"TEXT", 'M', 10, 0}};
+    auto run = [](Table& t, int from, int records) {
+        for (int i = from; i < from + records; ++i)
+            if (!(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) &&
+                  t.putMemo(2, "text of record " + std::to_string(i)) && t.commit()))
+                return i - from;
+        return records;
+    };
+    // OTHER: another layout, no memo; OLDER: this layout, fewer records.
+    for (const char* name : {"FRESH", "OLDER", "OTHER"}) {
+        Table t;
+        ASSERT_TRUE(t.create(dir / (std::string(name) + ".DBF"), name[1] == 'T' ? kCutOther : s)) << t.lastError();
+        ASSERT_TRUE(t.createIndex(dir / (std::string(name) + ".NTX"), name[1] == 'T' ? "NAME" : "KEY"));
+        if (name[1] == 'L') ASSERT_EQ(run(t, 1, 30), 30);
+        ASSERT_TRUE(t.flush());
+    }
+    {
+        Table t;  // a memo file of another table
+        ASSERT_TRUE(t.create(dir / "NOTES.DBF", s)) << t.lastError();
+        ASSERT_EQ(run(t, 1, 5), 5);
+    }
+    struct Case {
+        const char* name;
+        const char* victim;  // the file the other process changes
+        const char* from;    // what it copies over the file; null: cuts it to `cutTo`
+        off_t cutTo;
+    };
+    const Case cases[] = {
+        {"another table copied over", "ROWS.DBF", "OTHER.DBF", 0},
+        {"an older copy of the table copied over", "ROWS.DBF", "OLDER.DBF", 0},
+        {"table cut to its header", "ROWS.DBF", nullptr, 32 + 2 * 32 + 1},
+        {"table cut to 0", "ROWS.DBF", nullptr, 0},
+        {"another memo copied over", "ROWS.DBT", "NOTES.DBT", 0},
+        {"memo cut to its header", "ROWS.DBT", nullptr, 512},
+        {"an older index of the same key copied over", "ROWS.NTX", "OLDER.NTX", 0},
+        {"index cut to 0", "ROWS.NTX", nullptr, 0},
+    };
+    for (const bool maps : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (maps ? ", mapped" : ", pread"));
+            setHeaderMapping(maps);
+            for (const char* ext : {".DBF", ".DBT", ".NTX"})
+                ASSERT_TRUE(copyOver(dir / (std::string("FRESH") + ext), dir / (std::string("ROWS") + ext)));
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive) && t.openIndex(dir / "ROWS.NTX")) << t.lastError();
+            ASSERT_EQ(run(t, 1, 200), 200) << t.lastError();
+            // The other process, while the handle is left alone.
+            const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+            if (pid == 0) {
+                const std::string victim = dir / c.victim;
+                const bool done = c.from ? copyOver(dir / c.from, victim) : ::truncate(victim.c_str(), c.cutTo) == 0;
+                _exit(done ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
+            const std::string left = readFile(dir / c.victim);
+            pause();
+            EXPECT_EQ(run(t, 201, 50), 0) << "a record of the next run was taken";
+            EXPECT_NE(t.lastError().find("changed by another program"), std::string::npos) << t.lastError();
+            t.close();
+            EXPECT_EQ(readFile(dir / c.victim), left) << "the handle wrote into the file the other process left";
+        }
+    }
+    setHeaderMapping(true);
+}
+
 // A text belongs to a record of the table: a table copied over under a shared
 // handle takes no text into the memo file, whether the text follows an append
 // (whose header read may serve it), a text already written for that record,

@@ -28,19 +28,7 @@ namespace {
 constexpr int kAdrmAddress = 910, kAdrmText = 911, kAdrmIndex = 912;
 
 // Two boards of the demo's cabling system 010.
-bool adrmCableStructure(const std::string& demo) {
-    dbf::Table t;
-    cablecase::ccWithoutDemoCables(demo);
-    if (!t.create(demo + "/CMSTRUCT.DBF", data::layouts::itemTable())) return false;
-    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-             {"01001", "UV 1"}, {"0100101", "Linie 1"}, {"01002", "UV 2"}}) {
-        EXPECT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", descr));
-        if (!t.commit()) return false;
-    }
-    return true;
-}
+std::vector<cablecase::CcItem> adrmCableStructure() { return {{"01", "UV 1"}, {"0101", "Linie 1"}, {"02", "UV 2"}}; }
 
 // The project's stored defaults by tag.
 std::map<std::string, std::string> adrmDefaults(const std::string& demo) {
@@ -89,9 +77,7 @@ std::string adrmAwait(Program& p, const std::string& status, const std::string& 
 TEST(ProgramAddressManager, AssignTransferAndCloseThenAFilterOfTheFilterSet) {
     Program p("addressmanager");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(adrmCableStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +
@@ -102,6 +88,7 @@ TEST(ProgramAddressManager, AssignTransferAndCloseThenAFilterOfTheFilterSet) {
                 "  press PBPICK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, adrmCableStructure()), "") << dump(p);
     auto& cad = p.cad();
 
     // The symbols the CAD side offers; the address manager for addresses.

@@ -40,11 +40,7 @@ bool amtechAnyExportFile(const std::string& folder) {
 TEST(ProgramAmtechExport, ButtonOpensTheCircuitChooserFirst) {
     Program p("amtechexport", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    cablecase::ccWithoutDemoCables(demo);
-    ASSERT_TRUE(cablecase::ccItemRows(
-        demo + "/CMSTRUCT.DBF", {{"01001", "DB 1"}, {"0100101", "Lights 1RYB"}, {"0100102", "Sockets 2R"}}, true));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -55,6 +51,8 @@ TEST(ProgramAmtechExport, ButtonOpensTheCircuitChooserFirst) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, {{"01", "DB 1"}, {"0101", "Lights 1RYB"}, {"0102", "Sockets 2R"}}), "")
+        << dump(p);
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
@@ -71,22 +69,6 @@ TEST(ProgramAmtechExport, ButtonOpensTheCircuitChooserFirst) {
     EXPECT_FALSE(amtechAnyExportFile(p.layout().projects())) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-}
-
-// The demo's lines named with their way and phase at the end, as the user
-// names the circuits for the export (OZ -> description).
-bool amtechLineNames(const std::string& demo, const std::map<std::string, std::string>& names) {
-    dbf::Table t;
-    if (!t.open(demo + "/CMSTRUCT.DBF", dbf::Share::Exclusive)) return false;
-    std::size_t renamed = 0;
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        t.goTo(r);
-        const auto it = names.find(t.getString("OZ", true));
-        if (it == names.end()) continue;
-        if (!t.putString("DESCR", it->second) || !t.commit()) return false;
-        ++renamed;
-    }
-    return renamed == names.size();
 }
 
 // Properties entered on placed symbols of one demo drawing (handle ->
@@ -135,14 +117,9 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
     using objects::OXI;
     Program p("amtechexportrun", "UK");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string target = demo + "/EXPORT.TQX";
     stdfs::remove(target);
-    ASSERT_TRUE(amtechLineNames(demo, {{"0100101", "Lighting GF L1 1R"},
-                                       {"0100102", "Feeder DB-GF.1 2RYB"},
-                                       {"0100103", "Feeder DB-UF 4RYB"},
-                                       {"0100201", "Lighting UF L1 3L2"}}));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 01\n"
@@ -157,6 +134,14 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                 "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The demo's lines named with their way and phase at the end, as the
+    // user names the circuits for the export.
+    ASSERT_EQ(cablecase::ccRenameCabling(p, {{"0101", "Lighting GF L1 1R"},
+                                             {"0102", "Feeder DB-GF.1 2RYB"},
+                                             {"0103", "Feeder DB-UF 4RYB"},
+                                             {"0201", "Lighting UF L1 3L2"}}),
+              "")
+        << dump(p);
     // The first light and the sub-board with a connected load of their own.
     ASSERT_EQ(amtechSymbolProps(p, "in-0001",
                                 {{"1C0", {{OXI::KPROPUVID, "1"}, {OXI::KPROPUVWAYS, "12"}, {OXI::KPROPUVPHASE, "TP"}}},

@@ -28,6 +28,17 @@ std::vector<std::string> controlsShown(const Program& p, const std::string& name
     return out;
 }
 
+// The items of one system of a structure table.
+std::vector<std::string> itemsOf(const std::string& file, const std::string& system) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Shared)) return {"<not readable>"};
+    for (t.goTop(); !t.eof(); t.skip(1))
+        if (!t.deleted() && t.getString("OZ", true).rfind(system, 0) == 0) out.push_back(t.getString("OZ", true));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // The power cabling: system 001 of the cable manager's systems, added to
 // the cabling settings the configuration manager handed to the desktop's
 // text editor (the file it names), as the user types it there.
@@ -45,44 +56,36 @@ void addPowerCablingSystem(const std::string& opened) {
     ASSERT_TRUE(fs::writeFileAtomic(ini, text, false)) << ini;
 }
 
-// One distribution point of the power cabling in the demo project.
-void addPowerCabling(const Program& p, const std::string& demo) {
-    dbf::Table t;
-    cablecase::ccWithoutDemoCables(demo);
-    ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    EXPECT_TRUE(t.appendBlank());
-    EXPECT_TRUE(t.putString("OZ", "001001"));
-    EXPECT_TRUE(t.putString("DESCR", "UV Keller"));
-    EXPECT_TRUE(t.commit());
-}
-
-std::vector<std::string> itemsOf(const std::string& file) {
-    std::vector<std::string> out;
-    dbf::Table t;
-    if (!t.open(file, dbf::Share::Shared)) return {"<not readable>"};
-    for (t.goTop(); !t.eof(); t.skip(1))
-        if (!t.deleted()) out.push_back(t.getString("OZ", true));
-    std::sort(out.begin(), out.end());
-    return out;
+// The power cabling's distribution point, entered as its user enters it once
+// the project is chosen: the cable manager on the demo's first drawing, its
+// system chosen and the structure button's explorer. Then the busbar's
+// circuit 1 renumbered in the board manager out of the way of the board's
+// first: without symbol master data every circuit becomes a line.
+void enterPowerCabling(Program& p, const std::string& demo) {
+    const std::string script = p.script();
+    p.setScript(
+        "dialog OXCMDIALOG\n  set CBSYSTEM Starkstrom\n  press PBSTRUCT\n  press PBCLOSE\n"
+        "dialog OSYSTEMDIALOG\n  set TVOSYSTEM 0\n  press PBNEW\n  press PBOK\n"
+        "dialog OBNEWDIALOG\n  set SLEOZ 001\n  set SLEDESCR \"UV Keller\"\n  press PBOK\n"
+        "dialog UVMANDIALOG\n  set TVSTRUCT 00101\n  set SLESTRKRNR 9\n  press PBSAVE\n  set TVSTRUCT 001\n"
+        "  press PBCLOSE\n"
+        "box 6\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
+    ASSERT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF", "001"), std::vector<std::string>{"001001"}) << dump(p);
+    const auto circuits = tableRecords(demo + "/UVDATA1P.DBF", {"OBOZ1", "STRKRNR"}, true);
+    EXPECT_NE(std::find(circuits.begin(), circuits.end(), "00101  0001|9"), circuits.end()) << dump(p);
+    p.setScript(script);
+    p.shownFromHere();
 }
 
 TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButtons) {
     Program p("boardcommands");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*", "UVDATA1P.DBF"});
     const std::string demo = p.layout().projects() + "/Demo";
-    addPowerCabling(p, demo);
-    // Without symbol master data every circuit becomes a line: the busbar's
-    // circuit 1 is renumbered out of the way of the board's first.
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(demo + "/UVDATA1P.DBF", dbf::Share::Exclusive));
-        for (t.goTop(); !t.eof(); t.skip(1))
-            if (t.getString("OBOZ1", true) == "00101  0001") {
-                EXPECT_TRUE(t.putNumber("STRKRNR", 9));
-                EXPECT_TRUE(t.commit());
-            }
-    }
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
         "box 6 Einrichten\nbox 6 Anfrage\nbox 6 Query\n"
@@ -98,6 +101,7 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
     ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
     addPowerCablingSystem(p.opened());
+    ASSERT_NO_FATAL_FAILURE(enterPowerCabling(p, demo));
     ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
     const auto shown = classes(p);
     for (const char* c : {"UVMANDIALOG", "UVMANCFGDIALOG", "UVMANBACKDIALOG"})
@@ -134,7 +138,7 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
               ";3;3;;3;;automatisch hinzufügen|;9;0;;9;;automatisch hinzufügen");
     EXPECT_EQ(rows[1],
               ";1;1;x;1;x;keine Aktion|;2;2;x;2;x;keine Aktion|;3;3;x;3;x;keine Aktion|;9;9;x;9;x;keine Aktion");
-    EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF"),
+    EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF", "001"),
               (std::vector<std::string>{"001001", "001001001", "001001002", "001001003", "001001009"}));
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

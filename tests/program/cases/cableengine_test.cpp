@@ -49,22 +49,30 @@ std::vector<CableRow> readCables(const std::string& project) {
     std::vector<CableRow> out;
     dbf::Table t;
     if (!t.open(project + "/CMDATA.DBF", dbf::Share::Shared)) return out;
-    for (t.goTop(); !t.eof(); t.skip())
+    // The cabling system's cables; the demo's power circuit keeps its two.
+    std::size_t others = 0;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (t.deleted()) continue;
+        if (t.getString("SYSNR", true) != "010") {
+            ++others;
+            continue;
+        }
         out.push_back(
             {t.getString("DWG", true), t.getString("HFROM", true), t.getString("HTO", true), t.getMemo("TR")});
+    }
+    EXPECT_EQ(others, 2u);
     return out;
 }
 
 TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     Program p("cableengine");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*"});
-    // The case's own cables, in place of the demo's.
-    cablecase::ccWithoutDemoCables(p.layout().projects() + "/Demo");
     p.setScript(kCableDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    // The case's own cables, in place of the demo's: its boards go with their cables.
+    ASSERT_EQ(cablecase::ccEnterCabling(p, {}), "") << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(stdfs::exists(demo + "/CMDATA.DBF")) << dump(p);
     const cadsim::ProjectSync first{demo, "in-0001", "IN"};

@@ -25,18 +25,8 @@ namespace stdfs = std::filesystem;
 
 // Board 01 of the demo's cabling system 010; two of its lines share a
 // description. The cases run the US edition: its user names them in English.
-bool xchStructure(const std::string& demo) {
-    dbf::Table t;
-    cablecase::ccWithoutDemoCables(demo);
-    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
-    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-             {"01001", "UV 1"}, {"0100101", "Lights"}, {"0100102", "Receptacles"}, {"0100103", "Lights"}}) {
-        EXPECT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", descr));
-        if (!t.commit()) return false;
-    }
-    return true;
+std::vector<cablecase::CcItem> xchStructure() {
+    return {{"01", "UV 1"}, {"0101", "Lights"}, {"0102", "Receptacles"}, {"0103", "Lights"}};
 }
 
 // "TPI2.INI" with the button on and the demo's ceiling light (a group of one layer).
@@ -46,12 +36,18 @@ void xchPlacementSettings(const Program& p) {
             << "[Settings]\r\nActive=1\r\nSymOZ=00201010001\r\n";
 }
 
+// The stored cables of the cabling system 010; the demo's power circuit
+// keeps its two cables as they were.
 std::vector<std::string> xchStoredCables(const std::string& demo) {
-    std::vector<std::string> out;
+    std::vector<std::string> out, others;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMDATA.DBF"))
-        out.push_back(r.at("DWG") + "/" + r.at("SYSNR") + "/" + r.at("LINENR") + "/" + r.at("KNR") + " " +
-                      r.at("HFROM") + ">" + r.at("HTO") + " " + r.at("KABEL_ART") + "/" + r.at("KABEL_DIM"));
+        (r.at("SYSNR") == "010" ? out : others)
+            .push_back(r.at("DWG") + "/" + r.at("SYSNR") + "/" + r.at("LINENR") + "/" + r.at("KNR") + " " +
+                       r.at("HFROM") + ">" + r.at("HTO") + " " + r.at("KABEL_ART") + "/" + r.at("KABEL_DIM"));
     std::sort(out.begin(), out.end());
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, (std::vector<std::string>{"IN-0001/020/01001/0001 1C0>1A2 NYM-J/3x2,5",
+                                                "IN-0001/020/01001/0002 1A2>1A3 NYM-J/3x2,5"}));
     return out;
 }
 
@@ -61,9 +57,7 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
     p.allowWrittenBeforeStart("data/METADATA/TPI2.INI", "not yet through the program: a setting in TPI2.INI");
     p.allowWrittenBeforeStart("data/METADATA/TPI2.INI.R4.3",
                               "not yet through the program: a setting in TPI2.INI (its release 4.3 copy)");
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(xchStructure(demo));
     xchPlacementSettings(p);
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
@@ -72,6 +66,7 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
                 "  press PBDIST\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, xchStructure()), "") << dump(p);
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
@@ -123,9 +118,7 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
 TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotices) {
     Program p("cableexchangecopy", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(xchStructure(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0102\n"
@@ -140,6 +133,7 @@ TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotic
                 "file -\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, xchStructure()), "") << dump(p);
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);

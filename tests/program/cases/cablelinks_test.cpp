@@ -79,7 +79,8 @@ std::vector<std::string> exportTypes(const std::string& project) {
 TEST(ProgramCableLinks, ResultManagerButtonOpensTheLinkDialog) {
     Program p("cablelinks", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "KABLINK.DBF"});
+    p.allowWrittenBeforeStart("projects/Demo/KABLINK.DBF",
+                              "the link table an older release wrote, of its narrower width");
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXMDIALOG\n"
@@ -92,18 +93,22 @@ TEST(ProgramCableLinks, ResultManagerButtonOpensTheLinkDialog) {
                 "  press PBOK\n"
                 "box 1\n");
     writeOldLinkTable(demo);
-    cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    // The project check has made the cable table.
+    // The case's own cables, in place of the demo's: its boards go with their cables.
+    ASSERT_EQ(cablecase::ccEnterCabling(p, {}), "") << dump(p);
     writeLinkCables(demo);
     const std::size_t from = p.cad().windowRecord().size();
     ASSERT_TRUE(p.service(785)) << dump(p);
     const auto shown = classes(p);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "OXMKABLINKDIALOG"), shown.end()) << dump(p);
     EXPECT_FALSE(cadDisabledSince(p, from)) << dump(p);
-    // The export holds the demo cables, one connection row each.
-    EXPECT_EQ(exportTypes(demo), (std::vector<std::string>{"NYM-J", "NHXH-J FE180/E30"})) << dump(p);
+    // The export holds the case's cables, one connection row each, and the
+    // demo's power circuit's two cables, a row for each run on a tray and
+    // one for the rest (three and two).
+    EXPECT_EQ(exportTypes(demo),
+              (std::vector<std::string>{"NYM-J", "NHXH-J FE180/E30", "NYM-J", "NYM-J", "NYM-J", "NYM-J", "NYM-J"}))
+        << dump(p);
     // The stored link shows the short text of the base revision's position:
     // the dialog opened on the base revision.
     bool listed = false, base = false;

@@ -68,9 +68,7 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     const CmmEdition e = GetParam();
     Program p(std::string("cablemanager-") + e.edition, e.edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  show CBSYSTEM\n"
@@ -81,6 +79,7 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(ccEnterCabling(p, ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     // The project check has made the cable table.
     ASSERT_TRUE(cmmCables(demo));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -118,12 +117,11 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
 TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) {
     Program p("cablemanager-refused");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0003", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     const auto shownClasses = classes(p);
@@ -186,9 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
     Program p("cablemanager-cables");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0102\n"
@@ -201,6 +197,7 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_TRUE(cmmCables(demo));
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -246,9 +243,7 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
 TEST(ProgramCableManagerCables, TheCableRowClickedIsTheOneDeleted) {
     Program p("cablemanager-pickrow");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0102\n"
@@ -258,6 +253,7 @@ TEST(ProgramCableManagerCables, TheCableRowClickedIsTheOneDeleted) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_TRUE(cmmCables(demo));
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -291,9 +287,7 @@ TEST(ProgramCableManagerCables, TheCableRowClickedIsTheOneDeleted) {
 TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     Program p("cablemanager-lineinfo", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -303,6 +297,7 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
                 "  press PBADR\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     ASSERT_TRUE(cmmCables(demo));
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -341,9 +336,7 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
 TEST(ProgramCableManagerLengths, FeetAndInchesShowWholeInTheUsEdition) {
     Program p("cablemanager-lengths", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -351,6 +344,7 @@ TEST(ProgramCableManagerLengths, FeetAndInchesShowWholeInTheUsEdition) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive));

@@ -55,15 +55,19 @@ bool cnumCables(const std::string& demo, const std::vector<CnumCable>& cables) {
     return true;
 }
 
-// "drawing/line/sort number: number name" of every stored cable, sorted.
+// "drawing/line/sort number: number name" of every stored cable of the
+// cabling system 010, sorted. The demo's power circuit keeps its two cables
+// as they were: numbering the lines of one system leaves the others alone.
 std::vector<std::string> cnumStored(const std::string& demo) {
-    std::vector<std::string> out;
+    std::vector<std::string> out, others;
     for (const auto& r : ccRawRows(demo + "/CMDATA.DBF")) {
         std::string s = r.at("DWG") + "/" + r.at("LINENR") + "/" + r.at("SORTNR") + ": " + r.at("KNR");
         if (!r.at("KNAME").empty()) s += " " + r.at("KNAME");
-        out.push_back(s);
+        (r.at("SYSNR") == "010" ? out : others).push_back(s);
     }
     std::sort(out.begin(), out.end());
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, (std::vector<std::string>{"IN-0001/01001/0001: 0001", "IN-0001/01001/0002: 0002"}));
     return out;
 }
 
@@ -71,10 +75,10 @@ std::vector<std::string> cnumStored(const std::string& demo) {
 // answering after the demo is chosen; the window is closed at its end.
 void cnumOpen(Program& p, const std::string& script, const std::vector<CnumCable>& cables = kCnumCables) {
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo, p.edition()));
     p.setScript(std::string(kChooseDemo) + script);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     // The project check has made the cable table.
     ASSERT_TRUE(cnumCables(demo, cables));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -106,7 +110,6 @@ std::map<std::string, std::string> cnumShown(const Program& p) {
 TEST(ProgramCableNumbering, BoardRenumbersItsLinesOverBothDrawingsWithoutNamingInTheUsEdition) {
     Program p("cablenumbering-us", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     cnumRun(p, "");
     const auto shown = cnumShown(p);
     EXPECT_EQ(shown.count("OXCMDIALOG.PBSYSTEMSORT") ? shown.at("OXCMDIALOG.PBSYSTEMSORT") : "", "1,2,3...") << dump(p);
@@ -128,7 +131,6 @@ TEST(ProgramCableNumbering, BoardRenumbersItsLinesOverBothDrawingsWithoutNamingI
 TEST(ProgramCableNumbering, RudurazEditionAsksForTheMacroAndNamesTheCables) {
     Program p("cablenumbering-ruduraz", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     cnumRun(p,
             "dialog CMCABLEAUTONAMEDIALOG\n"
             "  show SLEMACRO\n"
@@ -162,7 +164,6 @@ TEST(ProgramCableNumbering, RudurazEditionAsksForTheMacroAndNamesTheCables) {
 TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable) {
     Program p("cablenumbering-locks");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
                                      "dialog OXCMDIALOG\n"
@@ -210,7 +211,6 @@ TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable
 TEST(ProgramCableNumbering, CutAndTheUnlockButtonsReachTheCableTable) {
     Program p("cablenumbering-unlock");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
                                      "dialog OXCMDIALOG\n"
@@ -267,7 +267,6 @@ TEST(ProgramCableNumbering, ALineWithoutItsStartCableKeepsItsNumbersAndIsReporte
         SCOPED_TRACE(edition);
         Program p("cablenumbering-nostart-" + edition, edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
-        p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
         const std::string demo = p.layout().projects() + "/Demo";
         ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
                                          "dialog OXCMDIALOG\n"

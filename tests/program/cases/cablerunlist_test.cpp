@@ -24,9 +24,7 @@ namespace stdfs = std::filesystem;
 TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     Program p("cablerunlist", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    runListStructure(demo);
     p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
@@ -40,6 +38,7 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
     ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");
@@ -92,9 +91,7 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
 TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
     Program p("cablerunlistbook", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    runListStructure(demo);
     stdfs::remove(demo + "/Kabelzugliste.xlsx");
     p.setScript(std::string("dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS Kabelzugliste\n  press PBOK\n") +
                 kChooseDemo + "file " + demo +
@@ -106,6 +103,7 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
                 "  press PBKABZL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
     ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");
@@ -138,12 +136,10 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
 TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
     Program p("cablerunlistnosettings", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
     // A drawing the CAD side has not set up: no settings record.
     ASSERT_TRUE(emptyDemoDrawing(p.layout()));
-    runListStructure(demo);
     p.setScript(std::string("box 1 reorganisiert\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " +
                 demo +
                 "/IN-0001.TDB\n"
@@ -156,6 +152,7 @@ TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
     runListCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);

@@ -43,10 +43,7 @@ std::vector<objects::OXIOBJECT> segRaceways() {
     return out;
 }
 
-bool segStructure(const std::string& demo) {
-    ccWithoutDemoCables(demo);
-    return ccItemRows(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}}, true);
-}
+std::vector<CcItem> segStructure() { return {{"01", "UV 1"}, {"0101", "Linie 1"}}; }
 
 bool segCable(const std::string& demo) {
     {
@@ -86,10 +83,8 @@ std::string segStoredTr(const std::string& demo) {
 TEST(ProgramCableSegments, RoutingStoresTheRouteAndKillClosesAfterVis) {
     Program p("cablesegments");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     auto objects = segRaceways();
-    ASSERT_TRUE(segStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
@@ -97,6 +92,7 @@ TEST(ProgramCableSegments, RoutingStoresTheRouteAndKillClosesAfterVis) {
                 "  press PBTRROUTING\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, segStructure()), "") << dump(p);
     ASSERT_EQ(saveThroughCad(p, objects), "") << dump(p);
     ASSERT_TRUE(segCable(demo));
     auto& cad = p.cad();

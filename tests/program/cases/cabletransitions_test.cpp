@@ -77,12 +77,19 @@ std::vector<std::string> ctrRows(const std::string& demo) {
     std::vector<std::string> out;
     dbf::Table t;
     if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Shared, std::nullopt, true)) return out;
+    // The demo's power circuit keeps its two cables, without transitions.
+    std::vector<std::string> others;
     for (t.goTop(); !t.eof(); t.skip())
-        if (!t.deleted())
+        if (!t.deleted() && t.getString("SYSNR", true) != "010")
+            others.push_back(t.getString("DWG", true) + "/" + t.getString("LINENR", true) + "/" +
+                             t.getString("HFROM", true) + "/" + t.getString("LINKFF", true) + "/" +
+                             t.getString("LINKTT", true));
+        else if (!t.deleted())
             out.push_back(t.getString("DWG", true) + "/" + t.getString("LINENR", true) + "/" +
                           t.getString("HFROM", true) + "/" + t.getString("LINKFF", true) + "/" +
                           t.getString("LINKFT", true) + "/" + t.getString("LINKTF", true) + "/" +
                           t.getString("LINKTT", true));
+    EXPECT_EQ(others, (std::vector<std::string>{"IN-0001/01001/1C0//", "IN-0001/01001/1A2//"}));
     return out;
 }
 
@@ -103,7 +110,6 @@ std::vector<std::string> ctrShown(Program& p) {
 void ctrOpen(Program& p, const std::string& button) {
     const std::string demo = p.layout().projects() + "/Demo";
     auto objects = ctrTransitions();
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -111,6 +117,7 @@ void ctrOpen(Program& p, const std::string& button) {
                 button + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_EQ(saveThroughCad(p, objects), "") << dump(p);
     ASSERT_TRUE(ctrCables(demo));
     ASSERT_TRUE(ccItemRows(demo + "/CMLINKS.DBF", kCtrRisers, false));
@@ -121,7 +128,6 @@ void ctrOpen(Program& p, const std::string& button) {
 TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     Program p("cabletransitions");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     // The to end is chosen as the go-to job chooses it: the user picks 1T0.
     ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBGOTO"));
@@ -221,7 +227,6 @@ std::map<std::string, std::string> ctrLabels() {
 TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
     Program p("cableaddresses-reorg");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBADR"));
     auto& cad = p.cad();
     auto answer = cad.readAnswer();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -70,13 +71,6 @@ TEST(ProgramExplorer, BuildingManagerAddsAnItemThatIsStored) {
 TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     Program p("explorer-risers", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMLINKS.DBF", "CMLINKS.DBT"});
-    // The storey is the first of the riser table: the demo's risers go.
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(p.layout().projects() + "/Demo/CMLINKS.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.zap());
-    }
     // The first OK is refused by the structure's check (no storey), the second passes.
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
@@ -87,6 +81,8 @@ TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    // The storey is the first of the riser table: the user deletes the demo's storeys.
+    ASSERT_EQ(cablecase::ccEnterRisers(p, {}), "") << dump(p);
     ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
     const auto shown = p.shown("control");
     ASSERT_EQ(shown.size(), 2u) << dump(p);
@@ -94,6 +90,39 @@ TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     EXPECT_NE(shown[1].at(3).find("Kein Geschoss angegeben."), std::string::npos) << dump(p);
     const auto texts = explorerTableTexts(p.layout().projects() + "/Demo/CMLINKS.DBF");
     EXPECT_NE(std::find(texts.begin(), texts.end(), "00401 Erdgeschoss"), texts.end()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The main window's cable explorer keeps the cable table with the structure:
+// a line deleted takes its cables along, a line given another number takes
+// them to it, and the other lines' cables stay as they were.
+TEST(ProgramExplorer, CableExplorerCarriesTheLinesCablesAlong) {
+    Program p("explorer-cables", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kExplorerChooseDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    std::string log;
+    ASSERT_EQ(cablecase::ccRunExplorer(p, "CMEVENT",
+                                       "dialog OSYSTEMDIALOG\n  set TVOSYSTEM 0102\n  press PBDEL\n"
+                                       "  set TVOSYSTEM 0101\n  press PBEDIT\n  press PBOK\n"
+                                       "dialog OBEDITDIALOG\n  set SLEOZ 05\n  press PBOK\n",
+                                       log),
+              "");
+    std::vector<std::string> lines;
+    for (const auto& r : cablecase::ccRawRows(p.layout().projects() + "/Demo/CMDATA.DBF"))
+        lines.push_back(r.at("DWG") + "/" + r.at("SYSNR") + "/" + r.at("LINENR") + "/" + r.at("KNR"));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"IN-0001/010/0103/0001", "IN-0001/010/0105/0001", "IN-0001/010/0105/0002",
+                                        "IN-0001/010/0105/0003", "IN-0001/010/0105/0004", "IN-0001/020/01001/0001",
+                                        "IN-0001/020/01001/0002", "IN-0002/010/0103/0001", "IN-0002/010/0201/0001",
+                                        "IN-0002/010/0201/0002"}))
+        << log;
+    EXPECT_EQ(cablecase::ccCablingItems(p),
+              (std::vector<std::string>{"01001 UV-EG", "0100103 Zuleitung UV-OG", "0100105 Beleuchtung EG L1",
+                                        "01002 UV-OG", "0100201 Beleuchtung OG L1"}))
+        << log;
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -52,9 +52,7 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
     const std::string edition = GetParam();
     Program p("filterbuttons-" + edition, edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(ccBoardWithTwoLines(demo, edition));
     p.allowFile("OXIDB.IPC");
     // The demo's area and the case's board in the edition's words.
     const std::string area = edition == "DE" ? "Bereich EG" : "Area GF";
@@ -72,6 +70,7 @@ TEST_P(ProgramFilterButtons, BothWindowsOpenTheFilterDialogOnTheirSystem) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(edition)), "") << dump(p);
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);

@@ -67,21 +67,23 @@ std::vector<objects::OXIOBJECT> pcEnds() {
     return out;
 }
 
+// The cabling system's stored cables; the demo's power circuit keeps its
+// two cables as they were: the answer names a line of the cabling system.
 std::vector<std::string> pcStoredCables(const std::string& demo) {
-    std::vector<std::string> out;
+    std::vector<std::string> out, others;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMDATA.DBF"))
-        out.push_back(r.at("LINENR") + "/" + r.at("KNR") + " " + r.at("KABEL_ART") + "/" + r.at("KABEL_DIM") + "/" +
-                      r.at("ANZAHL"));
+        (r.at("SYSNR") == "010" ? out : others)
+            .push_back(r.at("LINENR") + "/" + r.at("KNR") + " " + r.at("KABEL_ART") + "/" + r.at("KABEL_DIM") + "/" +
+                       r.at("ANZAHL"));
+    EXPECT_EQ(others, (std::vector<std::string>{"01001/0001 NYM-J/3x2,5/1", "01001/0002 NYM-J/3x2,5/1"}));
     return out;
 }
 
 TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
     Program p("powercalc", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     p.allowWrittenBeforeStart("projects/Demo/TAMOPOWER.TPI", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(cablecase::ccBoardWithTwoLines(demo));
     // The answer of the calculation program: a new type and size for the line.
     std::ofstream(demo + "/TAMOPOWER.TPI", std::ios::binary)
         << "[General]\r\nVersion=2.0\r\n[Circuits]\r\nHowMany=1\r\n[Circuit_1]\r\nOZ=0100101\r\nDescr=Linie 1\r\n"
@@ -104,9 +106,9 @@ TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
                 "  show LVTPIKABEL\n"
                 "  press PBOK\n"
                 "box 1\n");
-    cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_EQ(saveThroughCad(p, pcEnds()), "") << dump(p);
     pcCables(demo);
     auto& cad = p.cad();

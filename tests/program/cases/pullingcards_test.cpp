@@ -19,10 +19,8 @@ namespace {
 TEST(ProgramPullingCards, ReportDialogWritesOneCardPerCable) {
     Program p("pullingcards", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string master = p.layout().data() + "/METADATA";
-    runListStructure(demo);
     std::filesystem::remove(demo + "/CPC.xlsx");
     p.setScript(std::string("dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS Kabelzugkarten\n  press PBOK\n") +
                 kChooseDemo + "file " + demo + "/IN-0001.TDB\n" + "file " + master + "/KZK.CPC\n" +
@@ -33,6 +31,7 @@ TEST(ProgramPullingCards, ReportDialogWritesOneCardPerCable) {
                 "  press PBKABZL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
     ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
     std::filesystem::remove(demo + "/DEFAULT.OXM");

@@ -24,9 +24,7 @@ namespace stdfs = std::filesystem;
 TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) {
     Program p("resultoutputs", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    runListStructure(demo, p.edition());
     p.setScript(std::string("box 1 not available\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
@@ -47,6 +45,7 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems(p.edition())), "") << dump(p);
     ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");

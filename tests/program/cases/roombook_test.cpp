@@ -185,13 +185,7 @@ TEST(ProgramRoomBook, RowHeldElsewhereKeepsTheBookAndTheDialog) {
 TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
     Program p("riserroutes", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    {
-        dbf::Table t;
-        cablecase::ccWithoutDemoCables(demo);
-        ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    }
     p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo +
                 "dialog OSYSTEMPICKSYSTEMDIALOG\n"
                 "  show LBOSYSTEMS\n"
@@ -201,6 +195,8 @@ TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The demo's boards go with their cables.
+    ASSERT_EQ(cablecase::ccEnterCabling(p, {}), "") << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
     bool chooser = false;

@@ -23,19 +23,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 // Board 01 of the demo's cabling system 010 with one line.
-bool routeInfoStructure(const std::string& demo) {
-    dbf::Table t;
-    cablecase::ccWithoutDemoCables(demo);
-    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
-    for (const auto& [oz, descr] :
-         std::vector<std::pair<std::string, std::string>>{{"01001", "UV 1"}, {"0100101", "Licht"}}) {
-        EXPECT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", descr));
-        if (!t.commit()) return false;
-    }
-    return true;
-}
+std::vector<cablecase::CcItem> routeInfoStructure() { return {{"01", "UV 1"}, {"0101", "Licht"}}; }
 
 // Two cables on route 2B0, one on another route.
 bool routeInfoCables(const std::string& demo) {
@@ -85,9 +73,7 @@ bool routeInfoSelect(const std::string& type) {
 TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     Program p("routeinfo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog TRINFODIALOG\n"
@@ -105,30 +91,34 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure()), "") << dump(p);
     // The project check has made the cable table.
     ASSERT_TRUE(routeInfoCables(demo));
     ASSERT_TRUE(routeInfoSelect("1"));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(720)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TRINFODIALOG"})) << dump(p);
+    // After the cabling was entered: the route information only.
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"TRINFODIALOG"})) << dump(p);
 
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
     EXPECT_EQ(shown["TABINFO"], "KUM|DETAILS|GRAPH") << dump(p);
-    // The summary: both cables of the route and the total row.
+    // The summary: both cables of the route, the demo's power circuit's
+    // cable over it and the total row.
     EXPECT_NE(shown["LVINFO"].find("NYM-J;3x1,5;1"), std::string::npos) << shown["LVINFO"];
     EXPECT_NE(shown["LVINFO"].find("NYY-J;5x10;1"), std::string::npos) << shown["LVINFO"];
-    EXPECT_NE(shown["LVINFO"].find("Gesamt:;;2"), std::string::npos) << shown["LVINFO"];
+    EXPECT_NE(shown["LVINFO"].find("NYM-J;3x2,5;1"), std::string::npos) << shown["LVINFO"];
+    EXPECT_NE(shown["LVINFO"].find("Gesamt:;;3"), std::string::npos) << shown["LVINFO"];
     EXPECT_EQ(shown["LVINFO"].find("5x1,5"), std::string::npos) << shown["LVINFO"];
-    // 8.5 + 17 mm across a 300 mm tray at 25 %: 31 and 25 mm wide.
+    // 8.5 + 17 + 9.5 mm across a 300 mm tray at 25 %: 43 and 35 mm wide.
     EXPECT_EQ(shown["SLEWIDTHTRAY"], "300") << dump(p);
     EXPECT_EQ(shown["SLELAYER"], "1") << dump(p);
     EXPECT_EQ(shown["SLESPARE"], "25.0") << dump(p);
-    EXPECT_EQ(shown["SLEWIDTHSPARE"], "31") << dump(p);
-    EXPECT_EQ(shown["SLESPAREMM"], "269") << dump(p);
-    EXPECT_EQ(shown["SLEWIDTH"], "25") << dump(p);
-    EXPECT_EQ(shown["SLESPAREMMCALC"], "275") << dump(p);
+    EXPECT_EQ(shown["SLEWIDTHSPARE"], "43") << dump(p);
+    EXPECT_EQ(shown["SLESPAREMM"], "257") << dump(p);
+    EXPECT_EQ(shown["SLEWIDTH"], "35") << dump(p);
+    EXPECT_EQ(shown["SLESPAREMMCALC"], "265") << dump(p);
     EXPECT_EQ(shown["ERRMSG"], "") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
@@ -147,9 +137,7 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
 TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
     Program p("routeinfo-sized");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +
@@ -159,6 +147,7 @@ TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure()), "") << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
@@ -202,9 +191,7 @@ TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
 TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     Program p("routeinfo-escape");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog TRINFODIALOG\n"
@@ -214,6 +201,7 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure()), "") << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
     ASSERT_TRUE(routeInfoSelect("1"));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -243,13 +231,11 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
 
 // The demo catalogue's trunking product (sizes in millimetres): its route
 // (widths in metres) gets the trunk page with the size at the variant's
-// position and the fill of both cables.
+// position and the fill of the cables over it.
 TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     Program p("routeinfo-trunk");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog TRINFODIALOG\n"
@@ -262,6 +248,7 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure()), "") << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
     // Route widths are metres, as the route section dialog writes them: 0.055 to each side is the 110 mm size.
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
@@ -272,11 +259,12 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
     EXPECT_EQ(shown["TABINFO"], "KUM|DETAILS|GRAPH") << dump(p);
-    // Size 2 of "OXTRUNKING.INI", capacity 3300; the demo cables' fill factors are 1 each.
+    // Size 2 of "OXTRUNKING.INI", capacity 3300; the fill factors of both
+    // cables and of the demo's power circuit's cable over the route are 1 each.
     EXPECT_EQ(shown["CBDIM"], "Kanal 40 x 60|Kanal 60 x 110|Kanal 80 x 170") << dump(p);
     EXPECT_EQ(shown["SLEFILLFACTTRUNK"], "3300.00") << dump(p);
-    EXPECT_EQ(shown["SLEFILLFACTCALC"], "2.00") << dump(p);
-    EXPECT_EQ(shown["SLESPARECALC"], "3298.00") << dump(p);
+    EXPECT_EQ(shown["SLEFILLFACTCALC"], "3.00") << dump(p);
+    EXPECT_EQ(shown["SLESPARECALC"], "3297.00") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

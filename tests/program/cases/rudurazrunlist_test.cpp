@@ -21,19 +21,8 @@ namespace tamo::harness {
 namespace {
 
 // The demo's board with one line whose shortcut names groups.
-void rudurazRunListStructure(const std::string& project, const std::string& shortcut) {
-    dbf::Table t;
-    cablecase::ccWithoutDemoCables(project);
-    ASSERT_TRUE(
-        t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 20, 0}}));
-    for (const auto& [oz, descr, cut] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"01001", "Zentrale 1", ""}, {"0100101", "Linie 1", shortcut}}) {
-        EXPECT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", descr));
-        EXPECT_TRUE(t.putString("SHORTCUT", cut));
-        EXPECT_TRUE(t.commit());
-    }
+std::vector<cablecase::CcItem> rudurazRunListStructure(const std::string& shortcut) {
+    return {{"01", "Zentrale 1"}, {"0101", "Linie 1", shortcut}};
 }
 
 // The run list's two symbols, the second with product data.
@@ -49,9 +38,7 @@ std::string rudurazRunListDrawing(Program& p) {
 TEST(ProgramRudurazRunList, GroupsOfTheLineAndProductCodesOfTheDevices) {
     Program p("ruduraz-runlist", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    rudurazRunListStructure(demo, "1,3,5>7");
     p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
@@ -62,6 +49,7 @@ TEST(ProgramRudurazRunList, GroupsOfTheLineAndProductCodesOfTheDevices) {
                 "  press PBGL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, rudurazRunListStructure("1,3,5>7")), "") << dump(p);
     ASSERT_EQ(rudurazRunListDrawing(p), "") << dump(p);
     runListCable(demo);
     std::filesystem::remove(demo + "/DEFAULT.OXM");

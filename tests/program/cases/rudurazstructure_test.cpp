@@ -20,9 +20,7 @@ namespace {
 TEST(ProgramRudurazStructure, NewItemsNameTheirLevelAndNeedADescription) {
     Program p("ruduraz-structure", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(cablecase::ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  press PBSTRUCT\n"
@@ -43,6 +41,7 @@ TEST(ProgramRudurazStructure, NewItemsNameTheirLevelAndNeedADescription) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     const auto shownClasses = classes(p);
@@ -64,8 +63,9 @@ TEST(ProgramRudurazStructure, NewItemsNameTheirLevelAndNeedADescription) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_FALSE(p.keepPictures().empty());
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    // Nothing was saved: the structure keeps its three items.
-    EXPECT_EQ(cablecase::ccRawRows(demo + "/CMSTRUCT.DBF").size(), 3u);
+    // Nothing was saved: the structure keeps its three items and the demo's
+    // power system its panel with its circuit.
+    EXPECT_EQ(cablecase::ccRawRows(demo + "/CMSTRUCT.DBF").size(), 5u);
 }
 
 }  // namespace

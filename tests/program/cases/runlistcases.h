@@ -23,18 +23,10 @@ inline std::string runListBoardName(const std::string& edition) {
     return edition == "US" || edition == "UK" ? "DB Ground floor" : "UV Erdgeschoss";
 }
 
-// A distributor with one line in the demo's cabling system 010.
-inline void runListStructure(const std::string& project, const std::string& edition = "DE") {
-    dbf::Table t;
-    cablecase::ccWithoutDemoCables(project);
-    ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-             {"01001", runListBoardName(edition)}, {"0100101", cablecase::ccLineName(edition, 1)}}) {
-        EXPECT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", descr));
-        EXPECT_TRUE(t.commit());
-    }
+// A distributor with one line in the demo's cabling system 010, as its user
+// enters them (cablecase::ccEnterCabling).
+inline std::vector<cablecase::CcItem> runListItems(const std::string& edition = "DE") {
+    return {{"01", runListBoardName(edition)}, {"0101", cablecase::ccLineName(edition, 1)}};
 }
 
 // The line's first cable in IN-0001, between the drawing's two symbols.

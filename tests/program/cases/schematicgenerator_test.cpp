@@ -96,30 +96,7 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
 TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
     Program p("schematicfeedback");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMDATA.*", "CMSTRUCT.*"});
     const std::string demo = p.layout().projects() + "/Demo";
-    // The copy: a fourth line of UV-EG, which starts at the sub-board and
-    // ends at UV-EG.
-    ASSERT_TRUE(cablecase::ccItemRows(demo + "/CMSTRUCT.DBF", {{"0100104", "Rückspeisung"}}, false));
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.appendBlank());
-        for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{{"DWG", "IN-0001"},
-                                                                                           {"SYSNR", "010"},
-                                                                                           {"LINENR", "0104"},
-                                                                                           {"KNR", "0001"},
-                                                                                           {"SORTNR", "1"},
-                                                                                           {"HFROM", "1C2"},
-                                                                                           {"HTO", "1C0"},
-                                                                                           {"KABEL_ART", "NYY-J"},
-                                                                                           {"KABEL_DIM", "5x10"}})
-            EXPECT_TRUE(t.putString(field, value)) << field;
-        EXPECT_TRUE(t.putNumber("ANZAHL", 1));
-        EXPECT_TRUE(t.putNumber("MENGE", 2));
-        ASSERT_TRUE(t.commit());
-    }
-    cablecase::ccDropCableIndexes(demo);
     p.setScript(schematicScript(demo,
                                 "dialog OXDIAGLOGDIALOG\n"
                                 "  show LVERRORS\n"
@@ -127,6 +104,33 @@ TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
                                 "  press PBCLOSE\n"));
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The copy: a fourth line of UV-EG, which starts at the sub-board and
+    // ends at UV-EG; its cable connected in the cable manager by picking both.
+    ASSERT_EQ(cablecase::ccEnterCabling(p, {{"0104", "Rückspeisung"}}, true), "") << dump(p);
+    {
+        const std::string script = p.script();
+        p.setScript(
+            "dialog OXCMDIALOG\n  set TVSYSTEM 0104\n  press PBCNEW\n  press PBCLLINE\n"
+            "dialog OXCMCABLEPROPSDIALOG\n  set LBCABLE NYY-J\n  set LBDIM 5x10\n  press PBOK\n");
+        auto& cad = p.cad();
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+        ASSERT_TRUE(p.service(506)) << dump(p);
+        const auto pick = cad.readAnswer();
+        ASSERT_EQ(pick.status, "JOB") << dump(p);
+        EXPECT_EQ(pick.parameters, (std::vector<std::string>{"PICK", "0", ""})) << dump(p);
+        p.setScript("dialog OXCMDIALOG\n  press PBCLOSE\n");
+        auto back = cad.answerJob({"1C2", "1C0"});
+        ASSERT_TRUE(back.wait(10000)) << dump(p);
+        EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+        std::vector<std::string> stored;
+        for (const auto& r : cablecase::ccRawRows(demo + "/CMDATA.DBF"))
+            if (r.at("LINENR") == "0104")
+                stored.push_back(r.at("DWG") + "/" + r.at("HFROM") + "-" + r.at("HTO") + "/" + r.at("KABEL_ART") + "/" +
+                                 r.at("KABEL_DIM"));
+        ASSERT_EQ(stored, (std::vector<std::string>{"IN-0001/1C2-1C0/NYY-J/5x10"})) << dump(p);
+        p.setScript(script);
+        p.shownFromHere();
+    }
     ASSERT_TRUE(p.service(785)) << dump(p);
 
     EXPECT_EQ(notices(p), 0) << dump(p);

@@ -9,10 +9,7 @@
 #include <map>
 #include <string>
 
-#include "classification/oyob.h"
-#include "classification/oyobs.h"
-#include "classification/oyosystem.h"
-#include "data/tablechecks.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -21,20 +18,7 @@ namespace {
 TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     Program p("subsystempages");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowCableTablesWrittenBeforeStart({"CMLINKS.DBF", "CMLINKSIX1.NTX"});
     const std::string demo = p.layout().projects() + "/Demo";
-    const std::string metadata = p.layout().data() + "/METADATA";
-    // The demo's riser structure gets a second raceway in the ground floor's shaft.
-    {
-        ASSERT_TRUE(data::CHECKKXOBS(demo + "/CMLINKS.DBF"));
-        classification::OYOSYSTEMS oxi(metadata + "/OXI.INI");
-        auto system = oxi.GETOSYSTEMBYINDEX(4);
-        ASSERT_NE(system, nullptr);
-        classification::OYOBS links(demo + "/CMLINKS.DBF", system);
-        ASSERT_NE(links.SEEKOB("0101"), nullptr);
-        ASSERT_TRUE(links.INSERTOB(std::make_shared<classification::OYOB>(system, "004010102", "Trasse Nord", "E")));
-        ASSERT_TRUE(links.SAVE2DB());
-    }
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXPROPDIALOG\n"
                 "  set TVLINKS \"Trasse Nord\"\n"
@@ -49,6 +33,8 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    // The demo's riser structure gets a second raceway in the ground floor's shaft.
+    ASSERT_EQ(cablecase::ccEnterRisers(p, {{"010102", "Trasse Nord"}}, true), "") << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}},
                                                            {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
@@ -56,7 +42,7 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     p.allowFile("OXICAD.IPC");
     ASSERT_TRUE(p.service(708)) << dump(p);
 
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXPROPDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXPROPDIALOG"})) << dump(p);
     const auto answer = cad.readAnswer();
     EXPECT_EQ(answer.status, "JOB") << dump(p);
     EXPECT_TRUE(answer.parameters.empty());
