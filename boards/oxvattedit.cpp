@@ -380,7 +380,7 @@ void OXVATTEDITDIALOG::CLEANUP() {
 
 std::string OXVATTEDITDIALOG::AUTOATTGETSS(bool quiet) {
     auto& busbar = get<gui::Edit>("SLESS");
-    const std::string text = common::trimSpaces(busbar.text());
+    std::string text = common::trimSpaces(busbar.text());
     if (text.empty() && !quiet) {
         ERRMSG("Keine Sammelschienen-Bezeichnung angegeben.");
         busbar.setFocus();
@@ -392,7 +392,7 @@ std::string OXVATTEDITDIALOG::AUTOATTGETSS(bool quiet) {
 
 std::string OXVATTEDITDIALOG::AUTOATTGETSTRKRNR() {
     auto& circuit = get<gui::Edit>("SLESTRKR");
-    const std::string text = common::trimSpaces(circuit.text());
+    std::string text = common::trimSpaces(circuit.text());
     if (text.empty()) {
         ERRMSG("Keine Stromkreise-Nummer angegeben.");
         circuit.setFocus();

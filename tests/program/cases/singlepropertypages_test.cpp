@@ -52,6 +52,7 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     std::vector<cadsim::ObjectProperties> symbols;
+    symbols.reserve(kLocalVarHandles.size());
     for (const auto& h : kLocalVarHandles) symbols.push_back({{1, "oxISym"}, {2, h}, {3, "00201010001"}});
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
