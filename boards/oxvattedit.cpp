@@ -82,6 +82,8 @@ OXVATTEDITINPUTDIALOG::OXVATTEDITINPUTDIALOG(OXVATTEDITTABWIN& page)
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBCANCEL", gui::Event::Clicked, [this] { PBCANCEL(); });
     on("PBBROWSE", gui::Event::Clicked, [this] { PBBROWSE(); });
+    // The prompt is the attribute's own description, a text of the data.
+    ADDNOTRANSLATECONTROL(*control("FTPROMPT"));
     DISPLAYDATA();
 }
 
@@ -378,7 +380,7 @@ void OXVATTEDITDIALOG::CLEANUP() {
 
 std::string OXVATTEDITDIALOG::AUTOATTGETSS(bool quiet) {
     auto& busbar = get<gui::Edit>("SLESS");
-    const std::string text = common::trimSpaces(busbar.text());
+    std::string text = common::trimSpaces(busbar.text());
     if (text.empty() && !quiet) {
         ERRMSG("Keine Sammelschienen-Bezeichnung angegeben.");
         busbar.setFocus();
@@ -390,7 +392,7 @@ std::string OXVATTEDITDIALOG::AUTOATTGETSS(bool quiet) {
 
 std::string OXVATTEDITDIALOG::AUTOATTGETSTRKRNR() {
     auto& circuit = get<gui::Edit>("SLESTRKR");
-    const std::string text = common::trimSpaces(circuit.text());
+    std::string text = common::trimSpaces(circuit.text());
     if (text.empty()) {
         ERRMSG("Keine Stromkreise-Nummer angegeben.");
         circuit.setFocus();

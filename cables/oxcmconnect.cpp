@@ -94,13 +94,27 @@ std::string OXCMSYMBOL::GETTYPE() const {
     return item ? item->_XCDESCR : std::string();
 }
 
+namespace {
+
+// Drawing settings that give a scale: a settings record without its scale
+// factor (the CAD side saved it before the drawing settings were ever
+// confirmed) makes the scale -1, and a cable measured with it would come out
+// negative. Such a drawing is measured as one without settings is.
+const objects::OXIOBJECTSETTINGS* scaled(const objects::OXIOBJECTSETTINGS* settings) {
+    return settings && settings->GETSCALE() > 0.0 ? settings : nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<OXCMTR> OXCMTR::INIT(std::shared_ptr<objects::OXIOBJECT> route,
-                                     const objects::OXIOBJECTSETTINGS* settings) {
+                                     const objects::OXIOBJECTSETTINGS* given) {
+    const objects::OXIOBJECTSETTINGS* settings = scaled(given);
     auto t = std::make_shared<OXCMTR>();
     if (!route) return t;
     t->_XOOBJECT = route;
     auto number = [&route](int id) { return num::val(route->GETPROPVALUE(id)); };
-    auto metres = [settings](double v) { return settings ? settings->SYSTEMTOMETRIC(v) : v; };
+    // Without settings that give a scale, in millimetres as the engine measures.
+    auto metres = [settings](double v) { return settings ? settings->SYSTEMTOMETRIC(v) : v / 1000.0; };
     t->drawingLength = number(OXI::KPROPCADLENGTH);
     t->_XCVA = route->GETPROPVALUE(OXI::KPROPVA);
     t->_XCHANDLE = route->GETPROPVALUE(OXI::KPROPCADHANDLE);
@@ -135,14 +149,22 @@ std::shared_ptr<objects::OXIOBJECTSETTINGS> currentSettings() {
 }  // namespace
 
 double OXCM::SYSTEMTOMETRIC(double value) const {
-    if (_XOSETTINGS) return _XOSETTINGS->SYSTEMTOMETRIC(value);
-    auto settings = currentSettings();
+    if (_XOSETTINGS) {
+        const auto* own = scaled(_XOSETTINGS.get());
+        return own ? own->SYSTEMTOMETRIC(value) : value / 1000.0;
+    }
+    auto current = currentSettings();
+    const auto* settings = scaled(current.get());
     return settings ? settings->SYSTEMTOMETRIC(value) : value / 1000.0;
 }
 
 double OXCM::METRICTOSYSTEM(double value) const {
-    if (_XOSETTINGS) return _XOSETTINGS->METRICTOSYSTEM(value);
-    auto settings = currentSettings();
+    if (_XOSETTINGS) {
+        const auto* own = scaled(_XOSETTINGS.get());
+        return own ? own->METRICTOSYSTEM(value) : value * 1000.0;
+    }
+    auto current = currentSettings();
+    const auto* settings = scaled(current.get());
     return settings ? settings->METRICTOSYSTEM(value) : value * 1000.0;
 }
 

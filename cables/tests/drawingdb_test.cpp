@@ -229,6 +229,11 @@ TEST_F(DrawingDb, ConnectDropsDeletedRacewaysAndMeasures) {
 
 TEST_F(DrawingDb, UnitsFollowTheDrawingsScale) {
     EXPECT_DOUBLE_EQ(engine->SYSTEMTOMETRIC(2500), 2.5);
+    // Settings saved without their scale factor: measured as without settings, never negative.
+    save(OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "50"}});
+    EXPECT_DOUBLE_EQ(engine->SYSTEMTOMETRIC(2500), 2.5);
+    EXPECT_DOUBLE_EQ(engine->METRICTOSYSTEM(2.5), 2500);
+    EXPECT_DOUBLE_EQ(engine->SEEKTR("R1")->_XFLENGTHV1, 1.2);
     save(OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "50"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
     EXPECT_DOUBLE_EQ(engine->SYSTEMTOMETRIC(2500), 125.0);
     EXPECT_DOUBLE_EQ(engine->METRICTOSYSTEM(125.0), 2500);

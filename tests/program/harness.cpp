@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/layoutcheck.h"
 #include "testsupport/scratch/memoryfs.h"
+#include "tools/mkmasterdata/builder.h"
 
 extern char** environ;
 
@@ -505,6 +507,53 @@ bool Program::serveDde(const std::string& service, const std::string& topic) {
 bool Program::service(int number, int timeoutMs) {
     auto c = cad_->client().oxOLEService(static_cast<std::int32_t>(cad_->windowId()), number);
     return c.wait(timeoutMs) && !c.isError();
+}
+
+namespace {
+
+bool englishEdition(const std::string& edition) { return edition == "US" || edition == "UK"; }
+
+// The interface terms of the master data's source (oxlang.tsv): each German
+// text with the English of its first line.
+std::map<std::string, std::string> readInterfaceTerms() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(stdfs::path(TAMO_MASTERDATA_SOURCE) / "oxlang.tsv", std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string x; std::getline(ss, x, '\t');) f.push_back(x);
+        if (f.size() > 2) out.emplace(f[1], f[2]);
+    }
+    return out;
+}
+
+std::string termOf(const std::map<std::string, std::string>& terms, const std::string& german, const char* table) {
+    const auto it = terms.find(german);
+    if (it != terms.end()) return it->second;
+    // A case that asks for a term the table lacks looks for German on an
+    // English screen, and its answer script says where.
+    std::fprintf(stderr, "no English term for \"%s\" in %s\n", german.c_str(), table);
+    return german;
+}
+
+}  // namespace
+
+std::string Program::dataText(const std::string& german) const {
+    if (!englishEdition(edition_)) return german;
+    static const std::map<std::string, std::string> terms =
+        masterdata::englishDataTerms(TAMO_MASTERDATA_SOURCE).value_or(std::map<std::string, std::string>());
+    return termOf(terms, german, "ENGLISH/oylang.tsv");
+}
+
+std::string Program::uiText(const std::string& german) const {
+    if (!englishEdition(edition_)) return german;
+    static const std::map<std::string, std::string> terms = readInterfaceTerms();
+    return termOf(terms, german, "oxlang.tsv");
+}
+
+std::string editionRun(const std::string& name, const std::string& edition) {
+    return edition == "DE" ? name : name + "-" + edition;
 }
 
 std::string scriptWord(const std::string& text) {

@@ -34,6 +34,13 @@ public:
 
     const demo::Layout& layout() const { return layout_; }
     const std::string& edition() const { return edition_; }
+    // A text of the demo's data (a German one, as the German demo holds it)
+    // as this run's demo holds it: in an English edition its English data
+    // term (ENGLISH/oylang.tsv of the master data's source), else itself.
+    std::string dataText(const std::string& german) const;
+    // An interface text (a German one) as this run's edition shows it: in an
+    // English edition its English term (oxlang.tsv), else itself.
+    std::string uiText(const std::string& german) const;
     bool laidOut() const { return laidOut_; }
 
     // The answer script (format: platform/gui/testscript.h); may be rewritten
@@ -183,6 +190,10 @@ using ToolRun = testsupport::ToolResult;
 inline ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
     return testsupport::runTool(argv, true, env);
 }
+
+// The name of an edition's run of a case: `name` for the German edition, else
+// "<name>-<edition>", so the runs of one case in several editions stay apart.
+std::string editionRun(const std::string& name, const std::string& edition);
 
 // A text as one "quoted" word of an answer script (\" and \\ inside), for
 // paths and texts that hold blanks or quotes.

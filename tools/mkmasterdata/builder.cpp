@@ -756,7 +756,7 @@ bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const st
     for (const auto& entry : stdfs::directory_iterator(src)) {
         const std::string name = entry.path().filename().string();
         if (name.size() > 4 && name.rfind("OXSL", 0) == 0 && name.substr(name.size() - 4) == ".INI")
-            if (!copyIni(entry.path(), dst / name)) return false;
+            if (!copyIni(entry.path(), dst / name, english)) return false;
     }
     return buildSymbolTrees(src, dst, english) && buildSymbolTable(src, dst, symbolDir, english);
 }
@@ -1354,7 +1354,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (edition == "US" && !racewayDevicesToInches(dst)) return false;
     // The hanger catalogue and the definition of the projects' standard heights.
     for (const char* name : {"OXHANGER.INI", "OXHEIGHT.INI"})
-        if (!copyIni(src / name, dst / name)) return false;
+        if (!copyIni(src / name, dst / name, settingsTerms)) return false;
     // The layers of the contour recognition (their tree's name is shown) and the program's web addresses.
     if (!copyIni(src / "OXCA.INI", dst / "OXCA.INI", settingsTerms)) return false;
     if (!copyIni(src / "oyWeb.INI", dst / "oyWeb.INI")) return false;
@@ -1378,7 +1378,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     for (const char* name : {"OXADR.INI", "OXADR.INI.R4.3"})
         if (!copyIni(src / "OXADR.INI", dst / name, settingsTerms)) return false;
     // What the configuration manager's INI editor shows of the address systems.
-    if (!copyIni(src / "OXADR.INI.MTD", dst / "OXADR.INI.MTD")) return false;
+    if (!copyIni(src / "OXADR.INI.MTD", dst / "OXADR.INI.MTD", settingsTerms)) return false;
     // An ordering system of the tendering module, listed by the configuration manager.
     if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI")) return false;
     // The plant and location code systems, the labelling rules of both and

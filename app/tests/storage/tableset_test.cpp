@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,23 @@ std::uint32_t found(tamo::dbf::Table& t, const std::string& name) {
     return t.recNo();
 }
 
+// A change of the shared table in another process that writes through
+// `writes` and ends without commit or rollback, as if killed; its marker
+// stays.
+void cutOffChange(const stdfs::path& dir, const std::function<bool(tamo::dbf::Table&)>& writes) {
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+    if (pid == 0) {
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        const bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock() &&
+                        writes(mine);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A change that fails puts the shared table back into the same file: a
 // handle another workstation keeps open finds every key as before.
 TEST(TableSet, ASharedTableGoesBackIntoTheFileEveryOpenHandleReads) {
@@ -236,20 +254,11 @@ TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
     tamo::dbf::Table theirs;
     ASSERT_TRUE(openShared(theirs, dir));
     EXPECT_EQ(found(theirs, "eve"), 5u);
-    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
-    if (pid == 0) {
-        tamo::dbf::Table mine;
-        TableSetChange set;
-        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
-        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
-        ok = ok && mine.goTo(4) && mine.putString("NAME", "dot") && mine.commit();
-        ok = ok && mine.appendBlank() && mine.putString("NAME", "fay") && mine.commit();
-        ok = ok && mine.appendBlank() && mine.putString("NAME", "gil") && mine.commit();
-        ::_exit(ok ? 0 : 1);  // no commit, no rollback: as if killed
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(cutOffChange(dir, [](tamo::dbf::Table& mine) {
+        return mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit() && mine.goTo(4) &&
+               mine.putString("NAME", "dot") && mine.commit() && mine.appendBlank() && mine.putString("NAME", "fay") &&
+               mine.commit() && mine.appendBlank() && mine.putString("NAME", "gil") && mine.commit();
+    }));
     ASSERT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
     // The other workstation: a delete, a change, an append, and a change of
     // a record the cut-off change wrote (record 4) and of one it added (7).
@@ -293,19 +302,11 @@ TEST(TableSet, ARecordWhoseLastJournaledWriteNeverHappenedIsStillUndone) {
     sharedTable(dir);
     tamo::dbf::Table theirs;
     ASSERT_TRUE(openShared(theirs, dir));
-    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
-    if (pid == 0) {
-        tamo::dbf::Table mine;
-        TableSetChange set;
-        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
-        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
-        ok = ok && mine.appendBlank() && mine.putString("NAME", "fay") && mine.commit();
-        ok = ok && mine.goTo(6) && mine.putString("NAME", "fay2") && mine.commit();
-        ::_exit(ok ? 0 : 1);  // no commit, no rollback: as if killed
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(cutOffChange(dir, [](tamo::dbf::Table& mine) {
+        return mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit() && mine.appendBlank() &&
+               mine.putString("NAME", "fay") && mine.commit() && mine.goTo(6) && mine.putString("NAME", "fay2") &&
+               mine.commit();
+    }));
     // The last write was journaled but had not reached the table: record 6
     // as it was before it.
     {

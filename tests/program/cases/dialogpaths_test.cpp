@@ -84,15 +84,27 @@ bool startOnDemo(Program& p) {
     return p.start() && p.cad().command("PROJEKTWAHLEVENT");
 }
 
+// The editions a path runs in: those whose menus hold the main window's
+// commands it starts from (DE, UK; the US menu holds none of them), and those
+// of the CAD side's services, which every edition serves.
+class DialogPathsOfTheMenu : public ::testing::TestWithParam<std::string> {};
+class DialogPathsOfTheCad : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, DialogPathsOfTheMenu, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Editions, DialogPathsOfTheCad, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
 const std::vector<cadsim::ObjectProperties> kRouteLine = {{{1, "oxITr"}, {2, "2B0"}, {100, "Trasse Flur"}, {102, "1"}}};
 
 const std::vector<cadsim::ObjectProperties> kSettings = {
     {{1, "oxISettings"}, {1000, "100"}, {1003, "0.1"}, {1004, "01"}, {1020, "10.000000"}}};
 
-TEST(DialogPaths, PropertyPagesAndSettingsPages) {
-    Program p("dialogpaths-pages");
+TEST_P(DialogPathsOfTheCad, PropertyPagesAndSettingsPages) {
+    Program p(editionRun("dialogpaths-pages", GetParam()), GetParam());
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     std::vector<DialogPath> paths;
+    // The caption the CAD side gives the page, in its own edition's language.
+    const std::string page = GetParam() == "DE" ? "Seite" : "Page";
     // The route line pages of the single-property dialog, by property ID.
     for (const auto& [id, resource] :
          std::vector<std::pair<std::string, std::string>>{{"80", "OXPROPGLOBALTABSUBLINEWIN"},
@@ -103,19 +115,21 @@ TEST(DialogPaths, PropertyPagesAndSettingsPages) {
                                                           {"55", "OXPROPGLOBALTABSTATUSWIN"}})
         paths.push_back({"route line page " + id,
                          "dialog OXPROPGLOBALDIALOG\n  escape\n",
-                         serviceStep(724, {"Seite", id}, kRouteLine),
+                         serviceStep(724, {page, id}, kRouteLine),
                          {resource}});
     // The consumer classes of the connected-value page, and a new one.
     paths.push_back({"connected value, consumer classes",
                      "dialog OXPROPGLOBALDIALOG\n  press PBTYPES\n  escape\n"
                      "dialog OXVGDIALOG\n  press PBNEW\n  escape\ndialog OXVGPROPDIALOG\n  escape\n",
-                     serviceStep(724, {"Seite", "200"}, {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}),
+                     serviceStep(724, {page, "200"}, {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}),
                      {"OXVGWIN", "OXVGPROPWIN"}});
     // The material tab of a symbol: a base position taken, then its quantity.
     paths.push_back({"material tab, quantity",
-                     "box 1\ndialog OXPROPDIALOG\n  press PBNEW\n  set LVSPECS \"Einbauleuchte LED 1x20W\"\n"
-                     "  press PBMENGE\n  escape\n"
-                     "dialog KXLVPICKDIALOG\n  press PBOK\ndialog MSPTABLVMENGEDIALOG\n  escape\n",
+                     "box 1\ndialog OXPROPDIALOG\n  press PBNEW\n  set LVSPECS " +
+                         scriptWord(p.dataText("Einbauleuchte LED 1x20W")) +
+                         "\n"
+                         "  press PBMENGE\n  escape\n"
+                         "dialog KXLVPICKDIALOG\n  press PBOK\ndialog MSPTABLVMENGEDIALOG\n  escape\n",
                      serviceStep(708, {"003"}, {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}),
                      {"MSPTABLVMENGEWIN"}});
     // The building page of the drawing settings.
@@ -139,20 +153,32 @@ TEST(DialogPaths, PropertyPagesAndSettingsPages) {
 
 // The bill-of-quantities editor of the main window's menu and what its
 // buttons and pages open.
-TEST(DialogPaths, BillOfQuantitiesEditor) {
-    Program p("dialogpaths-boq");
+TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
+    Program p(editionRun("dialogpaths-boq", GetParam()), GetParam());
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     const std::string copyFromDemo =
-        "dialog PNCOPYREVDIALOG\n  set ODCTVDIR Demo\n  window PNCOPYREVCHILDDIALOG\n  set ODCLVGROUP Angebot\n"
+        "dialog PNCOPYREVDIALOG\n  set ODCTVDIR Demo\n  window PNCOPYREVCHILDDIALOG\n  set ODCLVGROUP " +
+        scriptWord(p.dataText("Angebot")) +
+        "\n"
         "  press PBOK\n";
-    const std::vector<std::pair<std::string, std::vector<std::string>>> steps = {
+    // A step's editions: the UK edition's editor shows no contract clauses, no Word output and no
+    // German text browsers (StLB, ZVEH).
+    struct Step {
+        std::string script;
+        std::vector<std::string> resources;
+        std::set<std::string> editions = {"DE", "UK"};
+    };
+    const bool english = GetParam() != "DE";
+    const std::vector<Step> steps = {
         {"  press PBSORTLV\ndialog LVSORTDIALOG\n  escape\n", {"LVSORTWIN"}},
         {"  set TABINPUT TABEDIT\n  press PBLANGTEXT\ndialog KXLVTABLTDIALOG\n  escape\n", {"KXLVTABLTWIN"}},
         {"  set TABINPUT TABNT\n", {"ZAZATABNTWIN"}},
         // The long text of a preliminary remark, on the entry page of the clauses before the bill.
-        {"  set TVTITEL \"Vertragliche Regelungen vor dem LV\"\n  set TABINPUT TABNEW\n  press PBLANGTEXTVR\n"
-         "dialog KXLVTABLTVRDIALOG\n  escape\n",
-         {"KXLVTABLTVRWIN"}},
+        {"  set TVTITEL " + scriptWord(p.uiText("Vertragliche Regelungen vor dem LV")) +
+             "\n  set TABINPUT TABNEW\n  press PBLANGTEXTVR\n"
+             "dialog KXLVTABLTVRDIALOG\n  escape\n",
+         {"KXLVTABLTVRWIN"},
+         {"DE"}},
         {"  press PBSTRUCT\ndialog LVSTRUKTDIALOG\n  press PBNEW\n  escape\ndialog LVSTRUKTEDITDIALOG\n  escape\n",
          {"LVSTRUKTWIN", "LVSTRUKTEDITWIN"}},
         {"  press PBSTRUCT\ndialog LVSTRUKTDIALOG\n  press PBCOPYPROJECT\n  escape\n" + copyFromDemo +
@@ -160,22 +186,35 @@ TEST(DialogPaths, BillOfQuantitiesEditor) {
          {"LVSTRUKTPICKMULTIPLEWIN"}},
         {"  press PBPRINTW\ndialog LVPDIALOG\n  check CBOZFROM 1\n  press PBFROMOZ\n  escape\n"
          "dialog LVSTRUKTPICKDIALOG\n  escape\n",
-         {"LVPWIN", "LVSTRUKTPICKWIN"}},
-        // The option pages of the tender reports and the workbook print options.
-        {"  press PBPRINT\ndialog KXREPORTDIALOG\n  set CBREPORTS Kostenermittlung\n  set TABOPTIONS ANLR\n"
-         "  set CBREPORTS \"Aufmaß-Zusammenstellung intern\"\n  set TABOPTIONS AUFMZ\n  press PBOPTIONS\n  escape\n"
-         "dialog XLSPRINTOPTIONSDIALOG\n  escape\n",
+         {"LVPWIN", "LVSTRUKTPICKWIN"},
+         {"DE"}},
+        // The option pages of the tender reports and the workbook print options (the report
+        // names of the edition's own report table).
+        {"  press PBPRINT\ndialog KXREPORTDIALOG\n  set CBREPORTS " +
+             scriptWord(english ? "Cost calculation" : "Kostenermittlung") +
+             "\n  set TABOPTIONS ANLR\n"
+             "  set CBREPORTS " +
+             scriptWord(english ? "Take-off summary, internal" : "Aufmaß-Zusammenstellung intern") +
+             "\n  set TABOPTIONS AUFMZ\n  press PBOPTIONS\n  escape\n"
+             "dialog XLSPRINTOPTIONSDIALOG\n  escape\n",
          {"KXREPORTWIN", "KXREPORTANLROPTIONSWIN", "KXREPORTAUFMZOPTIONSWIN", "XLSPRINTOPTIONSWIN"}},
         // The text browsers of a position: the StLB level choice and the ZVEH options.
-        {"  set TVTITEL \" 2  Steckdosen und Schalter\"\n  set LVPOS \"Mantelleitung NYM-J 3x1,5\"\n  press PBTEXTE\n"
-         "dialog STLBBROWSERDIALOG\n  press T1WAHL\n  escape\ndialog T1LEVELDIALOG\n  escape\n",
-         {"STLBBROWSERWIN", "TLEVELWIN"}},
-        {"  set TVTITEL \" 1  Beleuchtung\"\n  set LVPOS \"Notleuchte mit Piktogramm\"\n  press PBEP\n"
-         "dialog ZVEHDIALOG\n  press PBSETTINGS\n  escape\ndialog ZVEHOPTIONDIALOG\n  escape\n",
-         {"ZVEHWIN", "ZVEHOPTIONWIN"}},
+        {"  set TVTITEL " + scriptWord(" 2  " + p.dataText("Steckdosen und Schalter")) + "\n  set LVPOS " +
+             scriptWord(p.dataText("Mantelleitung NYM-J 3x1,5")) +
+             "\n  press PBTEXTE\n"
+             "dialog STLBBROWSERDIALOG\n  press T1WAHL\n  escape\ndialog T1LEVELDIALOG\n  escape\n",
+         {"STLBBROWSERWIN", "TLEVELWIN"},
+         {"DE"}},
+        {"  set TVTITEL " + scriptWord(" 1  " + p.dataText("Beleuchtung")) + "\n  set LVPOS " +
+             scriptWord(p.dataText("Notleuchte mit Piktogramm")) +
+             "\n  press PBEP\n"
+             "dialog ZVEHDIALOG\n  press PBSETTINGS\n  escape\ndialog ZVEHOPTIONDIALOG\n  escape\n",
+         {"ZVEHWIN", "ZVEHOPTIONWIN"},
+         {"DE"}},
     };
     std::vector<DialogPath> paths;
-    for (const auto& [script, resources] : steps) {
+    for (const auto& [script, resources, editions] : steps) {
+        if (!editions.count(GetParam())) continue;
         // The editor's own actions come first, then its end; the dialogs it opens answer below.
         const auto split = script.find("dialog ");
         const std::string own = script.substr(0, split);
@@ -187,10 +226,10 @@ TEST(DialogPaths, BillOfQuantitiesEditor) {
 }
 
 // Commands of the main window's menu and the buttons of what they show.
-TEST(DialogPaths, MainWindowCommands) {
-    Program p("dialogpaths-main");
+TEST_P(DialogPathsOfTheMenu, MainWindowCommands) {
+    Program p(editionRun("dialogpaths-main", GetParam()), GetParam());
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
-    const std::vector<DialogPath> paths = {
+    std::vector<DialogPath> paths = {
         {"project navigator, new and renamed project",
          "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBNEW\n  press OCCPBEDIT\n  press OCCPBOK\n"
          "dialog PROJECTNAVDIRDIALOG\n  escape\n",
@@ -202,27 +241,35 @@ TEST(DialogPaths, MainWindowCommands) {
          commandStep("ZUVDWGMANEVENT"),
          {"PNCOPYDWGCHILDWIN"}},
         {"configuration manager, version and new value",
-         "dialog CONFIGMANDIALOG\n  set LVINIFILES Adress-Manager\n  press PBVERSION\n  press PBEDIT\n"
-         "  press PBCANCEL\n"
-         "dialog CFGMANVERSIONDIALOG\n  escape\n"
-         "dialog INIEDITORDIALOG\n  set TREEVIEW1 Adressen\n  press PBCOPY\n  press PBCANCEL\n"
-         "dialog INIEDITORVALUEDIALOG\n  escape\n",
+         "dialog CONFIGMANDIALOG\n  set LVINIFILES " + scriptWord(p.uiText("Adress-Manager")) +
+             "\n  press PBVERSION\n  press PBEDIT\n"
+             "  press PBCANCEL\n"
+             "dialog CFGMANVERSIONDIALOG\n  escape\n"
+             "dialog INIEDITORDIALOG\n  set TREEVIEW1 " +
+             scriptWord(p.uiText("Adressen")) +
+             "\n  press PBCOPY\n  press PBCANCEL\n"
+             "dialog INIEDITORVALUEDIALOG\n  escape\n",
          commandStep("CFGMANEVENT"),
          {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}},
         // The building manager's explorer: new rooms of a storey, the standard macro of a new storey.
         {"building structure, new rooms and standard macro",
          "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
-         "dialog OSYSTEMDIALOG\n  set TVOSYSTEM \"[ 1. 2]  Erdgeschoss\"\n  press PBNEW\n"
-         "  set TVOSYSTEM \"[ 1]  Bürohaus\"\n  press PBNEW\n  press PBCANCEL\n"
-         "dialog OXBMNEWUDADIALOG\n  escape\n"
-         "dialog OBNEWDIALOG\n  press PBSTANDARDMACRO\n  escape\ndialog OBDEFMACRODIALOG\n  escape\n",
+         "dialog OSYSTEMDIALOG\n  set TVOSYSTEM " +
+             scriptWord("[ 1. 2]  " + p.dataText("Erdgeschoss")) +
+             "\n  press PBNEW\n"
+             "  set TVOSYSTEM " +
+             scriptWord("[ 1]  " + p.dataText("Bürohaus")) +
+             "\n  press PBNEW\n  press PBCANCEL\n"
+             "dialog OXBMNEWUDADIALOG\n  escape\n"
+             "dialog OBNEWDIALOG\n  press PBSTANDARDMACRO\n  escape\ndialog OBDEFMACRODIALOG\n  escape\n",
          commandStep("OB3EVENT"),
          {"OXBMNEWUDAWIN", "OBDEFMACROWIN"}},
         // A new project has no positions yet, so its OZ mask is open to the mask help.
         {"new project, OZ mask help",
          "dialog CADPNDIALOG\n  press OCCPBNEW\n  set ODCTVDIR Neubau\n  press OCCPBOK\n"
          "dialog PROJECTNAVDIRDIALOG\n  set ODCSLEDIR Neubau\n  press PBOK\n"
-         "box 6 Einrichten\n",
+         "box 6 " +
+             std::string(GetParam() == "DE" ? "Einrichten" : "Set one up") + "\n",
          commandStep("PROJEKTWAHLEVENT"),
          {"PROJECTNAVDIRWIN"}},
         {"project settings, OZ mask help",
@@ -230,6 +277,9 @@ TEST(DialogPaths, MainWindowCommands) {
          commandStep("PROJEKTANGABENEVENT"),
          {"OZMASKEHELPWIN"}},
     };
+    // The customer drawing manager is a command of the ZUV menu only, which no English menu holds.
+    if (GetParam() != "DE")
+        std::erase_if(paths, [](const DialogPath& d) { return d.what == "customer drawing manager, drawing copy"; });
     walkPaths(p, paths);
 }
 
@@ -247,8 +297,8 @@ TEST(DialogPaths, TermTableOfTheEnglishDataLanguage) {
 
 // The resource overview, once the administrator has switched the workgroup's
 // lock subsystem on.
-TEST(DialogPaths, ResourceOverviewOfTheLockSubsystem) {
-    Program p("dialogpaths-locks");
+TEST_P(DialogPathsOfTheMenu, ResourceOverviewOfTheLockSubsystem) {
+    Program p(editionRun("dialogpaths-locks", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart(
         "program/MVLT.INI",
@@ -261,31 +311,37 @@ TEST(DialogPaths, ResourceOverviewOfTheLockSubsystem) {
 }
 
 // Services of the CAD side's menus and the buttons of the dialogs they show.
-TEST(DialogPaths, CadServices) {
-    Program p("dialogpaths-cad");
+TEST_P(DialogPathsOfTheCad, CadServices) {
+    Program p(editionRun("dialogpaths-cad", GetParam()), GetParam());
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     p.allowFile("OXIPC.SEQ");
     const std::vector<DialogPath> paths = {
         {"symbol manager, new tag style and tag entry",
-         "dialog SYMMANDIALOG\n  set TVOBS 0030101\n  set LVSYMS Wandleuchte\n  set TABPROP SYMAN_SYM\n"
-         "  press PBNEWTS\n  set TABPROP SYMAN_LIB\n  set LVATT TYP\n  press PBEDITATT\n  press PBCLOSE\n"
-         "dialog OXTAGSTYLEDIALOG\n  escape\n"
-         "dialog SYMMANATTEDITDIALOG\n  escape\n",
+         "dialog SYMMANDIALOG\n  set TVOBS 0030101\n  set LVSYMS " + scriptWord(p.dataText("Wandleuchte")) +
+             "\n  set TABPROP SYMAN_SYM\n"
+             "  press PBNEWTS\n  set TABPROP SYMAN_LIB\n  set LVATT TYP\n  press PBEDITATT\n  press PBCLOSE\n"
+             "dialog OXTAGSTYLEDIALOG\n  escape\n"
+             "dialog SYMMANATTEDITDIALOG\n  escape\n",
          serviceStep(701),
          {"OXTAGSTYLEWIN", "SYMMANATTEDITWIN"}},
         // The types of a symbol group in the explorer, with their sub-type editors.
         {"symbol group types, sub-type editors",
          "dialog SYMMANDIALOG\n  set TVOBS 0030101\n  set TABPROP SYMAN_GROUP\n  press PBSTRUCTTYPE\n"
          "  press PBCLOSE\n"
-         "dialog OSYSTEMDIALOG\n  set TVOSYSTEM \"[  1.  1]  Aufbauleuchte\"\n  press PBEDIT\n"
-         "  set TVOSYSTEM \"[  1]  Leuchten\"\n  press PBNEW\n  press PBCANCEL\n"
-         "dialog OXSUBTYPEDIALOG\n  escape\ndialog OXSUBTYPENEWDIALOG\n  escape\n",
+         "dialog OSYSTEMDIALOG\n  set TVOSYSTEM " +
+             scriptWord("[  1.  1]  " + p.dataText("Aufbauleuchte")) +
+             "\n  press PBEDIT\n"
+             "  set TVOSYSTEM " +
+             scriptWord("[  1]  " + p.dataText("Leuchten")) +
+             "\n  press PBNEW\n  press PBCANCEL\n"
+             "dialog OXSUBTYPEDIALOG\n  escape\ndialog OXSUBTYPENEWDIALOG\n  escape\n",
          serviceStep(701),
          {"OXSUBTYPEWIN", "OXSUBTYPENEWWIN"}},
         // The lighting calculation of a room in the DIALux mode: its program settings.
         {"lighting calculation, program settings",
          "dialog DIALUXDIALOG\n  press PBDLXCFG\n  press PBCANCEL\ndialog DLXCFGDIALOG\n  escape\n",
-         serviceStep(19, {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"},
+         serviceStep(19,
+                     {p.dataText("Büro 1"), "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"},
                      {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}}}),
          {"DLXCFGWIN"}},
         // A circuit's text of the schematic labelling, and the values used for it before.
@@ -303,8 +359,10 @@ TEST(DialogPaths, CadServices) {
         // drawing to copy from is asked (and the copy left).
         {"cable manager, copy from a line on two drawings",
          "dialog OXCMDIALOG\n  set TVSYSTEM 0101\n  press PBCOPY\n  press PBCLOSE\n"
-         "dialog OSYSTEMPICKDIALOG\n  set TVOSYSTEM \"Zuleitung UV-OG | W3\"\n  press PBOK\n"
-         "dialog OXPICKDWGDIALOG\n  escape\n",
+         "dialog OSYSTEMPICKDIALOG\n  set TVOSYSTEM " +
+             scriptWord(p.dataText("Zuleitung UV-OG") + " | W3") +
+             "\n  press PBOK\n"
+             "dialog OXPICKDWGDIALOG\n  escape\n",
          serviceStep(506),
          {"OXPICKDWGWIN"}},
         {"hangers of symbols, style",
@@ -329,14 +387,16 @@ TEST(DialogPaths, PanelSlotOfTheUsEdition) {
 
 // The result manager's overview schematic for the demo's sub-board: its
 // wiring options.
-TEST(DialogPaths, WiringOptionsOfTheSchematicOutput) {
-    Program p("dialogpaths-schematic");
+TEST_P(DialogPathsOfTheCad, WiringOptionsOfTheSchematicOutput) {
+    Program p(editionRun("dialogpaths-schematic", GetParam()), GetParam());
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";
     walkPaths(p, {{"schematic output, wiring options",
                    "file " + demo +
                        "/IN-0001.TDB\n"
-                       "dialog OXMKABZLDIALOG\n  set LBDIST UV-EG\n  press PBOK\n"
+                       "dialog OXMKABZLDIALOG\n  set LBDIST " +
+                       p.dataText("UV-EG") +
+                       "\n  press PBOK\n"
                        "dialog OXMDIALOG\n  press PBADD\n  press PBDIAG\n  press PBCLOSE\n"
                        "dialog OXDIAGOUTDIALOG\n  check RBWIRING 1\n  press PBWIRINGOPTIONS\n  press PBCANCEL\n"
                        "dialog OXWIRINGOPTIONSDIALOG\n  escape\n",
@@ -361,15 +421,32 @@ TEST(DialogPaths, ProjectLinkOfTheZuvEdition) {
 // The import command's questions about a file that does not fit the bill:
 // prices of a KDX file whose positions the demo's bill does not hold, and a
 // MORVEN file whose OZ mask the program cannot read.
-TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
-    Program p("dialogpaths-imports");
+TEST_P(DialogPathsOfTheMenu, ImportsOfFilesThatDoNotFitTheBill) {
+    Program p(editionRun("dialogpaths-imports", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/FREMD.DAT", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/PREISE.KDX", "an exchange file the user received");
     const std::string kdx = p.layout().projects() + "/PREISE.KDX";
     const std::string morven = p.layout().projects() + "/FREMD.DAT";
     const std::string fixtures = std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures";
-    std::filesystem::copy_file(fixtures + "/zept/demo.kdx", kdx);
+    {
+        // An English edition's user receives the tender in English: the short texts the
+        // import names of the positions the bill lacks.
+        std::ifstream in(fixtures + "/zept/demo.kdx", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (GetParam() != "DE")
+            for (const auto& [german, english] : std::vector<std::pair<std::string, std::string>>{
+                     {"Mantelleitung NYM-J 3x1,5", p.dataText("Mantelleitung NYM-J 3x1,5")},
+                     {"Leitung", "Cable"},
+                     {"Befestigung", "Fixing"},
+                     {"Schalter \"Feuchtraum\"", "Switch \"damp room\""}}) {
+                const std::string line = "KurzText1=" + german + "\r\n";
+                const auto at = text.find(line);
+                ASSERT_NE(at, std::string::npos) << line;
+                text.replace(at, line.size(), "KurzText1=" + english + "\r\n");
+            }
+        std::ofstream(kdx, std::ios::binary) << text;
+    }
     {
         std::ifstream in(fixtures + "/morven_demo.dat", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -379,25 +456,27 @@ TEST(DialogPaths, ImportsOfFilesThatDoNotFitTheBill) {
         std::ofstream(morven, std::ios::binary) << text;
     }
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
-    walkPaths(p, {{"KDX prices of positions the bill lacks",
-                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n  set SLEFILE " +
-                       scriptWord(kdx) +
-                       "\n  press PBOK\n"
-                       "dialog KDXOPTIONSDIALOG\n  check CBPOS 0\n  check CBPREISE 1\n  press PBOK\n"
-                       "box 6 Fortfahren\ndialog OZNOGOODDIALOG\n  escape\n",
-                   commandStep("LVIMPORTEVENT"),
-                   {"OZNOGOODWIN"}},
-                  {"MORVEN file with a foreign OZ mask",
-                   "dialog KXFILTERDIALOG\n  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n  set SLEFILE " +
-                       scriptWord(morven) + "\n  press PBOK\ndialog OZMASKEDIALOG\n  escape\n",
-                   commandStep("LVIMPORTEVENT"),
-                   {"OZMASKEWIN"}}});
+    walkPaths(
+        p, {{"KDX prices of positions the bill lacks",
+             "dialog KXFILTERDIALOG\n  set LBFILTERS " + scriptWord(p.dataText("KDX-Austauschdatei einlesen")) +
+                 "\n  set SLEFILE " + scriptWord(kdx) +
+                 "\n  press PBOK\n"
+                 "dialog KDXOPTIONSDIALOG\n  check CBPOS 0\n  check CBPREISE 1\n  press PBOK\n"
+                 "box 6 " +
+                 p.uiText("Fortfahren") + "\ndialog OZNOGOODDIALOG\n  escape\n",
+             commandStep("LVIMPORTEVENT"),
+             {"OZNOGOODWIN"}},
+            {"MORVEN file with a foreign OZ mask",
+             "dialog KXFILTERDIALOG\n  set LBFILTERS " + scriptWord(p.dataText("MORVEN-Kalkulationsdatei einlesen")) +
+                 "\n  set SLEFILE " + scriptWord(morven) + "\n  press PBOK\ndialog OZMASKEDIALOG\n  escape\n",
+             commandStep("LVIMPORTEVENT"),
+             {"OZMASKEWIN"}}});
 }
 
 // The Excel import of a workbook: a field of its settings and the messages
 // of one of its rows.
-TEST(DialogPaths, ExcelImportFieldAndRowMessages) {
-    Program p("dialogpaths-excel");
+TEST_P(DialogPathsOfTheMenu, ExcelImportFieldAndRowMessages) {
+    Program p(editionRun("dialogpaths-excel", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string book = p.layout().home() + "/Leistungen.xlsx";
     const auto written = readback::python(
@@ -412,9 +491,11 @@ TEST(DialogPaths, ExcelImportFieldAndRowMessages) {
     walkPaths(p, {{"Excel import, field and row messages",
                    "dialog EXCELIMPORTDIALOG\n  press PBCONF\n  press PBGETDATA\n  show LVDATA\n"
                    "  set LVDATA abc\n  press PBRECINFO\n  press PBCLOSE\n"
-                   "dialog XLIMPCONFDIALOG\n  set LVCONF OZ\n  press PBEDIT\n  escape\n"
-                   "dialog XLIMPEDITDIALOG\n  escape\n"
-                   "file " +
+                   "dialog XLIMPCONFDIALOG\n  set LVCONF " +
+                       scriptWord(p.uiText("OZ")) +
+                       "\n  press PBEDIT\n  escape\n"
+                       "dialog XLIMPEDITDIALOG\n  escape\n"
+                       "file " +
                        book +
                        "\n"
                        "dialog IMPSTATUSDIALOG\n  escape\n",

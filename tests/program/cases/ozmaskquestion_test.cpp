@@ -20,7 +20,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-constexpr const char* kQuestion = "OZ mask undefined. Enter the project data?";
+constexpr const char* kQuestion = "Item number mask undefined. Enter the project data?";
 
 std::size_t questions(const Program& p) {
     std::size_t n = 0;
@@ -130,11 +130,11 @@ TEST(ProgramOzMaskQuestion, ARefusedMaskOfAMorvenImportIsToldInEnglish) {
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c.at(2) == "ERRMSG") lines.push_back(unescape(c.at(3)));
     // The file's mask refused as the dialog opens, the typed one on OK.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Invalid item no. mask.", "Invalid item no. mask."})) << dump(p);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Invalid item number mask.", "Invalid item number mask."})) << dump(p);
     const auto boxes = p.shown("box");
     ASSERT_FALSE(boxes.empty()) << dump(p);
     EXPECT_EQ(unescape(boxes.back().at(2)),
-              "Invalid item number mask: 11PPPI,\r\nOZ mask defined for this project: 1122PPPPI.")
+              "Invalid item number mask: 11PPPI,\r\nItem number mask defined for this project: 1122PPPPI.")
         << dump(p);
     EXPECT_EQ(boxes.back().at(1).find("Fehler"), std::string::npos) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -52,6 +52,7 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     std::vector<cadsim::ObjectProperties> symbols;
+    symbols.reserve(kLocalVarHandles.size());
     for (const auto& h : kLocalVarHandles) symbols.push_back({{1, "oxISym"}, {2, h}, {3, "00201010001"}});
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
@@ -101,10 +102,15 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
     EXPECT_EQ(stored, seven) << p.errorOutput();
 }
 
-// Every other value page opens from its property ID in the running program;
-// Escape leaves the objects as they were and answers "CANCEL".
-TEST(SinglePropertyPages, EveryValuePageOpensFromItsPropertyId) {
-    Program p("singlepropertypagesall");
+// Every other value page opens from its property ID in the running program
+// of every edition (the CAD side's service); Escape leaves the objects as they
+// were and answers "CANCEL".
+class SinglePropertyPagesIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, SinglePropertyPagesIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(SinglePropertyPagesIn, EveryValuePageOpensFromItsPropertyId) {
+    Program p(editionRun("singlepropertypagesall", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(
@@ -122,7 +128,9 @@ TEST(SinglePropertyPages, EveryValuePageOpensFromItsPropertyId) {
     for (const auto& [id, control] : pages) {
         SCOPED_TRACE(id);
         p.setScript("dialog OXPROPGLOBALDIALOG\n  show " + control + "\n  escape\n");
-        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Seite", id}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+        // The caption the CAD side gives the page, in its own edition's language.
+        const std::string page = GetParam() == "DE" ? "Seite" : "Page";
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {page, id}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
         ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}));
         ASSERT_TRUE(p.service(724)) << dump(p);
         EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
