@@ -287,8 +287,6 @@ bool _OXBASEDIALOG::TRANSLATE() {
     return true;
 }
 
-void _OXBASEDIALOG::aboutToShow() { (void)TRANSLATE(); }
-
 bool _OXBASEDIALOG::DOTRANSLATION(const gui::Control& c) const {
     return !hasUntranslated_ || !hasControlName(untranslated_, c.name());
 }
