@@ -1,5 +1,6 @@
 #include "app/ui/iconconvert.h"
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/findfile.h"
@@ -23,6 +24,9 @@ CONVERTICONWIN::CONVERTICONWIN(QWidget* owner)
       WMFICON1(adopt<common::OXICON>("WMFICON1")),
       WMFICON2(adopt<common::OXICON>("WMFICON2")) {
     setClassName("CONVERTICONWIN");
+    // The canvas shows for a moment while a symbol's pictures are made: its
+    // caption in the edition's language, as every other dialog's.
+    setCaption(_T(caption(), "DIALOG_CAPTION"));
 }
 
 CONVERTICONDIALOG::CONVERTICONDIALOG(QWidget* owner) : CONVERTICONWIN(owner) { setClassName("CONVERTICONDIALOG"); }
