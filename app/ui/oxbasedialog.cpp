@@ -269,6 +269,8 @@ void _OXBASEDIALOG::SAVEPOSITION() {
     (void)profile::writeString(file, kPositionSection, className() + "_Y", std::to_string(r.y));
 }
 
+void _OXBASEDIALOG::aboutToShow() { (void)TRANSLATE(); }
+
 bool _OXBASEDIALOG::TRANSLATE() {
     auto* app = CadHost::current();
     if (!app || !app->_XLTRANSLATE || translated_) return false;

@@ -67,8 +67,10 @@ public:
     bool RESTOREPOSITION();
     void SAVEPOSITION();
 
-    // Translation of the dialog's texts, once per dialog.
+    // Translation of the dialog's texts, once per dialog; also before it is
+    // first shown, whichever way it is shown (a caller's own execModal too).
     bool TRANSLATE();
+    void aboutToShow() override;
     bool DOTRANSLATION(const gui::Control& c) const;
     bool ISINDIVIDUALTRANSLATIONCONTROL(const gui::Control& c) const;
     bool ADDINDIVIDUALCONTROL(const gui::Control& c);

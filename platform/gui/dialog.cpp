@@ -427,6 +427,7 @@ Rect Dialog::geometry() const {
 void Dialog::moveWindow(int x, int y) { window_->move(x, y); }
 
 void Dialog::show() {
+    aboutToShow();
     window_->setWindowModality(Qt::NonModal);
     window_->show();
     postShow();
@@ -474,6 +475,7 @@ bool Dialog::isOnScreen() const { return window_ && !dying_ && (inModal_ || wind
 bool Dialog::beginModal() {
     ++modalEntries_;
     inModal_ = true;
+    aboutToShow();
 
     if (test::active()) {
         postShow();

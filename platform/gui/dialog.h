@@ -124,6 +124,9 @@ public:
     virtual void cancelRequested();
     // Asked before the dialog ends; answer false to keep it open.
     virtual bool queryClose() { return true; }
+    // Called each time before the dialog comes on screen (show, every
+    // execModal entry, also under the test driver), before postShow().
+    virtual void aboutToShow() {}
     // Called each time the dialog comes on screen (show, every execModal entry,
     // also under the test driver before its handler runs).
     virtual void postShow() {}

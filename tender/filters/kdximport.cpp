@@ -276,8 +276,6 @@ struct KdxImport {
     IMPORTOUTCOME build() {
         if (const IMPORTOUTCOME r = settingsAndMask(); r != IMPORTOUTCOME::Done) return r;
         KDXOPTIONSDIALOG options(app::ownWidgetOf(owner));
-        // Shown in the edition's language, as SHOW() shows a dialog.
-        (void)options.TRANSLATE();
         if (options.execModal() != 0) return IMPORTOUTCOME::Cancelled;
         o = {options._XLPOS, options._XLPREISE, options._XLKOSTEN, options._XLZEITEN};
         if (const IMPORTOUTCOME r = fileRowsFit(); r != IMPORTOUTCOME::Done) return r;

@@ -4,6 +4,7 @@
 #include "app/ui/oxbasedialog.h"
 #include "common/trace.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 
 using namespace tamo::app;
 using namespace lang_test;
