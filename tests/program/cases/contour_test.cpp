@@ -39,6 +39,14 @@ std::string contourCaseValue(const std::vector<std::pair<int, std::string>>& obj
     return "<none>";
 }
 
+// What the CAD side leaves once the user picked a signature's elements: the
+// signature in the project, its slide and drawing in the exchange folder.
+void cadSideLearntSignature(const std::string& demo, const std::string& temp) {
+    std::ofstream(demo + "/TEMP.SIG") << "learnt signature";
+    std::filesystem::copy_file(std::string(TAMO_SOURCE_DIR) + "/resources/slides/CONLINES3.SLD", temp + "/OXSL.SLD");
+    std::ofstream(temp + "/OXSL.DWG") << "picked elements";
+}
+
 TEST(ContourRecognition, Service755LearnsSavesAndRecognisesASignature) {
     Program p("contour");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -72,9 +80,7 @@ TEST(ContourRecognition, Service755LearnsSavesAndRecognisesASignature) {
 
     // The CAD side learnt the picked elements: the signature in the project,
     // its slide and drawing in the exchange folder.
-    std::ofstream(demo + "/TEMP.SIG") << "learnt signature";
-    std::filesystem::copy_file(std::string(TAMO_SOURCE_DIR) + "/resources/slides/CONLINES3.SLD", temp + "/OXSL.SLD");
-    std::ofstream(temp + "/OXSL.DWG") << "picked elements";
+    cadSideLearntSignature(demo, temp);
     p.setScript(std::string(kChooseDemo) + "file " + demo + "/Door.oxaSIG\n" + "file " + demo + "/Door.oxaSIG\n" +
                 "dialog OXCADIALOG\n"
                 "  set TABMODULES TABSIG\n"
@@ -213,9 +219,7 @@ TEST(ContourRecognition, TheLayerOfASignatureInTheEnglishEdition) {
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(755)) << dump(p);
     ASSERT_EQ(cad.readAnswer().parameters, (std::vector<std::string>{"PICKSIG", "0"})) << dump(p);
-    std::ofstream(demo + "/TEMP.SIG") << "learnt signature";
-    std::filesystem::copy_file(std::string(TAMO_SOURCE_DIR) + "/resources/slides/CONLINES3.SLD", temp + "/OXSL.SLD");
-    std::ofstream(temp + "/OXSL.DWG") << "picked elements";
+    cadSideLearntSignature(demo, temp);
     // Saved as "Door", then added to the recognition's signatures.
     p.setScript(std::string(kChooseDemo) + "file " + demo + "/Door.oxaSIG\n" + "file " + demo + "/Door.oxaSIG\n" +
                 "dialog OXCADIALOG\n"
