@@ -24,6 +24,9 @@ CONVERTICONWIN::CONVERTICONWIN(QWidget* owner)
       WMFICON1(adopt<common::OXICON>("WMFICON1")),
       WMFICON2(adopt<common::OXICON>("WMFICON2")) {
     setClassName("CONVERTICONWIN");
+    // The canvas shows for a moment while a symbol's pictures are made: its
+    // caption in the edition's language, as every other dialog's.
+    setCaption(_T(caption(), "DIALOG_CAPTION"));
 }
 
 CONVERTICONDIALOG::CONVERTICONDIALOG(QWidget* owner) : CONVERTICONWIN(owner) {

@@ -49,39 +49,68 @@ const std::string kColumnsC[] = {std::string(26, ' ') + "Menge Material-Code",
 const std::string kColumnsD[] = {"Raum                      Menge Material-Code",
                                  std::string(32, ' ') + "Leistungsposition"};
 
+// A text of the print in the edition's language (the German one as it is).
+std::string printText(const std::string& german) { return app::_T(german, "PRINT_TEXT"); }
+
+// "<label>: " with the label padded to the labels' column.
+std::string label(const std::string& german) {
+    std::string text = printText(german);
+    const std::size_t n = cp::utf8Length(text);
+    if (n < 17) text.append(17 - n, ' ');
+    return text + ": ";
+}
+
+// A heading "<text>:" and its underline as long as it.
+void heading(std::vector<std::string>& l, const std::string& german) {
+    const std::string text = printText(german) + ":";
+    l.push_back(text);
+    l.push_back(std::string(cp::utf8Length(text), '-'));
+}
+
 // The LiTG records in order; the first is the block's start.
 std::vector<std::string> litgLines(const LEUPRINTVALUES& v) {
     const std::string m = " m";
-    std::vector<std::string> l = {"Raum:", v.room, kRule72, "", "", "Raumdaten:", "----------"};
-    l.push_back("Breite           : " + fit(v.width, 5) + m);
-    l.push_back("Tiefe            : " + fit(v.depth, 5) + m);
-    l.push_back("Höhe             : " + fit(v.height, 5) + m);
+    std::vector<std::string> l = {printText("Raum") + ":", v.room, kRule72, "", ""};
+    heading(l, "Raumdaten");
+    l.push_back(label("Breite") + fit(v.width, 5) + m);
+    l.push_back(label("Tiefe") + fit(v.depth, 5) + m);
+    l.push_back(label("Höhe") + fit(v.height, 5) + m);
     l.push_back("");
-    l.push_back("Raumindex k      : " + fit(v.roomIndex, 10));
-    l.insert(l.end(), {"", "", "", "Beleuchtungsdaten:", "------------------"});
-    l.push_back("Leuchtenabhängung: " + fit(v.suspension, 5) + m);
-    l.push_back("Reflexionsgrade  : " + v.reflectances);
-    l.push_back("Lichtfarbe       : " + v.colour);
-    l.push_back("Leuchtenart      : " + v.luminaireType);
+    l.push_back(label("Raumindex k") + fit(v.roomIndex, 10));
+    l.insert(l.end(), {"", "", ""});
+    heading(l, "Beleuchtungsdaten");
+    l.push_back(label("Leuchtenabhängung") + fit(v.suspension, 5) + m);
+    l.push_back(label("Reflexionsgrade") + v.reflectances);
+    l.push_back(label("Lichtfarbe") + v.colour);
+    l.push_back(label("Leuchtenart") + v.luminaireType);
     l.insert(l.end(), {"", "", ""});
     if (v.kind == 1) {
-        l.insert(l.end(), {"Ist-Berechnung:", "---------------"});
-        l.push_back("Anzahl Leuchten  : " + common::trimSpaces(v.count));
-        l.push_back("Bestückung       : " + v.equipment);
-        l.insert(l.end(), {"", "Ist-Wert: ", "---------"});
+        heading(l, "Ist-Berechnung");
+        l.push_back(label("Anzahl Leuchten") + common::trimSpaces(v.count));
+        l.push_back(label("Bestückung") + v.equipment);
+        l.push_back("");
+        heading(l, "Ist-Wert");
+        l[l.size() - 2] += " ";
         l.push_back(fit(v.actual, 5) + " lx");
         l.push_back("========");
     } else if (v.kind == 2) {
-        l.insert(l.end(), {"Soll-Berechnung:", "----------------"});
-        l.push_back("Sollwert         : " + fit(v.target, 5) + " lx");
-        l.insert(l.end(), {"", "Bestückungsvorschlag: ", kRule65,
-                           "Bestückung [W] Lichtstrom [lm]  eta-R    eta-LB    Soll-Anzahl je"});
+        heading(l, "Soll-Berechnung");
+        l.push_back(label("Sollwert") + fit(v.target, 5) + " lx");
+        l.insert(l.end(), {"", printText("Bestückungsvorschlag") + ": ", kRule65,
+                           printText("Bestückung [W] Lichtstrom [lm]  eta-R    eta-LB    Soll-Anzahl je")});
         l.insert(l.end(), v.proposals.begin(), v.proposals.end());
         l.push_back(kRule65);
     } else {
         l.push_back("");
     }
     return l;
+}
+
+// A column header line: its leading blanks kept, its words in the edition's language.
+std::string columnLine(const std::string& german) {
+    const std::size_t words = german.find_first_not_of(' ');
+    if (words == std::string::npos) return german;
+    return german.substr(0, words) + printText(german.substr(words));
 }
 
 }  // namespace
@@ -128,8 +157,8 @@ bool OXLTPR_HEADER(std::vector<std::string>& lines, int printType) {
         if (project._XSIRC != -1) description = project._XCPROJEKTBEZ, client = project.CAUFTRAGGEBER();
     }
     lines.clear();
-    lines.push_back(fit(fit(description, 52) + "  Seite :", kHeaderWidth));
-    lines.push_back(fit(client, 54) + "Datum :   " + dtoc(Date::today()));
+    lines.push_back(fit(fit(description, 52) + "  " + printText("Seite") + " :", kHeaderWidth));
+    lines.push_back(fit(client, 54) + printText("Datum") + " :   " + dtoc(Date::today()));
     const std::string* columns = nullptr;
     std::vector<std::string> titles;
     switch (printType) {
@@ -148,14 +177,14 @@ bool OXLTPR_HEADER(std::vector<std::string>& lines, int printType) {
     case 11: titles = {"S t ü c k l i s t e", "Summe je Stromkreis"}; break;
     default: break;
     }
-    lines.insert(lines.end(), titles.begin(), titles.end());
+    for (const auto& title : titles) lines.push_back(printText(title));
     lines.push_back(kRule72);
     const bool columnsA = printType == 1 || printType == 2 || printType == 6 || printType == 10 || printType == 11;
     if (columnsA) {
-        lines.insert(lines.end(), std::begin(kColumnsA), std::end(kColumnsA));
+        for (const char* line : kColumnsA) lines.push_back(columnLine(line));
     } else if (columns) {
-        lines.push_back(columns[0]);
-        lines.push_back(columns[1]);
+        lines.push_back(columnLine(columns[0]));
+        lines.push_back(columnLine(columns[1]));
     }
     if (printType != kPrintLitgActual && printType != kPrintLitgTarget) lines.push_back(kRule72);
     return true;

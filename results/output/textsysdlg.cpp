@@ -57,8 +57,10 @@ TEXTSYSDIALOG::TEXTSYSDIALOG(QWidget* owner) : TEXTSYSWIN(owner) {
     translateTexts(*this);
     const int kind = GETWINWORDVERSION();
     auto& cb = get<gui::ComboBox>("CBTEXTSYS");
+    // The word processors by their product names; only "other" is a word of the edition's language.
     for (const auto& [label, value] : OYGETTEXTSYS())
-        cb.addItem(app::_OXBASEDIALOG::translateText(label, "APP_PROMPT"), std::to_string(value));
+        cb.addItem(value == kTextSysOther ? app::_OXBASEDIALOG::translateText(label, "APP_PROMPT") : label,
+                   std::to_string(value));
     // A kind the list does not know leaves the choice empty.
     cb.setCurrentItemNo(cb.findValue(std::to_string(kind)));
     get<gui::Edit>("THESINGLELINEEDIT1").setText(common::trimSpaces(GETTEXTSYSEXEC(textSysSettingsFile())));

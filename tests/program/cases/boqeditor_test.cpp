@@ -79,8 +79,13 @@ TEST(ProgramBoqEditor, MainWindowCommandOpensTheBaseRevision) {
 
 // A 5 % discount on the whole bill, entered on the discount page of the
 // editor that the main window's command opens, is there at the next opening.
-TEST(ProgramBoqEditor, DiscountOnTheWholeBillIsKept) {
-    Program p("boqdiscount");
+// The bill editor is a command of the German and UK menus (the US menu lacks OXLVEVENT).
+class ProgramBoqEditorIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramBoqEditorIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramBoqEditorIn, DiscountOnTheWholeBillIsKept) {
+    Program p(editionRun("boqdiscount", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
@@ -108,7 +113,7 @@ TEST(ProgramBoqEditor, DiscountOnTheWholeBillIsKept) {
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     discounts = boqControl(p, "LVNACHL");
     ASSERT_EQ(discounts.size(), 2u) << dump(p);
-    EXPECT_NE(discounts[1].at(3).find("Gesamtsumme"), std::string::npos) << dump(p);
+    EXPECT_NE(discounts[1].at(3).find(p.uiText("Gesamtsumme")), std::string::npos) << dump(p);
     EXPECT_NE(discounts[1].at(3).find("-5.00"), std::string::npos) << dump(p);
     // The page of open positions and supplements is the real one too.
     EXPECT_EQ(boqControl(p, "PBNT").size(), 1u) << dump(p);

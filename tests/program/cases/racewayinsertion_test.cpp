@@ -36,17 +36,27 @@ void expectInsertAnswer(const std::vector<std::string>& p, const std::string& dr
     EXPECT_EQ(p.size(), 43u + 7u * static_cast<std::size_t>(lines));
 }
 
-TEST(ProgramRacewayInsertion, Services815And826InsertIntoAPickedRaceway) {
-    Program p("racewayinsertion");
+// Services of the CAD side, in the editions whose demos draw in metres as
+// the picked tray's sizes are given (the US demo draws in feet).
+class ProgramRacewayInsertionIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRacewayInsertionIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramRacewayInsertionIn, Services815And826InsertIntoAPickedRaceway) {
+    Program p(editionRun("racewayinsertion", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     for (const char* f : {"OXIDB.IPC", "CSSGEN.CAD", "CSSGEN.DB"}) p.allowFile(f);
+    const std::string none = p.uiText("<ohne>");
+    const std::string joint = p.dataText("Stoßstelle");
     p.setScript(std::string(kRacewayChooseDemo) +
                 "dialog RWEINSERTDIALOG\n"
                 "  show CBSYSTEMS\n"
                 "  show CBVARIANTS\n"
                 "  show CBFITTING\n"
-                "  set CBFITTING Stoßstelle\n"
+                "  set CBFITTING " +
+                scriptWord(joint) +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -59,13 +69,14 @@ TEST(ProgramRacewayInsertion, Services815And826InsertIntoAPickedRaceway) {
     ASSERT_TRUE(p.service(815)) << dump(p);
     auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
-    expectInsertAnswer(a.parameters, "RKS60_300_J");
+    ASSERT_NO_FATAL_FAILURE(expectInsertAnswer(a.parameters, "RKS60_300_J")) << dump(p);
     EXPECT_EQ(a.parameters.back(), "JOIN_PSP_1") << dump(p);
     std::map<std::string, std::vector<std::string>> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
     EXPECT_EQ(unescape(shown["CBVARIANTS"].at(3)), "RKS 60 x 100|RKS 60 x 200|RKS 60 x 300") << dump(p);
     EXPECT_EQ(shown["CBVARIANTS"].back(), "disabled") << dump(p);
-    EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), "<ohne>|Geräteeinbaueinheit|Stoßstelle") << dump(p);
+    EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), none + "|" + p.dataText("Geräteeinbaueinheit") + "|" + joint)
+        << dump(p);
 
     // 826: the joint three times along the tray.
     p.setScript(std::string(kRacewayChooseDemo) +
@@ -80,7 +91,7 @@ TEST(ProgramRacewayInsertion, Services815And826InsertIntoAPickedRaceway) {
     ASSERT_TRUE(p.service(826)) << dump(p);
     a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
-    expectInsertAnswer(a.parameters, "RKS60_300_J");
+    ASSERT_NO_FATAL_FAILURE(expectInsertAnswer(a.parameters, "RKS60_300_J")) << dump(p);
     ASSERT_GE(a.parameters.size(), 14u);
     EXPECT_EQ(a.parameters[2 + 5], "0") << dump(p);
     EXPECT_EQ(a.parameters[2 + 6], "3") << dump(p);
@@ -88,7 +99,7 @@ TEST(ProgramRacewayInsertion, Services815And826InsertIntoAPickedRaceway) {
     EXPECT_EQ(a.parameters[2 + 11], "0.0") << dump(p);
     shown.clear();
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
-    EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), "<ohne>|Stoßstelle") << dump(p);
+    EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), none + "|" + joint) << dump(p);
     EXPECT_EQ(unescape(shown["SINGLELINEEDIT1"].at(3)), "0.5") << dump(p);
 
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

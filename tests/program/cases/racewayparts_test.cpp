@@ -68,8 +68,14 @@ std::string partsFour(const cadsim::ObjectProperties& o) {
     return out;
 }
 
-TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
-    Program p("racewayparts");
+// A service of the CAD side, in the editions whose demos draw in metres as
+// the selected routes' sizes are given (the US demo draws in feet).
+class ProgramRacewayPartsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRacewayPartsIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramRacewayPartsIn, Service798ChangesTheSizeOfTheSelectedRoutes) {
+    Program p(editionRun("racewayparts", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
@@ -84,7 +90,9 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
                 "  press PBOK\n"
                 "dialog RWPREFDIALOG\n"
                 "  show LVPREF\n"
-                "  set LVPREF \"Gitterrinnen mit Steigbögen\"\n"
+                "  set LVPREF " +
+                scriptWord(p.dataText("Gitterrinnen mit Steigbögen")) +
+                "\n"
                 "  check LVPREF 1\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -103,10 +111,14 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "RWPROPSDIALOG", "RWPREFDIALOG"})) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
-    EXPECT_EQ(shown["CBSYSTEMS"], "<ohne>|Kabelrinnen|Kabelkanäle") << dump(p);
-    EXPECT_EQ(shown["CBPRODUCTS"], "Kabelrinne RKS 60|Gitterrinne GR 35") << dump(p);
+    EXPECT_EQ(shown["CBSYSTEMS"],
+              p.uiText("<ohne>") + "|" + p.dataText("Kabelrinnen") + "|" + p.dataText("Kabelkanäle"))
+        << dump(p);
+    EXPECT_EQ(shown["CBPRODUCTS"], p.dataText("Kabelrinne RKS 60") + "|" + p.dataText("Gitterrinne GR 35")) << dump(p);
     EXPECT_EQ(shown["CBVARIANTS"], "RKS 60 x 100|RKS 60 x 200|RKS 60 x 300") << dump(p);
-    EXPECT_EQ(shown["LVPREF"], "Kabelrinnen mit Steigbögen|Gitterrinnen mit Steigbögen") << dump(p);
+    EXPECT_EQ(shown["LVPREF"],
+              p.dataText("Kabelrinnen mit Steigbögen") + "|" + p.dataText("Gitterrinnen mit Steigbögen"))
+        << dump(p);
 
     const std::string golden = "1;0001;0.10000;0.10000";
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
@@ -121,10 +133,13 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
     const std::string tdb = partsFile(demo + "/in-0001.TDB");
     p.setScript(std::string(kPartsChooseDemo) +
                 "dialog RWPROPSDIALOG\n"
-                "  set CBPRODUCTS \"Kabelrinne RKS 60\"\n"
+                "  set CBPRODUCTS " +
+                scriptWord(p.dataText("Kabelrinne RKS 60")) +
+                "\n"
                 "  press PBOK\n"
                 "  press PBCANCEL\n"
-                "box 1 Typumwandlung\n");
+                "box 1 " +
+                scriptWord(p.uiText("Nicht unterstuetzte Typumwandlung.")) + "\n");
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
         "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"0"}, drawing));
@@ -132,7 +147,7 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
     const auto boxes = p.shown("box");
     ASSERT_EQ(boxes.size(), 1u) << dump(p);
-    EXPECT_NE(boxes[0].at(2).find("Nicht unterstuetzte Typumwandlung."), std::string::npos) << dump(p);
+    EXPECT_NE(boxes[0].at(2).find(p.uiText("Nicht unterstuetzte Typumwandlung.")), std::string::npos) << dump(p);
     EXPECT_FALSE(stdfs::exists(p.layout().temp() + "/OXICAD.IPC"));
     EXPECT_EQ(partsFile(demo + "/in-0001.TDB"), tdb);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -36,17 +36,29 @@ std::string chooserShown(const Program& p, const std::string& dialog, const std:
     return out;
 }
 
-TEST(ProgramRevisionChooser, EditorCopiesAPositionFromTheBaseRevision) {
-    Program p("revisionchooser");
+// The bill editor is a command of the German and UK menus (the US menu lacks OXLVEVENT).
+class ProgramRevisionChooserIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRevisionChooserIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramRevisionChooserIn, EditorCopiesAPositionFromTheBaseRevision) {
+    Program p(editionRun("revisionchooser", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string table = p.layout().projects() + "/Demo/1__KXLVPOS.DBF";
+    const std::string lighting = scriptWord(" 1  " + p.dataText("Beleuchtung"));
+    const std::string led = p.dataText("Einbauleuchte LED 1x20W");
+    const std::string offer = p.dataText("Angebot");
     int before = 0;
-    const int namedBefore = chooserPositionsNamed(table, "Einbauleuchte LED 1x20W", before);
+    const int namedBefore = chooserPositionsNamed(table, led, before);
     ASSERT_GE(namedBefore, 1);
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
-                "  set TVTITEL \" 1  Beleuchtung\"\n"
-                "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
+                "  set TVTITEL " +
+                lighting +
+                "\n"
+                "  set LVPOS " +
+                scriptWord(p.dataText("Notleuchte mit Piktogramm")) +
+                "\n"
                 "  press PBCOPYPROJECT\n"
                 "  press PBPASTE\n"
                 "  press PBEND\n"
@@ -55,12 +67,18 @@ TEST(ProgramRevisionChooser, EditorCopiesAPositionFromTheBaseRevision) {
                 "  window PNCOPYREVCHILDDIALOG\n"
                 "  show PBOK\n"
                 "  show ODCLVGROUP\n"
-                "  set ODCLVGROUP Angebot\n"
+                "  set ODCLVGROUP " +
+                scriptWord(offer) +
+                "\n"
                 "  show PBOK\n"
                 "  press PBOK\n"
                 "dialog KXLVPICKMULTIDIALOG\n"
-                "  set TVTITEL \" 1  Beleuchtung\"\n"
-                "  set LVPOS \"Einbauleuchte LED 1x20W\"\n"
+                "  set TVTITEL " +
+                lighting +
+                "\n"
+                "  set LVPOS " +
+                scriptWord(led) +
+                "\n"
                 "  press PBADD\n"
                 "  press PBOK\n"
                 "dialog LVCOPYOPTIONSDIALOG\n"
@@ -75,17 +93,17 @@ TEST(ProgramRevisionChooser, EditorCopiesAPositionFromTheBaseRevision) {
     const auto windows = p.shown("window");
     ASSERT_EQ(windows.size(), 1u) << dump(p);
     EXPECT_EQ(windows[0].at(1), "PNCOPYREVCHILDDIALOG");
-    EXPECT_EQ(windows[0].at(2), "Bearbeitungsstände");
+    EXPECT_EQ(windows[0].at(2), p.uiText("Bearbeitungsstände"));
     // OK waits for a revision; the base revision is listed.
     std::vector<std::string> ok;
     for (const auto& c : p.shown("control"))
         if (c.size() > 2 && c.at(1) == "PNCOPYREVCHILDDIALOG" && c.at(2) == "PBOK")
             ok.push_back(c.size() > 4 ? c.at(4) : "");
     EXPECT_EQ(ok, (std::vector<std::string>{"disabled", ""})) << dump(p);
-    EXPECT_NE(chooserShown(p, "PNCOPYREVCHILDDIALOG", "ODCLVGROUP").find("Angebot"), std::string::npos) << dump(p);
+    EXPECT_NE(chooserShown(p, "PNCOPYREVCHILDDIALOG", "ODCLVGROUP").find(offer), std::string::npos) << dump(p);
 
     int after = 0;
-    EXPECT_EQ(chooserPositionsNamed(table, "Einbauleuchte LED 1x20W", after), namedBefore + 1) << dump(p);
+    EXPECT_EQ(chooserPositionsNamed(table, led, after), namedBefore + 1) << dump(p);
     EXPECT_EQ(after, before + 1) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();

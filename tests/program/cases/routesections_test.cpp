@@ -138,9 +138,14 @@ TEST(ProgramRouteSections, Service514TakesTheEndHeightFromTheHeightsList) {
 
 // Service 513 on three points: a part with no length is refused without
 // touching the drawing; one part edited and OK answers the nine texts of the
-// new points and stores the methods on the route.
-TEST(ProgramRouteSections, Service513EditsASection) {
-    Program p("routesectionedit");
+// new points and stores the methods on the route. A service of the CAD side,
+// which every edition serves.
+class ProgramRouteSectionsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRouteSectionsIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramRouteSectionsIn, Service513EditsASection) {
+    Program p(editionRun("routesectionedit", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
@@ -169,18 +174,20 @@ TEST(ProgramRouteSections, Service513EditsASection) {
     EXPECT_EQ(a.parameters, (std::vector<std::string>{"0", "0", "0", "4", "0", "0", "4", "3", "0"})) << dump(p);
     const auto error = p.shown("control");
     ASSERT_FALSE(error.empty()) << dump(p);
-    EXPECT_EQ(unescape(error.back().at(3)), "Fehler in Geometrie: Punkt 4") << dump(p);
+    EXPECT_EQ(unescape(error.back().at(3)), p.uiText("Fehler in Geometrie: Punkt") + " 4") << dump(p);
     EXPECT_FALSE(stdfs::exists(p.layout().temp() + "/OXICAD.IPC")) << dump(p);
     EXPECT_EQ(sectionFile(demo + "/in-0001.TDB"), tdb);
 
     // The last part rises to 3.5; the vertical method chosen.
-    const std::string ceiling = "Deckenmontage" + std::string(22, ' ');
+    // The method's name in its column's width.
+    std::string ceiling = p.dataText("Deckenmontage");
+    ceiling.resize(std::max<std::size_t>(ceiling.size(), 35), ' ');
     p.setScript(kSectionChooseDemo +
                 "dialog TREDITDIALOG\n"
                 "  show LVPARTS\n"
-                "  set CBVA2 \"" +
-                ceiling +
-                "\"\n"
+                "  set CBVA2 " +
+                scriptWord(ceiling) +
+                "\n"
                 "  press PBDETAILS\n"
                 "  show SLED2DIFF\n"
                 "  press PBINFO\n"

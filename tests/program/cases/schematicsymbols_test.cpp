@@ -11,8 +11,13 @@
 namespace tamo::harness {
 namespace {
 
-TEST(ProgramSchematicSymbols, InsertAndMasterDataForTheCadSide) {
-    Program p("schematicsymbols", "DE");
+// Services of the CAD side, which every edition serves.
+class ProgramSchematicSymbolsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramSchematicSymbolsIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramSchematicSymbolsIn, InsertAndMasterDataForTheCadSide) {
+    Program p(editionRun("schematicsymbols", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string lib3 = p.layout().data() + "/AC_Schaltbilder_3P";
     p.setScript(std::string(kChooseDemo) +

@@ -61,8 +61,13 @@ TEST(SymbolLibrary, Service738WritesTheOverviewIntoTheExchangeFolder) {
     EXPECT_TRUE(p.end()) << p.problem();
 }
 
-TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
-    Program p("symupdate");
+// The symbol update is a service of the CAD side, which every edition serves.
+class SymbolLibraryIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, SymbolLibraryIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(SymbolLibraryIn, Service797ImportsAnUpdateSetAndAnswersCancel) {
+    Program p(editionRun("symupdate", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     // The set: the symbol tests' library, its library 004 imported into the
     // demo's as 012.
@@ -75,8 +80,9 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
         } builder;
         builder.buildLibrary(set);
     }
+    // The set's description as its maker, German or English, wrote it.
     std::ofstream(set + "/LIB.UPD", std::ios::binary)
-        << "[LIB]\r\nDescr=Eigene\r\nInLIB=004\r\nOutLib=012\r\nDone=0\r\n";
+        << "[LIB]\r\nDescr=" << (GetParam() == "DE" ? "Eigene" : "Own") << "\r\nInLIB=004\r\nOutLib=012\r\nDone=0\r\n";
     p.setScript(
         "dialog SYMUPDATEDIALOG\n"
         "  press PBCANCEL\n"
@@ -85,7 +91,8 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
         scriptWord(set + "/LIB.UPD") +
         "\n"
         "  press PBOK\n"
-        "box 1 Symbol-Update\n");
+        "box 1 " +
+        scriptWord(p.uiText("wird nun importiert.")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.service(797)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);

@@ -14,17 +14,28 @@
 namespace tamo::harness {
 namespace {
 
-TEST(TextPrint, LitgActualCalculationPrintedThroughTheTextSystem) {
-    Program p("textprint");
+// The LiTG calculation is a service of the CAD side, which every edition serves.
+class TextPrintIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, TextPrintIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(TextPrintIn, LitgActualCalculationPrintedThroughTheTextSystem) {
+    Program p(editionRun("textprint", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
                 "dialog LITGDIALOG\n"
                 "  set SLE3 3.0\n"
                 "  set SLE4 0.0\n"
-                "  set CB1 \"Decke: 0.8  Wand: 0.8  Boden: 0.3\"\n"
-                "  set CB2 \"21 Lumilux weiß\"\n"
-                "  set CB3 \"Anbauleuchte freistrahlend\"\n"
+                "  set CB1 " +
+                scriptWord(p.uiText("Decke") + ": 0.8  " + p.uiText("Wand") + ": 0.8  " + p.uiText("Boden") + ": 0.3") +
+                "\n"
+                "  set CB2 " +
+                scriptWord(p.uiText("21 Lumilux weiß")) +
+                "\n"
+                "  set CB3 " +
+                scriptWord(p.uiText("Anbauleuchte freistrahlend")) +
+                "\n"
                 "  set SLE5 8\n"
                 "  press PB1\n"
                 "  show ISTWERT\n"
@@ -41,7 +52,9 @@ TEST(TextPrint, LitgActualCalculationPrintedThroughTheTextSystem) {
                 "  press PUSHBUTTON2\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"10", "5", "Büro 1"}));
+    const bool english = GetParam() != "DE";
+    const std::string room = english ? "Office 1" : "Büro 1";
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"10", "5", room}));
     ASSERT_TRUE(p.service(18)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
 
@@ -49,11 +62,22 @@ TEST(TextPrint, LitgActualCalculationPrintedThroughTheTextSystem) {
     const std::string print = cp::toUtf8(testsupport::readAll(demo + "/PRINT.TXT"), cp::CodePage::CP1252);
     const auto lines = cp::splitLines(print);
     ASSERT_GT(lines.size(), 30u) << print << dump(p);
-    EXPECT_EQ(lines[0].rfind("Bürohaus ", 0), 0u) << print;
-    EXPECT_NE(lines[0].find("Seite :"), std::string::npos) << print;
-    EXPECT_EQ(lines[2], "Ist-Beleuchtungsberechnung LiTG") << print;
-    EXPECT_EQ(lines[5], "Büro 1") << print;
-    EXPECT_NE(print.find("Anzahl Leuchten  : 8\r\n"), std::string::npos) << print;
+    EXPECT_EQ(lines[0].rfind(p.dataText("Bürohaus") + " ", 0), 0u) << print;
+    EXPECT_NE(lines[0].find(p.uiText("Seite") + " :"), std::string::npos) << print;
+    EXPECT_EQ(lines[2], p.uiText("Ist-Beleuchtungsberechnung LiTG")) << print;
+    EXPECT_EQ(lines[4], p.uiText("Raum") + ":") << print;
+    EXPECT_EQ(lines[5], room) << print;
+    // The labels in their column, the headings underlined as long as they are.
+    std::string count = p.uiText("Anzahl Leuchten");
+    count.resize(std::max<std::size_t>(count.size(), 17), ' ');
+    EXPECT_NE(print.find(count + ": 8\r\n"), std::string::npos) << print;
+    const std::string roomData = p.uiText("Raumdaten") + ":";
+    EXPECT_NE(print.find(roomData + "\r\n" + std::string(roomData.size(), '-') + "\r\n"), std::string::npos) << print;
+    // An English page holds no German word of the print's own.
+    if (english)
+        for (const char* german : {"Seite", "Datum", "Raum", "Breite", "Tiefe", "Höhe", "Leuchten", "Bestückung",
+                                   "Berechnung", "Wert", "Decke", "weiß"})
+            EXPECT_EQ(print.find(german), std::string::npos) << german << "\n" << print;
     EXPECT_EQ(print.find('\f'), std::string::npos) << "one page";
 
     // The text system got the print as its one argument.
@@ -68,16 +92,17 @@ TEST(TextPrint, LitgActualCalculationPrintedThroughTheTextSystem) {
     std::vector<std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[1] != "LITGDIALOG") shown.push_back(c[1] + " " + c[2] + "=" + unescape(c[3]));
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"TEXTSYSDIALOG THESINGLELINEEDIT1=xdg-open",
-                                        "TEXTSYSDIALOG CBTEXTSYS=Winword 6|Winword 7|Word 97|Wordperfect 6.x|Anderes",
-                                        "PRINTSETUPDIALOG THESINGLELINEEDIT3=63"}))
+    EXPECT_EQ(shown, (std::vector<std::string>{"TEXTSYSDIALOG THESINGLELINEEDIT1=xdg-open",
+                                               "TEXTSYSDIALOG CBTEXTSYS=Winword 6|Winword 7|Word 97|Wordperfect 6.x|" +
+                                                   p.uiText("Anderes"),
+                                               "PRINTSETUPDIALOG THESINGLELINEEDIT3=63"}))
         << dump(p);
     // Only the questions of the project's first opening.
     for (const auto& b : p.shown("box")) {
         const std::string text = b.size() > 2 ? unescape(b[2]) : std::string();
-        EXPECT_EQ(text.find("freigeschaltet"), std::string::npos) << text;
-        EXPECT_EQ(text.find("Textsystem"), std::string::npos) << text;
+        EXPECT_EQ(text.find(p.uiText("Dieser Arbeitsschritt ist noch nicht freigeschaltet.")), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find(english ? "text system" : "Textsystem"), std::string::npos) << text;
     }
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

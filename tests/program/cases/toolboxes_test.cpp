@@ -13,8 +13,13 @@
 namespace tamo::harness {
 namespace {
 
-TEST(UserToolboxes, Service23CreatesAToolboxWithADemoSymbol) {
-    Program p("toolboxes");
+// The toolboxes are a service of the CAD side, which every edition serves.
+class UserToolboxesIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, UserToolboxesIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(UserToolboxesIn, Service23CreatesAToolboxWithADemoSymbol) {
+    Program p(editionRun("toolboxes", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string lib = p.layout().data() + "/SYMLIBS/002";
@@ -32,7 +37,9 @@ TEST(UserToolboxes, Service23CreatesAToolboxWithADemoSymbol) {
                 "  press PBOK\n"
                 "dialog OXSLPICKDIALOG\n"
                 "  set TVOBS 0020101\n"
-                "  set LVSYMS Deckenleuchte\n"
+                "  set LVSYMS " +
+                scriptWord(p.dataText("Deckenleuchte")) +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -43,8 +50,10 @@ TEST(UserToolboxes, Service23CreatesAToolboxWithADemoSymbol) {
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
 
     const std::string tb = lib + "/TB.INI";
+    const std::string light = p.dataText("Deckenleuchte");
     const struct {
-        const char *section, *key, *value;
+        const char *section, *key;
+        std::string value;
     } cases[] = {{"ToolBars", "HowMany", "1"},
                  {"Toolbar_1", "ID", "00200001"},
                  {"Toolbar_1", "Descr", "Steckdosen"},
@@ -52,7 +61,7 @@ TEST(UserToolboxes, Service23CreatesAToolboxWithADemoSymbol) {
                  {"Toolbar_1", "Deleted", "0"},
                  {"Toolbar_1", "Syms", "1"},
                  {"Toolbar_1", "Sym_1_OZ", "00201010001"},
-                 {"Toolbar_1", "Sym_1_DESCR", "Deckenleuchte"},
+                 {"Toolbar_1", "Sym_1_DESCR", light},
                  {"Toolbar_1", "Sym_1_BMP", "002\\DL1_35.BMP"}};
     for (const auto& c : cases)
         EXPECT_EQ(profile::getString(tb, c.section, c.key, "<none>"), c.value) << c.key << dump(p);
