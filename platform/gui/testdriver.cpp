@@ -356,7 +356,7 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions) {
         }
         // A user sets, checks and presses only what is shown and enabled.
         if (a.verb == "set" || a.verb == "check" || a.verb == "press" || a.verb == "open" || a.verb == "menu" ||
-            a.verb == "add") {
+            a.verb == "add" || a.verb == "return") {
             const std::string why = unreachable(*c);
             if (!why.empty()) {
                 fail("cannot " + a.verb + " " + a.control + (a.value.empty() ? "" : " \"" + a.value + "\"") +
@@ -403,6 +403,15 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions) {
             if (ok && lv) ok = lv->setCheckedByUser(lv->currentItemNo(), a.value == "1");
         } else if (a.verb == "set") {
             ok = selectByText(*c, a.value);
+        } else if (a.verb == "return") {
+            // The user presses Return in a text field or combo box.
+            ok = dynamic_cast<Edit*>(c) != nullptr || dynamic_cast<ComboBox*>(c) != nullptr;
+            for (const auto type : {KeyEvent::KeyDown, KeyEvent::KeyUp}) {
+                KeyEvent key;
+                key.type = type;
+                key.key = 13;
+                if (ok) c->sendKey(key);
+            }
         } else if (a.verb == "add") {
             // A Ctrl+click on a row of a list view that selects several: the
             // row joins the selection.

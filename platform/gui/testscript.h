@@ -12,6 +12,7 @@
 //     check <CONTROL> 0|1   check box / radio button; the current row's box of a
 //                           list view with check boxes
 //     press <CONTROL>       presses a button
+//     return <CONTROL>      presses Return in the text field or combo box
 //     add <CONTROL> <text>  adds the list-view row of that text to the selection (Ctrl+click)
 //     open <CONTROL> <text> double-clicks the list, list-view or tree item of that text
 //     menu <CONTROL> <text> chooses the item of that text from the control's context menu
@@ -22,7 +23,7 @@
 //                           that class (or resource name) beside the dialog, as a user
 //                           turning to it would; "-" turns back to the dialog. A window
 //                           that is not open fails the run and skips them
-//   set, add, check, press, open and menu work only what a user reaches: a control that is
+//   set, add, check, press, return, open and menu work only what a user reaches: a control that is
 //   disabled or hidden (a page that is not the current one hides its controls)
 //   fails the run ("fail" in the log, naming control, dialog and why).
 //     show <CONTROL>        logs what the control shows ("control" class name text;

@@ -2,7 +2,6 @@
 // The demo project's installation drawings in program cases: objects put into
 // a drawing as the CAD side hands them over when the user saves it, and the
 // drawing database opened with the program's document manager to read it.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -120,14 +119,6 @@ inline std::vector<objects::OXIOBJECT> demoDrawingObjects(const demo::Layout& l,
         out.push_back(std::move(o));
     }
     return out;
-}
-
-// The demo project's drawing "in-0001" made anew, empty, as a drawing the CAD
-// side has not set up yet: no settings record, no objects.
-inline bool emptyDemoDrawing(const demo::Layout& l) {
-    const std::string base = l.projects() + "/Demo/in-0001";
-    for (const char* ext : {".TDB", ".DBT", ".EX1"}) std::remove((base + ext).c_str());
-    return withDemoDrawing(l, [](objects::OXIDOC&) { return true; });
 }
 
 // The data text of an item of a building table as the table holds it.

@@ -131,15 +131,13 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// The demo drawing as it comes, without its settings record: the fill stops
-// with the drawing's message, and no report dialog follows.
+// The demo drawing rebuilt by a CAD that has not set it up, without its
+// settings record: the fill stops with the drawing's message, and no report
+// dialog follows.
 TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
     Program p("cablerunlistnosettings", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/in-0001.*", "not yet through the program: records of in-0001.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
-    // A drawing the CAD side has not set up: no settings record.
-    ASSERT_TRUE(emptyDemoDrawing(p.layout()));
     p.setScript(std::string("box 1 reorganisiert\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " +
                 demo +
                 "/IN-0001.TDB\n"
@@ -153,6 +151,12 @@ TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
+    // The user reorganises the drawing in a CAD that has not set it up: the
+    // objects it hands over carry no settings record.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(718)) << dump(p);
+    stdfs::remove(stdfs::path(p.layout().temp()) / "OXIDB.IPC");
     runListCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);

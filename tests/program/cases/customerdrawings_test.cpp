@@ -24,10 +24,13 @@ namespace {
 TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKeys) {
     Program p("customerplanlis", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/PLAN_LIS.DBF", "not yet through the program: records of PLAN_LIS.DBF");
+    p.allowWrittenBeforeStart("projects/Demo/PLAN_LIS.DBF",
+                              "the ZUV drawing manager numbers drawings from the customer register only: no dialog of "
+                              "the edition gives a drawing a number of the general register, whose keys the refresh "
+                              "reads");
     const std::string demo = p.layout().projects() + "/Demo";
     {
-        // IN-0001 carries the number the demo register holds; IN-0003 has no file.
+        // IN-0001 carries the number the demo's general register holds.
         dbf::Table list;
         ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
         for (list.goTop(); !list.eof(); list.skip(1))
@@ -35,10 +38,6 @@ TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKe
                 ASSERT_TRUE(list.putString("DWGNR", "1001-IN-0001"));
                 ASSERT_TRUE(list.commit());
             }
-        ASSERT_TRUE(list.appendBlank());
-        ASSERT_TRUE(list.putString("ART", "IN"));
-        ASSERT_TRUE(list.putNumber("NR", 3));
-        ASSERT_TRUE(list.commit());
     }
     p.setScript(
         "dialog CADPNDIALOG\n"
@@ -48,13 +47,14 @@ TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKe
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     const std::string file = demo + "/PLAN_LIS.CAD";
     std::filesystem::remove(file);
+    // The user has deleted the upper storey's drawing file beside the program.
+    ASSERT_TRUE(std::filesystem::remove(demo + "/in-0002.dwg"));
     ASSERT_TRUE(p.service(731)) << dump(p);
 
     const auto bytes = fs::readFile(file);
     ASSERT_TRUE(bytes) << dump(p);
     const std::string& text = *bytes;
-    for (const char* key : {"IN-0001=IN-0001\r\n", "IN-0002=IN-0002\r\n", "SO-0001=SO-0001\r\n", "3P-0001=3P-0001\r\n",
-                            "IN-0003=IN-0003\r\n"})
+    for (const char* key : {"IN-0001=IN-0001\r\n", "IN-0002=IN-0002\r\n", "SO-0001=SO-0001\r\n", "3P-0001=3P-0001\r\n"})
         EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
     EXPECT_NE(text.find("[IN-0001]\r\nZV_ZNR=1001-IN-0001\r\nZV_BEZ=Erdgeschoss Installation\r\nZV_BEARB=mk\r\n"
                         "ZV_DATUM=10.05.24\r\nZV_INDEX=B\r\nZV_STATUS=2\r\n"),
@@ -65,7 +65,7 @@ TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKe
     ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Shared));
     bool kept = false;
     for (list.goTop(); !list.eof(); list.skip(1))
-        kept = kept || (!list.deleted() && list.getString("ART", true) == "IN" && list.getNumber("NR") == 3);
+        kept = kept || (!list.deleted() && list.getString("ART", true) == "IN" && list.getNumber("NR") == 2);
     EXPECT_TRUE(kept);
     list.close();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
@@ -395,26 +396,42 @@ TEST(Program, NewTermsCarryTheCallChainOfTheService) {
     Program p("chain", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.keepOutOfEnglishCensus("the case takes the start button's term out of the table");
-    p.allowWrittenBeforeStart("data/METADATA/OXLANG.DBF", "not yet through the program: records of OXLANG.DBF");
-    {
-        // The shipped table translates the dialog's start button: leave it
-        // unresolved, so the dialog records where it asked for it.
-        dbf::Table terms;
-        ASSERT_TRUE(terms.open(p.layout().data() + "/METADATA/OXLANG.DBF", dbf::Share::Exclusive));
-        int cleared = 0;
-        for (std::uint32_t r = 1; r <= terms.lastRec(); ++r) {
-            terms.goTo(r);
-            std::string text = terms.getString("TNAT");
-            text.erase(text.find_last_not_of(' ') + 1);
-            if (text == "Reorganisation starten" && terms.putString("TFOR", "")) ++cleared;
-        }
-        ASSERT_EQ(cleared, 1);
-    }
+    // The shipped table translates the reorganisation dialog's start button:
+    // the user clears it in the term-table editor, so the dialog records
+    // where it asked for it.
+    p.allowWrittenBeforeStart("data/METADATA/OXLANG.INI",
+                              "no dialog writes [GENERAL] GUI-TRANSLATOR of OXLANG.INI: the administrator switches the "
+                              "translator on in the file, which the configuration manager does not list");
+    ASSERT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
     p.setScript(std::string(kChooseDemo) +
+                "dialog OYTRANSTABLEDIALOG\n"
+                "  check RBALL 1\n"
+                "  set LVTERMS \"Reorganisation starten\"\n"
+                "  show SLETFOR\n"
+                "  set SLETFOR \"\"\n"
+                "  return SLETFOR\n"
+                "  press PBCLOSE\n"
                 "dialog DBREORGDIALOG\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.cad().command("TRANSLATIONEVENT")) << dump(p);
+    bool picked = false;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "SLETFOR" && c.at(3).find("Start reorganisation") != std::string::npos) picked = true;
+    ASSERT_TRUE(picked) << dump(p);
+    {
+        dbf::Table terms;
+        ASSERT_TRUE(terms.open(p.layout().data() + "/METADATA/OXLANG.DBF", dbf::Share::Shared, std::nullopt, true));
+        int cleared = 0;
+        for (std::uint32_t r = 1; r <= terms.lastRec(); ++r) {
+            terms.goTo(r);
+            if (common::trimSpaces(terms.getString("TNAT")) == "Reorganisation starten" &&
+                common::trimSpaces(terms.getString("TFOR")).empty())
+                ++cleared;
+        }
+        ASSERT_EQ(cleared, 1) << dump(p);
+    }
     ASSERT_TRUE(p.service(799)) << dump(p);
     std::vector<std::string> chains;
     {
