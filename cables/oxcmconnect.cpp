@@ -149,23 +149,15 @@ std::shared_ptr<objects::OXIOBJECTSETTINGS> currentSettings() {
 }  // namespace
 
 double OXCM::SYSTEMTOMETRIC(double value) const {
-    if (_XOSETTINGS) {
-        const auto* own = scaled(_XOSETTINGS.get());
-        return own ? own->SYSTEMTOMETRIC(value) : value / 1000.0;
-    }
-    auto current = currentSettings();
-    const auto* settings = scaled(current.get());
-    return settings ? settings->SYSTEMTOMETRIC(value) : value / 1000.0;
+    const auto settings = _XOSETTINGS ? _XOSETTINGS : currentSettings();
+    const auto* s = scaled(settings.get());
+    return s ? s->SYSTEMTOMETRIC(value) : value / 1000.0;
 }
 
 double OXCM::METRICTOSYSTEM(double value) const {
-    if (_XOSETTINGS) {
-        const auto* own = scaled(_XOSETTINGS.get());
-        return own ? own->METRICTOSYSTEM(value) : value * 1000.0;
-    }
-    auto current = currentSettings();
-    const auto* settings = scaled(current.get());
-    return settings ? settings->METRICTOSYSTEM(value) : value * 1000.0;
+    const auto settings = _XOSETTINGS ? _XOSETTINGS : currentSettings();
+    const auto* s = scaled(settings.get());
+    return s ? s->METRICTOSYSTEM(value) : value * 1000.0;
 }
 
 OXCMSEEK OXCM::SEEKENDSYMBOL(const std::string& handle, OXCMSYMBOLPTR& symbol) {

@@ -29,12 +29,7 @@ CONVERTICONWIN::CONVERTICONWIN(QWidget* owner)
     setCaption(_T(caption(), "DIALOG_CAPTION"));
 }
 
-CONVERTICONDIALOG::CONVERTICONDIALOG(QWidget* owner) : CONVERTICONWIN(owner) {
-    setClassName("CONVERTICONDIALOG");
-    // The window shows while the pictures are made: its caption in the
-    // edition's words.
-    setCaption(app::_T(caption(), "DIALOG_CAPTION"));
-}
+CONVERTICONDIALOG::CONVERTICONDIALOG(QWidget* owner) : CONVERTICONWIN(owner) { setClassName("CONVERTICONDIALOG"); }
 
 bool CONVERTICONDIALOG::CONVERTIMAGE(const std::string& base) {
     // Without a source the controls would still show the previous symbol,

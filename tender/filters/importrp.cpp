@@ -140,7 +140,7 @@ void rpStoreRoom(classification::OYOBS& tree, const classification::OYOSYSTEMPTR
 std::int16_t IMPORTRP(app::WindowHandle owner, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        exchangeFileCannotOpen(owner, file);
+        (void)app::EXCHANGEFILENOTOPENED(owner, file);
         return 1;
     }
     const std::string table = app::projectFile("OXOBS.DBF");

@@ -89,10 +89,6 @@ std::int16_t KXFILTERS::LAUNCHFILTER(FILTERCALL& call) {
     return result;
 }
 
-void exchangeFileCannotOpen(app::WindowHandle owner, const std::string& file) {
-    (void)app::EXCHANGEFILENOTOPENED(owner, file);
-}
-
 std::int16_t IMPORTRUDURAZ(FILTERCALL&) {
     app::MBOX(0, "RUDURAZ-Import ist nicht verfügbar.", "Info", gui::MB_OK);
     return 0;

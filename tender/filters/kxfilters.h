@@ -65,10 +65,6 @@ public:
     std::vector<KXFILTERROW> filters;
 };
 
-// The filters' box for an exchange file that cannot be opened: "Kann
-// Austauschdatei <file> nicht öffnen." (caption "Fehler").
-void exchangeFileCannotOpen(app::WindowHandle owner, const std::string& file);
-
 // The RUDURAZ import place-holder: says it is not available and answers 0.
 std::int16_t IMPORTRUDURAZ(FILTERCALL& call);
 

@@ -293,7 +293,7 @@ struct LbeImport {
             bytes.reset();
         }
         if (!bytes) {
-            exchangeFileCannotOpen(owner, call.file);
+            (void)app::EXCHANGEFILENOTOPENED(owner, call.file);
             return IMPORTOUTCOME::Refused;
         }
         if (const auto fault = LBECHECKFILE(*bytes, mainGroups)) {

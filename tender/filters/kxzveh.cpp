@@ -66,10 +66,6 @@ std::string zvOemCols(std::string_view line, std::size_t from, std::size_t count
     return cp::toUtf8(zvCols(line, from, count), cp::CodePage::CP850);
 }
 
-bool zvCannotOpen(const std::string& file) {
-    return app::EXCHANGEFILENOTOPENED(0, file, gui::MB_OK | gui::MB_ICONERROR);
-}
-
 std::string zvMasterFile(const std::string& name) {
     const auto* setup = app::appObject();
     return fs::join(setup ? setup->CSOFT2() : std::string("."), name).string();
@@ -228,7 +224,7 @@ std::optional<IMPORTFAULT> ZvCatalogueImport::check() {
         bytes.reset();
     }
     if (!bytes) {
-        (void)zvCannotOpen(file_);
+        (void)app::EXCHANGEFILENOTOPENED(0, file_, gui::MB_OK | gui::MB_ICONERROR);
         return IMPORTFAULT{};
     }
     if (auto fault = importCheckLines(*bytes)) return fault;
@@ -519,7 +515,7 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
     // cannot be opened leaves the revision and its settings as they were.
     const auto lines = zvReadOemLines(file);
     if (!lines) {
-        (void)zvCannotOpen(file);
+        (void)app::EXCHANGEFILENOTOPENED(0, file, gui::MB_OK | gui::MB_ICONERROR);
         return 1;
     }
     std::vector<ZvRow> rows;

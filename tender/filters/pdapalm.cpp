@@ -472,7 +472,7 @@ struct PdaImport {
             bytes.reset();
         }
         if (!bytes) {
-            exchangeFileCannotOpen(owner, file);
+            (void)app::EXCHANGEFILENOTOPENED(owner, file);
             return IMPORTFAULT{};
         }
         return PDACHECKFILE(*bytes);

@@ -11,6 +11,7 @@
 
 #include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
@@ -75,7 +76,7 @@ std::optional<std::string> zeptReadFile(const std::string& file) {
     } catch (const std::exception&) {
         bytes.reset();
     }
-    if (!bytes) exchangeFileCannotOpen(0, file);
+    if (!bytes) (void)app::EXCHANGEFILENOTOPENED(0, file);
     return bytes;
 }
 

@@ -13,6 +13,7 @@
 #include "app/tables/tablerebuild.h"
 #include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 #include "app/ui/progresswin.h"
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
@@ -548,7 +549,7 @@ std::optional<std::vector<std::string>> readCheckedExchangeFile(app::WindowHandl
         bytes.reset();
     }
     if (!bytes) {
-        filters::exchangeFileCannotOpen(owner, file);
+        (void)app::EXCHANGEFILENOTOPENED(owner, file);
         return std::nullopt;
     }
     // The records tell a file cut short, NUL bytes and unknown kinds a file
@@ -576,7 +577,7 @@ std::optional<std::vector<std::string>> readCheckedExchangeFile(app::WindowHandl
     prompt.DISPLAY("Lese Austauschdatei ...");
     if (!LOADGAEBFILE(file, oem, folder.path(), work)) {
         closeLegacyTables({&work});
-        filters::exchangeFileCannotOpen(owner, file);
+        (void)app::EXCHANGEFILENOTOPENED(owner, file);
         return std::nullopt;
     }
     prompt.hide();
