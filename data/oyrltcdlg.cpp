@@ -60,7 +60,7 @@ void addLockItem(gui::ListView& lv, const std::shared_ptr<OYRLTCRES>& res, int i
                  const std::string& holder) {
     gui::ListViewItem item;
     item.image = image;
-    item.texts["RES_STATUS"] = status;
+    item.texts["RES_STATUS"] = app::_T(status);
     item.texts["RES_LOCKEDBY"] = holder;
     item.texts["RES_DESCR"] = res->_XCRESDESCR;
     item.texts["RES_PATH"] = res->_XCPATH;
