@@ -61,7 +61,8 @@ void addLockItem(gui::ListView& lv, const std::shared_ptr<OYRLTCRES>& res, int i
     gui::ListViewItem item;
     item.image = image;
     item.texts["RES_STATUS"] = app::_T(status);
-    item.texts["RES_LOCKEDBY"] = holder;
+    // A station's name as it is; the mark of an unknown one in the edition's language.
+    item.texts["RES_LOCKEDBY"] = holder == kRltcUnknownHolder ? app::_T(holder) : holder;
     item.texts["RES_DESCR"] = res->_XCRESDESCR;
     item.texts["RES_PATH"] = res->_XCPATH;
     item.values["RES_STATUS"] = res;

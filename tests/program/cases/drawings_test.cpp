@@ -170,7 +170,8 @@ TEST_P(ProgramDrawingsIn, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
         if (c.at(1) == "TRANSMANDIALOG" && c.at(2) == "PBOK") ok = c.size() > 4 ? c.at(4) : "";
     }
     EXPECT_NE(fs::foldCase(resources).find("in-0001"), std::string::npos) << resources;
-    EXPECT_NE(resources.find(p.uiText("gesperrt")), std::string::npos) << resources;
+    // Locked by a CAD whose station no lock names.
+    EXPECT_NE(resources.find(p.uiText("gesperrt") + ";" + p.uiText("<unbekannt>")), std::string::npos) << resources;
     EXPECT_EQ(ok, "disabled") << dump(p);
     // The lock manager came once, for the held drawing only.
     const auto shownClasses = classes(p);
