@@ -5,6 +5,7 @@
 #include "app/ui/mbox.h"
 #include "app/ui/progresswin.h"
 #include "app/values/appvalues.h"
+#include "app/values/usunits.h"
 #include "common/date.h"
 #include "common/findfile.h"
 #include "common/strings.h"
@@ -31,6 +32,16 @@ std::string fit(const std::string& text, std::size_t width) {
     if (n >= width) return cp::utf8Left(text, width);
     return text + std::string(width - n, ' ');
 }
+
+// A value padded to its column, never cut: a longer one pushes its unit on.
+std::string padded(const std::string& text, std::size_t width) {
+    const std::size_t n = cp::utf8Length(text);
+    return n >= width ? text : text + std::string(width - n, ' ');
+}
+
+// The unit of the room's lengths as the dialog showed them: feet and inches
+// in the US editions' imperial mode, metres everywhere else.
+std::string lengthUnit() { return app::USUNITS::mode() == app::USUNITS::Mode::Imperial ? " ft:in" : " m"; }
 
 std::string rightAligned(const std::string& text, std::size_t width) {
     const std::size_t n = cp::utf8Length(text);
@@ -69,17 +80,17 @@ void heading(std::vector<std::string>& l, const std::string& german) {
 
 // The LiTG records in order; the first is the block's start.
 std::vector<std::string> litgLines(const LEUPRINTVALUES& v) {
-    const std::string m = " m";
+    const std::string m = lengthUnit();
     std::vector<std::string> l = {printText("Raum") + ":", v.room, kRule72, "", ""};
     heading(l, "Raumdaten");
-    l.push_back(label("Breite") + fit(v.width, 5) + m);
-    l.push_back(label("Tiefe") + fit(v.depth, 5) + m);
-    l.push_back(label("Höhe") + fit(v.height, 5) + m);
+    l.push_back(label("Breite") + padded(v.width, 5) + m);
+    l.push_back(label("Tiefe") + padded(v.depth, 5) + m);
+    l.push_back(label("Höhe") + padded(v.height, 5) + m);
     l.push_back("");
-    l.push_back(label("Raumindex k") + fit(v.roomIndex, 10));
+    l.push_back(label("Raumindex k") + padded(v.roomIndex, 10));
     l.insert(l.end(), {"", "", ""});
     heading(l, "Beleuchtungsdaten");
-    l.push_back(label("Leuchtenabhängung") + fit(v.suspension, 5) + m);
+    l.push_back(label("Leuchtenabhängung") + padded(v.suspension, 5) + m);
     l.push_back(label("Reflexionsgrade") + v.reflectances);
     l.push_back(label("Lichtfarbe") + v.colour);
     l.push_back(label("Leuchtenart") + v.luminaireType);
@@ -91,11 +102,11 @@ std::vector<std::string> litgLines(const LEUPRINTVALUES& v) {
         l.push_back("");
         heading(l, "Ist-Wert");
         l[l.size() - 2] += " ";
-        l.push_back(fit(v.actual, 5) + " lx");
+        l.push_back(padded(v.actual, 5) + " lx");
         l.push_back("========");
     } else if (v.kind == 2) {
         heading(l, "Soll-Berechnung");
-        l.push_back(label("Sollwert") + fit(v.target, 5) + " lx");
+        l.push_back(label("Sollwert") + padded(v.target, 5) + " lx");
         l.insert(l.end(), {"", printText("Bestückungsvorschlag") + ": ", kRule65,
                            printText("Bestückung [W] Lichtstrom [lm]  eta-R    eta-LB    Soll-Anzahl je")});
         l.insert(l.end(), v.proposals.begin(), v.proposals.end());

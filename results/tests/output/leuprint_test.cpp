@@ -150,6 +150,19 @@ TEST_F(TextPrintTest, ActualCalculationFitsOnOnePage) {
     EXPECT_EQ(recorded(record_), (Lines{(proj / "PRINT.TXT").string()}));
 }
 
+TEST_F(TextPrintTest, AValueLongerThanItsColumnIsPrintedWhole) {
+    LEUPRINTVALUES v;
+    v.kind = 1;
+    v.room = "Halle", v.width = "1234.56", v.depth = "12.5", v.height = "10.25", v.suspension = "0.125";
+    v.actual = "123456";
+    ASSERT_TRUE(LEUPRINT(v));
+    const auto p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    for (const char* line : {"Breite           : 1234.56 m", "Tiefe            : 12.5  m", "Höhe             : 10.25 m",
+                             "Leuchtenabhängung: 0.125 m", "123456 lx"})
+        EXPECT_NE(std::find(p[0].begin(), p[0].end(), line), p[0].end()) << line;
+}
+
 TEST_F(TextPrintTest, TargetCalculationListsEveryProposalBetweenTheRules) {
     LEUPRINTVALUES v;
     v.kind = 2;

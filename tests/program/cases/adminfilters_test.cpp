@@ -10,7 +10,6 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "tender/model/massen.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -77,28 +76,6 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
         << dump(p);
 }
 
-// Quantity records of the base revision under its ordering terms 01
-// "Untergeschoss" and 02 "Erdgeschoss"; position 2.0.20 has a record in
-// each group.
-bool adminHandheldRecords(const std::string& demo) {
-    {
-        // The first opening adds the ordering-term fields.
-        tender::MASSEN first(demo + "/1__KXMA.DBF", demo, 1);
-        if (first._XSIRC != 0) return false;
-    }
-    tender::MASSEN::REMOVEINDEXES(demo, 1);
-    dbf::Table t;
-    if (!t.open(demo + "/1__KXMA.DBF", dbf::Share::Exclusive)) return false;
-    const std::pair<const char*, const char*> rows[] = {
-        {"01", "01  0010"}, {"01", "02  0020"}, {"02", "02  0010"}, {"02", "02  0020"}};
-    double menge = 1;
-    for (const auto& [term, oz] : rows)
-        if (!(t.appendBlank() && t.putString("OZ", oz) && t.putString("UPOS", "000") && t.putString("OBOZ1", term) &&
-              t.putNumber("MENGE", menge++)))
-            return false;
-    return t.commit();
-}
-
 // "term|OZ|quantity" of every live record in table order.
 std::vector<std::string> adminHandheldRows(const std::string& demo) {
     std::vector<std::string> out;
@@ -111,32 +88,44 @@ std::vector<std::string> adminHandheldRows(const std::string& demo) {
     return out;
 }
 
-// Export command, handheld export; the actual quantity 7 filled in on the
-// second group's line of 2.0.20; import command, handheld import: only the
-// record of that group changes.
+// The quantities counted on site under the demo's ordering terms 01
+// "Untergeschoss" and 02 "Erdgeschoss", as the handheld hands them over:
+// position 2.0.20 in each group. Import command, handheld import; export
+// command, handheld export; the actual quantity 7 filled in on the second
+// group's line of 2.0.20; import again: only the record of that group
+// changes.
 TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
     Program p("adminfilters-handheld");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(adminHandheldRecords(demo));
     const std::string file = p.layout().projects() + "/PALM.CSV";
-    p.setScript(std::string(kChooseDemo) +
-                "dialog KXFILTERDIALOG\n"
+    const std::string import =
+        "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
+        "  set SLEFILE " +
+        scriptWord(file) +
+        "\n"
+        "  press PBOK\n";
+    p.setScript(std::string(kChooseDemo) + "dialog KXFILTERDIALOG\n" + import +
+                "  next\n"
                 "  set LBFILTERS \"Massen für Handheld ausgeben\"\n"
                 "  set SLEFILE " +
                 scriptWord(file) +
                 "\n"
                 "  press PBOK\n"
-                "  next\n"
-                "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
-                "  set SLEFILE " +
-                scriptWord(file) +
-                "\n"
-                "  press PBOK\n");
+                "  next\n" +
+                import);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(fs::writeFileAtomic(file,
+                                    "Untergeschoss\r\nKURZTEXT,IST,SOLL,OZ,1\r\n"
+                                    "Einbauleuchte LED 1x,1,0.00,1.0.10\r\nSerienschalter,2,0.00,2.0.20\r\n---\r\n"
+                                    "Erdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,2\r\n"
+                                    "Schutzkontaktsteckdo,3,0.00,2.0.10\r\nSerienschalter,4,0.00,2.0.20\r\n---\r\n",
+                                    false));
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_EQ(adminHandheldRows(demo),
+              (std::vector<std::string>{"01|01  0010|1", "01|02  0020|2", "02|02  0010|3", "02|02  0020|4"}))
+        << dump(p);
     ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
     const auto exported = fs::readFile(file);
     ASSERT_TRUE(exported) << dump(p);

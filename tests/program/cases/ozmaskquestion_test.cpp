@@ -54,8 +54,10 @@ TEST(ProgramOzMaskQuestion, CancelledProjectDataEndTheQuestionInTheEnglishEditio
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(projectWithoutSettings(p.layout(), "Neubau"));
     p.allowWrittenBeforeStart("projects/Neubau/*",
-                              "not yet through the program: a bill of quantities (the demo's) in a project whose "
-                              "project data were never entered");
+                              "a bill of quantities with items in a project whose project data were never "
+                              "entered: the revision manager, the editor and the imports ask for the project data "
+                              "before a revision gets items, so only a bill copied in from another project's folder "
+                              "leaves it so");
     p.setScript(std::string("dialog CADPNDIALOG\n"
                             "  set ODCTVDIR Neubau\n"
                             "  press OCCPBOK\n"

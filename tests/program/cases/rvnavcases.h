@@ -26,6 +26,13 @@ inline const std::string kRvNavigatorCable =
 inline const std::string kRvNavigatorOtherCable =
     "[CABLE]\r\nIN-0002\r\nK2\r\nW2\r\n17\r\n1\r\n1\r\n3C\r\n1\r\n0,0,0\r\n[ENDOBJECT]\r\n";
 
+// Why the records are written before the start: the program has no dialog
+// that enters take-off lines by hand (the quantity entry field is in no
+// dialog), and neither the take-off nor an import writes a comment line.
+inline constexpr const char* kRvNavigatorRecordsReason =
+    "take-off lines entered by hand, one a comment line: no dialog enters take-off lines (the quantity entry field "
+    "is in none) and neither the take-off nor an import writes a comment line";
+
 // Records of the base revision: under 01 one plain, one marked with a
 // drawing handle and a comment line; one without term; one under 02 with
 // a cable.

@@ -24,8 +24,8 @@ using rvnavcase::rvNavigatorShown;
 TEST(ProgramRvNavigator, TermsMarkRememberedViewAndVisualisation) {
     Program p("rvnavigator");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", rvnavcase::kRvNavigatorRecordsReason);
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", rvnavcase::kRvNavigatorRecordsReason);
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(rvNavigatorRecords(demo));
     // First opening: the term "Untergeschoss", Mark on its unmarked row, the marked

@@ -50,8 +50,8 @@ std::map<std::string, std::string> rvNavTimeDefaults(const std::string& demo) {
 TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
     Program p("rvnavmarktime");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", "not yet through the program: records of 1__KXMA.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", "not yet through the program: records of 1__KXMA.DBT");
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", rvnavcase::kRvNavigatorRecordsReason);
+    p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", rvnavcase::kRvNavigatorRecordsReason);
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(rvnavcase::rvNavigatorRecords(demo));
     // "MarkGlobal": the term "Untergeschoss", the title "Beleuchtung", "Markierung

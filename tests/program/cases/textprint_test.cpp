@@ -71,6 +71,11 @@ TEST_P(TextPrintIn, LitgActualCalculationPrintedThroughTheTextSystem) {
     std::string count = p.uiText("Anzahl Leuchten");
     count.resize(std::max<std::size_t>(count.size(), 17), ' ');
     EXPECT_NE(print.find(count + ": 8\r\n"), std::string::npos) << print;
+    // The room's lengths as the dialog showed them, in the edition's unit.
+    std::string width = p.uiText("Breite");
+    width.resize(std::max<std::size_t>(width.size(), 17), ' ');
+    const std::string length = GetParam() == "US" ? "10:0  ft:in" : "10.0  m";
+    EXPECT_NE(print.find(width + ": " + length + "\r\n"), std::string::npos) << print;
     const std::string roomData = p.uiText("Raumdaten") + ":";
     EXPECT_NE(print.find(roomData + "\r\n" + std::string(roomData.size(), '-') + "\r\n"), std::string::npos) << print;
     // An English page holds no German word of the print's own.
