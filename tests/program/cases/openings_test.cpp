@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
@@ -152,6 +153,8 @@ struct OpeningEditRun {
     List shownSizes;        // X, Y, Z and the height as shown
     List answer;            // the job's values
 };
+
+void PrintTo(const OpeningEditRun& run, std::ostream* os) { *os << run.edition; }
 
 class ProgramOpeningsIn : public ::testing::TestWithParam<OpeningEditRun> {};
 INSTANTIATE_TEST_SUITE_P(
