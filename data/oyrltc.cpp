@@ -23,7 +23,7 @@ namespace {
 
 OYRLTC* g_programRltc = nullptr;
 
-constexpr const char* kUnknownHolder = "<unbekannt>";
+constexpr const char* kUnknownHolder = kRltcUnknownHolder;
 // Another workstation holds the table or a record only for the moment of one
 // write; wait that long quietly before asking the user.
 std::chrono::milliseconds g_quietWait{3000};

@@ -34,6 +34,9 @@ struct RLTCDWG {
     std::any cargo;                      // the caller's drawing object, handed back in _XUCARGO
 };
 
+// The holder of a resource denied when no station can be named.
+inline constexpr const char* kRltcUnknownHolder = "<unbekannt>";
+
 // One lockable resource.
 class OYRLTCRES {
 public:

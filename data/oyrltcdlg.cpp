@@ -60,8 +60,9 @@ void addLockItem(gui::ListView& lv, const std::shared_ptr<OYRLTCRES>& res, int i
                  const std::string& holder) {
     gui::ListViewItem item;
     item.image = image;
-    item.texts["RES_STATUS"] = status;
-    item.texts["RES_LOCKEDBY"] = holder;
+    item.texts["RES_STATUS"] = app::_T(status);
+    // A station's name as it is; the mark of an unknown one in the edition's language.
+    item.texts["RES_LOCKEDBY"] = holder == kRltcUnknownHolder ? app::_T(holder) : holder;
     item.texts["RES_DESCR"] = res->_XCRESDESCR;
     item.texts["RES_PATH"] = res->_XCPATH;
     item.values["RES_STATUS"] = res;

@@ -1383,8 +1383,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "OXADR.INI", dst / name, settingsTerms)) return false;
     // What the configuration manager's INI editor shows of the address systems.
     if (!copyIni(src / "OXADR.INI.MTD", dst / "OXADR.INI.MTD", settingsTerms)) return false;
-    // An ordering system of the tendering module, listed by the configuration manager.
-    if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI")) return false;
+    // An ordering system of the tendering module, listed by the configuration
+    // manager, whose check names it by its description.
+    if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI", settingsTerms)) return false;
     // The plant and location code systems, the labelling rules of both and
     // the schematic generator's symbol lists: a project package carries them.
     for (const char* name : {"OXAOK.INI", "AUTOAOK.INI", "OXDIAG.INI"})

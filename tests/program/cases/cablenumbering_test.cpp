@@ -161,8 +161,14 @@ TEST(ProgramCableNumbering, RudurazEditionAsksForTheMacroAndNamesTheCables) {
 // lock, pressed in the running program: the last cable of line 0101 copied
 // and pasted into line 0102, locked there and named X1; then the board's
 // lines are locked.
-TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable) {
-    Program p("cablenumbering-locks");
+// The cable manager is the CAD side's service 506: every edition answers it.
+class ProgramCableNumberingIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramCableNumberingIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramCableNumberingIn, ClipboardDesignationsAndSystemLockReachTheCableTable) {
+    Program p(editionRun("cablenumbering-locks", GetParam()), GetParam());
+    const std::string line1 = cablecase::ccLineName(GetParam(), 1), line2 = cablecase::ccLineName(GetParam(), 2);
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
@@ -192,15 +198,16 @@ TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable
                 rows += (rows.empty() ? "" : "|") + row.substr(0, row.find(';'));
             shown.push_back(c.at(2) + "=" + rows);
         }
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"LVC=>Linie 2-006", "SLECNAME=Linie 2-006", "LVC=>Linie 1-007|>Linie 1-003"}))
+    EXPECT_EQ(shown, (std::vector<std::string>{"LVC=>" + line2 + "-006", "SLECNAME=" + line2 + "-006",
+                                               "LVC=>" + line1 + "-007|>" + line1 + "-003"}))
         << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     EXPECT_EQ(cnumStored(demo),
-              (std::vector<std::string>{"IN-0001/0101/0001: 0007 Linie 1-007", "IN-0001/0101/0002: 0003 Linie 1-003",
-                                        "IN-0001/0102/0001: 0006 X1", "IN-0002/0101/0001: 0004 Linie 1-004",
-                                        "IN-0002/0102/0001: 0005 Linie 2-005"}))
+              (std::vector<std::string>{"IN-0001/0101/0001: 0007 " + line1 + "-007",
+                                        "IN-0001/0101/0002: 0003 " + line1 + "-003", "IN-0001/0102/0001: 0006 X1",
+                                        "IN-0002/0101/0001: 0004 " + line1 + "-004",
+                                        "IN-0002/0102/0001: 0005 " + line2 + "-005"}))
         << dump(p);
 }
 

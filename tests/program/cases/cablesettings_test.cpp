@@ -48,8 +48,15 @@ std::map<std::string, std::string> shownControls(const Program& p) {
     return shown;
 }
 
-TEST(ProgramCableSettings, Services511And512SaveTheSettingsAndTheMethods) {
-    Program p("cablesettings");
+// Services 511 and 512 are the CAD side's: every edition answers them.
+class ProgramCableSettingsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramCableSettingsIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramCableSettingsIn, Services511And512SaveTheSettingsAndTheMethods) {
+    Program p(editionRun("cablesettings", GetParam()), GetParam());
+    // The method as its user names it.
+    const std::string trunking = GetParam() == "DE" ? "Kabelkanal" : "Trunking";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(kSettingsChooseDemo +
                 "dialog KMSETTINGSDIALOG\n"
@@ -78,15 +85,18 @@ TEST(ProgramCableSettings, Services511And512SaveTheSettingsAndTheMethods) {
                 "  press PBOK\n"
                 "dialog VAPROPDIALOG\n"
                 "  set SLECODE KA\n"
-                "  set SLEDESCR Kabelkanal\n"
+                "  set SLEDESCR " +
+                trunking +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(512)) << dump(p);
     a = cad.readAnswer();
     EXPECT_EQ(a.status, "CANCEL") << dump(p);
     const auto captions = p.shown("dialog");
-    const auto settings = std::count_if(captions.begin(), captions.end(), [](const auto& d) {
-        return d.at(1) == "KMSETTINGSDIALOG" && d.size() > 2 && d.at(2) == "Voreinstellungen Trassenmodell";
+    const std::string caption = p.uiText("Voreinstellungen Trassenmodell");
+    const auto settings = std::count_if(captions.begin(), captions.end(), [&caption](const auto& d) {
+        return d.at(1) == "KMSETTINGSDIALOG" && d.size() > 2 && d.at(2) == caption;
     });
     EXPECT_EQ(settings, 1) << dump(p);
     dbf::Table t;
@@ -95,7 +105,7 @@ TEST(ProgramCableSettings, Services511And512SaveTheSettingsAndTheMethods) {
     for (t.goTop(); !t.eof(); t.skip())
         if (!t.deleted()) rows.push_back(t.getString("VACODE", true) + "/" + t.getString(2, true));
     t.close();
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "KA/Kabelkanal"), rows.end()) << dump(p);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "KA/" + trunking), rows.end()) << dump(p);
     EXPECT_EQ(rows.size(), 4u) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();

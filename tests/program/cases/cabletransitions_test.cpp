@@ -26,10 +26,15 @@ using namespace cablecase;
 // Beside the demo's transition 1T0 of the shaft's raceway (01 of shaft 01,
 // without designation), a transition of the demo library's first symbol on
 // the ground floor: raceway 02, named.
-std::vector<objects::OXIOBJECT> ctrTransitions() {
+// The name of that raceway's transition as its user names it.
+std::string ctrNorthName(const std::string& edition) {
+    return edition == "DE" ? "Steigepunkt Nord" : "North riser point";
+}
+
+std::vector<objects::OXIOBJECT> ctrTransitions(const std::string& edition) {
     std::vector<objects::OXIOBJECT> out;
     for (const auto& [handle, riser, name] :
-         std::vector<std::tuple<std::string, std::string, std::string>>{{"3T2", "010102", "Steigepunkt Nord"}}) {
+         std::vector<std::tuple<std::string, std::string, std::string>>{{"3T2", "010102", ctrNorthName(edition)}}) {
         objects::OXIOBJECT o;
         o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
         o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);
@@ -109,7 +114,7 @@ std::vector<std::string> ctrShown(Program& p) {
 // pressed.
 void ctrOpen(Program& p, const std::string& button) {
     const std::string demo = p.layout().projects() + "/Demo";
-    auto objects = ctrTransitions();
+    auto objects = ctrTransitions(p.edition());
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -117,7 +122,7 @@ void ctrOpen(Program& p, const std::string& button) {
                 button + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     ASSERT_EQ(saveThroughCad(p, objects), "") << dump(p);
     ASSERT_TRUE(ctrCables(demo));
     ASSERT_TRUE(ccItemRows(demo + "/CMLINKS.DBF", kCtrRisers, false));
@@ -125,8 +130,13 @@ void ctrOpen(Program& p, const std::string& button) {
     ASSERT_TRUE(p.service(506)) << dump(p);
 }
 
-TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
-    Program p("cabletransitions");
+// Service 506 is the CAD side's: every edition answers it.
+class ProgramCableTransitionsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramCableTransitionsIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramCableTransitionsIn, TheFourTransitionButtonsAndTheVisJob) {
+    Program p(editionRun("cabletransitions", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     // The to end is chosen as the go-to job chooses it: the user picks 1T0.
@@ -155,14 +165,17 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
                 "dialog OXCMLINKDIALOG\n"
                 "  show LBLEVELS\n"
                 "  show PBOK\n"
-                "  set LBLEVELS Obergeschoss\n"
+                "  set LBLEVELS " +
+                scriptWord(p.dataText("Obergeschoss")) +
+                "\n"
                 "  press PBOK\n"
                 "dialog OSYSTEMDIALOG\n"
                 "  show TVOSYSTEM\n"
                 "  press PBCANCEL\n"
                 "dialog PICKLINKDIALOG\n"
                 "  show LBLINKS\n"
-                "  set LBLINKS \"Steigepunkt Nord\"\n");
+                "  set LBLINKS " +
+                scriptWord(ctrNorthName(GetParam())) + "\n");
     auto picked = cad.answerJob({"1T0"});
     ASSERT_TRUE(picked.wait(10000)) << dump(p);
     answer = cad.readAnswer();
@@ -170,25 +183,32 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     // The chosen transition alone, with the zoom flag the window starts with.
     EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VIS", "0", "1", "1", "3T2"})) << dump(p);
     // The cable carries no fixed designation, so its number follows line and position.
-    const std::string row = "Linie 2-001;;;ohne Verlegungsart;0.00;";
-    EXPECT_EQ(ctrShown(p), (std::vector<std::string>{
-                               // The picked to end is current: its transition, no continuation yet.
-                               "OXCMDIALOG.LVCL=;Deckenleuchte;Eingangshalle;;VON|;Wanddurchbruch;Eingangshalle;;NACH",
-                               "OXCMDIALOG.LVLINKS=Steigetrasse;",
-                               "OXCMDIALOG.PBLINKCONNECT=Verbinden ...",
-                               // Raceway 01 of shaft 01 goes on upstairs only: the
-                               // other raceway and 1T0's own storey are not offered.
-                               "OXCMLINKDIALOG.LBLEVELS=Obergeschoss",
-                               "OXCMLINKDIALOG.PBOK=OK",
-                               // The chosen storey's raceway is the cable's target now.
-                               "OXCMDIALOG.LVLINKS=Steigetrasse;Steigetrasse",
-                               "OSYSTEMDIALOG.TVOSYSTEM=Übergänge|[ 1]  Erdgeschoss|[ 2]  Obergeschoss",
-                               // Line 0102 gets its continuation from the other drawing once.
-                               "OXCMDIALOG.LVC=",
-                               "OXCMDIALOG.LVC=" + row,
-                               "OXCMDIALOG.LVC=" + row,
-                               "PICKLINKDIALOG.LBLINKS=<unbenannt> 010101|Steigepunkt Nord",
-                           }))
+    // Its length 0: metres, in the US edition feet:inches.
+    const std::string row = ccLineName(GetParam(), 2) + "-001;;;" + p.uiText("ohne Verlegungsart") + ";" +
+                            (GetParam() == "US" ? "0:0" : "0.00") + ";";
+    const std::string hall = p.dataText("Eingangshalle"), riser = p.dataText("Steigetrasse");
+    const std::string upstairs = p.dataText("Obergeschoss");
+    EXPECT_EQ(ctrShown(p),
+              (std::vector<std::string>{
+                  // The picked to end is current: its transition, no continuation yet.
+                  "OXCMDIALOG.LVCL=;" + p.dataText("Deckenleuchte") + ";" + hall + ";;" + p.uiText("VON") + "|;" +
+                      p.dataText("Wanddurchbruch") + ";" + hall + ";;" + p.uiText("NACH"),
+                  "OXCMDIALOG.LVLINKS=" + riser + ";",
+                  "OXCMDIALOG.PBLINKCONNECT=" + p.uiText("Verbinden ..."),
+                  // Raceway 01 of shaft 01 goes on upstairs only: the
+                  // other raceway and 1T0's own storey are not offered.
+                  "OXCMLINKDIALOG.LBLEVELS=" + upstairs,
+                  "OXCMLINKDIALOG.PBOK=OK",
+                  // The chosen storey's raceway is the cable's target now.
+                  "OXCMDIALOG.LVLINKS=" + riser + ";" + riser,
+                  "OSYSTEMDIALOG.TVOSYSTEM=" + p.dataText("Übergänge") + "|[ 1]  " + p.dataText("Erdgeschoss") +
+                      "|[ 2]  " + upstairs,
+                  // Line 0102 gets its continuation from the other drawing once.
+                  "OXCMDIALOG.LVC=",
+                  "OXCMDIALOG.LVC=" + row,
+                  "OXCMDIALOG.LVC=" + row,
+                  "PICKLINKDIALOG.LBLINKS=" + p.uiText("<unbenannt>") + " 010101|" + ctrNorthName(GetParam()),
+              }))
         << dump(p);
 
     p.setScript(std::string(kChooseDemo) +

@@ -64,8 +64,13 @@ TEST(ProgramDrawings, RegisterServiceSetsUpTheFolderAndRefusesUncheckedCalls) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-TEST(ProgramDrawings, SetIndexServiceOpensTheNamedDrawingAndWritesItsTitleBlockData) {
-    Program p("setindex");
+// The CAD side's drawing services: every edition answers them.
+class ProgramDrawingsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramDrawingsIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramDrawingsIn, SetIndexServiceOpensTheNamedDrawingAndWritesItsTitleBlockData) {
+    Program p(editionRun("setindex", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
@@ -90,8 +95,8 @@ TEST(ProgramDrawings, SetIndexServiceOpensTheNamedDrawingAndWritesItsTitleBlockD
     EXPECT_EQ(classes(p).back(), "DWGXMANSETINDEXDIALOG") << dump(p);
     p.keepPictures();
     const std::string text = tamo::testsupport::readAll(zv);
-    EXPECT_NE(text.find("Obergeschoss Installation"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Erdgeschoss Installation"), std::string::npos) << text;
+    EXPECT_NE(text.find(p.dataText("Obergeschoss Installation")), std::string::npos) << text;
+    EXPECT_EQ(text.find(p.dataText("Erdgeschoss Installation")), std::string::npos) << text;
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
@@ -128,8 +133,8 @@ TEST(ProgramDrawings, TitleBlockServiceWritesTheBlockFileAndRefusesABadBlockName
 // another program (as a CAD on another workstation holds it), so the lock
 // manager names it and offers only to cancel; back in the manager the user
 // chooses the other drawing, which the CAD side is handed.
-TEST(ProgramDrawings, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
-    Program p("launchlocks", "DE");
+TEST_P(ProgramDrawingsIn, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
+    Program p(editionRun("launchlocks", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart(
         "program/MVLT.INI",
@@ -165,6 +170,8 @@ TEST(ProgramDrawings, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
         if (c.at(1) == "TRANSMANDIALOG" && c.at(2) == "PBOK") ok = c.size() > 4 ? c.at(4) : "";
     }
     EXPECT_NE(fs::foldCase(resources).find("in-0001"), std::string::npos) << resources;
+    // Locked by a CAD whose station no lock names.
+    EXPECT_NE(resources.find(p.uiText("gesperrt") + ";" + p.uiText("<unbekannt>")), std::string::npos) << resources;
     EXPECT_EQ(ok, "disabled") << dump(p);
     // The lock manager came once, for the held drawing only.
     const auto shownClasses = classes(p);

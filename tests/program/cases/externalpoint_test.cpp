@@ -43,8 +43,14 @@ std::map<int, std::string> extpStoredSymbol(const demo::Layout& l, const std::st
     return out;
 }
 
-TEST(ProgramExternalPoint, ReloadChoosesTheStoredPointAndOkWritesTheLink) {
-    Program p("externalpoint");
+// Service 805 is the CAD side's: every edition answers it.
+class ProgramExternalPointIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramExternalPointIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramExternalPointIn, ReloadChoosesTheStoredPointAndOkWritesTheLink) {
+    const bool german = GetParam() == "DE";
+    Program p(editionRun("externalpoint", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
@@ -73,8 +79,8 @@ TEST(ProgramExternalPoint, ReloadChoosesTheStoredPointAndOkWritesTheLink) {
                 "  show SLECOORD\n"
                 "  show SLELOAD\n"
                 "  press PBOK\n");
-    auto reloaded = cad.answerJob(
-        {"lueftung.ifc", "AHU-7", "-", "2", "1,2,0", "3.5", "Vorlauf", "4,5,0", "2.0", "Rücklauf"});
+    auto reloaded = cad.answerJob({"lueftung.ifc", "AHU-7", "-", "2", "1,2,0", "3.5", german ? "Vorlauf" : "Flow",
+                                   "4,5,0", "2.0", german ? "Rücklauf" : "Return"});
     ASSERT_TRUE(reloaded.wait(10000)) << dump(p);
     a = cad.readAnswer();
     for (int i = 0; i < 100 && a.status != "TERMINATE"; ++i) {

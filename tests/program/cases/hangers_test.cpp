@@ -27,8 +27,14 @@ std::string hangerCaseValue(const cadsim::ObjectProperties& o, int tag) {
     return "<none>";
 }
 
-TEST(ProgramHangers, Service780EquipsBothRoutes) {
-    Program p("hangers");
+// The hanger services are the CAD side's; the cases give heights in metres,
+// as the German and UK editions show them.
+class ProgramHangersIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramHangersIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramHangersIn, Service780EquipsBothRoutes) {
+    Program p(editionRun("hangers", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
@@ -38,11 +44,19 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
                 "dialog OXHANGERCSSDIALOG\n"
                 "  show LBHANGER\n"
                 "  show LBSTDHEIGHTS\n"
-                "  set LBHANGER \"Deckenstiel 41x41\"\n"
-                "  set LBSTDHEIGHTS Kabeltrasse\n"
+                "  set LBHANGER " +
+                scriptWord(p.dataText("Deckenstiel 41x41")) +
+                "\n"
+                "  set LBSTDHEIGHTS " +
+                scriptWord(p.dataText("Kabeltrasse")) +
+                "\n"
                 "  show LBBRACKET1\n"
-                "  set LBBRACKET1 \"Ausleger 300\"\n"
-                "  set LBALIGNMENT1 Rechts\n"
+                "  set LBBRACKET1 " +
+                scriptWord(p.dataText("Ausleger 300")) +
+                "\n"
+                "  set LBALIGNMENT1 " +
+                scriptWord(p.uiText("Rechts")) +
+                "\n"
                 "  set SLEHEIGHT1 2.4\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -62,9 +76,15 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERCSSDIALOG"})) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
-    EXPECT_EQ(shown["LBHANGER"], "<ohne>|Deckenstiel 41x41|Pendelabhängung") << dump(p);
-    EXPECT_EQ(shown["LBSTDHEIGHTS"], "Brüstung|Schalter|Steckdose Flur|Kabeltrasse|Decke") << dump(p);
-    EXPECT_EQ(shown["LBBRACKET1"], "<ohne>|Ausleger 300|Konsole 200") << dump(p);
+    const std::string none = p.uiText("<ohne>");
+    EXPECT_EQ(shown["LBHANGER"], none + "|" + p.dataText("Deckenstiel 41x41") + "|" + p.dataText("Pendelabhängung"))
+        << dump(p);
+    EXPECT_EQ(shown["LBSTDHEIGHTS"], p.dataText("Brüstung") + "|" + p.dataText("Schalter") + "|" +
+                                         p.dataText("Steckdose Flur") + "|" + p.dataText("Kabeltrasse") + "|" +
+                                         p.dataText("Decke"))
+        << dump(p);
+    EXPECT_EQ(shown["LBBRACKET1"], none + "|" + p.dataText("Ausleger 300") + "|" + p.dataText("Konsole 200"))
+        << dump(p);
 
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value()) << dump(p);
@@ -147,8 +167,8 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
-    Program p("lineup");
+TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
+    Program p(editionRun("lineup", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXICAD.IPC");
@@ -162,9 +182,15 @@ TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
                 "  check CBEND 0\n"
                 "  press PBOK\n"
                 "dialog OXHANGERCSSDIALOG\n"
-                "  set LBHANGER \"Deckenstiel 41x41\"\n"
-                "  set LBSTDHEIGHTS Kabeltrasse\n"
-                "  set LBBRACKET1 \"Konsole 200\"\n"
+                "  set LBHANGER " +
+                scriptWord(p.dataText("Deckenstiel 41x41")) +
+                "\n"
+                "  set LBSTDHEIGHTS " +
+                scriptWord(p.dataText("Kabeltrasse")) +
+                "\n"
+                "  set LBBRACKET1 " +
+                scriptWord(p.dataText("Konsole 200")) +
+                "\n"
                 "  set SLEHEIGHT1 2.4\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -31,18 +31,31 @@ TEST(ProgramInstallationMethods, DemoProjectHasThreeMethods) {
 // The riser links' installation method: a raceway item's advanced button
 // opens the pick dialog on the demo project's methods and takes the code
 // and description picked.
-TEST(ProgramInstallationMethods, RiserLinksPickTheMethodOfARaceway) {
-    Program p("riserlinksmethod", "DE");
+// The riser structure is a command of the German and UK menus (the US menu
+// lacks CMLINKSEVENT).
+class ProgramInstallationMethodsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramInstallationMethodsIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramInstallationMethodsIn, RiserLinksPickTheMethodOfARaceway) {
+    Program p(editionRun("riserlinksmethod", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    const std::string ceiling = "Deckenmontage" + std::string(22, ' ');
+    // The pick list shows each description in its field's 35 characters.
+    const auto method = [&p](const std::string& german) {
+        std::string text = p.dataText(german);
+        return text + std::string(text.size() < 35 ? 35 - text.size() : 0, ' ');
+    };
+    const std::string ceiling = method("Deckenmontage");
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
         "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
         "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBNEW\n  press PBNEW\n  press PBEDIT\n  escape\n"
-        "dialog OBNEWDIALOG\n  set SLEDESCR Eins\n  press PBOK\n"
+        "dialog OBNEWDIALOG\n  set SLEDESCR " +
+        std::string(GetParam() == "DE" ? "Eins" : "One") +
+        "\n  press PBOK\n"
         "dialog OBEDITDIALOG\n  press PBADVANCED\n  show SLEMACRO\n  show SLESHORTCUT\n  press PBOK\n"
-        "dialog VAPICKDIALOG\n  show LBVAS\n  set LBVAS \"" +
-        ceiling + "\"\n  press PBOK\n");
+        "dialog VAPICKDIALOG\n  show LBVAS\n  set LBVAS " +
+        scriptWord(ceiling) + "\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
@@ -51,8 +64,8 @@ TEST(ProgramInstallationMethods, RiserLinksPickTheMethodOfARaceway) {
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "VAPICKDIALOG"), 1) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
-    EXPECT_EQ(shown["LBVAS"], "<ohne Verlegungsart>|Aufputz" + std::string(28, ' ') + "|" + ceiling + "|Unterputz" +
-                                  std::string(26, ' '))
+    EXPECT_EQ(shown["LBVAS"], "<" + p.uiText("ohne Verlegungsart") + ">|" + method("Aufputz") + "|" + ceiling + "|" +
+                                  method("Unterputz"))
         << dump(p);
     EXPECT_EQ(shown["SLEMACRO"], "DE ") << dump(p);
     EXPECT_EQ(shown["SLESHORTCUT"], ceiling) << dump(p);

@@ -140,8 +140,14 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-TEST(ProgramOpenings, EditedOpeningGoesBackToTheCadSide) {
-    Program p("openingedit");
+// Service 768 is the CAD side's; the case gives sizes in metres, as the
+// German and UK editions show them.
+class ProgramOpeningsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramOpeningsIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramOpeningsIn, EditedOpeningGoesBackToTheCadSide) {
+    Program p(editionRun("openingedit", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
@@ -167,7 +173,7 @@ TEST(ProgramOpenings, EditedOpeningGoesBackToTheCadSide) {
     const auto a = p.cad().readAnswer();
     EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG"})) << dump(p);
     auto shown = openingsShown(p);
-    EXPECT_EQ(shown["SLEDESCR"], "Wanddurchbruch") << dump(p);
+    EXPECT_EQ(shown["SLEDESCR"], p.dataText("Wanddurchbruch")) << dump(p);
     EXPECT_EQ(shown["SLEHEIGHT"], "2.500") << dump(p);
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_EQ(a.parameters, (List{"0.800", "0.600", "0.2", "2.500", "($X0)x($Y0)/($Z2)", "0.800x0.600/0.20", ""}))

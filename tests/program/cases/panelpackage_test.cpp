@@ -18,8 +18,16 @@ namespace {
 
 namespace ppfs = std::filesystem;
 
-TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
-    Program p("panelpackage");
+// Service 506 is the CAD side's: every edition answers it.
+class ProgramPanelPackageIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramPanelPackageIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramPanelPackageIn, ExportOfABoardAndItsImportAsANewBoard) {
+    const bool german = GetParam() == "DE";
+    Program p(editionRun("panelpackage", GetParam()), GetParam());
+    // The new board as its user names it.
+    const std::string board = german ? "UV-Neu" : "DB-New";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string package = p.layout().projects() + "/UVEG.vltPanel";
@@ -74,7 +82,9 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
                 written +
                 "\n"
                 "dialog OXPANELEXPORTDIALOG\n"
-                "  set SLEDESCR UV-Neu\n"
+                "  set SLEDESCR " +
+                board +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
@@ -86,7 +96,8 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  press PBCLOSE\n"
-                "box 1 Adressen\n");
+                "box 1 " +
+                std::string(german ? "Adressen" : "labels") + "\n");
     back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     (void)cad.readAnswer();
@@ -94,8 +105,9 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
     std::vector<std::string> boards;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMSTRUCT.DBF"))
         boards.push_back(r.at("OZ") + " " + r.at("DESCR"));
-    EXPECT_NE(std::find(boards.begin(), boards.end(), "01003 UV-Neu"), boards.end()) << dump(p);
-    EXPECT_NE(std::find(boards.begin(), boards.end(), "0100301 Beleuchtung EG L1"), boards.end()) << dump(p);
+    EXPECT_NE(std::find(boards.begin(), boards.end(), "01003 " + board), boards.end()) << dump(p);
+    EXPECT_NE(std::find(boards.begin(), boards.end(), "0100301 " + p.dataText("Beleuchtung EG L1")), boards.end())
+        << dump(p);
     std::vector<std::string> cables;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMDATA.DBF"))
         cables.push_back(r.at("LINENR") + "/" + r.at("KNR") + " " + r.at("HFROM") + ">" + r.at("HTO"));

@@ -43,8 +43,16 @@ void expectPartRecord(const std::vector<std::string>& record, const std::string&
     EXPECT_EQ(record.size(), 41u + 7u * static_cast<std::size_t>(lines));
 }
 
-TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
-    Program p("racewayrouter");
+// Service 792 is the CAD side's; the case gives heights and points in metres,
+// as the German and UK editions' drawings hold them.
+class ProgramRacewayRouterIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRacewayRouterIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
+    Program p(editionRun("racewayrouter", GetParam()), GetParam());
+    // A catalogue text as a word of the answer script.
+    const auto data = [&p](const std::string& german) { return scriptWord(p.dataText(german)); };
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const stdfs::path temp = p.layout().temp();
@@ -56,12 +64,20 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
                    "  show CBFITTING\n"
                    "  show SLESTATUS\n"
                    "  show PBINSERT\n"
-                   "  set CBSYSTEM Kabelrinnen\n"
-                   "  set CBPRODUCT \"Kabelrinne RKS 60\"\n"
-                   "  set CBVARIANT \"RKS 60 x 300\"\n"
-                   "  set CBFITTING Stoßstelle\n"
-                   "  set SLEHEIGHT 2.5\n"
-                   "  press PBINSERT\n",
+                   "  set CBSYSTEM " +
+                       data("Kabelrinnen") +
+                       "\n"
+                       "  set CBPRODUCT " +
+                       data("Kabelrinne RKS 60") +
+                       "\n"
+                       "  set CBVARIANT " +
+                       data("RKS 60 x 300") +
+                       "\n"
+                       "  set CBFITTING " +
+                       data("Stoßstelle") +
+                       "\n"
+                       "  set SLEHEIGHT 2.5\n"
+                       "  press PBINSERT\n",
                    "dialog RWINSERTOPTIONSDIALOG\n"
                    "  press PBROT90\n"
                    "  check RBINS 1\n"
@@ -85,16 +101,23 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_EQ(a.parameters[11], "0,0,0");
     std::map<std::string, std::vector<std::string>> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
-    EXPECT_EQ(unescape(shown["CBSYSTEM"].at(3)), "<ohne>|Kabelrinnen|Kabelkanäle") << dump(p);
-    EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), "<ohne>") << dump(p);
+    const std::string none = p.uiText("<ohne>");
+    EXPECT_EQ(unescape(shown["CBSYSTEM"].at(3)),
+              none + "|" + p.dataText("Kabelrinnen") + "|" + p.dataText("Kabelkanäle"))
+        << dump(p);
+    EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), none) << dump(p);
     EXPECT_EQ(unescape(shown["SLESTATUS"].at(3)), "H: 0.00 | V: 0.00") << dump(p);
     EXPECT_EQ(shown["PBINSERT"].back(), "disabled") << dump(p);
 
     // Placed: the reducer to 200 continues at the joint's end.
     p.setScript(
         routerStep("  show CBMODE\n"
-                   "  set CBFITTING Reduzierstück\n"
-                   "  set CBNEWDIM \"RKS 60 x 200\"\n"
+                   "  set CBFITTING " +
+                   data("Reduzierstück") +
+                   "\n"
+                   "  set CBNEWDIM " +
+                   data("RKS 60 x 200") +
+                   "\n"
                    "  press PBINSERT\n"));
     auto back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
@@ -108,7 +131,9 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     // The reducer leads on at 200: a variable straight.
     p.setScript(
         routerStep("  show CBVARIANT\n"
-                   "  set CBFITTING Gerade\n"
+                   "  set CBFITTING " +
+                   data("Gerade") +
+                   "\n"
                    "  check CBVARIABLE 1\n"
                    "  press PBINSERT\n"));
     back = cad.answerJob({});
@@ -133,10 +158,10 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
 
     // A 90 degree bend to the left on the northward run: built from the
     // angle its tag names, so the run turns west.
-    p.setScript(
-        routerStep("  set CBFITTING \"Bogen 90°\"\n"
-                   "  check RBFITTINGLEFT 1\n"
-                   "  press PBINSERT\n"));
+    p.setScript(routerStep("  set CBFITTING " + data("Bogen 90°") +
+                           "\n"
+                           "  check RBFITTINGLEFT 1\n"
+                           "  press PBINSERT\n"));
     back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
@@ -153,10 +178,10 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
 
     // Confirmed: a joint is the current part, and control goes to the CAD
     // window. A joint is never variable: its box stays off for the user.
-    p.setScript(
-        routerStep("  set CBFITTING Stoßstelle\n"
-                   "  show CBVARIABLE\n"
-                   "  press PBCAD\n"));
+    p.setScript(routerStep("  set CBFITTING " + data("Stoßstelle") +
+                           "\n"
+                           "  show CBVARIABLE\n"
+                           "  press PBCAD\n"));
     back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
@@ -178,8 +203,12 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     // 793: the route graph the CAD side wrote, as service 781 generates it.
     testsupport::writeAll(temp / "CSSGEN.CAD", raceway_fixture::kLShapeGraph);
     ASSERT_TRUE(p.service(793)) << dump(p);
-    const std::string golden = testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) /
-                                                    "raceways/tests/fixtures/demo_lshape_cssgen.db");
+    std::string golden = testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) /
+                                              "raceways/tests/fixtures/demo_lshape_cssgen.db");
+    // The parts' group, named in the edition's language.
+    const std::string group = "GROUP=Verlegesysteme", english = "GROUP=" + p.uiText("Verlegesysteme");
+    for (auto at = golden.find(group); at != std::string::npos; at = golden.find(group, at + english.size()))
+        golden.replace(at, group.size(), english);
     result_compare::expectSameResult(testsupport::readAll(temp / "CSSGEN.DB"), golden, "793");
 
     // The CAD side calls back; "Abbruch" ends the run.

@@ -69,7 +69,9 @@ TEST(ProgramRacewayTypes, Service782WritesTheProjectsDefaultProducts) {
                 "dialog CSSDEFAULTDIALOG\n"
                 "  show LBTYPE\n"
                 "  show LBSUBTYPE\n"
-                "  set LBSUBTYPE \"Gitterrinne GR 35\"\n"
+                "  set LBSUBTYPE " +
+                scriptWord(p.dataText("Gitterrinne GR 35")) +
+                "\n"
                 "  set LBTYPE Kabelkanal\n"
                 "  set LBSUBTYPE \"Leitungsführungskanal LK 40\"\n"
                 "  set LBTYPE Installationsrohr\n"
@@ -240,8 +242,14 @@ std::vector<std::string> racewaySix(const cadsim::ObjectProperties& o) {
 // first of the 300 mm tray; OK gives both the same six values, stored in the
 // drawing's database and handed back. The defaults button opens 782 modally
 // without an answer of its own. An empty selection: no dialog, no answer.
-TEST(ProgramRacewayTypes, Service739SpecifiesTheSelectedRoutes) {
-    Program p("racewayspec");
+// Service 739 is the CAD side's; the routes are in metres, as the German and
+// UK editions' drawings hold them.
+class ProgramRacewayTypesIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRacewayTypesIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
+    Program p(editionRun("racewayspec", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
@@ -253,7 +261,9 @@ TEST(ProgramRacewayTypes, Service739SpecifiesTheSelectedRoutes) {
                 "  press PBDEFAULTS\n"
                 "  press PBOK\n"
                 "dialog CSSDEFAULTDIALOG\n"
-                "  set LBSUBTYPE \"Gitterrinne GR 35\"\n"
+                "  set LBSUBTYPE " +
+                scriptWord(p.dataText("Gitterrinne GR 35")) +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -284,8 +294,12 @@ TEST(ProgramRacewayTypes, Service739SpecifiesTheSelectedRoutes) {
     const std::string tdb = racewayFile(demo + "/in-0001.TDB");
     p.setScript(std::string(kRacewayChooseDemo) +
                 "dialog VSTR2DEDITDIALOG\n"
-                "  set CBSYSTEMS Kabelrinnen\n"
-                "  set CBVARIANTS \"RKS 60 x 100\"\n"
+                "  set CBSYSTEMS " +
+                scriptWord(p.dataText("Kabelrinnen")) +
+                "\n"
+                "  set CBVARIANTS " +
+                scriptWord(p.dataText("RKS 60 x 100")) +
+                "\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "R1"}, {102, "1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));

@@ -22,8 +22,12 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// Board 01 of the demo's cabling system 010 with one line.
-std::vector<cablecase::CcItem> routeInfoStructure() { return {{"01", "UV 1"}, {"0101", "Licht"}}; }
+// Board 01 of the demo's cabling system 010 with one line, named in the
+// edition's language.
+std::vector<cablecase::CcItem> routeInfoStructure(const std::string& edition = "DE") {
+    if (edition == "DE") return {{"01", "UV 1"}, {"0101", "Licht"}};
+    return {{"01", "DB 1"}, {"0101", "Lights"}};
+}
 
 // Two cables on route 2B0, one on another route.
 bool routeInfoCables(const std::string& demo) {
@@ -65,13 +69,21 @@ std::map<std::string, std::string> routeInfoDefaults(const std::string& demo) {
     return stored;
 }
 
-bool routeInfoSelect(const std::string& type) {
+// Route 2B0 of product `type` selected, 0.3 m wide, in the US edition's
+// drawings 12 inches (its catalogue's units).
+bool routeInfoSelect(const std::string& type, const std::string& edition = "DE") {
+    const std::string half = edition == "US" ? "6" : "0.15";
     return cadsim::CadSim::writeObjects("OXIDB.IPC",
-                                        {{{1, "oxITr"}, {2, "2B0"}, {102, type}, {103, "0.15"}, {104, "0.15"}}});
+                                        {{{1, "oxITr"}, {2, "2B0"}, {102, type}, {103, half}, {104, half}}});
 }
 
-TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
-    Program p("routeinfo");
+// Service 720 is the CAD side's: every edition answers it.
+class ProgramRouteInfoIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRouteInfoIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramRouteInfoIn, Service720ShowsTheCablesAndEvaluatesTheTray) {
+    Program p(editionRun("routeinfo", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
@@ -86,15 +98,20 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
                 "  show SLESPAREMM\n"
                 "  show SLEWIDTH\n"
                 "  show SLESPAREMMCALC\n"
+                "  show FTWIDTHTRAY\n"
+                "  show FTWIDTHSPARE\n"
+                "  show FTSPAREMM\n"
+                "  show FTWIDTH\n"
+                "  show FTSPAREMMCALC\n"
                 "  show ERRMSG\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure()), "") << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure(GetParam())), "") << dump(p);
     // The project check has made the cable table.
     ASSERT_TRUE(routeInfoCables(demo));
-    ASSERT_TRUE(routeInfoSelect("1"));
+    ASSERT_TRUE(routeInfoSelect("1", GetParam()));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(720)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
@@ -109,16 +126,24 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     EXPECT_NE(shown["LVINFO"].find("NYM-J;3x1,5;1"), std::string::npos) << shown["LVINFO"];
     EXPECT_NE(shown["LVINFO"].find("NYY-J;5x10;1"), std::string::npos) << shown["LVINFO"];
     EXPECT_NE(shown["LVINFO"].find("NYM-J;3x2,5;1"), std::string::npos) << shown["LVINFO"];
-    EXPECT_NE(shown["LVINFO"].find("Gesamt:;;3"), std::string::npos) << shown["LVINFO"];
+    EXPECT_NE(shown["LVINFO"].find(p.uiText("Gesamt:") + ";;3"), std::string::npos) << shown["LVINFO"];
     EXPECT_EQ(shown["LVINFO"].find("5x1,5"), std::string::npos) << shown["LVINFO"];
-    // 8.5 + 17 + 9.5 mm across a 300 mm tray at 25 %: 43 and 35 mm wide.
-    EXPECT_EQ(shown["SLEWIDTHTRAY"], "300") << dump(p);
+    // 8.5 + 17 + 9.5 mm across a 300 mm tray at 25 %: 43 and 35 mm wide; in
+    // the US edition the same across 12 inches, all in inches.
+    struct Tray {
+        const char *width, *spareWidth, *spare, *cables, *spareCalc, *unit;
+    };
+    const Tray tray = GetParam() == "US" ? Tray{"12", "1.723", "10.278", "1.378", "10.622", "[inch]"}
+                                         : Tray{"300", "43", "257", "35", "265", "[mm]"};
+    EXPECT_EQ(shown["SLEWIDTHTRAY"], tray.width) << dump(p);
     EXPECT_EQ(shown["SLELAYER"], "1") << dump(p);
     EXPECT_EQ(shown["SLESPARE"], "25.0") << dump(p);
-    EXPECT_EQ(shown["SLEWIDTHSPARE"], "43") << dump(p);
-    EXPECT_EQ(shown["SLESPAREMM"], "257") << dump(p);
-    EXPECT_EQ(shown["SLEWIDTH"], "35") << dump(p);
-    EXPECT_EQ(shown["SLESPAREMMCALC"], "265") << dump(p);
+    EXPECT_EQ(shown["SLEWIDTHSPARE"], tray.spareWidth) << dump(p);
+    EXPECT_EQ(shown["SLESPAREMM"], tray.spare) << dump(p);
+    EXPECT_EQ(shown["SLEWIDTH"], tray.cables) << dump(p);
+    EXPECT_EQ(shown["SLESPAREMMCALC"], tray.spareCalc) << dump(p);
+    for (const char* label : {"FTWIDTHTRAY", "FTWIDTHSPARE", "FTSPAREMM", "FTWIDTH", "FTSPAREMMCALC"})
+        EXPECT_NE(shown[label].find(tray.unit), std::string::npos) << label << ": " << shown[label];
     EXPECT_EQ(shown["ERRMSG"], "") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
@@ -188,8 +213,8 @@ TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
 // Escape on the tray page keeps the stored defaults; a route of a product
 // that is neither tray nor trunking gets the two list tabs. Both answer
 // "TERMINATE".
-TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
-    Program p("routeinfo-escape");
+TEST_P(ProgramRouteInfoIn, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
+    Program p(editionRun("routeinfo-escape", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
@@ -201,9 +226,9 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure()), "") << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure(GetParam())), "") << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
-    ASSERT_TRUE(routeInfoSelect("1"));
+    ASSERT_TRUE(routeInfoSelect("1", GetParam()));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(720)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
@@ -213,7 +238,7 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
                 "dialog TRINFODIALOG\n"
                 "  show TABINFO\n"
                 "  press PBCLOSE\n");
-    ASSERT_TRUE(routeInfoSelect("99"));
+    ASSERT_TRUE(routeInfoSelect("99", GetParam()));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(720)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);

@@ -24,10 +24,12 @@ namespace {
 namespace stdfs = std::filesystem;
 
 // The run list for UV-EG alone, then the schematic.
-std::string schematicScript(const std::string& demo, const std::string& after) {
+std::string schematicScript(const Program& p, const std::string& demo, const std::string& after) {
     return std::string(kChooseDemo) + "file " + demo + "/IN-0001.TDB\n" +
            "dialog OXMKABZLDIALOG\n"
-           "  set LBDIST UV-EG\n"
+           "  set LBDIST " +
+           p.dataText("UV-EG") +
+           "\n"
            "  press PBOK\n"
            "dialog OXMDIALOG\n"
            "  press PBADD\n"
@@ -40,7 +42,7 @@ std::string schematicScript(const std::string& demo, const std::string& after) {
 int notices(const Program& p) {
     int n = 0;
     for (const auto& b : p.shown("box"))
-        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) ++n;
+        if (b.at(2).find(p.uiText("Dieser Arbeitsschritt ist noch nicht freigeschaltet.")) != std::string::npos) ++n;
     return n;
 }
 
@@ -48,7 +50,7 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
     Program p("schematicgenerator");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(schematicScript(demo,
+    p.setScript(schematicScript(p, demo,
                                 "dialog OXDIAGOUTDIALOG\n"
                                 "  show LBUV\n"
                                 "  press PBCANCEL\n"));
@@ -93,11 +95,17 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
-    Program p("schematicfeedback");
+// The result manager is reached through the CAD side's service 785 in every
+// edition.
+class ProgramSchematicGeneratorIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramSchematicGeneratorIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramSchematicGeneratorIn, ASubBoardFeedingBackShowsTheLog) {
+    Program p(editionRun("schematicfeedback", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(schematicScript(demo,
+    p.setScript(schematicScript(p, demo,
                                 "dialog OXDIAGLOGDIALOG\n"
                                 "  show LVERRORS\n"
                                 "  show PBGOTO\n"
@@ -106,7 +114,8 @@ TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     // The copy: a fourth line of UV-EG, which starts at the sub-board and
     // ends at UV-EG; its cable connected in the cable manager by picking both.
-    ASSERT_EQ(cablecase::ccEnterCabling(p, {{"0104", "Rückspeisung"}}, true), "") << dump(p);
+    ASSERT_EQ(cablecase::ccEnterCabling(p, {{"0104", GetParam() == "DE" ? "Rückspeisung" : "Back feed"}}, true), "")
+        << dump(p);
     {
         const std::string script = p.script();
         p.setScript(
@@ -139,7 +148,9 @@ TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
         if (c.at(2) == "LVERRORS") listed = unescape(c.at(3));
         if (c.at(2) == "PBGOTO") goTo = c.size() > 4 ? c.at(4) : "";
     }
-    EXPECT_NE(listed.find("0001;Nicht unterstützte Anlagenstruktur (kein Strahlennetz).;nein"), std::string::npos)
+    EXPECT_NE(listed.find("0001;" + p.uiText("Nicht unterstützte Anlagenstruktur (kein Strahlennetz).") + ";" +
+                          p.uiText("nein")),
+              std::string::npos)
         << dump(p);
     EXPECT_EQ(goTo, "disabled") << dump(p);
     app::OYINIFILE ini(demo + "/oxDiag_DEMO.Log");
@@ -159,8 +170,8 @@ TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
 // The line order of the board, then "> CAD" in the output dialog: the command file, the page in the drawing
 // list, the key-ins on the CAD host's "Dwrk"/"Keyin" channel, and the result
 // manager closes.
-TEST(ProgramSchematicGenerator, ToCadWritesTheCommandFileRegistersThePageAndCallsTheCadHost) {
-    Program p("schematicgenerate");
+TEST_P(ProgramSchematicGeneratorIn, ToCadWritesTheCommandFileRegistersThePageAndCallsTheCadHost) {
+    Program p(editionRun("schematicgenerate", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("data/SEED/VGEN_A3.DWG", "the seed folder as the office keeps it");
     const std::string demo = p.layout().projects() + "/Demo";
@@ -172,7 +183,9 @@ TEST(ProgramSchematicGenerator, ToCadWritesTheCommandFileRegistersThePageAndCall
     }
     p.setScript(std::string(kChooseDemo) + "file " + demo + "/IN-0001.TDB\n" +
                 "dialog OXMKABZLDIALOG\n"
-                "  set LBDIST UV-EG\n"
+                "  set LBDIST " +
+                p.dataText("UV-EG") +
+                "\n"
                 "  press PBOK\n"
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"
@@ -203,7 +216,7 @@ TEST(ProgramSchematicGenerator, ToCadWritesTheCommandFileRegistersThePageAndCall
     std::string sorted;
     for (const auto& c : p.shown("control"))
         if (c.at(2) == "LVSORT") sorted = unescape(c.at(3));
-    EXPECT_NE(sorted.find("Beleuchtung EG L1"), std::string::npos) << dump(p);
+    EXPECT_NE(sorted.find(p.dataText("Beleuchtung EG L1")), std::string::npos) << dump(p);
     EXPECT_TRUE(stdfs::exists(demo + "/OXDIAGSORT.INI")) << dump(p);
     // The command file: blocks, each closed by [ENDOBJECT], of the known kinds.
     const auto file = fs::readFile(cadsim::CadSim::exchangeFolder() + "/OXDIAG.CAD");

@@ -15,17 +15,30 @@
 namespace tamo::harness {
 namespace {
 
-TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
-    Program p("subsystempages");
+// The services are the CAD side's: every edition answers them.
+class SubsystemPagesIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, SubsystemPagesIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(SubsystemPagesIn, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
+    const bool german = GetParam() == "DE";
+    Program p(editionRun("subsystempages", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
+    // The raceway as its user names it; the page captions the CAD side gives
+    // in its own edition's language.
+    const std::string raceway = german ? "Trasse Nord" : "North route";
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXPROPDIALOG\n"
-                "  set TVLINKS \"Trasse Nord\"\n"
+                "  set TVLINKS " +
+                scriptWord(raceway) +
+                "\n"
                 "  show TVLINKS\n"
                 "  press PBOK\n"
                 "dialog OXPROPGLOBALDIALOG\n"
-                "  set CBTYPE Quader\n"
+                "  set CBTYPE " +
+                scriptWord(p.uiText("Quader")) +
+                "\n"
                 "  set SLEX 12.345\n"
                 "  set SLEY 1\n"
                 "  set SLEZ 2\n"
@@ -34,7 +47,7 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     // The demo's riser structure gets a second raceway in the ground floor's shaft.
-    ASSERT_EQ(cablecase::ccEnterRisers(p, {{"010102", "Trasse Nord"}}, true), "") << dump(p);
+    ASSERT_EQ(cablecase::ccEnterRisers(p, {{"010102", raceway}}, true), "") << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}},
                                                            {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
@@ -52,11 +65,12 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     for (const auto& o : *written) {
         std::map<int, std::string> props(o.begin(), o.end());
         EXPECT_EQ(props[52], "010102") << dump(p);
-        EXPECT_NE(props[50].find("Trasse Nord"), std::string::npos) << props[50] << dump(p);
+        EXPECT_NE(props[50].find(raceway), std::string::npos) << props[50] << dump(p);
     }
 
     // Service 724 with 95: the 3D body page writes a cuboid on both symbols.
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"3D-Körper", "95"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {german ? "3D-Körper" : "3D body", "95"},
+                                 cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}},
                                                            {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
     ASSERT_TRUE(p.service(724)) << dump(p);
@@ -84,7 +98,8 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
                 "dialog OXPROPGLOBALDIALOG\n"
                 "  show PBOK\n"
                 "  press PBCANCEL\n");
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Unteradressen", "201"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {german ? "Unteradressen" : "Sub-addresses", "201"},
+                                 cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
     ASSERT_TRUE(p.service(724)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
