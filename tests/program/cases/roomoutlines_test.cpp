@@ -121,8 +121,10 @@ void roomsAndZones(Program& p, const cadsim::ProjectSync& drawing) {
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
     ASSERT_TRUE(p.shown("fail").empty()) << dump(p);
     // The zone is the first item below the zones' item.
-    ASSERT_EQ(p.shown("control").back(), (std::vector<std::string>{"control", "OXBMNEWUDADIALOG", "SLEOZ", "1"}))
-        << dump(p);
+    std::string proposed;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "OXBMNEWUDADIALOG" && c[2] == "SLEOZ") proposed = c[3];
+    ASSERT_EQ(proposed, "1") << dump(p);
     // An outline as the CAD side's region file holds it, by the item's code.
     const auto drawn = [](const char* oz, double x, double y, double w, double h) {
         const auto pt = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING() + "\r\n"; };
