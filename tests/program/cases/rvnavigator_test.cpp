@@ -92,8 +92,7 @@ TEST_P(ProgramRvNavigator, TermsMarkRememberedViewAndVisualisation) {
     const std::string plain = ";; 1. 0.  10;2.00;", marked = ";X; 1. 0.  10;3.00;";
     const std::string byBill = ";X; 1. 0.  10;2.00;" + first + "|" + marked + first +
                                (english ? "|;; 1. 0.  10;1.00;Office 1|;; 1. 0.  10;1.00;Meeting room" : "");
-    std::vector<std::string> rows{";; 2. 0.  10;4.00;" +
-                                  std::string(english ? "Double socket outlet" : "Schutzkontaktsteckdose 2fach")};
+    std::vector<std::string> rows{";; 2. 0.  10;4.00;" + p.dataText("Schutzkontaktsteckdose 2fach")};
     if (!english) rows.push_back(";; 1. 0.  20;5.00;Notleuchte mit Piktogramm");
     for (const std::string& r :
          {plain + light + "|" + marked + light, ";X; 1. 0.  10;2.00;" + light + "|" + marked + light, byBill, byBill})

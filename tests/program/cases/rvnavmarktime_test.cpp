@@ -35,8 +35,7 @@ std::string rvNavTimeUnitTimes(const Program& p) {
            "  press PBSAVE\n"
            "  set TVTITEL " +
            scriptWord(" 2  " + p.dataText("Steckdosen und Schalter")) + "\n  set LVPOS " +
-           // The English demo names this position without the data term.
-           scriptWord(p.edition() == "DE" ? "Schutzkontaktsteckdose 2fach" : "Double socket outlet") +
+           word("Schutzkontaktsteckdose 2fach") +
            "\n"
            "  set SLEMONTAGEM 15\n"
            "  press PBSAVE\n"
