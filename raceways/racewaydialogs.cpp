@@ -337,10 +337,17 @@ void VSTR2DEDITDIALOG::PBOK() {
     const auto product = selectedProduct();
     const auto variant = product ? product->GETVARIANTBYINDEX(variants_->currentItemNo(), true) : nullptr;
     const auto fitting = product ? product->GETFITTINGBYINDEX(fittings_->currentItemNo(), true) : nullptr;
+    // Without a size ("<ohne>" system, a product without sizes) OK would
+    // blank the routes' type, product and widths: refused, the routes keep
+    // what they hold.
+    if (!variant || variant->_XCID.empty()) {
+        ERRMSG("Es wurde keine Größe gewählt.");
+        return;
+    }
     const OXBOXPTR box = boxList_->box(boxList_->currentItemNo());
-    const std::string half = racewayHalfWidth(variant ? racewayRouteWidth(variant->_XFWIDTH) : 0.0, 5);
-    routes_->SETPROPVALUE(OXI::KPROPTRVSTYPE, variant ? variant->_XCID : std::string());
-    routes_->SETPROPVALUE(OXI::KPROPTRVSPRODUCT, variant ? variant->_XCPRODUCTID : std::string());
+    const std::string half = racewayHalfWidth(racewayRouteWidth(variant->_XFWIDTH), 5);
+    routes_->SETPROPVALUE(OXI::KPROPTRVSTYPE, variant->_XCID);
+    routes_->SETPROPVALUE(OXI::KPROPTRVSPRODUCT, variant->_XCPRODUCTID);
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET1, half);
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET2, half);
     routes_->SETPROPVALUE(OXI::KPROPTRVSFITTING, fitting ? fitting->_XCTAG : std::string());

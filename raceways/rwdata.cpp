@@ -172,14 +172,18 @@ RWDATA& GETRWDATAOBJECT() {
 
 double RWDATA::KVERTAPPENDLENGTH() { return app::isUsEdition() ? 0.1 : 0.025; }
 
+// The US edition's catalogue holds inches to two decimals (its sizes are
+// converted when the master data are built), its routes decimal feet.
 double racewayRouteWidth(double catalogueWidth) {
-    // Divided rather than multiplied by 0.001: the quotient is the double nearest
-    // to the metres, so 12.5 gives the text "0.0125" again.
-    return app::isUsEdition() ? catalogueWidth : catalogueWidth / 1000.0;
+    // Divided rather than multiplied: the quotient is the double nearest to
+    // the route's unit, so 12.5 mm gives the text "0.0125" again.
+    return app::isUsEdition() ? catalogueWidth / 12.0 : catalogueWidth / 1000.0;
 }
 
 double racewayCatalogueWidth(double routeWidth) {
-    return app::isUsEdition() ? common::OYROUND(routeWidth, 6) : common::OYROUND(routeWidth * 1000.0, 3);
+    // Two halves of five decimal feet each are off by at most 0.00012 in,
+    // well inside the catalogue's hundredths.
+    return app::isUsEdition() ? common::OYROUND(routeWidth * 12.0, 2) : common::OYROUND(routeWidth * 1000.0, 3);
 }
 
 // ---------------------------------------------------------------- systems

@@ -6,8 +6,9 @@
 // catalogue's own objects (placeholders excepted), so a caller that changes
 // them changes the catalogue.
 //
-// Widths and heights are kept as read, in the unit of the route widths of
-// the drawing objects; widths compare exactly.
+// Widths and heights are kept as read, in the catalogue's unit (millimetres,
+// inches in the US edition); widths compare exactly, a route's width once
+// converted (racewayCatalogueWidth).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -182,8 +183,8 @@ private:
 RWDATA& GETRWDATAOBJECT();
 
 // Widths meet in two units: the route records of the drawing hold metres,
-// the catalogue and the device database millimetres. In the US edition both
-// hold the same stored unit and nothing is converted.
+// the catalogue and the device database millimetres; in the US edition the
+// records hold decimal feet, the catalogue and the device database inches.
 // A catalogue width (or another of its lengths, such as a size's height) as a
 // route record holds it.
 double racewayRouteWidth(double catalogueWidth);

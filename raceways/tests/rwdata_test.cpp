@@ -5,6 +5,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "raceways/racewaydialogs.h"
 #include "raceways/rwprompt.h"
 
 #include <fmt/format.h>
@@ -213,10 +214,10 @@ TEST_F(Catalogue, AnglesAndConstants) {
     EXPECT_EQ(RWFITTING::KUPDOWN, 6);
 }
 
-// Route records hold metres, the catalogue millimetres; the US edition keeps
-// one unit. A route's two halves come back from their texts and still meet
-// the catalogue's width exactly.
-TEST_F(Catalogue, RouteWidthsInMetresMeetTheCataloguesMillimetres) {
+// Route records hold metres, the catalogue millimetres; in the US edition
+// decimal feet and inches. A route's two halves come back from their texts
+// and still meet the catalogue's width exactly.
+TEST_F(Catalogue, RouteWidthsMeetTheCataloguesUnit) {
     app::OYSETUP setup("MVLT.INI");
     app::OYSETUP* const before = app::appObject();
     app::setAppObject(&setup);
@@ -224,7 +225,8 @@ TEST_F(Catalogue, RouteWidthsInMetresMeetTheCataloguesMillimetres) {
         bool us;
         double catalogue, route;
     };
-    for (const Case& c : {Case{false, 300, 0.3}, Case{false, 0, 0}, Case{true, 300, 300}, Case{true, 0.3, 0.3}}) {
+    for (const Case& c :
+         {Case{false, 300, 0.3}, Case{false, 0, 0}, Case{true, 12, 1}, Case{true, 6, 0.5}, Case{true, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.us) + " " + fmt::format("{:f}", c.catalogue));
         setup._XLUS = c.us;
         EXPECT_DOUBLE_EQ(racewayRouteWidth(c.catalogue), c.route);
@@ -236,7 +238,49 @@ TEST_F(Catalogue, RouteWidthsInMetresMeetTheCataloguesMillimetres) {
     EXPECT_EQ(racewayCatalogueWidth(num::val("0.0299999") + num::val("0.03")), 60);
     EXPECT_EQ(racewayCatalogueWidth(num::val("0.0005") + num::val("0.0005")), 1);
     setup._XLUS = true;
-    EXPECT_EQ(racewayCatalogueWidth(num::val("0.055") + num::val("0.055")), 0.11);
+    // The US catalogue's sizes are the metric ones in inches to two decimals
+    // (100 mm = 3.94 in); a route stores half of one in five decimal feet.
+    for (double inches : {3.94, 5.91, 7.87, 11.81, 23.62, 1.57, 0.01, 39.37}) {
+        SCOPED_TRACE(inches);
+        const std::string half = racewayHalfWidth(racewayRouteWidth(inches), 5);
+        EXPECT_EQ(racewayCatalogueWidth(num::val(half) + num::val(half)), inches) << half;
+    }
+    EXPECT_EQ(racewayHalfWidth(racewayRouteWidth(11.81), 5), "0.49208");
+    // A 6 in route is no 150 mm (5.91 in) size.
+    EXPECT_EQ(racewayCatalogueWidth(num::val("0.25") + num::val("0.25")), 6);
+    app::setAppObject(before);
+}
+
+// The US edition looks a route in feet up among sizes in inches.
+TEST_F(Catalogue, DefaultPositionsOfAUsRoute) {
+    const stdfs::path folder = temp_ / "us";
+    stdfs::create_directories(folder);
+    testsupport::writeAll(folder / "RACEWAY.INI",
+                          "[Settings]\r\nLocalCache=0\r\n[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nDescr=Trays\r\n"
+                          "Products=1\r\n[SYSTEM1_1]\r\nDESCR=Tray\r\nID=0001\r\nVariants=2\r\n"
+                          "V1_DESCR=Tray 4\r\nV1_ID=1\r\nV1_W=3.94\r\nV1_H=2.36\r\n"
+                          "V2_DESCR=Tray 12\r\nV2_ID=1\r\nV2_W=11.81\r\nV2_H=2.36\r\nFittings=0\r\n");
+    app::OYSETUP setup("MVLT.INI");
+    app::OYSETUP* const before = app::appObject();
+    app::setAppObject(&setup);
+    setup._XLUS = true;
+    RWDATA data(folder.string());
+    struct Case {
+        const char *left, *right;
+        bool found;
+        int size;
+    } cases[] = {
+        {"0.49208", "0.49208", true, 2},  // 11.81 in, as the dialog writes it
+        {"0.16417", "0.16417", true, 1},  // 3.94 in
+        {"0.5", "0.5", false, 1},         // 12 in: no such size
+        {"0.49208", "", false, 1},        // half of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + "+" + c.right);
+        const double width = racewayCatalogueWidth(num::val(c.left) + num::val(c.right));
+        EXPECT_EQ(data.GETDEFAULTS("1", "0001", width, ""), c.found);
+        EXPECT_EQ(data._XIDEFVARIANT, c.size);
+    }
     app::setAppObject(before);
 }
 

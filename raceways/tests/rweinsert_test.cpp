@@ -320,7 +320,7 @@ TEST_F(Insertion, PresetRecordCarriesTheSpreading) {
 
 TEST_F(Insertion, PresetInTheUsEdition) {
     setup_->_XLUS = true;
-    picked("1", "0001", "150");  // the US edition keeps the catalogue's number
+    picked("1", "0001", "12.5");  // feet: half of the catalogue's 300, read as inches
     {
         app::setUsMetricSwitch(false);
         auto d = openPreset();

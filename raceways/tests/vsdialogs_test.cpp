@@ -361,25 +361,25 @@ TEST_F(VsRouteProperties, PreselectsFromTheFirstRouteAndOkWritesTheSameSixValues
 
 TEST_F(VsRouteProperties, TheUkEditionShowsTheBoxAndWritesTheChosenOne) {
     setup_->_XLUK = true;
-    sendRoutes({route("A1", {{339, "2"}})});
+    sendRoutes({route("A1", {{102, "7"}, {432, "12"}, {103, "0.1"}, {104, "0.1"}, {339, "2"}})});
     VSTR2DEDITDIALOG d(nullptr, false);
     EXPECT_TRUE(d.get<gui::ComboBox>("CBBOX").isVisible());
     EXPECT_EQ(selected(d, "CBBOX"), "Abzweigdose");
-    // Nothing of the catalogue matches: the first rows.
-    EXPECT_EQ(selected(d, "CBSYSTEMS"), "<ohne>");
+    EXPECT_EQ(selected(d, "CBVARIANTS"), "RKS 200");
     png(d, "VSTR2DEDITDIALOG-UK");
     choose(d, "CBBOX", 2);
     d.PBOK();
     const auto back = handedBack();
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(six(*back[0]), (std::vector<std::string>{"", "", "0.00000", "0.00000", "", "1"}));
+    EXPECT_EQ(six(*back[0]), (std::vector<std::string>{"007", "12", "0.10000", "0.10000", "", "1"}));
     setup_->_XLUK = false;
 }
 
 TEST_F(VsRouteProperties, OutsideTheUkEditionThePreselectedBoxIsWritten) {
     for (const auto& [sent, written] : std::vector<std::pair<std::string, std::string>>{{"2", "2"}, {"5", "0"}}) {
         SCOPED_TRACE(sent);
-        sendRoutes({route("A1", {{339, sent}}), route("A2", {{339, "1"}})});
+        sendRoutes({route("A1", {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}, {339, sent}}),
+                    route("A2", {{339, "1"}})});
         VSTR2DEDITDIALOG d(nullptr, false);
         EXPECT_FALSE(d.get<gui::ComboBox>("CBBOX").isVisible());
         d.PBOK();
@@ -388,6 +388,46 @@ TEST_F(VsRouteProperties, OutsideTheUkEditionThePreselectedBoxIsWritten) {
         EXPECT_EQ(back[0]->GETPROPVALUE(339), written);
         EXPECT_EQ(back[1]->GETPROPVALUE(339), written);
     }
+}
+
+// A route the catalogue does not know preselects "<ohne>"; OK without a
+// size keeps every route as it is and says why; a chosen size goes through.
+TEST_F(VsRouteProperties, OkWithoutASizeIsRefusedAndTheRoutesKeepTheirs) {
+    sendRoutes({route("A1", {{102, "99"}, {432, "12"}, {103, "0.07"}, {104, "0.07"}, {440, "TEE_H"}})});
+    VSTR2DEDITDIALOG d(nullptr, false);
+    EXPECT_EQ(selected(d, "CBSYSTEMS"), "<ohne>");
+    EXPECT_EQ(selected(d, "CBVARIANTS"), "<ohne>");
+    d.PBOK();
+    EXPECT_EQ(d._XSIRC, 2);
+    EXPECT_EQ(d.statusToSend(), "CANCEL");
+    EXPECT_FALSE(d.isGone());
+    EXPECT_TRUE(d.get<gui::FixedText>("ERRMSG").isVisible());
+    EXPECT_EQ(d.get<gui::FixedText>("ERRMSG").caption(), "Es wurde keine Größe gewählt.");
+    EXPECT_FALSE(stdfs::exists(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD)));
+    choose(d, "CBSYSTEMS", 2);
+    d.LISTBOXSELECT("CBSYSTEMS");
+    d.PBOK();
+    EXPECT_EQ(d._XSIRC, 0);
+    const auto back = handedBack();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(six(*back[0]), (std::vector<std::string>{"7", "12", "0.05000", "0.05000", "", "0"}));
+}
+
+// The US edition's routes hold decimal feet, its catalogue inches (the
+// fixture's sizes read as inches here): a route of 100 in preselects that
+// size, OK writes half of it in feet.
+TEST_F(VsRouteProperties, UsRoutesInFeetFindTheSizeInInches) {
+    setup_->_XLUS = true;
+    sendRoutes({route("A1", {{102, "7"}, {432, "12"}, {103, "4.16667"}, {104, "4.16667"}, {440, "TEE_H"}})});
+    VSTR2DEDITDIALOG d(nullptr, false);
+    EXPECT_EQ(selected(d, "CBSYSTEMS"), "Kabelrinnen");
+    EXPECT_EQ(selected(d, "CBVARIANTS"), "RKS 100");
+    choose(d, "CBVARIANTS", 2);  // 200 in
+    d.PBOK();
+    const auto back = handedBack();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(six(*back[0]), (std::vector<std::string>{"007", "12", "8.33333", "8.33333", "TEE_H", "0"}));
+    setup_->_XLUS = false;
 }
 
 TEST_F(VsRouteProperties, CancelWritesNothing) {
