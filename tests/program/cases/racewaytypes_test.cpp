@@ -243,12 +243,28 @@ std::vector<std::string> racewaySix(const cadsim::ObjectProperties& o) {
 // drawing's database and handed back. The defaults button opens 782 modally
 // without an answer of its own. An empty selection: no dialog, no answer.
 // Service 739 is the CAD side's; the routes are in metres, as the German and
-// UK editions' drawings hold them.
+// UK editions' drawings hold them, in the US edition in decimal feet against
+// a catalogue in inches (300 mm = 11.81 in, half of it 0.49208 ft).
+// A route the catalogue has no size for preselects "<ohne>"; OK is then
+// refused and the routes keep what they hold.
 class ProgramRacewayTypesIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramRacewayTypesIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRacewayTypesIn, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
+// The text a run's "show" lines logged for a control of a dialog, in order.
+std::vector<std::string> racewayShown(const Program& p, const std::string& dialog, const std::string& control) {
+    std::vector<std::string> out;
+    for (const auto& c : p.shown("control"))
+        if (c.at(1) == dialog && c.at(2) == control) out.push_back(unescape(c.at(3)));
+    return out;
+}
+
 TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
+    const bool us = GetParam() == "US";
+    // Half the 300 mm tray, half the 100 mm one, and a half no size has.
+    const std::string tray300 = us ? "0.49208" : "0.15000";
+    const std::string tray100 = us ? "0.16417" : "0.05";
+    const std::string noSize = us ? "0.5" : "0.16";
     Program p(editionRun("racewayspec", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
@@ -271,8 +287,8 @@ TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
         "OXIDB.IPC",
-        {{{1, "oxITr"}, {2, "R1"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}, {440, "TEE_1"}},
-         {{1, "oxITr"}, {2, "R2"}, {102, "2"}, {432, "0002"}, {103, "0.05"}, {104, "0.05"}, {339, "1"}}}));
+        {{{1, "oxITr"}, {2, "R1"}, {102, "1"}, {432, "0001"}, {103, tray300}, {104, tray300}, {440, "TEE_1"}},
+         {{1, "oxITr"}, {2, "R2"}, {102, "2"}, {432, "0002"}, {103, tray100}, {104, tray100}, {339, "1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(739)) << dump(p);
     const auto a = cad.readAnswer();
@@ -282,7 +298,9 @@ TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
     EXPECT_EQ(racewayDefault(demo, "001"), "002");
 
     // The routes handed back and their database records.
-    const std::vector<std::string> want = {"1", "0001", "0.15000", "0.15000", "TEE_1", "0"};
+    // OK went through untouched: the first route's size was found and
+    // preselected.
+    const std::vector<std::string> want = {"1", "0001", tray300, tray300, "TEE_1", "0"};
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value()) << dump(p);
     ASSERT_EQ(handed->size(), 2u) << dump(p);
@@ -308,6 +326,33 @@ TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
     EXPECT_FALSE(stdfs::exists(p.layout().temp() + "/OXICAD.IPC"));
     EXPECT_EQ(racewayFile(demo + "/in-0001.TDB"), tdb);
 
+    // No size for the route: OK refused, the dialog stays until cancelled.
+    p.setScript(std::string(kRacewayChooseDemo) +
+                "dialog VSTR2DEDITDIALOG\n"
+                "  show CBSYSTEMS\n"
+                "  show CBVARIANTS\n"
+                "  press PBOK\n"
+                "  show ERRMSG\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC",
+        {{{1, "oxITr"}, {2, "R1"}, {102, "1"}, {432, "0001"}, {103, noSize}, {104, noSize}, {440, "TEE_1"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(739)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_FALSE(stdfs::exists(p.layout().temp() + "/OXICAD.IPC"));
+    EXPECT_EQ(racewayFile(demo + "/in-0001.TDB"), tdb);
+    // "<ohne>" preselected as system: its size list holds nothing else.
+    const auto sizes = racewayShown(p, "VSTR2DEDITDIALOG", "CBVARIANTS");
+    ASSERT_EQ(sizes.size(), 2u) << dump(p);
+    EXPECT_EQ(sizes[0],
+              p.dataText("RKS 60 x 100") + "|" + p.dataText("RKS 60 x 200") + "|" + p.dataText("RKS 60 x 300"))
+        << dump(p);
+    EXPECT_EQ(sizes[1], p.uiText("<ohne>")) << dump(p);
+    EXPECT_EQ(racewayShown(p, "VSTR2DEDITDIALOG", "ERRMSG"),
+              std::vector<std::string>{p.uiText("Es wurde keine Größe gewählt.")})
+        << dump(p);
+
     // Nothing selected: not shown and no answer.
     const std::size_t dialogs = classes(p).size();
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {}));
@@ -320,7 +365,7 @@ TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     // The drawing's database, once the program has let go of it.
-    const std::string golden = "1;0001;0.15000;0.15000;TEE_1;0";
+    const std::string golden = "1;0001;" + tray300 + ";" + tray300 + ";TEE_1;0";
     // Only the two selected routes change; the demo's own routes keep theirs.
     const auto records = racewayRecords(demo + "/in-0001.TDB");
     EXPECT_EQ(records.at("R1"), golden);
