@@ -403,6 +403,7 @@ TEST_F(VsRouteProperties, OkWithoutASizeIsRefusedAndTheRoutesKeepTheirs) {
     EXPECT_FALSE(d.isGone());
     EXPECT_TRUE(d.get<gui::FixedText>("ERRMSG").isVisible());
     EXPECT_EQ(d.get<gui::FixedText>("ERRMSG").caption(), "Es wurde keine Größe gewählt.");
+    png(d, "VSTR2DEDITDIALOG-NOSIZE");
     EXPECT_FALSE(stdfs::exists(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD)));
     choose(d, "CBSYSTEMS", 2);
     d.LISTBOXSELECT("CBSYSTEMS");
