@@ -23,6 +23,7 @@
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
+#include "raceways/rwlist.h"
 #include "raceways/rwpartdialogs.h"
 
 namespace tamo::raceways {
@@ -45,8 +46,11 @@ common::OXGPOINT3D routerPoint(const std::string& text) {
     return p;
 }
 
-// Whole widths of a reducer tag: the fraction is dropped.
-std::string routerWholeText(double width) {
+// A width of a reducer tag: whole millimetres, the fraction dropped. The US
+// edition's inches keep their hundredths, or 11.81 in and 7.87 in would
+// name a reducer 11 to 7 that the device table does not have.
+std::string routerReducerWidthText(double width) {
+    if (app::isUsEdition()) return racewaySizeText(width);
     const double w = std::trunc(width);
     if (!std::isfinite(w) || std::fabs(w) > 1e15) return "0";
     return fmt::format("{:.0f}", w == 0.0 ? 0.0 : w);
@@ -534,8 +538,8 @@ int RWDIALOG::INSERT(bool applyVertical) {
     f._XFVERTICALCONTINUEANGLE = 0.0;
     f._XFSLOPEANGLE = 0.0;
     if (def && def->_XLREDUCER) {
-        f._XCTAG = f._XCTAG.substr(0, 5) + "_" + routerWholeText(currentVariant()->_XFWIDTH) + "_" +
-                   routerWholeText(reducers_->width(reducers_->currentItemNo()));
+        f._XCTAG = f._XCTAG.substr(0, 5) + "_" + routerReducerWidthText(currentVariant()->_XFWIDTH) + "_" +
+                   routerReducerWidthText(reducers_->width(reducers_->currentItemNo()));
     }
     GETRWENGINEOBJECT().SET3D();
     if (!GETRWBUILDEROBJECT().GETFITTINGDATA(f)) {

@@ -510,6 +510,13 @@ std::string inchText(double mm) {
     return tamo::num::str(r == 0.0 ? 0.0 : r, 0, 2);
 }
 
+// A side of a size: half the size in inches, so that two sides add up to
+// the size exactly as the catalogue has it (100 mm: 3.935, twice 7.87).
+std::string inchSideText(double mm) {
+    const double r = std::round(2.0 * mm / 25.4 * 100.0) / 200.0;
+    return tamo::num::str(r == 0.0 ? 0.0 : r, 0, 3);
+}
+
 std::string inchPoint(const std::string& point) {
     std::string out;
     for (const std::string& v : tamo::common::GETSTRWORDSDELIMITERALLOWEMPTY(point, ','))
@@ -543,8 +550,8 @@ std::string inchLines(const std::string& memo) {
         if (tamo::common::trimSpaces(lines[i]) != "[BEGIN]") continue;
         lines[i + 1] = inchPoint(lines[i + 1]);
         lines[i + 2] = inchPoint(lines[i + 2]);
-        lines[i + 5] = inchText(tamo::num::val(lines[i + 5].c_str()));
-        lines[i + 6] = inchText(tamo::num::val(lines[i + 6].c_str()));
+        lines[i + 5] = inchSideText(tamo::num::val(lines[i + 5].c_str()));
+        lines[i + 6] = inchSideText(tamo::num::val(lines[i + 6].c_str()));
         i += 7;
     }
     return tamo::common::ARRAY2MEMO(lines);

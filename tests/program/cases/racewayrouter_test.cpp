@@ -44,12 +44,15 @@ void expectPartRecord(const std::vector<std::string>& record, const std::string&
 }
 
 // Service 792 is the CAD side's; the case gives heights and points in metres,
-// as the German and UK editions' drawings hold them.
+// as the German and UK editions' drawings hold them, in the US edition in
+// decimal feet, the height typed in feet and inches, against the catalogue's
+// inches (300 mm = 11.81 in, 200 mm = 7.87 in).
 class ProgramRacewayRouterIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramRacewayRouterIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRacewayRouterIn, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
+    const bool us = GetParam() == "US";
     Program p(editionRun("racewayrouter", GetParam()), GetParam());
     // A catalogue text as a word of the answer script.
     const auto data = [&p](const std::string& german) { return scriptWord(p.dataText(german)); };
@@ -76,7 +79,9 @@ TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
                        "  set CBFITTING " +
                        data("Stoßstelle") +
                        "\n"
-                       "  set SLEHEIGHT 2.5\n"
+                       "  set SLEHEIGHT " +
+                       (us ? "8:3" : "2.5") +
+                       "\n"
                        "  press PBINSERT\n",
                    "dialog RWINSERTOPTIONSDIALOG\n"
                    "  press PBROT90\n"
@@ -92,10 +97,11 @@ TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_EQ(a.status, "JOB") << dump(p);
     ASSERT_EQ(a.parameters.size(), 13u) << dump(p);
     EXPECT_EQ(a.parameters[0], "START");
-    EXPECT_EQ(a.parameters[2], "2.5");
+    // The CAD side gets decimal feet.
+    EXPECT_EQ(a.parameters[2], us ? "8.250000" : "2.5");
     EXPECT_EQ(a.parameters[4], "RKS60_300_J");
     EXPECT_EQ(a.parameters[6], "1.0");
-    EXPECT_EQ(a.parameters[7], "0,0,2.5");
+    EXPECT_EQ(a.parameters[7], us ? "0,0,8.25" : "0,0,2.5");
     EXPECT_EQ(a.parameters[9], "90");
     EXPECT_EQ(a.parameters[10], "-1");
     EXPECT_EQ(a.parameters[11], "0,0,0");
@@ -112,6 +118,7 @@ TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
     // Placed: the reducer to 200 continues at the joint's end.
     p.setScript(
         routerStep("  show CBMODE\n"
+                   "  show SLEHEIGHT\n"
                    "  set CBFITTING " +
                    data("Reduzierstück") +
                    "\n"
@@ -126,7 +133,10 @@ TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
     ASSERT_GE(a.parameters.size(), 2u) << dump(p);
     EXPECT_EQ(a.parameters[0], "INSERT") << dump(p);
     expectPartRecord({a.parameters.begin() + 2, a.parameters.end()}, "RKS60_300_200_R");
-    EXPECT_EQ(a.parameters.back(), "RED_1_300_200");
+    // The height on screen is the joint's end, in feet and inches in the US.
+    EXPECT_EQ(unescape(p.shown("control").back().at(3)), us ? "8:3" : "2.50") << dump(p);
+    // The US tag keeps the inches' hundredths.
+    EXPECT_EQ(a.parameters.back(), us ? "RED_1_11.81_7.87" : "RED_1_300_200");
 
     // The reducer leads on at 200: a variable straight.
     p.setScript(
@@ -142,9 +152,11 @@ TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
     ASSERT_EQ(a.parameters.size(), 12u) << dump(p);
     EXPECT_EQ(a.parameters[0], "VARIABLE");
     EXPECT_EQ(a.parameters[3], "90");
-    EXPECT_EQ(a.parameters[4], "2.50");
+    EXPECT_EQ(a.parameters[4], us ? "8.250000" : "2.50");
+    // Half of 200 mm or of 7.87 in, in the route records' unit.
+    const std::string half = us ? "0.3279" : "0.1000";
     EXPECT_EQ(std::vector<std::string>(a.parameters.begin() + 5, a.parameters.end()),
-              (std::vector<std::string>{"0", "1", "0001", "0", "0.1000", "0.1000", "STRAIGHT_VAR"}));
+              (std::vector<std::string>{"0", "1", "0001", "0", half, half, "STRAIGHT_VAR"}));
     const std::string straightStart = a.parameters[2];
 
     // Drawn to its end; then back one step.
@@ -200,16 +212,19 @@ TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_EQ(a.parameters[1], "0");
     expectPartRecord({a.parameters.begin() + 2, a.parameters.end()}, "RKS60_200_J");
 
-    // 793: the route graph the CAD side wrote, as service 781 generates it.
-    testsupport::writeAll(temp / "CSSGEN.CAD", raceway_fixture::kLShapeGraph);
-    ASSERT_TRUE(p.service(793)) << dump(p);
-    std::string golden = testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) /
-                                              "raceways/tests/fixtures/demo_lshape_cssgen.db");
-    // The parts' group, named in the edition's language.
-    const std::string group = "GROUP=Verlegesysteme", english = "GROUP=" + p.uiText("Verlegesysteme");
-    for (auto at = golden.find(group); at != std::string::npos; at = golden.find(group, at + english.size()))
-        golden.replace(at, group.size(), english);
-    result_compare::expectSameResult(testsupport::readAll(temp / "CSSGEN.DB"), golden, "793");
+    // 793: the route graph the CAD side wrote, as service 781 generates it;
+    // the graph and its result are metric.
+    if (!us) {
+        testsupport::writeAll(temp / "CSSGEN.CAD", raceway_fixture::kLShapeGraph);
+        ASSERT_TRUE(p.service(793)) << dump(p);
+        std::string golden = testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) /
+                                                  "raceways/tests/fixtures/demo_lshape_cssgen.db");
+        // The parts' group, named in the edition's language.
+        const std::string group = "GROUP=Verlegesysteme", english = "GROUP=" + p.uiText("Verlegesysteme");
+        for (auto at = golden.find(group); at != std::string::npos; at = golden.find(group, at + english.size()))
+            golden.replace(at, group.size(), english);
+        result_compare::expectSameResult(testsupport::readAll(temp / "CSSGEN.DB"), golden, "793");
+    }
 
     // The CAD side calls back; "Abbruch" ends the run.
     p.setScript(routerStep("  press PBCANCEL\n"));
