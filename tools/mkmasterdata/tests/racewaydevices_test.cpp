@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include "common/numtext.h"
 
@@ -116,9 +117,21 @@ TEST_P(EditionRacewayDevices, TheDemoRoutesTakeTheSameStraightsInEveryEdition) {
     // The sizes in the edition's unit, read back from the table and the catalogue.
     tamo::dbf::Table t;
     ASSERT_TRUE(t.open((md / "RACEWAY.DBF").string(), tamo::dbf::Share::Shared));
-    std::map<std::string, std::string> props;
-    for (t.goTop(); !t.eof(); t.skip()) props[tamo::common::trimSpaces(t.getMemo("DRAWING"))] = t.getMemo("PROPS");
+    std::map<std::string, std::string> props, lines;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        props[tamo::common::trimSpaces(t.getMemo("DRAWING"))] = t.getMemo("PROPS");
+        lines[tamo::common::trimSpaces(t.getMemo("DRAWING"))] = t.getMemo("ILINES");
+    }
     t.close();
+    // The reducer's info lines: their two sides add up to its two sizes
+    // exactly as the catalogue names them, which is how the router finds the
+    // size it continues with.
+    std::set<double> sizes;
+    const auto reducer = tamo::common::MEMO2ARRAYCRLF(lines["RKS60_300_200_R"]);
+    for (std::size_t i = 0; i + 7 < reducer.size(); ++i)
+        if (tamo::common::trimSpaces(reducer[i]) == "[BEGIN]")
+            sizes.insert(tamo::num::val(reducer[i + 5].c_str()) + tamo::num::val(reducer[i + 6].c_str()));
+    EXPECT_EQ(sizes, (us ? std::set<double>{7.87, 11.81} : std::set<double>{200, 300})) << lines["RKS60_300_200_R"];
     EXPECT_EQ(props["RKS60_300_S"], us ? "11.81,2.36,118.11\r\n" : "300,60,3000\r\n") << edition;
     EXPECT_EQ(props["RKS60_300_B90"].substr(0, 2), "0,");
     EXPECT_NE(props["RKS60_300_B90"].find(us ? "90,11.81,2.36,9.84" : "90,300,60,250"), std::string::npos)
