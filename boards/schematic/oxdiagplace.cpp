@@ -16,6 +16,9 @@ namespace {
 using objects::OXI;
 
 const char* const kPlaceTooSmall = "Gewählte Blattgrösse nicht ausreichend.";
+// The cable of a position past the line's cables: none.
+const OXDIAGCABLEPTR kNoCable;
+const OXDIAGOBJECTPTR kNoObject;
 
 // Columns an object takes on a row: its own cell and the extra cells of a wide sub-diagram.
 int placeObjectWidth(const OXDIAGOBJECT& object) {
@@ -53,6 +56,9 @@ int OXDIAG::GETSYMSONROW(int limit, int startColumn, int startIndex, const std::
 }
 
 bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit) {
+    // The line order of the placement before is let go first, so that the
+    // new one is made in the memory it held.
+    _XOSORT.reset();
     _XOSORT = std::make_shared<OXDIAGSORT>();
     clearFieldMatrix();
     // However the placement ends, what it left of the one before is cleared.
@@ -159,17 +165,15 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
             bool spreadCable = false;
             for (int idx = 1; idx <= std::min(lastIndex, count); ++idx) {
                 const OXDIAGOBJECTPTR& object = objects[idx - 1];
-                const OXDIAGCABLEPTR cable = idx - 1 < static_cast<int>(line->_XACABLES.size())
-                                                 ? line->_XACABLES[idx - 1]
-                                                 : OXDIAGCABLEPTR();
+                const OXDIAGCABLEPTR& cable = idx - 1 < static_cast<int>(line->_XACABLES.size())
+                                                  ? line->_XACABLES[idx - 1]
+                                                  : kNoCable;
                 const bool wraps = columnLimit != 0 && lastIndex < count;
                 const bool shown = selectedIsRoot || (object && object->GETUNIQUEHANDLE() == rootHandle);
                 std::shared_ptr<OXDIAGFIELD> cell;
                 if (shown) {
                     const int segmentRows = line->GETROWS(_XLWIRING, firstIndex, lastIndex, true, true);
-                    cell = INSERTFIELD(currentRow, col);
-                    cell->_XOSYM = object;
-                    cell->_XOCABLE = selectedIsRoot ? cable : OXDIAGCABLEPTR();
+                    cell = insertField(currentRow, col, object, selectedIsRoot ? cable : kNoCable);
                     cell->_XIROWS = segmentRows;
                     cell->_XASTACKEDLINES.clear();
                     rowList.emplace_back(currentRow, segmentRows);
@@ -205,12 +209,11 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
                     int extra = 0;
                     if (selectedIsRoot && object) {
                         extra = object->_XSIMAXX / 2;
-                        const OXDIAGCABLEPTR nextCable = idx < static_cast<int>(line->_XACABLES.size())
-                                                             ? line->_XACABLES[idx]
-                                                             : cable;
+                        const OXDIAGCABLEPTR& nextCable = idx < static_cast<int>(line->_XACABLES.size())
+                                                              ? line->_XACABLES[idx]
+                                                              : cable;
                         for (int e = 1; e <= extra; ++e) {
-                            const auto spread = INSERTFIELD(currentRow, col + e);
-                            spread->_XOCABLE = nextCable;
+                            const auto spread = insertField(currentRow, col + e, kNoObject, nextCable, true);
                             spread->_XIROWS = lineRows;
                             if (e >= 2) spread->_XLNOCABLETEXT = true;
                             if (ring || wraps) spread->_XLLOOP = true;
