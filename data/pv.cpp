@@ -132,6 +132,10 @@ bool PV::putLevelPath(const std::string& path) {
     return level < 1 || level > 3 || putPath(path);
 }
 
+dbf::Cause PV::REFUSAL(std::string_view field, const std::string& text) const {
+    return _ODB ? _ODB->exactRefusal(field, text) : dbf::Cause::None;
+}
+
 bool PV::refuseUnstorable(const std::string& path) {
     const dbf::Cause why = _ODB->exactRefusal("PPATH", path);
     noteRefusal(why, path);

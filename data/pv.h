@@ -63,6 +63,9 @@ public:
     std::string _XCREFUSEDPATH;
 
     app::OXDBSERVER* ODB() const { return _ODB.get(); }
+    // Why the register cannot keep the text in the field as it is (too long,
+    // or a letter its code page lacks), or None.
+    dbf::Cause REFUSAL(std::string_view field, const std::string& text) const;
     int ILEVEL() const;
     std::string CPATH() const;
     std::string CPNR() const;

@@ -136,7 +136,7 @@ bool OXCONFIGMAN::CHECKSTRUCTURE(OXCFGMANINIFILE& file, int action) {
     const std::string head = "Subsystem: " + file._XCSUBSYS + "\r\n\r\n";
     _OXDATACHECK._XAERRORS.clear();
     const auto report = [this, &head](const char* what) {
-        _XAMESSAGES.push_back(head + what + "\r\n");
+        _XAMESSAGES.push_back(head + app::_T(what) + "\r\n");
         for (const auto& line : _OXDATACHECK._XAERRORS) _XAMESSAGES.push_back(common::trimSpaces(line) + "\r\n");
     };
     if (!reference.empty()) {
@@ -266,7 +266,7 @@ void OXCONFIGMAN::CLEARMESSAGES() {
 }
 
 std::string OXCONFIGMAN::errorLogText() const {
-    std::string text = "Beim Überprüfen der Datenstrukturen sind Fehler aufgetreten:\r\n\r\n";
+    std::string text = app::_T("Beim Überprüfen der Datenstrukturen sind Fehler aufgetreten:") + "\r\n\r\n";
     for (const auto& message : _XAMESSAGES) text += message + "\r\n";
     return text;
 }

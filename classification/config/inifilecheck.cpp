@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
 #include "app/values/oysetup.h"
@@ -24,7 +25,7 @@ bool checkStartsWith(std::string_view text, std::string_view head) {
 }
 
 std::string systemError(const OYOSYSTEM& system, const std::string& oz, const std::string& what) {
-    return "Fehler Ordnungssystem " + system._XCDESCR + " (OZ-ID " + oz + ")" + what;
+    return app::_T("Fehler Ordnungssystem") + " " + system._XCDESCR + " (OZ-ID " + oz + ")" + what;
 }
 
 std::string defaultSystemsFile() {
@@ -94,7 +95,7 @@ bool OYINIFILECHECK::openTable(const OXDBVALIDATIONINFO& table, CheckTableHandle
     handle.path = table.tablePath();
     const std::string index = fs::withExtension(handle.path, "") + "IX1.NTX";
     if (app::OPENDBSHARED(handle.path, {{index, "OZ"}}, false, handle.db)) return true;
-    _XAERRORS.push_back("Datenbank " + handle.path + " kann nicht geöffnet werden");
+    _XAERRORS.push_back(app::_T("Datenbank") + " " + handle.path + " " + app::_T("kann nicht geöffnet werden"));
     _XSIRC = -1;
     return false;
 }
@@ -154,9 +155,9 @@ bool OYINIFILECHECK::COMPAREINIFILES(const OXCFGMANOSYSTEMS& newSystems, const O
         }
         const OYOSYSTEMPTR now = newSystems.GETOSYSTEMBYOZ(reference->_XCOZ);
         if (!now)
-            _XAERRORS.push_back(systemError(*reference, reference->_XCOZ, " nicht vorhanden"));
+            _XAERRORS.push_back(systemError(*reference, reference->_XCOZ, " " + app::_T("nicht vorhanden")));
         else if (common::trimSpaces(now->_XCOZMASK) != common::trimSpaces(reference->_XCOZMASK))
-            _XAERRORS.push_back(systemError(*reference, reference->_XCOZ, ": OZ-Maske ungleich"));
+            _XAERRORS.push_back(systemError(*reference, reference->_XCOZ, ": " + app::_T("OZ-Maske ungleich")));
     }
     return _XAERRORS.size() == before;
 }
@@ -173,7 +174,7 @@ void OYINIFILECHECK::checkSystem(const OYOSYSTEM& system, const std::vector<std:
     if (at == ozs.end() || !checkStartsWith(*at, systemOz)) return;
     // A mask without levels has no top-level width: its items cannot fit it.
     if (lengths.empty() || static_cast<int>(GETOZ(*at).size()) != lengths.front()) {
-        _XAERRORS.push_back(systemError(system, systemOz, ": Root Element fehlt"));
+        _XAERRORS.push_back(systemError(system, systemOz, ": " + app::_T("Root Element fehlt")));
         return;
     }
     std::size_t previous = 1;
@@ -182,7 +183,7 @@ void OYINIFILECHECK::checkSystem(const OYOSYSTEM& system, const std::vector<std:
         const auto found = std::find(lengths.begin(), lengths.end(), length);
         const std::size_t level = found == lengths.end() ? 0 : static_cast<std::size_t>(found - lengths.begin()) + 1;
         if (level != previous && (level == 0 || level > previous + 1)) {
-            _XAERRORS.push_back(systemError(system, systemOz, ": Struktur nicht korrekt"));
+            _XAERRORS.push_back(systemError(system, systemOz, ": " + app::_T("Struktur nicht korrekt")));
             return;
         }
         previous = level;

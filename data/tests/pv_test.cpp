@@ -198,6 +198,16 @@ TEST_F(Register, APathTheRegisterCannotKeepIsRefusedWithItsReason) {
     EXPECT_EQ(pv.ODB()->lastRec(), entries);
     ASSERT_TRUE(pv.NEWPROJECT(1, "/home/Köln/", "5000", "Rathaus", "G4"));
     EXPECT_TRUE(pv.SEEKPATH("/home/Köln/5000 Rathaus"));
+    // A description is part of its folder's name: one the register cannot
+    // keep makes no entry, never one with "?" in its place.
+    const std::uint32_t kept = pv.ODB()->lastRec();
+    pv._XPATHREFUSED = dbf::Cause::None;
+    EXPECT_FALSE(pv.NEWPROJECT(1, "/home/Köln/", "5001", "Łódź", "G4"));
+    EXPECT_EQ(pv._XPATHREFUSED, dbf::Cause::NotInCodePage);
+    EXPECT_FALSE(pv.NEWPROJECT(2, "/home/Köln/", "5000", "Rathaus", "G4", "B", "Łódź"));
+    EXPECT_FALSE(pv.NEWPROJECT(3, "/home/Köln/", "5000", "Rathaus", "G4", "B", "Bau", "01", "Łódź"));
+    EXPECT_EQ(pv.ODB()->lastRec(), kept);
+    EXPECT_FALSE(pv.SEEKPNR("5001"));
 
     // Re-linking and a change of name leave every entry as it was.
     pv._XPATHREFUSED = dbf::Cause::None;

@@ -192,12 +192,14 @@ const std::vector<MenuTableRow> kRUDURAZ = {
     {16634, 'S', 16627, "", "", "", ""},
     {16635, 'I', 16627, "&Über tamoCAD ...", "Über tamoCAD ...", "Über tamoCAD", "ABOUTEVENT"},
 };
+// The UK menu speaks English throughout: its status-line texts and the key
+// names shown beside the captions ("Ctrl+P", not "STRG+P").
 const std::vector<MenuTableRow> kUK = {
-    {12831, 'P', 0, "&Project", "Eingeben und Ändern von Projektvorgaben", "File", ""},
-    {12832, 'I', 12831, "&Project Navigator\tSTRG+P", "Choose, edit, create projects", "Projektwahl",
+    {12831, 'P', 0, "&Project", "Enter and change the project settings", "File", ""},
+    {12832, 'I', 12831, "&Project Navigator\tCtrl+P", "Choose, edit, create projects", "Projektwahl",
      "PROJEKTWAHLEVENT"},
     {12833, 'S', 12831, "", "", "", ""},
-    {12834, 'I', 12831, "Project &Settings\tSTRG+S", "Set project details", "Projektangaben", "PROJEKTANGABENEVENT"},
+    {12834, 'I', 12831, "Project &Settings\tCtrl+S", "Set project details", "Projektangaben", "PROJEKTANGABENEVENT"},
     {12835, 'S', 12831, "", "", "", ""},
     {12836, 'I', 12831, "&Configuration Manager", "Edit, check project configuration", "", "CFGMANEVENT"},
     {12837, 'S', 12831, "", "", "", ""},
@@ -206,7 +208,7 @@ const std::vector<MenuTableRow> kUK = {
     {12840, 'S', 12838, "", "", "", ""},
     {12841, 'I', 12838, "&Resources", "Show workgroup network resources", "", "RLTCLANMANEVENT"},
     {12842, 'S', 12831, "", "", "", ""},
-    {12843, 'P', 12831, "&Tools", "Tools und Add-Ins aufrufen", "", ""},
+    {12843, 'P', 12831, "&Tools", "Run tools and add-ins", "", ""},
     {12844, 'I', 12843, "Reorganise &Project Database", "Compress and reorganise project database", "",
      "REORGPROJECTEVENT"},
     {12845, 'S', 12843, "", "", "", ""},
@@ -219,8 +221,8 @@ const std::vector<MenuTableRow> kUK = {
     {12851, 'I', 12848, "TPX &Export Wizzard", "Export project data (TPX)", "", "EXPORTEVENT"},
     {12852, 'S', 12831, "", "", "", ""},
     {12853, 'I', 12831, "&Exit\tALT+F4", "Quit tamoCAD", "Ende", "TAMOCADENDE"},
-    {12854, 'P', 0, "&CAD", "interaktive Planbearbeitung", "", ""},
-    {12855, 'I', 12854, "&Drawing Manager\tSTRG+D", "Create, edit, launch CAD drawings", "", "DWGMANEVENT"},
+    {12854, 'P', 0, "&CAD", "Interactive drawing work", "", ""},
+    {12855, 'I', 12854, "&Drawing Manager\tCtrl+D", "Create, edit, launch CAD drawings", "", "DWGMANEVENT"},
     {12856, 'S', 12854, "", "", "", ""},
     {12857, 'I', 12854, "&Reorganise Drawing Database", "Reorganise drawing database", "", "DWGMANREORGEVENT"},
     {12858, 'S', 12854, "", "", "", ""},
@@ -236,7 +238,7 @@ const std::vector<MenuTableRow> kUK = {
     {12867, 'I', 12860, "Label Manager / &Location Code ", "Create, edit location keys", "", "AOKEVENT"},
     {12868, 'S', 12860, "", "", "", ""},
     {12869, 'I', 12860, "&Symbol Manager", "Manage symbol-libraries", "", "SYMMANEVENT"},
-    {12870, 'P', 0, "&tamoCAD RV", "Massen, LV, Kabelzugliste, EIB ...", "", ""},
+    {12870, 'P', 0, "&tamoCAD RV", "Quantities, BOQ, cable pulling list, EIB ...", "", ""},
     // This status text names the bill-of-quantities databases as such.
     {12871, 'I', 12870, "&BOQ Database Manager", "Create bill-of-quantities databases, edit properties", "",
      "LVBASELVEVENT"},
@@ -255,15 +257,15 @@ const std::vector<MenuTableRow> kUK = {
     {12884, 'S', 12882, "", "", "", ""},
     {12885, 'I', 12882, "Maintenance Control Center", "Launch Maintenance Control Center", "", "FMMCCEVENT"},
     {12886, 'P', 0, "&Output", "", "", ""},
-    {12887, 'I', 12886, "&Output Manager\tSTRG+O", "Bill of quantity, cable list, diagrams, other outputs ...", "",
+    {12887, 'I', 12886, "&Output Manager\tCtrl+O", "Bill of quantity, cable list, diagrams, other outputs ...", "",
      "OXMEVENT"},
     {12888, 'P', 0, "&Info", "Info", "", ""},
     {12889, 'I', 12888, "&Help\tF1", "Help on tamoCAD ...", "", "TAMOCADHELPEVENT"},
     {12890, 'S', 12888, "", "", "", ""},
     {12891, 'P', 12888, "&Internet", "", "", ""},
-    {12892, 'I', 12891, "tamoCAD &HomePage UK\tSTRG+I", "tamoCAD Homepage UK", "", "HOMEPAGEEVENT"},
+    {12892, 'I', 12891, "tamoCAD &HomePage UK\tCtrl+I", "tamoCAD Homepage UK", "", "HOMEPAGEEVENT"},
     {12893, 'S', 12891, "", "", "", ""},
-    {12894, 'I', 12891, "tamoCAD &Support UK\tSTRG+S", "tamoCAD support page UK", "", "SUPPORTEVENT"},
+    {12894, 'I', 12891, "tamoCAD &Support UK\tCtrl+S", "tamoCAD support page UK", "", "SUPPORTEVENT"},
     {12895, 'S', 12888, "", "", "", ""},
     {12896, 'I', 12888, "&About tamoCAD ...", "About tamoCAD ", "About tamoCAD", "ABOUTEVENT"},
     {12897, 'I', 12888, "&GUI Translator", "", "", "TRANSLATIONEVENT"},
@@ -453,6 +455,19 @@ TEST_F(EditionMenuTables, AcceleratorClassesLoadTheirMenusKeys) {
         std::set<std::pair<std::string, int>> keys(acc.resource().keys.begin(), acc.resource().keys.end());
         EXPECT_EQ(keys, table.keys);
     }
+}
+
+// What an English edition's menu shows (captions with their key names, and the
+// status-line texts) holds no German letter or key name.
+TEST_F(EditionMenuTables, TheEnglishMenusShowNoGerman) {
+    for (const auto* rows : {&kUK, &kMVLT_US})
+        for (const MenuTableRow& row : *rows)
+            for (const std::string text : {row.caption, row.status}) {
+                SCOPED_TRACE(std::to_string(row.id) + " " + text);
+                EXPECT_EQ(text.find("STRG"), std::string::npos);
+                for (const char* letter : {"ä", "ö", "ü", "Ä", "Ö", "Ü", "ß"})
+                    EXPECT_EQ(text.find(letter), std::string::npos) << letter;
+            }
 }
 
 // The table check itself finds a changed caption and a missing key.

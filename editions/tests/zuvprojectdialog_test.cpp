@@ -225,6 +225,9 @@ TEST_F(ZuvProjectDialogTest, InputChecksShowTheirMessageAndFocusTheirField) {
         {false, "4711 Neubau/001 Halle/02 Installation", false, "SLEBERDESCR", "", "", ""},
         // The register keeps 50 characters of a description: a longer one is refused, never cut.
         {true, "", false, "SLEPDESCR", tooLong.c_str(), "Der Eintrag ist zu lang für das Feld.", "SLEPDESCR"},
+        // The group is kept in the register's code page: a letter it lacks is refused, not stored as "?".
+        {true, "", false, "SLEGROUP", "Ł", "Die Tabelle kann ein Zeichen dieses Textes nicht speichern.", "SLEGROUP"},
+        {true, "", false, "SLEGROUP", "Ä", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);

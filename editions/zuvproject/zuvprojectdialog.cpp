@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "data/projnav.h"
@@ -190,6 +191,15 @@ bool ZUVPROJECTDIALOG::CHECKINPUT() {
         if (!valid(text("SLEPDESCR")))
             return refuse("Ungültiger Name für Bez. Projekt (.\\/:*?\"<>| nicht zulässig).", "SLEPDESCR");
         if (text("SLEGROUP").empty()) return refuse("Keine Plaungsgruppe angegeben.", "SLEGROUP");
+        // The group is no part of a path: the register's own check of its field.
+        if (const data::PV* pv = owner_.OPV()) {
+            const dbf::Cause why = pv->REFUSAL("PGROUP", text("SLEGROUP"));
+            if (why != dbf::Cause::None) {
+                ERRMSG(app::causeText(why), true);
+                control("SLEGROUP")->setFocus();
+                return false;
+            }
+        }
         if (zuvTooLong(text("SLEPDESCR"), kZuvDescrWidth)) return refuse(kZuvTooLong, "SLEPDESCR");
     }
     if (_SILEVEL == 2) {

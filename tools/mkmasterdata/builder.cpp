@@ -781,9 +781,13 @@ std::size_t utf8Length(const std::string& s) {
 }
 
 // The stored OZ masks the project settings offer (read only by the program).
-bool buildStoredMasks(const stdfs::path& src, const stdfs::path& dst) {
+// The English editions describe them in English (the masks stay).
+bool buildStoredMasks(const stdfs::path& src, const stdfs::path& dst, const Terms* english) {
     std::vector<Row> rows;
     if (!readRows(src / "kxozm.tsv", 2, rows)) return false;
+    if (english)
+        for (Row& r : rows)
+            if (!toEnglish(*english, r.fields[0], "kxozm.tsv", r.line)) return false;
     Table t;
     const std::string dbf = (dst / "KXOZM.DBF").string();
     if (!t.create(dbf, {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}, tamo::dbf::Share::Exclusive,
@@ -1274,7 +1278,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     }
     // The report definitions of the native data language and the templates.
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst, edition)) return false;
-    if (!buildStoredMasks(src, dst)) return false;
+    if (!buildStoredMasks(src, dst, settingsTerms)) return false;
     if (!buildRevisionGroups(src, dst, settingsTerms)) return false;
     if (!buildTenderReportTables(src, dst, edition)) return false;
     // The titles the tendering report dialog offers, in the edition's language.
@@ -1379,8 +1383,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "OXADR.INI", dst / name, settingsTerms)) return false;
     // What the configuration manager's INI editor shows of the address systems.
     if (!copyIni(src / "OXADR.INI.MTD", dst / "OXADR.INI.MTD", settingsTerms)) return false;
-    // An ordering system of the tendering module, listed by the configuration manager.
-    if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI")) return false;
+    // An ordering system of the tendering module, listed by the configuration
+    // manager, whose check names it by its description.
+    if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI", settingsTerms)) return false;
     // The plant and location code systems, the labelling rules of both and
     // the schematic generator's symbol lists: a project package carries them.
     for (const char* name : {"OXAOK.INI", "AUTOAOK.INI", "OXDIAG.INI"})

@@ -151,19 +151,28 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
 
 // Tools, "OZ-Maske des Projekts ändern", the new mask 12PPPPPPI and two Yes:
 // the demo's positions and titles take the new widths, the project the mask.
-TEST(ProgramAdminFilters, MaskChangeRewritesTheDemoRevision) {
-    Program p("adminfilters-mask");
+class ProgramAdminFiltersMask : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramAdminFiltersMask, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramAdminFiltersMask, MaskChangeRewritesTheDemoRevision) {
+    Program p(editionRun("adminfilters-mask", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"OZ-Maske des Projekts ändern\"\n"
+                "  set LBFILTERS " +
+                scriptWord(p.dataText("OZ-Maske des Projekts ändern")) +
+                "\n"
                 "  press PBOK\n"
                 "dialog ATCHANGEOZMASKEDIALOG\n"
                 "  set SLEOZMASKENEW 12PPPPPPI\n"
                 "  press PBOK\n"
-                "box 6 durchführen\n"
-                "box 6 sicher\n");
+                "box 6 " +
+                scriptWord(p.uiText("OZ-Änderung für ganzes Projekt jetzt durchführen ?")) +
+                "\n"
+                "box 6 " +
+                scriptWord(p.uiText("Sind Sie sicher ?")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
@@ -179,7 +188,8 @@ TEST(ProgramAdminFilters, MaskChangeRewritesTheDemoRevision) {
             if (t.goTo(r) && !t.deleted()) out += (out.empty() ? "" : " ") + t.getString(field, true);
         return out;
     };
-    EXPECT_EQ(column(demo + "/KXSET.DBF", "OZMASKE"), "12PPPPPPI") << dump(p);
+    // The English editions keep the project data in their own table.
+    EXPECT_EQ(column(demo + (p.edition() == "DE" ? "/KXSET.DBF" : "/PROJECT.DBF"), "OZMASKE"), "12PPPPPPI") << dump(p);
     EXPECT_EQ(column(demo + "/1__KXLVTITEL.DBF", "OZ"), "1 2") << dump(p);
     EXPECT_EQ(column(demo + "/1__KXLVPOS.DBF", "OZ"), "10000010 10000020 20000010 20000020 20000030") << dump(p);
 }

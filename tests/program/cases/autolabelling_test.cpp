@@ -65,17 +65,26 @@ TEST(ProgramAutoLabelling, RunDialogLabelsTheDemoLights) {
     EXPECT_NE(stored.find("L-002"), std::string::npos) << stored;
 }
 
-TEST(ProgramAutoLabelling, SettingsDialogWritesANewRule) {
-    Program p("autolabelsettings");
+// The labelling settings are a service of the CAD side, which every edition serves.
+class ProgramAutoLabellingIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramAutoLabellingIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramAutoLabellingIn, SettingsDialogWritesANewRule) {
+    Program p(editionRun("autolabelsettings", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
+    // The rule's description as the user types it.
+    const std::string detectors = GetParam() == "DE" ? "Melder" : "Detectors";
     p.setScript(std::string(kChooseDemo) +
                 "dialog AUTOADRSETTINGSDIALOG\n"
                 "  show LBRULE\n"
                 "  press PBNEWRULE\n"
                 "  press PBOK\n"
                 "dialog AUTOADREDITRULEDIALOG\n"
-                "  set EDESCRIPTION Melder\n"
+                "  set EDESCRIPTION " +
+                scriptWord(detectors) +
+                "\n"
                 "  set EMACRO M-($N2)\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -87,9 +96,9 @@ TEST(ProgramAutoLabelling, SettingsDialogWritesANewRule) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     const std::string rules = p.layout().data() + "/METADATA/AUTOADR.INI";
     EXPECT_EQ(profile::getString(rules, "OSYSTEM1", "Rules", ""), "2") << autolabelRead(rules);
-    EXPECT_EQ(profile::getString(rules, "OSYSTEM1", "RULE2_Descr", ""), "Melder") << autolabelRead(rules);
+    EXPECT_EQ(profile::getString(rules, "OSYSTEM1", "RULE2_Descr", ""), detectors) << autolabelRead(rules);
     EXPECT_EQ(profile::getString(rules, "OSYSTEM1", "RULE2_Macro", ""), "M-($N2)");
-    EXPECT_EQ(profile::getString(rules, "OSYSTEM1", "RULE1_Descr", ""), "Leuchten");
+    EXPECT_EQ(profile::getString(rules, "OSYSTEM1", "RULE1_Descr", ""), p.dataText("Leuchten"));
 }
 
 // The other kind of label: the rules of "AUTOAOK.INI" into property 82,

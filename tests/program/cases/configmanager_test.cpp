@@ -33,8 +33,13 @@ std::string configManagerRow(const std::string& list, const std::string& subsyst
     return {};
 }
 
-TEST(ProgramConfigManager, CheckFindsTheSkippedLevelAndProjectCopiesTheGlobalFile) {
-    Program p("configmanager");
+// The configuration manager is a command of the German and UK menus (the US menu lacks CFGMANEVENT).
+class ProgramConfigManagerIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramConfigManagerIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramConfigManagerIn, CheckFindsTheSkippedLevelAndProjectCopiesTheGlobalFile) {
+    Program p(editionRun("configmanager", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_FALSE(std::filesystem::exists(demo + "/OXADR.INI"));
@@ -43,14 +48,17 @@ TEST(ProgramConfigManager, CheckFindsTheSkippedLevelAndProjectCopiesTheGlobalFil
                 "  show LVINIFILES\n"
                 "  press PBCHECK\n"
                 "  show LVINIFILES\n"
-                "  set LVINIFILES Adress-Manager\n"
+                "  set LVINIFILES " +
+                scriptWord(p.uiText("Adress-Manager")) +
+                "\n"
                 "  press PBPROJEKT\n"
                 "  show LVINIFILES\n"
                 "  press PBCANCEL\n"
                 "dialog KXFILTERLOGFILEDIALOG\n"
                 "  show MLELOGFILE\n"
                 "  press PBOK\n"
-                "box 6 \"INI-Datei auf Projekt kopieren ?\"\n");
+                "box 6 " +
+                scriptWord(p.uiText("INI-Datei auf Projekt kopieren ?")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
@@ -58,22 +66,28 @@ TEST(ProgramConfigManager, CheckFindsTheSkippedLevelAndProjectCopiesTheGlobalFil
         << dump(p);
     const auto lists = configManagerShown(p, "LVINIFILES");
     ASSERT_EQ(lists.size(), 3u) << dump(p);
+    const std::string tender = p.uiText("Ausschreibung"), address = p.uiText("Adress-Manager");
+    const std::string global = ";" + p.uiText("Global") + ";";
     // Opened: nothing checked yet; the demo's ordering systems are global.
-    EXPECT_EQ(configManagerRow(lists[0], "Ausschreibung"), "Ausschreibung;KXREB.INI;;Global;-") << lists[0];
-    EXPECT_EQ(configManagerRow(lists[0], "Ordnungssysteme"), "Ordnungssysteme;OYOS.INI;;Global;-") << lists[0];
+    EXPECT_EQ(configManagerRow(lists[0], tender), tender + ";KXREB.INI;" + global + "-") << lists[0];
+    const std::string orderings = p.uiText("Ordnungssysteme");
+    EXPECT_EQ(configManagerRow(lists[0], orderings), orderings + ";OYOS.INI;" + global + "-") << lists[0];
     // The demo project is of release 4.3: the cable manager's release file.
-    EXPECT_EQ(configManagerRow(lists[0], "Kabel-Manager"), "Kabel-Manager;OXCM.INI.R4.3;;Global;-") << lists[0];
+    const std::string cables = p.uiText("Kabel-Manager");
+    EXPECT_EQ(configManagerRow(lists[0], cables), cables + ";OXCM.INI.R4.3;" + global + "-") << lists[0];
     // Checked: the demo's entry without its subgroup is an error.
-    EXPECT_EQ(configManagerRow(lists[1], "Ausschreibung"), "Ausschreibung;KXREB.INI;;Global;Fehler") << lists[1];
-    EXPECT_EQ(configManagerRow(lists[1], "Adress-Manager"), "Adress-Manager;OXADR.INI;;Global;OK") << lists[1];
+    EXPECT_EQ(configManagerRow(lists[1], tender), tender + ";KXREB.INI;" + global + p.uiText("Fehler")) << lists[1];
+    EXPECT_EQ(configManagerRow(lists[1], address), address + ";OXADR.INI;" + global + "OK") << lists[1];
     const auto log = configManagerShown(p, "MLELOGFILE");
     ASSERT_EQ(log.size(), 1u) << dump(p);
-    EXPECT_NE(log[0].find("Subsystem: Ausschreibung"), std::string::npos) << log[0];
-    EXPECT_NE(log[0].find("Fehler Ordnungssystem Gliederung (OZ-ID 050): Struktur nicht korrekt"), std::string::npos)
-        << log[0];
+    EXPECT_NE(log[0].find("Subsystem: " + tender), std::string::npos) << log[0];
+    const std::string skipped = p.uiText("Fehler Ordnungssystem") + " " + p.dataText("Gliederung") +
+                                " (OZ-ID 050): " + p.uiText("Struktur nicht korrekt");
+    EXPECT_NE(log[0].find(skipped), std::string::npos) << log[0];
+    EXPECT_EQ(log[0].rfind(p.uiText("Beim Überprüfen der Datenstrukturen sind Fehler aufgetreten:"), 0), 0u) << log[0];
     EXPECT_TRUE(std::filesystem::exists(demo + "/CFGMAN.ERR"));
     // "Projekt": the global address settings now have a copy in the project.
-    EXPECT_EQ(configManagerRow(lists[2], "Adress-Manager"), "Adress-Manager;OXADR.INI;;Projekt;OK") << lists[2];
+    EXPECT_EQ(configManagerRow(lists[2], address), address + ";OXADR.INI;;" + p.uiText("Projekt") + ";OK") << lists[2];
     EXPECT_TRUE(std::filesystem::exists(demo + "/OXADR.INI"));
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();

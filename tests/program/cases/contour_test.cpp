@@ -146,17 +146,39 @@ TEST(ContourRecognition, Service755LearnsSavesAndRecognisesASignature) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-TEST(ContourRecognition, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
-    Program p("varglobal");
+// The values as the user types them, with the blanks the dialog keeps before and trims after.
+struct GlobalValues {
+    const char* building;
+    const char* wing;
+    const char* other;
+    const char* previous;
+};
+GlobalValues globalValuesIn(const std::string& edition) {
+    if (edition == "DE") return {"  Bau 1", "Ost", "anders", "alt"};
+    return {"  Block 1", "East", "other", "old"};
+}
+
+// The global variables are a service of the CAD side, which every edition serves.
+class ContourVarGlobalIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ContourVarGlobalIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ContourVarGlobalIn, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
+    Program p(editionRun("varglobal", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
+    const GlobalValues v = globalValuesIn(GetParam());
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog VARGLOBALDIALOG\n"
                 "  show SLEG1\n"
-                "  set SLEG1 \"  Bau 1  \"\n"
-                "  set SLEG3 \"Ost \"\n"
+                "  set SLEG1 " +
+                scriptWord(std::string(v.building) + "  ") +
+                "\n"
+                "  set SLEG3 " +
+                scriptWord(std::string(v.wing) + " ") +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -165,24 +187,26 @@ TEST(ContourRecognition, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     ASSERT_TRUE(open.result() == automation::Value(true)) << dump(p);
 
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISettings"}, {1000, "100"}, {1031, "alt"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISettings"}, {1000, "100"}, {1031, v.previous}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(741)) << dump(p);
     auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "TERMINATE") << dump(p);
-    EXPECT_EQ(contourCaseShown(p)["SLEG1"], "alt") << dump(p);
+    EXPECT_EQ(contourCaseShown(p)["SLEG1"], v.previous) << dump(p);
     auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed && handed->size() == 1u) << dump(p);
-    EXPECT_EQ(contourCaseValue(handed->front(), 1031), "  Bau 1") << dump(p);
+    EXPECT_EQ(contourCaseValue(handed->front(), 1031), v.building) << dump(p);
     EXPECT_EQ(contourCaseValue(handed->front(), 1032), "") << dump(p);
-    EXPECT_EQ(contourCaseValue(handed->front(), 1033), "Ost") << dump(p);
+    EXPECT_EQ(contourCaseValue(handed->front(), 1033), v.wing) << dump(p);
 
     // "Abbruch": the drawing and the handed objects stay as they are.
     p.setScript(std::string(kChooseDemo) +
                 "dialog VARGLOBALDIALOG\n"
-                "  set SLEG1 anders\n"
+                "  set SLEG1 " +
+                scriptWord(v.other) +
+                "\n"
                 "  press PBCANCEL\n");
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISettings"}, {1031, "  Bau 1"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISettings"}, {1031, v.building}}}));
     const std::string before = contourCaseRead(p.layout().temp() + "/OXICAD.IPC");
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(741)) << dump(p);
@@ -195,8 +219,8 @@ TEST(ContourRecognition, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
     ASSERT_EQ(doc._XSIRC, 0);
     const auto stored = doc.GETSETTINGSOBJECT();
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->GETPROPVALUE(objects::OXI::KPROPSETTINGSG1), "  Bau 1");
-    EXPECT_EQ(stored->GETPROPVALUE(objects::OXI::KPROPSETTINGSG3), "Ost");
+    EXPECT_EQ(stored->GETPROPVALUE(objects::OXI::KPROPSETTINGSG1), v.building);
+    EXPECT_EQ(stored->GETPROPVALUE(objects::OXI::KPROPSETTINGSG3), v.wing);
 }
 
 // The layer chooser of an English edition: a signature added from the

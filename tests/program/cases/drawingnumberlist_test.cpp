@@ -12,14 +12,8 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
-#include "common/date.h"
-#include "data/tablechecks.h"
-#include "drawings/registers/oxzl.h"
 #include "platform/codepage/codepage.h"
-#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "tender/model/kxprojektangaben.h"
-#include "tests/program/demolayout.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -43,40 +37,46 @@ std::string currentProject(const Program& p) {
     return cp::toUtf8(dir, cp::CodePage::CP1252);  // the file is in the Windows code page
 }
 
-// A project folder beside the demo with the drawing IN-0001 (its CAD file
-// included), whose number "1002-IN-0001" the German register holds.
-bool addRegisteredProject(const Program& p, const std::string& dir) {
-    if (!demo::addProject(p.layout(), stdfs::path(dir).filename().string()) || !data::CHECK_PLAN_LIS(dir)) return false;
-    dbf::Table list;
-    if (!list.open(dir + "/PLAN_LIS.DBF", dbf::Share::Exclusive) || !list.appendBlank() ||
-        !list.putString("ART", "IN") || !list.putNumber("NR", 1) || !list.commit())
-        return false;
-    list.close();
-    if (!fs::writeFileAtomic(dir + "/in-0001.dwg", "placeholder for the CAD side\n")) return false;
-    drawings::OXZL reg(p.layout().data() + "/METADATA");
-    tender::KXPROJEKTANGABEN project;
-    project._XCPROJEKTNUMMER = "1002";
-    project._XCPROJEKTBEZ = "Lagerhalle";
-    drawings::ZVDATA d;
-    d.created = Date::fromYmd(2024, 6, 1);
-    d.docType = "CAD";
-    d.number = "1002-IN-0001";
-    d.index = "A";
-    d.title = "Halle";
-    d.fileRef = dir + "|IN-0001";
-    return reg._XSIRC == 0 && reg.SAVEDATA(true, &project, d);
+// A project of the user's own beside the demo, made as a user makes it: the
+// navigator makes "Zweit", the CAD side saves its drawing IN-0001 there and
+// registers it (786), the project data give it the number 1002 and the name
+// "Lagerhalle", and the drawing manager gives the drawing its register
+// number, which the new-number dialog proposes from the project's number.
+void registerProjectThroughTheProgram(Program& p, const NewProject& made) {
+    p.setScript(made.script +
+                "dialog DGNREGDIALOG\n"
+                "  press PBOK\n"
+                "dialog KXSETDIALOG\n"
+                "  set SLEPROJEKTNUMMER 1002\n"
+                "  set SLEPROJEKTBEZ Lagerhalle\n"
+                "  set TABPA LV\n"
+                "  set SLEOZMASKE 1122PPPPI\n"
+                "  press PBOK\n"
+                "dialog DWGMANDIALOG\n"
+                "  set LVDWG IN-0001\n"
+                "  press PBZVNEW\n"
+                "  press PBZVSAVE\n"
+                "  show SLEINTERN\n"
+                "  press PBCLOSE\n"
+                "dialog ZLNEWDIALOG\n"
+                "  show SLEDWGNR\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(made.make(p)) << dump(p);
+    // The CAD side saves the demo's ground floor as the new project's drawing.
+    stdfs::copy_file(p.layout().projects() + "/Demo/in-0001.dwg", made.folder + "/in-0001.dwg");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"in-0001", made.folder}));
+    ASSERT_TRUE(p.service(786)) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    ASSERT_TRUE(p.shown("fail").empty()) << dump(p);
+    ASSERT_EQ(shownControl(p, "ZLNEWDIALOG", "SLEDWGNR"), "1002-IN-0001") << dump(p);
+    ASSERT_EQ(shownControl(p, "DWGMANDIALOG", "SLEINTERN"), "1002-IN-0001") << dump(p);
+    p.shownFromHere();
 }
 
 TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesTheWorkbook) {
     Program p("drawingnumberlist", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("data/METADATA/OXZL.DBF", "not yet through the program: records of OXZL.DBF");
-    p.allowWrittenBeforeStart("data/METADATA/OXZL.IX1", "not yet through the program: records of OXZL.IX1");
-    p.allowWrittenBeforeStart("data/METADATA/OXZL.IX2", "not yet through the program: records of OXZL.IX2");
-    p.allowWrittenBeforeStart("projects/Zweit/MVLT.INI",
-                              "not yet through the program: a further project folder (the navigator makes one)");
-    p.allowWrittenBeforeStart("projects/Zweit/PLAN_LIS.DBF", "not yet through the program: records of PLAN_LIS.DBF");
-    p.allowWrittenBeforeStart("projects/Zweit/in-0001.dwg", "not yet through the program: records of in-0001.dwg");
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
                 "dialog DWGLISTDIALOG\n"
@@ -94,12 +94,15 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
                 "  show LBREPS\n"
                 "  set LBREPS Zeichnungsnummern\n"
                 "  press PBOK\n");
-    // A second project with one drawing, registered under its own number.
-    const std::string other = p.layout().projects() + "/Zweit";
-    ASSERT_TRUE(addRegisteredProject(p, other));
     // The drawing opens in AutoCAD, which the program finds by its title.
     p.setCadTitle("AutoCAD 2004 - [Zeichnung1.dwg]");
+    const std::string script = p.script();
     ASSERT_TRUE(p.start()) << p.problem();
+    // A second project with one drawing, registered under its own number.
+    const NewProject made = newProject(p, "Zweit");
+    const std::string other = made.folder;
+    ASSERT_NO_FATAL_FAILURE(registerProjectThroughTheProgram(p, made));
+    p.setScript(script);
     for (const char* service : {"AutoCAD.r15.DDE", "AutoCAD.r16.DDE"})
         ASSERT_TRUE(p.serveDde(service, "System")) << dump(p);
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);

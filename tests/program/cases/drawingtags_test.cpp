@@ -29,8 +29,14 @@ objects::OXIOBJECT tagCaseSettings() {
     return settings;
 }
 
-TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
-    Program p("drawingtags");
+// Services of the CAD side, in the editions whose demos draw in metres as
+// the tags' heights are given (the US demo draws in feet).
+class DrawingTagsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, DrawingTagsIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(DrawingTagsIn, TagDialogsAnswerTheCadSide) {
+    Program p(editionRun("drawingtags", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXATTRIB.DB");
@@ -84,9 +90,9 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     for (const auto& c : p.shown("control"))
         if (c.at(2) == "LVATTS") list = unescape(c.at(3));
     // The description comes from the current library's tag tree.
-    EXPECT_EQ(
-        list,
-        ";LEUCHTE;2.50;(aus);|;OX_3DPOS;1000.00;(aus);3D-Position Symbol|;RAUM;1.00;(ein);|;TYP;2.50;(ein);Ausführungsart")
+    const std::string on = p.uiText("(ein)"), off = p.uiText("(aus)");
+    EXPECT_EQ(list, ";LEUCHTE;2.50;" + off + ";|;OX_3DPOS;1000.00;" + off + ";" + p.uiText("3D-Position Symbol") +
+                        "|;RAUM;1.00;" + on + ";|;TYP;2.50;" + on + ";" + p.dataText("Ausführungsart"))
         << dump(p);
     EXPECT_EQ(testsupport::readAll(p.layout().temp() + "/OXATTRIB.CAD"),
               "1\r\n1\r\n1\r\n"

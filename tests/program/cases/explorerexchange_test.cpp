@@ -20,6 +20,15 @@ const char* kExchangeChooseDemo =
     "  press OCCPBOK\n"
     "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n";
 
+// The same in the run's edition, whose questions come with its caption.
+std::string exchangeChooseDemo(const Program& p) {
+    return "dialog CADPNDIALOG\n"
+           "  set ODCTVDIR Demo\n"
+           "  press OCCPBOK\n"
+           "box 6 " +
+           scriptWord(p.uiText("Anfrage")) + "\nbox 1\ndialog DWGXMANDIALOG\n  escape\n";
+}
+
 std::vector<std::string> exchangeTableTexts(const std::string& file) {
     std::vector<std::string> out;
     dbf::Table t;
@@ -71,13 +80,33 @@ TEST(ProgramExplorerExchange, ExportDeleteAndImportBringTheSubTreeBack) {
 
 // "< Excel": three tab-separated rows on the clipboard become three items
 // after the selected one.
-TEST(ProgramExplorerExchange, SpreadsheetRowsFromTheClipboardBecomeItems) {
-    Program p("explorer-excel", "DE");
+// The rows as the user's spreadsheet, German or English, holds them: the
+// first of two cells, the last with a letter beyond ASCII.
+struct ExplorerRows {
+    const char* first;
+    const char* second;
+    const char* third;
+};
+ExplorerRows explorerRowsIn(const std::string& edition) {
+    if (edition == "DE") return {"Haus Nord", "Haus Mitte", "Haus Süd"};
+    return {"Block North", "Block Centre", "Café wing"};
+}
+
+// The building manager is a command of the German and UK menus (the US menu lacks OB3EVENT).
+class ProgramExplorerExchangeIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramExplorerExchangeIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramExplorerExchangeIn, SpreadsheetRowsFromTheClipboardBecomeItems) {
+    Program p(editionRun("explorer-excel", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string table = p.layout().projects() + "/Demo/OXOBS.DBF";
     const auto before = exchangeTableTexts(table);
-    p.setScript(std::string(kExchangeChooseDemo) +
-                "clipboard \"Haus Nord\\\\tA\\\\r\\\\nHaus Mitte\\\\r\\\\nHaus Süd\\\\r\\\\n\"\n"
+    const ExplorerRows rows = explorerRowsIn(GetParam());
+    const std::string first = std::string(rows.first) + " A";
+    p.setScript(exchangeChooseDemo(p) + "clipboard \"" + rows.first + "\\\\tA\\\\r\\\\n" + rows.second + "\\\\r\\\\n" +
+                rows.third +
+                "\\\\r\\\\n\"\n"
                 "dialog OSYSTEMDIALOG\n"
                 "  press PBXL\n"
                 "  press PBOK\n"
@@ -91,10 +120,10 @@ TEST(ProgramExplorerExchange, SpreadsheetRowsFromTheClipboardBecomeItems) {
     ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
     const auto lists = p.shown("control");
     ASSERT_EQ(lists.size(), 1u) << dump(p);
-    EXPECT_NE(lists[0].at(3).find("Haus Nord A"), std::string::npos) << dump(p);
+    EXPECT_NE(lists[0].at(3).find(first), std::string::npos) << dump(p);
     const auto after = exchangeTableTexts(table);
     EXPECT_EQ(after.size(), before.size() + 3) << dump(p);
-    for (const char* descr : {"Haus Nord A", "Haus Mitte", "Haus Süd"})
+    for (const std::string& descr : {first, std::string(rows.second), std::string(rows.third)})
         EXPECT_TRUE(std::any_of(after.begin(), after.end(),
                                 [&](const std::string& row) { return row.find(descr) != std::string::npos; }))
             << descr << dump(p);

@@ -81,14 +81,21 @@ TEST(ProgramIniEditor, EditKeepsAValueOnOkAndCancelRestoresTheFile) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-TEST(ProgramMacroAssistant, TheNewItemDialogInsertsTheBuiltExpression) {
-    Program p("macroassistant");
+// The building manager is a command of the German and UK menus (the US menu lacks OB3EVENT).
+class ProgramMacroAssistantIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramMacroAssistantIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramMacroAssistantIn, TheNewItemDialogInsertsTheBuiltExpression) {
+    Program p(editionRun("macroassistant", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(
         "dialog CADPNDIALOG\n"
         "  set ODCTVDIR Demo\n"
         "  press OCCPBOK\n"
-        "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+        "box 6 " +
+        scriptWord(p.uiText("Anfrage")) +
+        "\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
         "dialog OSYSTEMDIALOG\n"
         "  press PBNEW\n"
         "  press PBOK\n"
@@ -115,8 +122,9 @@ TEST(ProgramMacroAssistant, TheNewItemDialogInsertsTheBuiltExpression) {
     ASSERT_EQ(lists.size(), 1u) << dump(p);
     EXPECT_EQ(lists[0].rfind("($-n);", 0), 0u) << lists[0];
     EXPECT_NE(lists[0].find("|($Sn);"), std::string::npos) << lists[0];
-    EXPECT_EQ(lists[0].find("($U0)"), std::string::npos) << lists[0];
-    EXPECT_EQ(iniEditorShown(p, "FTPAR1"), (std::vector<std::string>{"Führende Nullen:"})) << dump(p);
+    // The UK edition's circuits are named by their phases R, Y, B.
+    EXPECT_EQ(lists[0].find("|($U0);") != std::string::npos, GetParam() == "UK") << lists[0];
+    EXPECT_EQ(iniEditorShown(p, "FTPAR1"), (std::vector<std::string>{p.uiText("Führende Nullen") + ":"})) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

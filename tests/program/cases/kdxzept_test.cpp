@@ -118,8 +118,13 @@ namespace {
 // file; filter 11 then replaces the sub-positions from a priced file and
 // names the position the bill does not hold in the list of ordinal numbers
 // ("Ungültige Ordnungszahlen"), which the user closes with OK.
-TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
-    Program p("zeptimport-demo");
+// The import command is in the German and UK menus (the US menu lacks LVIMPORTEVENT).
+class ProgramZeptImportIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramZeptImportIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramZeptImportIn, ZeptImportThenReimportOnTheBaseRevision) {
+    Program p(editionRun("zeptimport-demo", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/Demo/IMPORT.ANG", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/Demo/REIMPORT.ANG", "an exchange file the user received");
@@ -127,9 +132,11 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
     const std::string first = demoDir + "/IMPORT.ANG", second = demoDir + "/REIMPORT.ANG";
     stdfs::copy_file(zeptFixture("demo_import.ang"), first);
     stdfs::copy_file(zeptFixture("demo_reimport.ang"), second);
-    p.setScript(std::string(kChooseDemo) +
+    p.setScript("box 6 " + scriptWord(p.uiText("Vorhandene LV-Datenbank wird überschrieben.")) + "\n" + kChooseDemo +
                 "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
+                "  set LBFILTERS " +
+                scriptWord(p.dataText("ZEPT-Angebotsdatei einlesen")) +
+                "\n"
                 "  set SLEFILE " +
                 scriptWord(first) +
                 "\n"
@@ -137,8 +144,7 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
                 "dialog ZEPTIMPORTDIALOG\n"
                 "  check RBOZMASKE 1\n"
                 "  set SLEOZMASKE 1122PPPPI\n"
-                "  press PBOK\n"
-                "box 6 Fortfahren\n");
+                "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
@@ -148,7 +154,9 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
         << dump(p);
     p.setScript(
         "dialog KXFILTERDIALOG\n"
-        "  set LBFILTERS \"ZEPT-Angebotsdatei erneut einlesen\"\n"
+        "  set LBFILTERS " +
+        scriptWord(p.dataText("ZEPT-Angebotsdatei erneut einlesen")) +
+        "\n"
         "  set SLEFILE " +
         scriptWord(second) +
         "\n"
@@ -158,7 +166,9 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
         "  press PUSHBUTTON1\n");
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    for (const auto& b : p.shown("box")) EXPECT_EQ(b.at(2).find("freigeschaltet"), std::string::npos) << dump(p);
+    for (const auto& b : p.shown("box"))
+        EXPECT_EQ(b.at(2).find(p.uiText("Dieser Arbeitsschritt ist noch nicht freigeschaltet.")), std::string::npos)
+            << dump(p);
     bool listed = false;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[1] == "GAEB84INNOGOODDIALOG" && c[2] == "LBNOGOOD") {

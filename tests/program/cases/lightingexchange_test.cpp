@@ -95,8 +95,14 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
 // luminaires (DIALux starts on the file), close; DIALux places two luminaires
 // of the remembered type and saves the file; open again, import, and OK in
 // the match dialog sends the CAD side the job that places the symbols.
-TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
-    Program p("dialuxroundtrip");
+// A service of the CAD side, in the editions whose demos draw in metres as
+// the room's points are given (the US demo draws in feet).
+class LightingExchangeIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, LightingExchangeIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(LightingExchangeIn, DialuxRoundTripEndsInTheJob) {
+    Program p(editionRun("dialuxroundtrip", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     // A stand-in for DIALux, named in the user settings file, that notes the
@@ -124,7 +130,8 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
-    const std::vector<std::string> room = {"Büro 1", "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"};
+    const std::vector<std::string> room = {
+        p.dataText("Büro 1"), "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"};
     // Two luminaires of the lighting group and a socket of another group.
     const std::vector<cadsim::ObjectProperties> objects = {
         {{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1,1,2.5"}},
@@ -139,8 +146,9 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[1] == "DIALUXDIALOG")
             texts.push_back(c[2] + "=" + unescape(c[3]) + (c.size() > 4 ? " " + c[4] : ""));
-    EXPECT_EQ(texts, (std::vector<std::string>{"FTFILE=DIALux-Projektdatei (*.STF):", "PBEXPORT=MVLT -> DIALux",
-                                               "RBRECALC=Nachberechnung disabled"}))
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"FTFILE=" + p.uiText("DIALux-Projektdatei (*.STF):"), "PBEXPORT=MVLT -> DIALux",
+                                        "RBRECALC=" + p.uiText("Nachberechnung") + " disabled"}))
         << dump(p);
     // The room from (0, 0) in metres with its height, and the two luminaires of
     // the group at the points the CAD side delivered.
@@ -161,8 +169,12 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
         {"Lum2", "L1"}, {"Lum2.Pos", "2.5 2 2.75"}, {"Lum2.Rot", "0.0 0.0 180"}};
     for (const auto& [key, value] : placed) ASSERT_TRUE(profile::writeString(file, "Room1", key, value));
     const std::vector<std::pair<std::string, std::string>> type = {
-        {"Manufacturer", "Demo-Licht"}, {"OrderNr", "DL-258"}, {"Name", "Anbauleuchte 2 x 58 W"}, {"Load", "116"},
-        {"Box", "0.2 1.5 0.1"},         {"Shape", "0"}};
+        {"Manufacturer", "Demo-Licht"},
+        {"OrderNr", "DL-258"},
+        {"Name", GetParam() == "DE" ? "Anbauleuchte 2 x 58 W" : "Surface luminaire 2 x 58 W"},
+        {"Load", "116"},
+        {"Box", "0.2 1.5 0.1"},
+        {"Shape", "0"}};
     for (const auto& [key, value] : type) ASSERT_TRUE(profile::writeString(file, "L1", key, value));
 
     p.setScript(std::string(kChooseDemo) +

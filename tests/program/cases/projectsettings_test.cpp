@@ -137,10 +137,15 @@ TEST(ProgramProjectSettings, MainWindowCommandOpensBothPagesWithTheMaskClosedOve
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// The stored masks of the demo installation's profile folder: a click on one
-// takes it into the page, and OK stores it.
-TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
-    Program p("projectsettings-masks");
+// The stored masks of the demo installation's profile folder, described in
+// the edition's language: a click on one takes it into the page, and OK
+// stores it.
+class ProgramProjectSettingsMasks : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramProjectSettingsMasks, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramProjectSettingsMasks, StoredMaskChosenFromTheDemoInstallation) {
+    Program p(editionRun("projectsettings-masks", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     // A project of the user's own, made through the navigator: no revision
     // holds positions yet, so its OZ mask is open.
@@ -154,16 +159,20 @@ TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
                 "  press PBOK\n"
                 "dialog GETOZMASKEDIALOG\n"
                 "  show LBOZMASKEN\n"
-                "  set LBOZMASKEN \"3 Titelebenen, Position 3\"\n");
+                "  set LBOZMASKEN " +
+                scriptWord(p.dataText("3 Titelebenen, Position 3")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(made.make(p)) << dump(p);
     ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
     const auto list = controlLines(p, "LBOZMASKEN");
     ASSERT_EQ(list.size(), 1u) << dump(p);
-    EXPECT_NE(list[0].at(3).find("REB: 2 Titelebenen, Position 4, Index"), std::string::npos) << dump(p);
+    EXPECT_NE(list[0].at(3).find(p.dataText("REB: 2 Titelebenen, Position 4, Index")), std::string::npos) << dump(p);
     EXPECT_EQ(controlLines(p, "SLEOZMASKE").at(0).at(3), "112233PPP") << dump(p);
-    EXPECT_EQ(storedField(project + "/KXSET.DBF", "OZMASKE"), "112233PPP") << dump(p);
+    // The English editions keep the project data in their own table.
+    const std::string settings = project + (p.edition() == "DE" ? "/KXSET.DBF" : "/PROJECT.DBF");
+    EXPECT_EQ(storedField(settings, "OZMASKE"), "112233PPP") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -12,26 +12,46 @@
 namespace tamo::harness {
 namespace {
 
-TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
-    Program p("propglobal");
+// The page's caption and the routes' names as the CAD side of the edition gives them.
+struct RouteNames {
+    const char* page;
+    const char* corridor;
+    const char* hall;
+    const char* renamed;  // as typed, with the blanks the dialog trims
+    const char* stored;
+};
+RouteNames routeNamesIn(const std::string& edition) {
+    if (edition == "DE") return {"Trassen-Name", "Trasse Flur", "Trasse Halle", "Trasse Neu  ", "Trasse Neu"};
+    return {"Route name", "Route corridor", "Route hall", "Route new  ", "Route new"};
+}
+
+// The single-property dialog is a service of the CAD side, which every edition serves.
+class PropertyDialogsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, PropertyDialogsIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(PropertyDialogsIn, Service724RenamesTwoRoutesOfTheDemoDrawing) {
+    Program p(editionRun("propglobal", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
+    const RouteNames n = routeNamesIn(GetParam());
     p.setScript(
         "dialog CADPNDIALOG\n"
         "  set ODCTVDIR Demo\n"
         "  press OCCPBOK\n"
         "dialog OXPROPGLOBALDIALOG\n"
         "  show SLETRNAME\n"
-        "  set SLETRNAME \"Trasse Neu  \"\n"
+        "  set SLETRNAME " +
+        scriptWord(n.renamed) +
+        "\n"
         "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     // The CAD side names its current drawing with every call.
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Trassen-Name", "100"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(
-        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {100, "Trasse Flur"}, {102, "1"}},
-                                                   {{1, "oxITr"}, {2, "2B1"}, {100, "Trasse Halle"}, {102, "1"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {n.page, "100"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {100, n.corridor}, {102, "1"}},
+                                                           {{1, "oxITr"}, {2, "2B1"}, {100, n.hall}, {102, "1"}}}));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     ASSERT_TRUE(p.service(724)) << dump(p);
@@ -40,7 +60,7 @@ TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
     // The page showed the first route's name.
     const auto controls = p.shown("control");
     ASSERT_EQ(controls.size(), 1u) << dump(p);
-    EXPECT_EQ(controls[0].at(3), "Trasse Flur") << dump(p);
+    EXPECT_EQ(controls[0].at(3), n.corridor) << dump(p);
     const auto answer = cad.readAnswer();
     EXPECT_EQ(answer.status, "JOB") << dump(p);
     EXPECT_TRUE(answer.parameters.empty());
@@ -55,7 +75,7 @@ TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
         }
         names[handle] = name;
     }
-    EXPECT_EQ(names, (std::map<std::string, std::string>{{"2B0", "Trasse Neu"}, {"2B1", "Trasse Neu"}})) << dump(p);
+    EXPECT_EQ(names, (std::map<std::string, std::string>{{"2B0", n.stored}, {"2B1", n.stored}})) << dump(p);
     EXPECT_EQ(p.shown("png").size(), 2u) << dump(p);
 
     // Service 708 for an application the demo library does not define:
@@ -85,8 +105,7 @@ TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
                                                  ? "<none>"
                                                  : props.substr(at + 5, props.find('\r', at) - at - 5);
     }
-    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"2B0", "Trasse Neu"}, {"2B1", "Trasse Neu"}}))
-        << p.errorOutput();
+    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"2B0", n.stored}, {"2B1", n.stored}})) << p.errorOutput();
 }
 
 }  // namespace

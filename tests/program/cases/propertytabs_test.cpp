@@ -179,6 +179,54 @@ TEST_F(PropertyTabs, FourTabsReachedByService708) {
     EXPECT_EQ((List{types.at("1A0"), types.at("1A1"), types.at("1A2")}), (List{"001002", "001002", "001002"}));
 }
 
+// The replacement tab in the English editions (the German run above goes
+// through all four tabs): the first entry's objects become the demo's linear
+// light, picked by its English name.
+class PropertyTabsReplacementIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, PropertyTabsReplacementIn, ::testing::Values("UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(PropertyTabsReplacementIn, ReplacementReachedByService708) {
+    Program p(editionRun("propertytabs-replace", GetParam()), GetParam());
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXPROPDIALOG\n"
+                "  show SLESCALE\n"
+                "  show SLEROTATION\n"
+                "  set SLEROTATION 90\n"
+                "  press PBPICK\n"
+                "  press PBOK\n"
+                "dialog OXSLPICKDIALOG\n"
+                "  set TVOBS 0020101\n"
+                "  set LVSYMS " +
+                scriptWord(p.dataText("Langfeldleuchte")) + "\n  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"031"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", kPropTabObjects));
+    ASSERT_TRUE(p.service(708)) << dump(p);
+    const auto replaced = p.cad().readAnswer();
+    EXPECT_EQ(replaced.status, "JOB") << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && !shown.count(c[2])) shown[c[2]] = c[3];
+    EXPECT_EQ(shown["SLESCALE"], "1.0") << dump(p);
+    EXPECT_EQ(shown["SLEROTATION"], "0.0") << dump(p);
+    ASSERT_FALSE(replaced.parameters.empty()) << dump(p);
+    EXPECT_TRUE(replaced.parameters[0].ends_with("LFL1")) << replaced.parameters[0];
+    EXPECT_EQ(std::count(replaced.parameters.begin(), replaced.parameters.end(), "3DSYMBOL"), 1);
+    EXPECT_EQ(propTabWritten(3), (PropertyMap{{"1A0", "00201010003"}, {"1A1", "00201010003"}, {"1A2", "00201010002"}}))
+        << dump(p);
+    EXPECT_EQ(propTabWritten(443), (PropertyMap{{"1A0", "90.00"}, {"1A1", "90.00"}, {"1A2", "<none>"}}));
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXPROPDIALOG", "OXSLPICKDIALOG"})) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 // The demo drawing's object table held by another program (this test, as a
 // second workstation would): the program cannot open it, so the symbol text
 // OK of service 708 cannot be stored. The box names the table, the dialog

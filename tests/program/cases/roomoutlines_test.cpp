@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "app/values/appvalues.h"
 #include "objects/docmanlinks.h"
@@ -15,7 +14,6 @@
 #include "objects/oxregiondata.h"
 #include "platform/automation/bus.h"
 #include "platform/codepage/codepage.h"
-#include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
@@ -29,17 +27,6 @@ std::string roomsRead(const std::string& path) { return cp::toUtf8(testsupport::
 
 void roomsWrite(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string roomOutline(double x, double y, double w, double h) {
-    objects::OXREGIONDATA r;
-    const auto p = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
-    r.SETREGION(std::vector<std::string>{"0.00", p(x, y), p(x + w, y), p(x + w, y + h), p(x, y + h), p(x, y)});
-    return r._XCDATA;
-}
-
-std::string roomHeight(const std::string& value) {
-    return "[UDA]\r\n3001|Room_Height\r\n3002|" + value + "\r\n[END_UDA]\r\n";
 }
 
 // The demo building gets zones in its ordering system: storeys and, below
@@ -63,40 +50,6 @@ void roomsZoneLevels(Program& p) {
     p.shownFromHere();
 }
 
-// Two offices with outlines and heights of their own, a zone around them,
-// the building's other rooms without outlines.
-bool roomsAndZoneRows(const std::string& table) {
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Exclusive)) return false;
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        t.goTo(r);
-        const std::string oz = t.getString("OZ", true);
-        if (oz == "001010202") {
-            EXPECT_TRUE(t.putString("SHORTCUT", "B1"));
-            EXPECT_TRUE(t.putMemo("DATA", roomOutline(0, 0, 10, 10) + roomHeight("3.00")));
-        } else if (oz == "001010203") {
-            EXPECT_TRUE(t.putMemo("DATA", roomOutline(10, 0, 10, 5) + roomHeight("2.75")));
-        } else {
-            // The other rooms lose the demo's outlines: these two are the case's.
-            EXPECT_TRUE(t.putMemo("DATA", ""));
-        }
-        if (!t.commit()) return false;
-    }
-    const std::pair<const char*, std::string> zones[] = {{"00102", ""}, {"0010201", roomOutline(0, 0, 20, 20)}};
-    for (const auto& [oz, data] : zones) {
-        EXPECT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", std::string(oz) == "00102" ? "Zonen" : "Zone Nord"));
-        EXPECT_TRUE(t.putMemo("DATA", data));
-        if (!t.commit()) return false;
-    }
-    const std::string index = table.substr(0, table.size() - 4) + "IX1.NTX";
-    return t.createIndex(index, "OZ");
-}
-
-// The data text of a building item as the table holds it.
-std::string roomsItemData(const std::string& table, const std::string& oz) { return itemDataOf(table, oz); }
-
 const char* kRoomsScript =
     "dialog CADPNDIALOG\n"
     "  set ODCTVDIR Demo\n"
@@ -105,16 +58,97 @@ const char* kRoomsScript =
     "box 6 Einrichten\n"
     "box 1\n";
 
+// Two offices with outlines and heights of their own, a zone around them,
+// the building's other rooms without outlines, as the user makes them: in
+// the building manager (4) the other rooms' outlines are deleted; its
+// explorer gives the first office the short name "B1" and both offices their
+// heights, and enters the zones' item and the zone; the CAD side then stores
+// the drawn outlines by code (729).
+void roomsAndZones(Program& p, const cadsim::ProjectSync& drawing) {
+    const std::string script = p.script();
+    const auto room = [&](const char* descr, const char* shortcut) {
+        return scriptWord(p.dataText(descr) + " | " + p.dataText(shortcut));
+    };
+    const auto height = [](const char* value) {
+        return std::string("  set LVATTS \"Room height\"\n  set SLEVALUE ") + value + "\n  press PBSAVE\n";
+    };
+    std::string bm = "dialog BMDIALOG\n";
+    for (const auto& [descr, shortcut] :
+         {std::pair{"Eingangshalle", "Halle"}, {"Besprechung", "Bespr."}, {"Büro 3", "Büro"}})
+        bm += "  set TVOBS " + room(descr, shortcut) + "\n  press PBDEL\n";
+    p.setScript(std::string(kRoomsScript) + "box 6 " +
+                scriptWord(p.uiText("Wollen Sie die Abmessungen dieses Raumes wirklich löschen ?")) + "\n" + bm +
+                "  press PBSTRUCT\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  set TVOSYSTEM " +
+                scriptWord("[ 1]  " + p.dataText("Bürohaus")) +
+                "\n"
+                "  set TVOSYSTEM " +
+                scriptWord("[ 1. 2]  " + p.dataText("Erdgeschoss")) +
+                "\n"
+                "  set TVOSYSTEM " +
+                scriptWord("[ 1. 2. 2]  " + p.dataText("Büro 1") + " | " + p.dataText("Büro")) +
+                "\n"
+                "  press PBEDIT\n"
+                "  set TVOSYSTEM " +
+                scriptWord("[ 1. 2. 3]  " + p.dataText("Büro 2") + " | " + p.dataText("Büro")) +
+                "\n"
+                "  press PBEDIT\n"
+                "  set TVOSYSTEM " +
+                scriptWord(p.dataText("Gebäude")) +
+                "\n"
+                "  press PBNEW\n"
+                "  set TVOSYSTEM \"[ 2]  Zonen\"\n"
+                "  press PBNEW\n"
+                "  press PBOK\n"
+                "dialog OXBMUDADIALOG\n"
+                "  set SLESHORTCUT B1\n" +
+                height("3.00") +
+                "  press PBOK\n"
+                "  next\n" +
+                height("2.75") +
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n"
+                "  set SLEDESCR Zonen\n"
+                "  press PBOK\n"
+                "dialog OXBMNEWUDADIALOG\n"
+                "  show SLEOZ\n"
+                "  set SLEDESCR \"Zone Nord\"\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(4)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    ASSERT_TRUE(p.shown("fail").empty()) << dump(p);
+    // The zone is the first item below the zones' item.
+    std::string proposed;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "OXBMNEWUDADIALOG" && c[2] == "SLEOZ") proposed = c[3];
+    ASSERT_EQ(proposed, "1") << dump(p);
+    // An outline as the CAD side's region file holds it, by the item's code.
+    const auto drawn = [](const char* oz, double x, double y, double w, double h) {
+        const auto pt = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING() + "\r\n"; };
+        return "[OBJECT]\r\n" + std::string(oz) + "\r\n\r\n\r\n[REGION]\r\n0.00\r\n" + pt(x, y) + pt(x + w, y) +
+               pt(x + w, y + h) + pt(x, y + h) + pt(x, y) + "[ENDREGION]\r\n[ENDOBJECT]\r\n";
+    };
+    const std::string outlines = drawn("010202", 0, 0, 10, 10) + drawn("010203", 10, 0, 10, 5) +
+                                 drawn("0201", 0, 0, 20, 20);
+    roomsWrite(p.layout().temp() + "/OXRP.RP", outlines);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(729)) << dump(p);
+    p.setScript(script);
+    p.shownFromHere();
+}
+
+// The data text of a building item as the table holds it.
+std::string roomsItemData(const std::string& table, const std::string& oz) { return itemDataOf(table, oz); }
+
 // The US demo names its rooms in English, its data language.
 TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     Program p("rooms", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBF", "not yet through the program: records of OXOBS.DBF");
-    p.allowWrittenBeforeStart("projects/Demo/OXOBS.DBT", "not yet through the program: records of OXOBS.DBT");
-    p.allowWrittenBeforeStart("projects/Demo/OXOBSIX1.NTX", "not yet through the program: records of OXOBSIX1.NTX");
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string table = demo + "/OXOBS.DBF";
-    ASSERT_TRUE(roomsAndZoneRows(table));
     // The case's outlines are in metres, and its drawing with them (the US
     // demo's drawings are in feet).
     p.setScript(kRoomsScript);
@@ -122,7 +156,9 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_NO_FATAL_FAILURE(roomsZoneLevels(p));
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({}, "DE")}), "") << dump(p);
+    // Room automatic is on: the building manager draws and deletes outlines.
+    ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGSOB3AUTO, "1"}}, "DE")}), "")
+        << dump(p);
     auto& cad = p.cad();
     // Every request names the drawing, as the CAD side's requests do.
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
@@ -131,6 +167,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
         EXPECT_TRUE(p.service(service)) << service << dump(p);
         return cad.readAnswer();
     };
+    ASSERT_NO_FATAL_FAILURE(roomsAndZones(p, drawing));
     const std::string temp = p.layout().temp();
     const std::string office1 = "0.00|0,0,0|10,0,0|10,10,0|0,10,0|0,0,0";
 
@@ -170,7 +207,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
         const char* height;
     } areas[] = {{"001010202", "100.00", "3.00"},
                  {"001010203", "50.00", "2.75"},
-                 // The zone has no height of its own: the US edition's default, in feet.
+                 // The zone keeps the height its new-item dialog proposed: the US edition's default, in feet.
                  {"0010201", "400.00", "8.20"}};
     for (const auto& a : areas) {
         const std::string uda = objects::OXREGIONDATA(roomsItemData(table, a.oz)).GETUDA();

@@ -18,21 +18,29 @@ namespace tamo::harness {
 namespace {
 
 // The unit assembly times a user enters in the bill-of-quantities editor:
-// 01 0010 45 min, 01 0020 1 h, 02 0010 15 min, each taken over.
-const char* kRvNavTimeUnitTimes =
-    "dialog LVDIALOG\n"
-    "  set TVTITEL \" 1  Beleuchtung\"\n"
-    "  set LVPOS \"Einbauleuchte LED 1x20W\"\n"
-    "  set SLEMONTAGEM 45\n"
-    "  press PBSAVE\n"
-    "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
-    "  set SLEMONTAGEH 1\n"
-    "  press PBSAVE\n"
-    "  set TVTITEL \" 2  Steckdosen und Schalter\"\n"
-    "  set LVPOS \"Schutzkontaktsteckdose 2fach\"\n"
-    "  set SLEMONTAGEM 15\n"
-    "  press PBSAVE\n"
-    "  press PBEND\n";
+// 01 0010 45 min, 01 0020 1 h, 02 0010 15 min, each taken over; the demo's
+// titles and positions in the run's data language.
+std::string rvNavTimeUnitTimes(const Program& p) {
+    const auto word = [&](const std::string& german) { return scriptWord(p.dataText(german)); };
+    return "dialog LVDIALOG\n"
+           "  set TVTITEL " +
+           scriptWord(" 1  " + p.dataText("Beleuchtung")) + "\n  set LVPOS " + word("Einbauleuchte LED 1x20W") +
+           "\n"
+           "  set SLEMONTAGEM 45\n"
+           "  press PBSAVE\n"
+           "  set LVPOS " +
+           word("Notleuchte mit Piktogramm") +
+           "\n"
+           "  set SLEMONTAGEH 1\n"
+           "  press PBSAVE\n"
+           "  set TVTITEL " +
+           scriptWord(" 2  " + p.dataText("Steckdosen und Schalter")) + "\n  set LVPOS " +
+           word("Schutzkontaktsteckdose 2fach") +
+           "\n"
+           "  set SLEMONTAGEM 15\n"
+           "  press PBSAVE\n"
+           "  press PBEND\n";
+}
 
 // The project's stored defaults of the assembly times.
 std::map<std::string, std::string> rvNavTimeDefaults(const std::string& demo) {
@@ -47,8 +55,16 @@ std::map<std::string, std::string> rvNavTimeDefaults(const std::string& demo) {
     return out;
 }
 
-TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
-    Program p("rvnavmarktime");
+// The navigator is on the German and the UK menu (the US menu has none).
+class ProgramRvNavMarkTime : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRvNavMarkTime, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
+    Program p(editionRun("rvnavmarktime", GetParam()), GetParam());
+    // The English demo's revision has the building's items as its ordering
+    // terms (01 the building), the German one the storeys (01 the basement).
+    const bool english = p.edition() != "DE";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBF", rvnavcase::kRvNavigatorRecordsReason);
     p.allowWrittenBeforeStart("projects/Demo/1__KXMA.DBT", rvnavcase::kRvNavigatorRecordsReason);
@@ -64,9 +80,13 @@ TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
                 "dialog RVNAVMARKDIALOG\n"
                 "  show TVOBS\n"
                 "  show TVTITEL\n"
-                "  set TVOBS Untergeschoss\n"
+                "  set TVOBS " +
+                scriptWord(english ? "Office building" : "Untergeschoss") +
+                "\n"
                 "  press PBOBMARK\n"
-                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  set TVTITEL " +
+                scriptWord(" 1  " + p.dataText("Beleuchtung")) +
+                "\n"
                 "  press PBLVGRMARK\n"
                 "  show LVPOS\n"
                 "  press PBMARK\n"
@@ -80,7 +100,7 @@ TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
                 "  show SLEMINUTES\n"
                 "  show SLEMT\n"
                 "  press PBCANCEL\n" +
-                kRvNavTimeUnitTimes);
+                rvNavTimeUnitTimes(p));
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
@@ -90,15 +110,20 @@ TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
                                                     "RVNAVTIMEDIALOG"}))
         << dump(p);
     EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVOBS"),
-              (std::vector<std::string>{"<ohne>|Untergeschoss|Erdgeschoss|Obergeschoss"}))
+              (std::vector<std::string>{p.uiText("<ohne>") + "|" +
+                                        (english ? "Office building" : "Untergeschoss|Erdgeschoss|Obergeschoss")}))
         << dump(p);
     EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVTITEL"),
-              (std::vector<std::string>{" 1  Beleuchtung| 2  Steckdosen und Schalter"}))
+              (std::vector<std::string>{" 1  " + p.dataText("Beleuchtung") + "| 2  " +
+                                        p.dataText("Steckdosen und Schalter")}))
         << dump(p);
     // All: 2 x 45 + 3 x 45 + 4 x 15 + 5 x 60 = 585 minutes (the comment
-    // line adds nothing); marked afterwards: 2 x 45 + 3 x 45 = 225.
-    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "SLEHOURS"), (std::vector<std::string>{"9", "3"})) << dump(p);
-    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "SLEMINUTES"), (std::vector<std::string>{"45", "45"})) << dump(p);
+    // line adds nothing), in the English demo 90 more for its two take-off
+    // records of one recessed light each; marked afterwards: 2 x 45 + 3 x 45 = 225.
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "SLEHOURS"), (std::vector<std::string>{english ? "11" : "9", "3"}))
+        << dump(p);
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "SLEMINUTES"), (std::vector<std::string>{english ? "15" : "45", "45"}))
+        << dump(p);
     // 4 started hours / 8 hours a day / 5 workers.
     EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "SLEMT"), (std::vector<std::string>{"0.10"})) << dump(p);
     p.keepPictures();

@@ -33,10 +33,17 @@ std::map<std::string, std::string> answeredL1() {
     return out;
 }
 
-TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
-    Program p("singlepropertypages");
+// The single-property dialog is a service of the CAD side, which every edition serves.
+class SinglePropertyPagesIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, SinglePropertyPagesIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(SinglePropertyPagesIn, LocalVariableCounterAdvancesOnTheRepeatedCall) {
+    Program p(editionRun("singlepropertypages", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
+    // The caption the CAD side gives the page, in its own edition's language.
+    const std::string page = GetParam() == "DE" ? "Lokale Variablen" : "Local variables";
     p.setScript(
         "dialog CADPNDIALOG\n"
         "  set ODCTVDIR Demo\n"
@@ -57,8 +64,7 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
 
-    ASSERT_TRUE(
-        cad.writeRequest("CALL_INITIAL", {"Lokale Variablen", "301"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {page, "301"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", symbols));
     ASSERT_TRUE(p.service(724)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
@@ -71,8 +77,7 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
         "  show SLEC1\n"
         "  show SLEL1\n"
         "  press PBOK\n");
-    ASSERT_TRUE(
-        cad.writeRequest("CALL_AGAIN", {"Lokale Variablen", "301"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cad.writeRequest("CALL_AGAIN", {page, "301"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", symbols));
     ASSERT_TRUE(p.service(724)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
@@ -105,9 +110,6 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
 // Every other value page opens from its property ID in the running program
 // of every edition (the CAD side's service); Escape leaves the objects as they
 // were and answers "CANCEL".
-class SinglePropertyPagesIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, SinglePropertyPagesIn, ::testing::Values("DE", "UK", "US"),
-                         [](const auto& info) { return info.param; });
 
 TEST_P(SinglePropertyPagesIn, EveryValuePageOpensFromItsPropertyId) {
     Program p(editionRun("singlepropertypagesall", GetParam()), GetParam());

@@ -29,12 +29,20 @@ std::string groupMemo(const std::string& table, const std::string& oz) {
     return "<no record>";
 }
 
-TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
-    Program p("symbolgrouppage");
+// The symbol manager is a service of the CAD side, which every edition serves.
+class SymbolGroupPageIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, SymbolGroupPageIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(SymbolGroupPageIn, ApplicationsChosenOnTheGroupPageReachTheTable) {
+    Program p(editionRun("symbolgrouppage", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string table = p.layout().data() + "/METADATA/OXSLGR.DBF";
-    p.setScript(std::string(kChooseDemo) + chooseLibraryScript(kUserLibrary) +
+    const std::string lighting = p.dataText("Beleuchtung"), sockets = p.dataText("Steckdosen");
+    const std::string noUpdate = p.uiText("z.Z. sind keine Update-Daten verfügbar");
+    p.setScript(std::string(kChooseDemo) +
+                chooseLibraryScript(GetParam() == "DE" ? kUserLibrary : kUserLibraryEnglish) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
                 "  set TABPROP SYMAN_GROUP\n"
@@ -44,9 +52,13 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
                 "  show LVLAYER\n"
                 "  press PBUPDATE\n"
                 "  press PBCLOSE\n"
-                "box 1 Update-Daten\n"
+                "box 1 " +
+                scriptWord(noUpdate) +
+                "\n"
                 "dialog OSYSTEMPICKMULTIPLEDIALOG\n"
-                "  set TVOSYSTEM Steckdosen\n"
+                "  set TVOSYSTEM " +
+                scriptWord(sockets) +
+                "\n"
                 "  press PBMARK\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -60,7 +72,7 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     List apps;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[2] == "LBAPP") apps.push_back(c[3]);
-    EXPECT_EQ(apps, (List{"Beleuchtung", "Beleuchtung|Steckdosen"})) << dump(p);
+    EXPECT_EQ(apps, (List{lighting, lighting + "|" + sockets})) << dump(p);
     // The library page shows the demo library's system layers; "Update ..."
     // finds no update table in the demo's master data.
     std::string systemLayers;
@@ -69,10 +81,10 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     EXPECT_NE(systemLayers.find("E_LICHT"), std::string::npos) << systemLayers << dump(p);
     const auto boxes = p.shown("box");
     ASSERT_EQ(boxes.size(), 1u) << dump(p);
-    EXPECT_NE(boxes[0][2].find("z.Z. sind keine Update-Daten"), std::string::npos) << dump(p);
+    EXPECT_NE(boxes[0][2].find(noUpdate), std::string::npos) << dump(p);
     EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "OSYSTEMPICKMULTIPLEDIALOG"}))
         << dump(p);
-    // The group keeps its layer, type and tag; its applications gained "Steckdosen".
+    // The group keeps its layer, type and tag; its applications gained the sockets.
     EXPECT_EQ(groupMemo(table, "0010030101"), "002001001\r\n003001001\r\n004010\r\n004020\r\n005001\r\n") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -183,11 +183,17 @@ TEST(SymbolManager, UsBodyDialogIsInFeetAndInches) {
 // the group's layer is copied and pasted, and the proposed OZ lies in the
 // demo library's protected layer group: the dialog refuses it and stays
 // until cancelled; nothing is inserted.
-TEST(SymbolManager, PasteDialogRefusesAProtectedTarget) {
-    Program p("symbolpaste");
+// The symbol manager is a service of the CAD side, which every edition serves.
+class SymbolManagerPasteIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, SymbolManagerPasteIn, ::testing::Values("DE", "UK", "US"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(SymbolManagerPasteIn, PasteDialogRefusesAProtectedTarget) {
+    Program p(editionRun("symbolpaste", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string(kChooseDemo) + chooseLibraryScript(kUserLibrary) +
+    p.setScript(std::string(kChooseDemo) +
+                chooseLibraryScript(GetParam() == "DE" ? kUserLibrary : kUserLibraryEnglish) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
                 "  set TABPROP SYMAN_GROUP\n"
@@ -214,7 +220,7 @@ TEST(SymbolManager, PasteDialogRefusesAProtectedTarget) {
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[1] == "OSYSTEMPASTEDIALOG") shown[c[2]] = unescape(c[3]);
-    EXPECT_EQ(shown["ERRMSG"], "Diese Ordnungszahl ist schreibgeschützt.") << dump(p);
+    EXPECT_EQ(shown["ERRMSG"], p.uiText("Diese Ordnungszahl ist schreibgeschützt.")) << dump(p);
     EXPECT_FALSE(shown["SLEOZ"].empty()) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

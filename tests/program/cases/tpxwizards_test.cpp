@@ -32,8 +32,14 @@ bool tpxWizardHas(const std::vector<std::string>& names, const std::string& name
     return false;
 }
 
-TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
-    Program p("tpxwizards", "DE");
+// The wizards are commands of the German and UK menus (the US menu lacks IMPORTEVENT and EXPORTEVENT).
+class ProgramTpxWizardsIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramTpxWizardsIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramTpxWizardsIn, ExportThenImportIntoASecondProject) {
+    Program p(editionRun("tpxwizards", GetParam()), GetParam());
+    const bool english = GetParam() != "DE";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     // The second project's folder, made through the navigator; the user
@@ -41,7 +47,8 @@ TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
     const NewProject zweit = newProject(p, "Zweit");
     const std::string second = zweit.folder;
     std::string declined = zweit.script;
-    const auto question = declined.find("box 6 Einrichten");
+    const std::string setUp = english ? "box 6 \"Set one up?\"" : "box 6 Einrichten";
+    const auto question = declined.find(setUp);
     ASSERT_NE(question, std::string::npos) << declined;
     declined.replace(question, 5, "box 7");
     const std::string folder = p.layout().root + "/pakete";
@@ -63,7 +70,9 @@ TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
                 "  set SLEEXPORT " +
                 scriptWord(folder + "/DEMO") +
                 "\n"
-                "  set MLEDESCR \"Stand der Planung\"\n"
+                "  set MLEDESCR " +
+                scriptWord(english ? "State of the design" : "Stand der Planung") +
+                "\n"
                 "  press PBNEXT\n");
     p.shownFromHere();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -74,26 +83,33 @@ TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
     for (const char* name : {"TPXDATA.INF", "TPXDATA.TXT", "KXSET.DBF"})
         EXPECT_TRUE(tpxWizardHas(entries, name)) << name << testing::PrintToString(entries);
 
-    p.setScript(
-        "dialog CADPNDIALOG\n"
-        "  set ODCTVDIR Zweit\n"
-        "  press OCCPBOK\n"
-        "box 6 Query\n"
-        "box 6 Einrichten\n"
-        "file " +
-        package +
-        "\n"
-        "dialog TPXINDIALOG\n"
-        "  press PBNEXT\n"
-        "  press PBBROWSE\n"
-        "  show MLEDESCR\n"
-        "  press PBNEXT\n"
-        "box 6 Fortfahren\n"
-        "box 6 sicher\n"
-        "dialog TPXINDETAILDIALOG\n"
-        "  show PBSTANDARD\n"
-        "  press PBREDIR\n"
-        "box 1 abgeschlossen\n");
+    // The questions' own lines first: the project's questions answer by the
+    // caption "Query", which the English questions have as well.
+    p.setScript("box 6 " + scriptWord(p.uiText("Alle Daten auf dem aktuellen Projekt werden gelöscht. Fortfahren ?")) +
+                "\n"
+                "box 6 " +
+                scriptWord(p.uiText("Sind Sie sicher ?")) +
+                "\n"
+                "box 1 " +
+                scriptWord(p.uiText("Import Projektdaten abgeschlossen.")) +
+                "\n"
+                "dialog CADPNDIALOG\n"
+                "  set ODCTVDIR Zweit\n"
+                "  press OCCPBOK\n"
+                "box 6 Query\n" +
+                setUp +
+                "\n"
+                "file " +
+                package +
+                "\n"
+                "dialog TPXINDIALOG\n"
+                "  press PBNEXT\n"
+                "  press PBBROWSE\n"
+                "  show MLEDESCR\n"
+                "  press PBNEXT\n"
+                "dialog TPXINDETAILDIALOG\n"
+                "  show PBSTANDARD\n"
+                "  press PBREDIR\n");
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     const std::size_t boxesBefore = p.shown("box").size();
     ASSERT_TRUE(p.cad().command("IMPORTEVENT")) << dump(p);
@@ -108,7 +124,7 @@ TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
     EXPECT_NE(fs::readFile(second + "/TPX.INI").value_or("").find("IMPORT1"), std::string::npos) << dump(p);
     const auto boxes = p.shown("box");
     ASSERT_GT(boxes.size(), boxesBefore) << dump(p);
-    EXPECT_NE(boxes.back().at(2).find("Import Projektdaten abgeschlossen."), std::string::npos) << dump(p);
+    EXPECT_NE(boxes.back().at(2).find(p.uiText("Import Projektdaten abgeschlossen.")), std::string::npos) << dump(p);
 
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -121,6 +121,56 @@ TEST(ProgramWordPrint, EditorPrintsTheBillWithItsFixedDiscountToWord) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The editor's print of the cost calculation, a listing with discounts, asks
+// which fixed-amount discounts to list, the discount of the whole bill offered
+// in the base currency: in the UK edition, whose editor has no Word output,
+// the one way to that choice. The editor is a command of the German and UK
+// menus (the US menu lacks OXLVEVENT).
+class ProgramWordPrintIn : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramWordPrintIn, ::testing::Values("DE", "UK"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(ProgramWordPrintIn, EditorPrintPicksTheFixedDiscountsOfTheCostCalculation) {
+    Program p(editionRun("wordprint-discounts", GetParam()), GetParam());
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TABINPUT TABNACHL\n"
+                "  press PBNEW\n"
+                "  press PBPRINT\n"
+                "  press PBEND\n"
+                "dialog KXLVTABNACHLEDITDIALOG\n"
+                "  check RBGESAMT 1\n"
+                "  check RBFIX 1\n"
+                "  set SLEFIX 100\n"
+                "  press PBOK\n"
+                "dialog KXREPORTDIALOG\n"
+                "  set CBREPORTS " +
+                scriptWord(GetParam() == "DE" ? "Kostenermittlung" : "Cost calculation") +
+                "\n"
+                "  set CBTITLE " +
+                scriptWord(p.uiText("Angebot")) +
+                "\n"
+                "  press PBOK\n"
+                "  escape\n"
+                "dialog PICKDMNACHLDIALOG\n"
+                "  show LVNACHL\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const auto cls = classes(p);
+    for (const char* dialog : {"LVDIALOG", "KXLVTABNACHLEDITDIALOG", "KXREPORTDIALOG", "PICKDMNACHLDIALOG"})
+        EXPECT_NE(std::find(cls.begin(), cls.end(), dialog), cls.end()) << dialog << dump(p);
+    const auto listed = wordPrintControl(p, "LVNACHL");
+    ASSERT_FALSE(listed.empty()) << dump(p);
+    EXPECT_TRUE(wordPrintHolds(listed.back().at(3), p.uiText("Gesamtsumme"))) << dump(p);
+    EXPECT_TRUE(wordPrintHolds(listed.back().at(3), "100.00")) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 // A desktop without a program for the document's type: the opener fails, and
 // the user is told so and where the file is.
 TEST(ProgramWordPrint, DocumentTheDesktopCannotOpenIsToldWithItsPath) {

@@ -243,13 +243,14 @@ TEST_F(MasterData, EnglishEditionsNameGroupsAttributesAndLineStylesInEnglish) {
         const char* material;
         const char* style;
         const char* filter;
+        const char* mask;
     };
-    for (const Case& c :
-         {Case{"DE", "Aufmaß", "Steuerklemmen", "Steuerklemme", "Stromkreis duenn",
-               "MORVEN-Kalkulationsdatei einlesen"},
-          Case{"UK", "Take-off", "Control terminals", "Control terminal", "Circuit, thin", "Read MORVEN costing file"},
-          Case{"US", "Take-off", "Control terminals", "Control terminal", "Circuit, thin",
-               "Read MORVEN costing file"}}) {
+    for (const Case& c : {Case{"DE", "Aufmaß", "Steuerklemmen", "Steuerklemme", "Stromkreis duenn",
+                               "MORVEN-Kalkulationsdatei einlesen", "3 Titelebenen, Position 3"},
+                          Case{"UK", "Take-off", "Control terminals", "Control terminal", "Circuit, thin",
+                               "Read MORVEN costing file", "3 title levels, position 3"},
+                          Case{"US", "Take-off", "Control terminals", "Control terminal", "Circuit, thin",
+                               "Read MORVEN costing file", "3 title levels, position 3"}}) {
         SCOPED_TRACE(c.edition);
         const auto out = std::string(c.edition) == "DE" ? md : root / c.edition / "METADATA";
         if (out != md)
@@ -265,6 +266,13 @@ TEST_F(MasterData, EnglishEditionsNameGroupsAttributesAndLineStylesInEnglish) {
         // The filters: the description of the MORVEN import (id 2) shown, its id and file extension kept.
         EXPECT_EQ(field(out / "KXFILTER.DBF", "FID", 2, "FDESCR"), c.filter);
         EXPECT_EQ(field(out / "KXFILTER.DBF", "FID", 2, "FEXT"), "DAT");
+        // The stored OZ masks: the description shown, the mask kept.
+        tamo::dbf::Table masks;
+        ASSERT_TRUE(masks.open((out / "KXOZM.DBF").string(), tamo::dbf::Share::Shared));
+        std::string described;
+        for (masks.goTop(); !masks.eof(); masks.skip(1))
+            if (masks.getString("OZMASKE", true) == "112233PPP") described = masks.getString("DESCR", true);
+        EXPECT_EQ(described, c.mask);
     }
     struct Refused {
         const char* file;
@@ -273,7 +281,8 @@ TEST_F(MasterData, EnglishEditionsNameGroupsAttributesAndLineStylesInEnglish) {
     for (const Refused& r : {Refused{"kxman.tsv", "7\tGutschrift\t7\tGUTSCHR\n"},
                              Refused{"oxatts.tsv", "1200\tKlemmleiste\t1\t1\t0\t0\t\t0\t0\t0\t0\t0\n"},
                              Refused{"CIRCUITING.INI", "Style3=Steuerleitung punktiert\r\n"},
-                             Refused{"kxfilter.tsv", "1\tGAEB-Datei einlesen\t30\tD83\n"}}) {
+                             Refused{"kxfilter.tsv", "1\tGAEB-Datei einlesen\t30\tD83\n"},
+                             Refused{"kxozm.tsv", "4 Titelebenen, Position 2\t11223344PP\n"}}) {
         SCOPED_TRACE(r.file);
         const auto src = root / (std::string("src-") + r.file);
         stdfs::copy(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", src, stdfs::copy_options::recursive);
