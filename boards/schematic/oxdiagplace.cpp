@@ -3,7 +3,9 @@
 // recorded and the page breaks computed at the end.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "boards/schematic/oxdiag.h"
 #include "common/strings.h"
@@ -56,10 +58,24 @@ int OXDIAG::GETSYMSONROW(int limit, int startColumn, int startIndex, const std::
 }
 
 bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit) {
-    // The line order of the placement before is let go first, so that the
-    // new one is made in the memory it held.
+    // The sort lines of the placement before that nobody else holds are
+    // made again in place (a placement makes one per line, and a large net
+    // has many); the rest are let go. The line order itself is new.
+    std::vector<OXDIAGSORTLINEPTR> spareSortLines;
+    if (_XOSORT && _XOSORT.use_count() == 1) spareSortLines = std::move(_XOSORT->lines);
     _XOSORT.reset();
     _XOSORT = std::make_shared<OXDIAGSORT>();
+    std::size_t nextSpare = 0;
+    auto sortLine = [&](const OXDIAGUVPTR& uv, const OXDIAGLINEPTR& line, int row, int column) {
+        while (nextSpare < spareSortLines.size()) {
+            OXDIAGSORTLINEPTR& spare = spareSortLines[nextSpare++];
+            if (spare && spare.use_count() == 1) {
+                spare->INIT(uv, line, row, column);
+                return std::move(spare);
+            }
+        }
+        return std::make_shared<OXDIAGSORTLINE>(uv, line, row, column);
+    };
     clearFieldMatrix();
     // However the placement ends, what it left of the one before is cleared.
     struct Finish {
@@ -135,7 +151,7 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
             }
             if (line->_XLUVCONNECTION) continue;
 
-            _XOSORT->ADDLINE(std::make_shared<OXDIAGSORTLINE>(uv, line, currentRow, column));
+            _XOSORT->ADDLINE(sortLine(uv, line, currentRow, column));
             const int lineRows = line->GETROWS(_XLWIRING);
             {
                 const auto start = INSERTFIELD(currentRow, column);

@@ -144,6 +144,33 @@ TEST_F(SchematicPages, ASecondPlacementShowsItsOwnObjectsAndCables) {
     EXPECT_EQ(a.use_count(), 1);
 }
 
+// The line order a placement leaves is its own: a sort line or a whole line
+// order someone holds (the line-order dialog) stays as it was when the lines
+// are placed again in another order.
+TEST_F(SchematicPages, ALineOrderHeldStaysAsTheNextPlacementFoundIt) {
+    pageLine(*root, 1, {pageObj("A")});
+    pageLine(*root, 2, {pageObj("B")});
+    auto order = [](const sch::OXDIAGSORT& sort) {
+        std::string out;
+        for (const auto& l : sort.lines) out += l->_XCOZ + "@" + std::to_string(l->_XIROW) + " ";
+        return out;
+    };
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    const std::string first = order(*g->_XOSORT);
+    EXPECT_EQ(first, "01@1 02@2 ");
+    const auto heldLine = g->_XOSORT->lines.front();
+    std::swap(root->_XALINES[0], root->_XALINES[1]);
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(order(*g->_XOSORT), "02@1 01@2 ");
+    EXPECT_EQ(heldLine->_XCOZ + "@" + std::to_string(heldLine->_XIROW), "01@1");
+    EXPECT_NE(heldLine, g->_XOSORT->lines.front());
+    const auto heldOrder = g->_XOSORT;
+    std::swap(root->_XALINES[0], root->_XALINES[1]);
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(order(*g->_XOSORT), first);
+    EXPECT_EQ(order(*heldOrder), "02@1 01@2 ");
+}
+
 // ---- page breaks and page queries
 
 TEST_F(SchematicPages, PageBreakCases) {
