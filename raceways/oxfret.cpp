@@ -4,6 +4,7 @@
 
 #include "app/ui/laterdialog.h"
 #include "app/values/inputcheck.h"
+#include "app/values/usunits.h"
 
 #include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
@@ -97,21 +98,26 @@ OXFRETDIALOG::OXFRETDIALOG(QWidget* owner, bool calledByCad, bool createMode)
         return;
     }
 
+    // The lengths are shown in the edition's units; so are their labels.
+    for (const char* label : {"FIXEDTEXT1", "FIXEDTEXT2", "FIXEDTEXT3", "FIXEDTEXT4"})
+        control(label)->setCaption(app::usUnits().UNITCAPTION(control(label)->caption()));
     const auto& par = receivedParameters();
-    get<gui::Edit>("SLEX").setText(metres(par[0]));
-    get<gui::Edit>("SLEY").setText(metres(par[1]));
+    get<gui::Edit>("SLEX").setText(shown(metres(par[0])));
+    get<gui::Edit>("SLEY").setText(shown(metres(par[1])));
     std::string symbolOz, typeOz;
     if (createMode_) {
-        get<gui::Edit>("SLEZ").setText(symbols::defaultText(kFretZ, "0.1"));
+        get<gui::Edit>("SLEZ").setText(shown(symbols::defaultText(kFretZ, "0.1")));
         get<gui::Edit>("SLEMACRO").setText(symbols::defaultText(kFretMacro, "($X0)x($Y0)x($Z0)"));
-        get<gui::Edit>("SLEHEIGHT").setText(metres(par[2]));
+        get<gui::Edit>("SLEHEIGHT").setText(shown(metres(par[2])));
         symbolOz = symbols::defaultText(kFretSym, "");
     } else {
-        get<gui::Edit>("SLEZ").setText(openingDecimals(num::val(object_->GETPROPVALUE(OXI::KPROPDIMENSIONZ)), 3));
+        get<gui::Edit>("SLEZ").setText(
+            shown(openingDecimals(num::val(object_->GETPROPVALUE(OXI::KPROPDIMENSIONZ)), 3)));
         get<gui::Edit>("SLEMACRO").setText(object_->GETPROPVALUE(OXI::KPROPDIMENSIONMACRO));
         common::OXGPOINT3D at;
         at.FROMSTRING(object_->GETPROPVALUE(OXI::KPROPCADCOORD3D));
-        get<gui::Edit>("SLEHEIGHT").setText(common::trimSpaces(num::str(settings_->SYSTEMTOMETRIC(at.Z()), 10, 3)));
+        get<gui::Edit>("SLEHEIGHT")
+            .setText(shown(common::trimSpaces(num::str(settings_->SYSTEMTOMETRIC(at.Z()), 10, 3))));
         get<gui::Edit>("SLEHEIGHT").disable();
         get<gui::Button>("PBLEVEL").disable();
         get<gui::Button>("PBSYM").disable();
@@ -132,6 +138,15 @@ OXFRETDIALOG::OXFRETDIALOG(QWidget* owner, bool calledByCad, bool createMode)
 OXFRETDIALOG::~OXFRETDIALOG() = default;
 
 std::string OXFRETDIALOG::field(const char* name) const { return get<gui::Edit>(name).text(); }
+
+std::string OXFRETDIALOG::length(const char* name) const {
+    const std::string text = field(name);
+    return common::trimSpaces(text).empty() ? text : app::usUnits().STR2DEC(text);
+}
+
+std::string OXFRETDIALOG::shown(const std::string& stored) {
+    return app::usUnits().STR2IMP(stored, std::nullopt, std::nullopt, true);
+}
 
 std::string OXFRETDIALOG::metres(const std::string& drawingUnits) const {
     const double value = settings_ ? settings_->SYSTEMTOMETRIC(num::val(drawingUnits)) : 0.0;
@@ -171,7 +186,8 @@ bool OXFRETDIALOG::CHECKINPUT() {
         {"SLEHEIGHT", -99.999, 99.999, true, "Ungültiger Wert für Höhe (-99.999 - 99.999)."},
     };
     for (const Rule& r : rules) {
-        if (app::CHECK_REAL_INPUT(field(r.field), r.minimum, r.maximum, r.empty, false)) continue;
+        // The US edition takes feet-inch text.
+        if (app::CHECK_REAL_INPUT(field(r.field), r.minimum, r.maximum, r.empty, true)) continue;
         ERRMSG(r.message);
         control(r.field)->setFocus();
         return false;
@@ -181,7 +197,7 @@ bool OXFRETDIALOG::CHECKINPUT() {
 }
 
 std::string OXFRETDIALOG::EXPANDMACRO() const {
-    return expandOpeningMacro(field("SLEMACRO"), field("SLEX"), field("SLEY"), field("SLEZ"));
+    return expandOpeningMacro(field("SLEMACRO"), length("SLEX"), length("SLEY"), length("SLEZ"));
 }
 
 bool OXFRETDIALOG::GETLAYER() {
@@ -191,7 +207,7 @@ bool OXFRETDIALOG::GETLAYER() {
 
 void OXFRETDIALOG::storeDefaults() {
     auto& store = symbols::symbolSettings();
-    store.SETDEFAULT(kFretZ, Value(field("SLEZ")));
+    store.SETDEFAULT(kFretZ, Value(length("SLEZ")));
     store.SETDEFAULT(kFretMacro, Value(field("SLEMACRO")));
     store.SETDEFAULT(kFretSym, Value(symbol_ ? symbol_->_XCOZ : std::string()));
     store.SETDEFAULT(kFretType, Value(symbol_ ? symbol_->_XCTYPEOZ : std::string("0")));
@@ -201,8 +217,8 @@ void OXFRETDIALOG::PBOK() {
     if (!symbol_ || !CHECKINPUT()) return;
     if (createMode_ && !GETLAYER()) return;
     const std::string dimension = EXPANDMACRO();
-    std::vector<std::string> results{field("SLEX"),     field("SLEY"), field("SLEZ"),   field("SLEHEIGHT"),
-                                     field("SLEMACRO"), dimension,     BUILDVISSTRING()};
+    std::vector<std::string> results{length("SLEX"),    length("SLEY"), length("SLEZ"),  length("SLEHEIGHT"),
+                                     field("SLEMACRO"), dimension,      BUILDVISSTRING()};
     if (createMode_) {
         // A cancelled size question hands over nothing: the dialog stays
         // open as it was, and nothing is stored.
@@ -220,7 +236,7 @@ void OXFRETDIALOG::PBOK() {
         storeDefaults();
         object_->SETPROPVALUE(OXI::KPROPDIMENSIONMACRO, common::trimSpaces(field("SLEMACRO")));
         object_->SETPROPVALUE(OXI::KPROPDIMENSIONSTRING, dimension);
-        object_->SETPROPVALUE(OXI::KPROPDIMENSIONZ, common::trimSpaces(field("SLEZ")));
+        object_->SETPROPVALUE(OXI::KPROPDIMENSIONZ, common::trimSpaces(length("SLEZ")));
         // Stored as it goes back (refreshed); a failed step leaves the
         // dialog open without a job.
         const app::WindowHandle owner = app::handleOf(window());

@@ -59,6 +59,11 @@ public:
 
 private:
     std::string field(const char* name) const;
+    // A length field's text as it is stored and handed over: as typed, in
+    // the US edition decimal feet from the feet-inch text; empty stays empty.
+    std::string length(const char* name) const;
+    // A stored length as the dialog shows it: in the US edition feet-inch text.
+    static std::string shown(const std::string& stored);
     // A length in drawing units as the dialog shows it: metres, 3 decimals.
     std::string metres(const std::string& drawingUnits) const;
     void storeDefaults();

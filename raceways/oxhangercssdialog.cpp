@@ -47,6 +47,12 @@ OXHANGERCSSDIALOG::OXHANGERCSSDIALOG(QWidget* owner, bool calledByCad, std::shar
     : OXHANGERCSSWIN(owner, calledByCad), objects_(std::move(objects)) {
     setClassName("OXHANGERCSSDIALOG");
     setStatusToSend(app::kStatusCancel);
+    // The heights are shown in the edition's units; so are their labels.
+    control("FTHEIGHT")->setCaption(app::usUnits().UNITCAPTION(control("FTHEIGHT")->caption()));
+    for (int k = 1; k <= kCssBracketSlots; ++k) {
+        gui::Control* label = control(cssSlotName("FTHEIGHT", k));
+        label->setCaption(app::usUnits().UNITCAPTION(label->caption()));
+    }
     handedIn_ = objects_ != nullptr;
     if (!objects_) {
         objects_ = std::make_shared<objects::OXIDATAIPC>();

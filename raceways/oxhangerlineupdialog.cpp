@@ -58,6 +58,9 @@ OXHANGERREFLINEUPDIALOG::OXHANGERREFLINEUPDIALOG(QWidget* owner, bool calledByCa
     : OXHANGERREFLINEUPWIN(owner, calledByCad) {
     setClassName("OXHANGERREFLINEUPDIALOG");
     setStatusToSend(app::kStatusCancel);
+    // The distances are shown in the edition's units; so are their labels.
+    for (const char* label : {"FIXEDTEXT1", "FIXEDTEXT2", "FIXEDTEXT3", "FIXEDTEXT4"})
+        control(label)->setCaption(app::usUnits().UNITCAPTION(control(label)->caption()));
     for (const auto& f : kLineUpFlags) get<gui::Button>(f.control).setChecked(lineUpDefaultOn(f.key));
     for (const auto& d : kLineUpDistances)
         get<gui::Edit>(d.control).setText(app::usUnits().STR2IMP(lineUpDefaultText(d.key, d.def)));
@@ -98,7 +101,13 @@ void OXHANGERREFLINEUPDIALOG::PBSPECHANGERS() {
     if (chooser._XSIRC == -1) return;
     chooser.SHOW();
     if (chooser._XSIRC != 0) return;
-    get<gui::Edit>("SLEOFFSET90").setText(app::usUnits().STR2IMP(hangerOffsetText(chooser._XFMOUNTINGOFFSET)));
+    // The catalogue gives the mounting offset in metres; the edit shows and
+    // stores the edition's unit.
+    app::USUNITS& units = app::usUnits();
+    const double offset = app::USUNITS::mode() == app::USUNITS::Mode::Imperial
+                              ? units.METERS2FEET(chooser._XFMOUNTINGOFFSET)
+                              : chooser._XFMOUNTINGOFFSET;
+    get<gui::Edit>("SLEOFFSET90").setText(units.STR2IMP(hangerOffsetText(offset)));
     get<gui::Button>("PBOK").setEnabled(true);
 }
 

@@ -47,6 +47,9 @@ std::unique_ptr<automation::Server> publishProgramDriver(const automation::Bus& 
     server->addMethod("Command", {"s"}, [](const automation::Values& a, const automation::ReplyHandle& r) {
         const std::string op = automation::toText(a[0]);
         TAMOCADWINDOW* w = mainWindow();
+        // A command the window's menu does not offer is one no user of this
+        // edition can give: the log says so, for the census of the cases.
+        if (gui::test::scripted()) gui::test::record({"command", op, w && w->offersItemFor(op) ? "menu" : "outside"});
         const bool known = w && w->offers(op) &&
                            (hasMainWindowCommand(op) || op == "ABOUTEVENT" || op == "TAMOCADENDE");
         if (!known) {

@@ -346,6 +346,13 @@ bool ShellWindow::hasItem(int id) const { return d->actions.count(id) != 0; }
 
 std::vector<int> ShellWindow::itemIds() const { return d->order; }
 
+bool ShellWindow::offersItemFor(const std::string& operation) const {
+    if (operation.empty()) return false;
+    for (const auto& [id, op] : d->operations)
+        if (op == operation) return true;
+    return false;
+}
+
 std::string ShellWindow::itemText(int id) const {
     auto it = d->actions.find(id);
     return it == d->actions.end() ? std::string() : it->second->text().toStdString();

@@ -97,6 +97,9 @@ public:
     void on(int id, std::function<void()> handler);
     void on(const std::string& operation, std::function<void()> handler);
     std::vector<int> itemIds() const;  // every menu item, popups included, in menu order
+    // Whether a menu item of the window runs the operation (the toolbar and
+    // the keys run menu items): what a user can reach on the window.
+    bool offersItemFor(const std::string& operation) const;
     std::string itemText(int id) const;
     void trigger(int id);  // as if chosen (tests)
     // The accelerator key `sequence` ("F1", "Ctrl+P", "STRG+P") pressed on

@@ -585,6 +585,7 @@ std::string sourceDialogFolder() { return (stdfs::path(TAMO_MASTERDATA_SOURCE).p
 std::string englishCensusFolder() { return censusFolder() + "/english"; }
 std::string sourceEnglishOpenList() { return TAMO_ENGLISH_OPEN_LIST; }
 std::string sourceGermanRunsOnlyList() { return TAMO_GERMAN_RUNS_ONLY_LIST; }
+std::string sourceCommandsOutsideMenusList() { return TAMO_COMMANDS_OUTSIDE_MENUS_LIST; }
 std::string sourceReportTable() { return (stdfs::path(TAMO_MASTERDATA_SOURCE) / "oxreps.tsv").string(); }
 
 void Program::recordCensus() const {
@@ -594,6 +595,9 @@ void Program::recordCensus() const {
         if (f.size() > 3 && (f[0] == "dialog" || f[0] == "window-shown")) seen.insert("dialog " + f[3]);
         if (f.size() > 2 && f[0] == "page") seen.insert("dialog " + f[2]);
         if (f.size() > 1 && f[0] == "report") seen.insert("report " + f[1]);
+        // A command given by name that the edition's menu does not offer.
+        if (f.size() > 2 && f[0] == "command" && f[2] == "outside")
+            seen.insert("command-outside " + edition_ + ":" + f[1]);
     }
     // A run of an English edition notes its dialogs once more, so that the
     // census can name the dialogs only German runs open.

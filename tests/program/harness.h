@@ -280,5 +280,8 @@ std::string englishCensusFolder();
 std::string sourceEnglishOpenList();
 // The dialogs only German runs open, with the reason (the census).
 std::string sourceGermanRunsOnlyList();
+// The commands cases give by name that their edition's menu does not offer,
+// with the reason (the census).
+std::string sourceCommandsOutsideMenusList();
 
 }  // namespace tamo::harness

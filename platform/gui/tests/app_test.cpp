@@ -193,6 +193,11 @@ TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar) {
     EXPECT_TRUE(sw.isItemEnabled(101));
     EXPECT_FALSE(sw.isItemEnabled(102));  // GRAYED
     EXPECT_TRUE(sw.isItemChecked(111));
+    // What a user can reach on the window: a grayed item too, no other.
+    EXPECT_TRUE(sw.offersItemFor("OPENEVENT"));
+    EXPECT_TRUE(sw.offersItemFor("SAVEEVENT"));
+    EXPECT_FALSE(sw.offersItemFor("PRINTEVENT"));
+    EXPECT_FALSE(sw.offersItemFor(""));
 
     std::vector<std::string> ran;
     sw.on("OPENEVENT", [&] { ran.push_back("open"); });

@@ -274,6 +274,40 @@ TEST(ProgramCensus, EveryDialogOpenedInGermanIsOpenedInAnEnglishEdition) {
                 english, listed.size());
 }
 
+// A case gives a main-window command by name only where its edition's menu
+// offers it (a user chooses it there, with its key or its toolbar button), or
+// the list names why it may: a case reaching a dialog of another edition, or
+// what no menu of the edition holds. A listed command no case gives so any
+// more is struck from the list.
+TEST(ProgramCensus, CommandsGivenByNameAreOnTheEditionsMenu) {
+    if (!std::getenv("TAMO_PROGRAM_CENSUS"))
+        GTEST_SKIP() << "reads what the program cases gave: ctest runs it after them (test_program_census)";
+    const std::set<std::string> opened = censusOpened();
+    ASSERT_FALSE(opened.empty()) << "no notes in " << censusFolder();
+    std::map<std::string, std::string> listed;  // "<edition>:<command>" -> why
+    std::ifstream in(sourceCommandsOutsideMenusList());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
+        if (t1 == std::string::npos) continue;
+        listed[line.substr(0, t1) + ":" + line.substr(t1 + 1, t2 == std::string::npos ? t2 : t2 - t1 - 1)] =
+            t2 == std::string::npos ? "" : line.substr(t2 + 1);
+    }
+    std::set<std::string> given;
+    for (const auto& entry : opened)
+        if (entry.rfind("command-outside ", 0) == 0) given.insert(entry.substr(16));
+    for (const auto& g : given)
+        EXPECT_TRUE(listed.count(g)) << g << " is given by a case although the edition's menu does not offer it: "
+                                     << "choose it where a user can, or name why in "
+                                     << sourceCommandsOutsideMenusList();
+    for (const auto& [g, why] : listed) {
+        EXPECT_TRUE(given.count(g)) << g << " of " << sourceCommandsOutsideMenusList()
+                                    << " is given outside the menu by no case now: strike it";
+        EXPECT_FALSE(why.empty()) << g << " of " << sourceCommandsOutsideMenusList() << " gives no reason";
+    }
+    std::printf("%zu commands given outside their edition's menu, each with its reason\n", given.size());
+}
+
 // What the English editions' screens showed of German words and untranslated
 // marks, by (where, what): the editions and runs that showed it and a line.
 struct CensusShown {

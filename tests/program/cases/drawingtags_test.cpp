@@ -19,24 +19,29 @@ namespace {
 
 std::string tagCasePad(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
 
-// The drawing's settings record, with a standard text height.
-objects::OXIOBJECT tagCaseSettings() {
+// The drawing's settings record, with a standard text height in drawing units.
+objects::OXIOBJECT tagCaseSettings(const std::string& textHeight) {
     objects::OXIOBJECT settings;
     settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
     settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "50");
     settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "0.05");
-    settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSTEXTHEIGHT, "2.5");
+    settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSTEXTHEIGHT, textHeight);
     return settings;
 }
 
-// Services of the CAD side, in the editions whose demos draw in metres as
-// the tags' heights are given (the US demo draws in feet).
+// Services of the CAD side. Tag heights are drawing units, shown and
+// answered as the drawing holds them: metres in the German and UK demos,
+// feet in the US demo, whose tags stand a tenth as high.
 class DrawingTagsIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, DrawingTagsIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, DrawingTagsIn, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(DrawingTagsIn, TagDialogsAnswerTheCadSide) {
     Program p(editionRun("drawingtags", GetParam()), GetParam());
+    const bool us = GetParam() == "US";
+    // A tag's height as the CAD side keeps it and as the list writes it.
+    const std::string text = us ? "0.25" : "2.5", shownText = us ? "0.25" : "2.50";
+    const std::string room = us ? "0.1" : "1", shownRoom = us ? "0.10" : "1.00";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXATTRIB.DB");
@@ -45,11 +50,15 @@ TEST_P(DrawingTagsIn, TagDialogsAnswerTheCadSide) {
     p.allowFile("OXICAD.IPC");
     {
         std::ofstream tags(p.layout().temp() + "/OXATTRIB.DB", std::ios::binary);
-        tags << "LEUCHTE\r\n0\r\n2.5\r\n0\r\n"
-                "RAUM\r\n8\r\n1\r\n1\r\n"
-                "OX_3DPOS\r\n0\r\n1000\r\n0\r\n"
-                "TYP\r\n0\r\n2.5\r\n1\r\n"
-                "LEUCHTE\r\n4\r\n2.5\r\n0\r\n";
+        tags << "LEUCHTE\r\n0\r\n"
+             << text << "\r\n0\r\n"
+             << "RAUM\r\n8\r\n"
+             << room << "\r\n1\r\n"
+             << "OX_3DPOS\r\n0\r\n1000\r\n0\r\n"
+             << "TYP\r\n0\r\n"
+             << text << "\r\n1\r\n"
+             << "LEUCHTE\r\n4\r\n"
+             << text << "\r\n0\r\n";
     }
     p.setScript(
         "dialog CADPNDIALOG\n"
@@ -75,7 +84,7 @@ TEST_P(DrawingTagsIn, TagDialogsAnswerTheCadSide) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_EQ(saveThroughCad(p, {tagCaseSettings()}), "") << dump(p);
+    ASSERT_EQ(saveThroughCad(p, {tagCaseSettings(text)}), "") << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     ASSERT_TRUE(open.result() == automation::Value(true)) << dump(p);
@@ -91,25 +100,26 @@ TEST_P(DrawingTagsIn, TagDialogsAnswerTheCadSide) {
         if (c.at(2) == "LVATTS") list = unescape(c.at(3));
     // The description comes from the current library's tag tree.
     const std::string on = p.uiText("(ein)"), off = p.uiText("(aus)");
-    EXPECT_EQ(list, ";LEUCHTE;2.50;" + off + ";|;OX_3DPOS;1000.00;" + off + ";" + p.uiText("3D-Position Symbol") +
-                        "|;RAUM;1.00;" + on + ";|;TYP;2.50;" + on + ";" + p.dataText("Ausführungsart"))
+    EXPECT_EQ(list, ";LEUCHTE;" + shownText + ";" + off + ";|;OX_3DPOS;1000.00;" + off + ";" +
+                        p.uiText("3D-Position Symbol") + "|;RAUM;" + shownRoom + ";" + on + ";|;TYP;" + shownText +
+                        ";" + on + ";" + p.dataText("Ausführungsart"))
         << dump(p);
     EXPECT_EQ(testsupport::readAll(p.layout().temp() + "/OXATTRIB.CAD"),
               "1\r\n1\r\n1\r\n"
               "LEUCHTE\r\n" +
-                  tagCasePad("0") +
-                  "\r\n2.50\r\n2\r\n"
+                  tagCasePad("0") + "\r\n" + shownText +
+                  "\r\n2\r\n"
                   "RAUM\r\n" +
-                  tagCasePad("9") +
-                  "\r\n2.50\r\n1\r\n"
+                  tagCasePad("9") + "\r\n" + shownText +
+                  "\r\n1\r\n"
                   "OX_3DPOS\r\n" +
                   tagCasePad("0") +
                   "\r\n1000.00\r\n2\r\n"
                   "TYP\r\n" +
-                  tagCasePad("0") +
-                  "\r\n2.50\r\n2\r\n"
+                  tagCasePad("0") + "\r\n" + shownText +
+                  "\r\n2\r\n"
                   "LEUCHTE\r\n" +
-                  tagCasePad("4") + "\r\n2.50\r\n2\r\n")
+                  tagCasePad("4") + "\r\n" + shownText + "\r\n2\r\n")
         << dump(p);
 
     // 759: the letter comes back.

@@ -27,14 +27,16 @@ std::string hangerCaseValue(const cadsim::ObjectProperties& o, int tag) {
     return "<none>";
 }
 
-// The hanger services are the CAD side's; the cases give heights in metres,
-// as the German and UK editions show them.
+// The hanger services are the CAD side's; the cases type heights in metres,
+// as the German and UK editions show them, and in feet and inches in the US
+// edition, which stores decimal feet.
 class ProgramHangersIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramHangersIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramHangersIn, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(ProgramHangersIn, Service780EquipsBothRoutes) {
     Program p(editionRun("hangers", GetParam()), GetParam());
+    const bool us = GetParam() == "US";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
@@ -57,7 +59,12 @@ TEST_P(ProgramHangersIn, Service780EquipsBothRoutes) {
                 "  set LBALIGNMENT1 " +
                 scriptWord(p.uiText("Rechts")) +
                 "\n"
-                "  set SLEHEIGHT1 2.4\n"
+                "  show FTHEIGHT\n"
+                "  show FTHEIGHT1\n"
+                "  show SLEHEIGHT\n"
+                "  set SLEHEIGHT1 " +
+                std::string(us ? "8:0" : "2.4") +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -85,13 +92,17 @@ TEST_P(ProgramHangersIn, Service780EquipsBothRoutes) {
         << dump(p);
     EXPECT_EQ(shown["LBBRACKET1"], none + "|" + p.dataText("Ausleger 300") + "|" + p.dataText("Konsole 200"))
         << dump(p);
+    // The labels name the unit the heights are typed in.
+    const std::string height = p.uiText(us ? "Höhe [ft:in]:" : "Höhe [m]:");
+    EXPECT_EQ(shown["FTHEIGHT"], height) << dump(p);
+    EXPECT_EQ(shown["FTHEIGHT1"], height) << dump(p);
 
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value()) << dump(p);
     ASSERT_EQ(handed->size(), 2u) << dump(p);
     for (const auto& o : *handed) {
         EXPECT_EQ(hangerCaseValue(o, 411), "3;0;0.000;0.000;2;004") << dump(p);
-        EXPECT_EQ(hangerCaseValue(o, 412), "5;2;0.020;0.000;1;2.4") << dump(p);
+        EXPECT_EQ(hangerCaseValue(o, 412), us ? "5;2;0.020;0.000;1;8.000000" : "5;2;0.020;0.000;1;2.4") << dump(p);
         EXPECT_EQ(hangerCaseValue(o, 413), "") << dump(p);
     }
     EXPECT_EQ(hangerCaseValue((*handed)[1], 2), "2B1");
@@ -169,6 +180,7 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
 
 TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
     Program p(editionRun("lineup", GetParam()), GetParam());
+    const bool us = GetParam() == "US";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXICAD.IPC");
@@ -176,7 +188,11 @@ TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXHANGERREFLINEUPDIALOG\n"
                 "  show PBOK\n"
-                "  set SLEOFFSETSTART 0.3\n"
+                "  show FIXEDTEXT1\n"
+                "  show FIXEDTEXT4\n"
+                "  set SLEOFFSETSTART " +
+                std::string(us ? "1:0" : "0.3") +
+                "\n"
                 "  press PBSPECHANGERS\n"
                 "  show SLEOFFSET90\n"
                 "  check CBEND 0\n"
@@ -191,7 +207,10 @@ TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
                 "  set LBBRACKET1 " +
                 scriptWord(p.dataText("Konsole 200")) +
                 "\n"
-                "  set SLEHEIGHT1 2.4\n"
+                "  show FTHEIGHT1\n"
+                "  set SLEHEIGHT1 " +
+                std::string(us ? "8:0" : "2.4") +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -202,7 +221,11 @@ TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
     ASSERT_TRUE(p.service(779)) << dump(p);
     const auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
-    EXPECT_EQ(a.parameters, (std::vector<std::string>{"0.3", "0.000", "1.000", "0.050", "1", "1", "0", "1"}))
+    // The hanger's mounting offset of 0.050 m stands in the US edition as
+    // 0.164 ft, 1 31/32 inch.
+    EXPECT_EQ(a.parameters,
+              us ? (std::vector<std::string>{"1.000000", "0.000000", "1.000000", "0.164062", "1", "1", "0", "1"})
+                 : (std::vector<std::string>{"0.3", "0.000", "1.000", "0.050", "1", "1", "0", "1"}))
         << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERREFLINEUPDIALOG", "OXHANGERCSSDIALOG"}))
         << dump(p);
@@ -211,7 +234,14 @@ TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
     // OK waits for the rule or the hanger.
     EXPECT_EQ(shown["PBOK"].back(), "disabled") << dump(p);
     ASSERT_GE(shown["SLEOFFSET90"].size(), 4u) << dump(p);
-    EXPECT_EQ(shown["SLEOFFSET90"][3], "0.050") << dump(p);
+    EXPECT_EQ(shown["SLEOFFSET90"][3], us ? "0:1 31/32" : "0.050") << dump(p);
+    ASSERT_GE(shown["FIXEDTEXT1"].size(), 4u) << dump(p);
+    EXPECT_EQ(unescape(shown["FIXEDTEXT1"][3]), p.uiText(us ? "Abstand erste Abhängung vom Startpunkt  [ft:in]:"
+                                                            : "Abstand erste Abhängung vom Startpunkt  [m]:"))
+        << dump(p);
+    ASSERT_GE(shown["FIXEDTEXT4"].size(), 4u) << dump(p);
+    EXPECT_EQ(unescape(shown["FIXEDTEXT4"][3]), p.uiText(us ? "Versatz (90°) [ft:in]:" : "Versatz (90°) [m]:"))
+        << dump(p);
 
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value()) << dump(p);
@@ -220,7 +250,7 @@ TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
     EXPECT_EQ(hangerCaseValue(ref, 1), "oxIHangerRef") << dump(p);
     EXPECT_EQ(hangerCaseValue(ref, 2), "") << dump(p);
     EXPECT_EQ(hangerCaseValue(ref, 411), "3;0;0.000;0.000;2;004") << dump(p);
-    EXPECT_EQ(hangerCaseValue(ref, 412), "7;1;0.020;0.000;1;2.4") << dump(p);
+    EXPECT_EQ(hangerCaseValue(ref, 412), us ? "7;1;0.020;0.000;1;8.000000" : "7;1;0.020;0.000;1;2.4") << dump(p);
     // OK also hands the 3D export the hanger records of the reference.
     const auto job = cad.readSequentialAnswer();
     ASSERT_GE(job.size(), 3u) << dump(p);

@@ -95,10 +95,11 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
 // luminaires (DIALux starts on the file), close; DIALux places two luminaires
 // of the remembered type and saves the file; open again, import, and OK in
 // the match dialog sends the CAD side the job that places the symbols.
-// A service of the CAD side, in the editions whose demos draw in metres as
-// the room's points are given (the US demo draws in feet).
+// A service of the CAD side. DIALux works in metres and the dialog shows no
+// length: the CAD side hands the room's points metric in every edition, so
+// the US run gives them as the others do.
 class LightingExchangeIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, LightingExchangeIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, LightingExchangeIn, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(LightingExchangeIn, DialuxRoundTripEndsInTheJob) {

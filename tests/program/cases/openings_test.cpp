@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
@@ -140,22 +141,68 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// Service 768 is the CAD side's; the case gives sizes in metres, as the
-// German and UK editions show them.
-class ProgramOpeningsIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramOpeningsIn, ::testing::Values("DE", "UK"),
-                         [](const auto& info) { return info.param; });
+// Service 768 is the CAD side's. The German and UK demos draw in metres and
+// their dialog shows metres; the US demo draws in feet, and its dialog shows
+// and takes feet-inch text and hands decimal feet back.
+struct OpeningEditRun {
+    std::string edition;
+    List cadSizes;          // X and Y the CAD side sends
+    std::string insertion;  // the opening's insertion point
+    std::string typedZ;     // Z as the user types it
+    List captions;          // the labels of X, Y, Z and the height
+    List shownSizes;        // X, Y, Z and the height as shown
+    List answer;            // the job's values
+};
+
+void PrintTo(const OpeningEditRun& run, std::ostream* os) { *os << run.edition; }
+
+class ProgramOpeningsIn : public ::testing::TestWithParam<OpeningEditRun> {};
+INSTANTIATE_TEST_SUITE_P(
+    Editions, ProgramOpeningsIn,
+    ::testing::Values(OpeningEditRun{"DE",
+                                     {"0.8", "0.6"},
+                                     "1,2,2.5",
+                                     "0.2",
+                                     {"X [m]:", "Y [m]:", "Z [m]:", "Höhe [m]:"},
+                                     {"0.800", "0.600", "0.100", "2.500"},
+                                     {"0.800", "0.600", "0.2", "2.500", "($X0)x($Y0)/($Z2)", "0.800x0.600/0.20", ""}},
+                      OpeningEditRun{"UK",
+                                     {"0.8", "0.6"},
+                                     "1,2,2.5",
+                                     "0.2",
+                                     {"X [m]:", "Y [m]:", "Z [m]:", "Höhe [m]:"},
+                                     {"0.800", "0.600", "0.100", "2.500"},
+                                     {"0.800", "0.600", "0.2", "2.500", "($X0)x($Y0)/($Z2)", "0.800x0.600/0.20", ""}},
+                      OpeningEditRun{"US",
+                                     {"2.5", "2"},
+                                     "1,2,8.25",
+                                     "0:7 1/2",
+                                     {"X [ft:in]:", "Y [ft:in]:", "Z [ft:in]:", "Höhe [ft:in]:"},
+                                     {"2:6", "2:0", "0:3", "8:3"},
+                                     {"2.500000", "2.000000", "0.625000", "8.250000", "($X0)x($Y0)/($Z2)",
+                                      "2.500x2.000/0.63", ""}}),
+    [](const auto& info) { return info.param.edition; });
 
 TEST_P(ProgramOpeningsIn, EditedOpeningGoesBackToTheCadSide) {
-    Program p(editionRun("openingedit", GetParam()), GetParam());
+    const OpeningEditRun& run = GetParam();
+    Program p(editionRun("openingedit", run.edition), run.edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXFRETDIALOG\n"
                 "  show SLEDESCR\n"
+                "  show SLEX\n"
+                "  show SLEY\n"
+                "  show SLEZ\n"
                 "  show SLEHEIGHT\n"
-                "  set SLEZ 0.2\n"
+                "  show FIXEDTEXT1\n"
+                "  show FIXEDTEXT2\n"
+                "  show FIXEDTEXT3\n"
+                "  show FIXEDTEXT4\n"
+                "  set SLEZ " +
+                scriptWord(run.typedZ) +
+                "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -164,28 +211,31 @@ TEST_P(ProgramOpeningsIn, EditedOpeningGoesBackToTheCadSide) {
                                                             {2, "2C0"},
                                                             {3, "00203010001"},
                                                             {4, ""},
-                                                            {9, "1,2,2.5"},
+                                                            {9, run.insertion},
                                                             {350, "($X0)x($Y0)/($Z2)"},
-                                                            {352, "0.1"}}};
+                                                            {352, run.edition == "US" ? "0.25" : "0.1"}}};
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", opening));
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"0.8", "0.6"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", run.cadSizes, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(768)) << dump(p);
     const auto a = p.cad().readAnswer();
     EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG"})) << dump(p);
     auto shown = openingsShown(p);
     EXPECT_EQ(shown["SLEDESCR"], p.dataText("Wanddurchbruch")) << dump(p);
-    EXPECT_EQ(shown["SLEHEIGHT"], "2.500") << dump(p);
-    EXPECT_EQ(a.status, "JOB") << dump(p);
-    EXPECT_EQ(a.parameters, (List{"0.800", "0.600", "0.2", "2.500", "($X0)x($Y0)/($Z2)", "0.800x0.600/0.20", ""}))
+    EXPECT_EQ((List{shown["SLEX"], shown["SLEY"], shown["SLEZ"], shown["SLEHEIGHT"]}), run.shownSizes) << dump(p);
+    List captions;
+    for (const auto& c : run.captions) captions.push_back(p.uiText(c));
+    EXPECT_EQ((List{shown["FIXEDTEXT1"], shown["FIXEDTEXT2"], shown["FIXEDTEXT3"], shown["FIXEDTEXT4"]}), captions)
         << dump(p);
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, run.answer) << dump(p);
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value()) << dump(p);
     ASSERT_EQ(handed->size(), 1u) << dump(p);
     std::map<int, std::string> props;
     for (const auto& [tag, value] : (*handed)[0]) props[tag] = value;
     EXPECT_EQ(props[350], "($X0)x($Y0)/($Z2)");
-    EXPECT_EQ(props[351], "0.800x0.600/0.20");
-    EXPECT_EQ(props[352], "0.2");
+    EXPECT_EQ(props[351], run.answer[5]);
+    EXPECT_EQ(props[352], run.answer[2]);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -286,8 +286,8 @@ TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value()) << dump(p);
     ASSERT_EQ(handed->size(), 2u) << dump(p);
-    EXPECT_EQ(racewaySix((*handed)[0]), want);
-    EXPECT_EQ(racewaySix((*handed)[1]), want);
+    EXPECT_EQ(racewaySix((*handed)[0]), want) << dump(p);
+    EXPECT_EQ(racewaySix((*handed)[1]), want) << dump(p);
 
     // Cancel changes nothing.
     stdfs::remove(p.layout().temp() + "/OXICAD.IPC");

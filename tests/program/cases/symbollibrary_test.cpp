@@ -66,23 +66,41 @@ class SymbolLibraryIn : public ::testing::TestWithParam<std::string> {};
 INSTANTIATE_TEST_SUITE_P(Editions, SymbolLibraryIn, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
+// An update set in `set`: the symbol tests' library, its library 004 to be
+// imported as `outLib` (empty: into a free library the user picks), its
+// description and its trees' names as its maker, German or English, wrote
+// them.
+void writeUpdateSet(const Program& p, const std::string& set, const std::string& outLib) {
+    const std::string& edition = p.edition();
+    stdfs::create_directories(set);
+    struct Builder : symbols::testing::LibraryTest {
+        void TestBody() override {}
+        using LibraryTest::buildLibrary;
+        using LibraryTest::buildTrees;
+    } builder;
+    builder.buildLibrary(set);
+    auto rows = symbols::testing::fixtureRows("oxslgr.tsv");
+    for (auto& r : rows) r[1] = p.dataText(r[1]);
+    builder.buildTrees(set + "/OXSLGR.DBF", rows);
+    std::ofstream(set + "/LIB.UPD", std::ios::binary) << "[LIB]\r\nDescr=" << (edition == "DE" ? "Eigene" : "Own")
+                                                      << "\r\nInLIB=004\r\nOutLib=" << outLib << "\r\nDone=0\r\n";
+}
+
+// Whether the installation's library holds a symbol `oz`.
+bool librarySymbol(Program& p, const std::string& oz) {
+    dbf::Table t;
+    if (!t.open(p.layout().data() + "/METADATA/OXSL.DBF", dbf::Share::Shared, std::nullopt, true)) return false;
+    for (t.goTop(); !t.eof(); t.skip(1))
+        if (t.getString("OZ", true) == oz) return true;
+    return false;
+}
+
 TEST_P(SymbolLibraryIn, Service797ImportsAnUpdateSetAndAnswersCancel) {
     Program p(editionRun("symupdate", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    // The set: the symbol tests' library, its library 004 imported into the
-    // demo's as 012.
+    // The set's library 004 imported into the demo's as 012.
     const std::string set = p.layout().root + "/SET";
-    stdfs::create_directories(set);
-    {
-        struct Builder : symbols::testing::LibraryTest {
-            void TestBody() override {}
-            using LibraryTest::buildLibrary;
-        } builder;
-        builder.buildLibrary(set);
-    }
-    // The set's description as its maker, German or English, wrote it.
-    std::ofstream(set + "/LIB.UPD", std::ios::binary)
-        << "[LIB]\r\nDescr=" << (GetParam() == "DE" ? "Eigene" : "Own") << "\r\nInLIB=004\r\nOutLib=012\r\nDone=0\r\n";
+    writeUpdateSet(p, set, "012");
     p.setScript(
         "dialog SYMUPDATEDIALOG\n"
         "  press PBCANCEL\n"
@@ -101,16 +119,50 @@ TEST_P(SymbolLibraryIn, Service797ImportsAnUpdateSetAndAnswersCancel) {
     const std::string updText = testsupport::readAll(set + "/LIB.UPD");
     EXPECT_NE(updText.find("Done=1"), std::string::npos) << updText << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    bool found = false;
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(p.layout().data() + "/METADATA/OXSL.DBF", dbf::Share::Shared, std::nullopt, true));
-        for (t.goTop(); !t.eof(); t.skip(1)) found = found || t.getString("OZ", true) == "01201010001";
-    }
-    EXPECT_TRUE(found) << dump(p);
+    EXPECT_TRUE(librarySymbol(p, "01201010001")) << dump(p);
 }
 
-// Layers: one the library has (kept as it is) and one it lacks (copied).
+// A set without its target library: the pick list, under its own caption,
+// offers the free library numbers, a click picks one and the set's whole
+// tree goes into it (the resources list closed as it stands).
+TEST_P(SymbolLibraryIn, Service797ImportsASetIntoTheFreeLibraryPicked) {
+    Program p(editionRun("symupdate-free", GetParam()), GetParam());
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string set = p.layout().root + "/SET";
+    writeUpdateSet(p, set, "");
+    p.setScript(
+        "dialog SYMUPDATEDIALOG\n"
+        "  set SLEFILE " +
+        scriptWord(set + "/LIB.UPD") +
+        "\n"
+        "  press PBOK\n"
+        "dialog PICKCOLLECTIONDIALOG\n"
+        "  show LBCOLLECTION\n"
+        "  set LBCOLLECTION 015\n"
+        "dialog OXSLRESMERGEDIALOG\n"
+        "  press PBCLOSE\n"
+        "box 1 " +
+        scriptWord(p.uiText("wird nun importiert.")) + "\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"SYMUPDATEDIALOG", "PICKCOLLECTIONDIALOG", "OXSLRESMERGEDIALOG"}))
+        << dump(p);
+    std::string caption, offered;
+    for (const auto& d : p.shown("dialog"))
+        if (d.size() > 2 && d[1] == "PICKCOLLECTIONDIALOG") caption = d[2];
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "LBCOLLECTION") offered = unescape(c[3]);
+    EXPECT_EQ(caption, p.uiText("Importieren als Bibliothek")) << dump(p);
+    // The demo's libraries 001 to 003 are taken; the numbers run on from 004.
+    EXPECT_EQ(offered.rfind("004|005|006|", 0), 0u) << offered << dump(p);
+    EXPECT_NE(offered.find("|015|"), std::string::npos) << offered << dump(p);
+    EXPECT_NE(testsupport::readAll(set + "/LIB.UPD").find("Done=1"), std::string::npos) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_TRUE(librarySymbol(p, "01501010001")) << dump(p);
+}
+
 TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
     Program p("symupdatelayers");
     ASSERT_TRUE(p.laidOut()) << p.problem();
