@@ -107,7 +107,7 @@ public:
     static std::size_t room(std::size_t lines) {
         const std::size_t n = lines, size = tableSize(lines);
         return Scratch::room<Slot>(size) + Scratch::room<std::uint32_t>(size) + Scratch::room<Key>(n) +
-               2 * Scratch::room<char>(n) + 2 * Scratch::room<Key>(n) + 5 * Scratch::room<std::uint32_t>(n) +
+               2 * Scratch::room<char>(n) + Scratch::room<Key>(n) + 5 * Scratch::room<std::uint32_t>(n) +
                Scratch::room<std::uint64_t>(n) + Scratch::room<std::uint32_t>(2 * n + 1) +
                Scratch::room<std::uint32_t>(2 * n);
     }
@@ -127,11 +127,9 @@ public:
         endPoint_ = scratch.take<std::uint32_t>(n);
         const std::span<std::uint32_t> startPoint = scratch.take<std::uint32_t>(n);
         counts_ = scratch.take<std::uint32_t>(n);
-        // The end points, looked up once every start point is in the table,
-        // and the start points, to check the points found.
+        // The end points, looked up once every start point is in the table.
         const std::span<Key> endKeys = scratch.take<Key>(n);
         const std::span<std::uint64_t> endHashes = scratch.take<std::uint64_t>(n);
-        const std::span<Key> startKeys = scratch.take<Key>(n);
         // Each segment is read once, in list order: whether it was used
         // before the run (a segment listed twice is read again when it is
         // asked for), whether anything else holds it, and its two points.
@@ -165,7 +163,6 @@ public:
             }
             twice_[i] = 0;
             startPoint[i] = kNone;
-            startKeys[i] = start.key;
             endKeys[i] = kNoKey;
             endHashes[i] = 0;
             if (!lines[i]) {
@@ -184,7 +181,7 @@ public:
                 (*shares)[i] = lines[i];
             }
             if (start.key != kNoKey) {
-                const std::uint32_t id = findOrAdd(start.key, start.hash, false);
+                const std::uint32_t id = findOrAdd(start.key, start.hash);
                 ++counts_[id];
                 startPoint[i] = id;
             }
@@ -193,25 +190,7 @@ public:
         }
         deferred_ = heldElsewhere || !shares;
         if (heldElsewhere) markListedTwice(lines, scratch.take(size, kNone));
-        findEnds(endKeys, endHashes, false);
-        // A slot tells a point by its check bits alone, so that a lookup
-        // waits for the table only, not for the point's coordinates as
-        // well. Whether every point was told right is asked afterwards, a
-        // segment after the other, with the coordinates of the points some
-        // places ahead asked for first; if two points were taken for one
-        // (their hashes alike in all bits), the table is built again, the
-        // coordinates compared at every step.
-        if (!toldRight(startKeys, startPoint, endKeys)) {
-            std::memset(static_cast<void*>(slots_.data()), 0xff, slots_.size_bytes());
-            points_ = 0;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (startKeys[i] == kNoKey) continue;
-                const std::uint32_t id = findOrAdd(startKeys[i], hash(startKeys[i]), true);
-                ++counts_[id];
-                startPoint[i] = id;
-            }
-            findEnds(endKeys, endHashes, true);
-        }
+        findEnds(endKeys, endHashes);
         // Each point's head goes to one array of words, its segments'
         // cells right after it in list order, and one head more closes the
         // last point's cells: one step along a chain reads the head and the
@@ -346,16 +325,16 @@ private:
     // table, the high ones its check bits.
     static std::uint64_t hash(const Key& k) { return mix(k.x ^ std::rotl(k.y, 21) ^ std::rotl(k.z, 42)); }
     static std::uint32_t check(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
-    // The point's number; with compare, the coordinates are compared as
-    // well as the check bits.
-    std::uint32_t find(const Key& k, std::uint64_t hash, bool compare) const {
+    // The point's number, or kNone. A slot tells a point by its check bits
+    // first; the coordinates are compared where they agree.
+    std::uint32_t find(const Key& k, std::uint64_t hash) const {
         for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
             const Slot s = slots_[i];
             if (s.id == kNone) return kNone;
-            if (s.check == check(hash) && (!compare || pointKeys_[s.id] == k)) return s.id;
+            if (s.check == check(hash) && pointKeys_[s.id] == k) return s.id;
         }
     }
-    std::uint32_t findOrAdd(const Key& k, std::uint64_t hash, bool compare) {
+    std::uint32_t findOrAdd(const Key& k, std::uint64_t hash) {
         for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (s.id == kNone) {
@@ -364,31 +343,49 @@ private:
                 counts_[s.id] = 0;
                 return s.id;
             }
-            if (s.check == check(hash) && (!compare || pointKeys_[s.id] == k)) return s.id;
+            if (s.check == check(hash) && pointKeys_[s.id] == k) return s.id;
+        }
+    }
+    // The first point of the slots from the hash's home on whose check bits
+    // agree, its coordinates asked for; kNone when an empty slot comes first
+    // (then there is no such point).
+    std::uint32_t candidate(const Key& k, std::uint64_t hash) const {
+        if (k == kNoKey) return kNone;
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            const Slot s = slots_[i];
+            if (s.id == kNone) return kNone;
+            if (s.check == check(hash)) {
+                __builtin_prefetch(pointKeys_.data() + s.id);
+                return s.id;
+            }
         }
     }
 
-    void findEnds(std::span<const Key> endKeys, std::span<const std::uint64_t> endHashes, bool compare) {
+    // Every end point looked up in one pass, in three steps a few segments
+    // apart, so that no step waits for memory: the slot of the end point two
+    // steps ahead is asked for, the candidate of the one a step ahead read
+    // from its slot and its coordinates asked for, and this one's candidate
+    // compared. A candidate whose coordinates differ (two points whose
+    // hashes agree in all bits the table reads) is looked up from its home
+    // on, comparing at every step.
+    void findEnds(std::span<const Key> endKeys, std::span<const std::uint64_t> endHashes) {
         const std::size_t n = endKeys.size();
+        for (std::size_t i = 0; i < std::min(n, 2 * kAhead); ++i)
+            __builtin_prefetch(slots_.data() + (endHashes[i] & mask_));
+        std::uint32_t ahead[kAhead];
+        for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = candidate(endKeys[i], endHashes[i]);
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(slots_.data() + (endHashes[i + kAhead] & mask_));
-            endPoint_[i] = endKeys[i] != kNoKey ? find(endKeys[i], endHashes[i], compare) : kNone;
-        }
-    }
-    // Whether each segment's points are those of the numbers it was given.
-    bool toldRight(std::span<const Key> startKeys, std::span<const std::uint32_t> startPoint,
-                   std::span<const Key> endKeys) const {
-        const std::size_t n = startKeys.size();
-        bool right = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) {
-                if (startPoint[i + kAhead] != kNone) __builtin_prefetch(pointKeys_.data() + startPoint[i + kAhead]);
-                if (endPoint_[i + kAhead] != kNone) __builtin_prefetch(pointKeys_.data() + endPoint_[i + kAhead]);
+            if (i + 2 * kAhead < n) __builtin_prefetch(slots_.data() + (endHashes[i + 2 * kAhead] & mask_));
+            const std::uint32_t c = ahead[i % kAhead];
+            if (i + kAhead < n) ahead[i % kAhead] = candidate(endKeys[i + kAhead], endHashes[i + kAhead]);
+            if (c == kNone) {
+                endPoint_[i] = kNone;
+            } else if (pointKeys_[c] == endKeys[i]) {
+                endPoint_[i] = c;
+            } else {
+                endPoint_[i] = find(endKeys[i], endHashes[i]);
             }
-            right &= startPoint[i] == kNone || pointKeys_[startPoint[i]] == startKeys[i];
-            right &= endPoint_[i] == kNone || pointKeys_[endPoint_[i]] == endKeys[i];
         }
-        return right;
     }
 
     // Which of the segments held elsewhere are listed more than once (a

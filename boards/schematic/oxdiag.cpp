@@ -314,6 +314,7 @@ bool OXDIAG::CUMLINES() {
                 std::stable_sort(list.begin(), list.end(),
                                  [](const Entry& a, const Entry& b) { return a.zone < b.zone; });
             line->_XAOBJECTS.clear();
+            line->forgetZones();
             for (const Entry& e : list) {
                 e.representative->REMOVESATELITES();
                 e.representative->RESETSUBDIAG();

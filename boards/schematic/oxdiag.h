@@ -242,6 +242,17 @@ private:
     class FieldStore;
     std::shared_ptr<FieldStore> fieldStore_;
     std::shared_ptr<OXDIAGFIELD> newField();
+    // A new cell showing the object and cable given: a cell taken again that
+    // showed the same keeps them, with no count of shares touched (a
+    // placement after another on the same analysis lays out the same cells).
+    std::shared_ptr<OXDIAGFIELD> newField(const OXDIAGOBJECTPTR& sym, const OXDIAGCABLEPTR& cable);
+    // The matrix's slot of a cell, the matrix grown to hold it (nullptr
+    // outside it).
+    std::shared_ptr<OXDIAGFIELD>* fieldSlot(int row, int column);
+    // INSERTFIELD with the cell's object and cable set; with keepSym a cell
+    // that was there already keeps its object.
+    std::shared_ptr<OXDIAGFIELD> insertField(int row, int column, const OXDIAGOBJECTPTR& sym,
+                                             const OXDIAGCABLEPTR& cable, bool keepSym = false);
     // At the start of a placement, with the matrix empty: the store again
     // when nobody holds its cells any more, else a new one.
     void restartFieldStore();

@@ -83,6 +83,10 @@ OXDIAGOBJECT& OXDIAGOBJECT::ADDCONNECTION(const OXDIAGCABLEPTR& cable, const OXD
 
 bool OXDIAGOBJECT::BUILDSUBDIAG(int level, OXDIAGOBJECT* root, int depth) {
     if (!root) root = this;
+    // An object with nothing stacked on it and no sub-diagram left has nothing
+    // to build: each placement walks every object, so such an object (most
+    // of them) is only read, not written.
+    if (_XASTACKEDLINES.empty() && _XASUBDIAGOBJECTS.empty() && _XASUBDIAGMATRIX.empty() && _XSIMAXY <= 0) return true;
     _XASUBDIAGOBJECTS.clear();
     if (level >= depth) return true;
     for (const auto& sub : _XASTACKEDLINES) {
@@ -120,10 +124,11 @@ bool OXDIAGOBJECT::BUILDSUBDIAGMATRIX() {
 }
 
 bool OXDIAGOBJECT::RESETSUBDIAG() {
-    _XASUBDIAGMATRIX.clear();
-    _XSIMAXX = 0;
-    _XSIMAXY = 0;
-    _XSIX = 0;
+    // Written only where something was set: most objects have no sub-diagram.
+    if (!_XASUBDIAGMATRIX.empty()) _XASUBDIAGMATRIX.clear();
+    if (_XSIMAXX != 0) _XSIMAXX = 0;
+    if (_XSIMAXY != 0) _XSIMAXY = 0;
+    if (_XSIX != 0) _XSIX = 0;
     return true;
 }
 
@@ -163,6 +168,7 @@ OXDIAGLINE& OXDIAGLINE::ADDCONNECTION(const OXDIAGCABLEPTR& cable, OXDIAGOBJECTP
                                       const OXDIAGOBJECTPTR& fromReference, bool forceSubLine) {
     to = GETLINKEDOBJECT(to);
     if (!forceSubLine && CHECKINLINE(fromHandle)) {
+        zones_.reset();
         _XACABLES.push_back(cable);
         _XAOBJECTS.push_back(std::move(to));
         return *this;
@@ -258,8 +264,9 @@ std::string OXDIAGLINE::GETZONEOZ() const {
     return {};
 }
 
-std::pair<std::string, std::string> OXDIAGLINE::zones() const {
-    std::pair<std::string, std::string> found;
+const std::pair<std::string, std::string>& OXDIAGLINE::zones() const {
+    if (zones_) return *zones_;
+    std::pair<std::string, std::string>& found = zones_.emplace();
     for (const auto& o : _XAOBJECTS) {
         if (found.first.empty()) found.first = o->GETPROPVALUE(regionKey());
         if (found.second.empty()) found.second = o->GETPROPVALUE(regionOzKey());
@@ -269,6 +276,7 @@ std::pair<std::string, std::string> OXDIAGLINE::zones() const {
 }
 
 OXDIAGLINE& OXDIAGLINE::REVERSE(const OXDIAGOBJECTPTR& object) {
+    zones_.reset();
     std::reverse(_XACABLES.begin(), _XACABLES.end());
     std::reverse(_XAOBJECTS.begin(), _XAOBJECTS.end());
     // The object that was last before the reversal now stands first.

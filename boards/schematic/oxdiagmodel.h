@@ -10,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -130,9 +131,17 @@ public:
     int GETROWS(bool wiring, int first = 0, int last = 0, bool ringCheck = false, bool oneMore = false) const;
     std::string GETZONE() const;
     std::string GETZONEOZ() const;
-    // Both of the above in one walk over the objects: {zone, zone OZ}.
-    std::pair<std::string, std::string> zones() const;
+    // Both of the above in one walk over the objects: {zone, zone OZ}. The
+    // walk is made once: the objects' zones are set while the analysis builds
+    // the line, so what it found holds until the chain changes (adding or
+    // reversing forgets it; whoever changes the objects otherwise calls
+    // forgetZones()). Every analysis builds its lines anew.
+    const std::pair<std::string, std::string>& zones() const;
+    void forgetZones() { zones_.reset(); }
     OXDIAGLINE& REVERSE(const OXDIAGOBJECTPTR& object);
+
+private:
+    mutable std::optional<std::pair<std::string, std::string>> zones_;
 };
 
 // One distribution point.

@@ -277,6 +277,36 @@ public:
         ++used_;
         return cell;
     }
+    // As above, the cell showing the object and cable. What the cell taken
+    // again held of them already stays where it is: moved aside and back,
+    // not released and shared anew.
+    OXDIAGFIELD* take(const OXDIAGOBJECTPTR& sym, const OXDIAGCABLEPTR& cable) {
+        if (used_ >= earlier_) {
+            OXDIAGFIELD* cell = take();
+            cell->_XOSYM = sym;
+            cell->_XOCABLE = cable;
+            return cell;
+        }
+        OXDIAGFIELD* cell = &blocks_[used_ / kBlock][used_ % kBlock];
+        const bool sameSym = cell->_XOSYM == sym, sameCable = cell->_XOCABLE == cable;
+        OXDIAGOBJECTPTR keptSym;
+        OXDIAGCABLEPTR keptCable;
+        if (sameSym) keptSym = std::move(cell->_XOSYM);
+        if (sameCable) keptCable = std::move(cell->_XOCABLE);
+        *cell = OXDIAGFIELD();
+        if (sameSym) {
+            cell->_XOSYM = std::move(keptSym);
+        } else {
+            cell->_XOSYM = sym;
+        }
+        if (sameCable) {
+            cell->_XOCABLE = std::move(keptCable);
+        } else {
+            cell->_XOCABLE = cable;
+        }
+        ++used_;
+        return cell;
+    }
     // A new placement begins: the cells given out so far are to be taken again.
     void restart() {
         earlier_ = std::max(earlier_, used_);
@@ -299,6 +329,11 @@ private:
 std::shared_ptr<OXDIAGFIELD> OXDIAG::newField() {
     if (!fieldStore_) fieldStore_ = std::make_shared<FieldStore>();
     return {fieldStore_, fieldStore_->take()};
+}
+
+std::shared_ptr<OXDIAGFIELD> OXDIAG::newField(const OXDIAGOBJECTPTR& sym, const OXDIAGCABLEPTR& cable) {
+    if (!fieldStore_) fieldStore_ = std::make_shared<FieldStore>();
+    return {fieldStore_, fieldStore_->take(sym, cable)};
 }
 
 void OXDIAG::restartFieldStore() {
@@ -332,7 +367,7 @@ std::shared_ptr<OXDIAGFIELD> OXDIAG::cellReference(const std::shared_ptr<OXDIAGF
     return inStore ? std::shared_ptr<OXDIAGFIELD>(std::shared_ptr<void>(), cell.get()) : cell;
 }
 
-std::shared_ptr<OXDIAGFIELD> OXDIAG::INSERTFIELD(int row, int column) {
+std::shared_ptr<OXDIAGFIELD>* OXDIAG::fieldSlot(int row, int column) {
     if (row < 1 || column < 1) return nullptr;
     while (static_cast<int>(fieldMatrix.size()) < row) {
         if (spareRows_.empty()) {
@@ -348,11 +383,33 @@ std::shared_ptr<OXDIAGFIELD> OXDIAG::INSERTFIELD(int row, int column) {
         if (cells.capacity() < static_cast<std::size_t>(column)) cells.reserve(std::max(column, 8));
         cells.resize(column);
     }
-    auto& cell = cells[column - 1];
+    return &cells[column - 1];
+}
+
+std::shared_ptr<OXDIAGFIELD> OXDIAG::INSERTFIELD(int row, int column) {
+    auto* slot = fieldSlot(row, column);
+    if (!slot) return nullptr;
+    auto& cell = *slot;
     if (!cell) {
         cell = newField();
         cell->_XIROW = row;
         cell->_XICOL = column;
+    }
+    return cell;
+}
+
+std::shared_ptr<OXDIAGFIELD> OXDIAG::insertField(int row, int column, const OXDIAGOBJECTPTR& sym,
+                                                 const OXDIAGCABLEPTR& cable, bool keepSym) {
+    auto* slot = fieldSlot(row, column);
+    if (!slot) return nullptr;
+    auto& cell = *slot;
+    if (!cell) {
+        cell = newField(sym, cable);
+        cell->_XIROW = row;
+        cell->_XICOL = column;
+    } else {
+        if (!keepSym) cell->_XOSYM = sym;
+        cell->_XOCABLE = cable;
     }
     return cell;
 }

@@ -3,7 +3,9 @@
 // recorded and the page breaks computed at the end.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "boards/schematic/oxdiag.h"
 #include "common/strings.h"
@@ -16,6 +18,9 @@ namespace {
 using objects::OXI;
 
 const char* const kPlaceTooSmall = "Gewählte Blattgrösse nicht ausreichend.";
+// The cable of a position past the line's cables: none.
+const OXDIAGCABLEPTR kNoCable;
+const OXDIAGOBJECTPTR kNoObject;
 
 // Columns an object takes on a row: its own cell and the extra cells of a wide sub-diagram.
 int placeObjectWidth(const OXDIAGOBJECT& object) {
@@ -53,7 +58,24 @@ int OXDIAG::GETSYMSONROW(int limit, int startColumn, int startIndex, const std::
 }
 
 bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit) {
+    // The sort lines of the placement before that nobody else holds are
+    // made again in place (a placement makes one per line, and a large net
+    // has many); the rest are let go. The line order itself is new.
+    std::vector<OXDIAGSORTLINEPTR> spareSortLines;
+    if (_XOSORT && _XOSORT.use_count() == 1) spareSortLines = std::move(_XOSORT->lines);
+    _XOSORT.reset();
     _XOSORT = std::make_shared<OXDIAGSORT>();
+    std::size_t nextSpare = 0;
+    auto sortLine = [&](const OXDIAGUVPTR& uv, const OXDIAGLINEPTR& line, int row, int column) {
+        while (nextSpare < spareSortLines.size()) {
+            OXDIAGSORTLINEPTR& spare = spareSortLines[nextSpare++];
+            if (spare && spare.use_count() == 1) {
+                spare->INIT(uv, line, row, column);
+                return std::move(spare);
+            }
+        }
+        return std::make_shared<OXDIAGSORTLINE>(uv, line, row, column);
+    };
     clearFieldMatrix();
     // However the placement ends, what it left of the one before is cleared.
     struct Finish {
@@ -129,7 +151,7 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
             }
             if (line->_XLUVCONNECTION) continue;
 
-            _XOSORT->ADDLINE(std::make_shared<OXDIAGSORTLINE>(uv, line, currentRow, column));
+            _XOSORT->ADDLINE(sortLine(uv, line, currentRow, column));
             const int lineRows = line->GETROWS(_XLWIRING);
             {
                 const auto start = INSERTFIELD(currentRow, column);
@@ -159,17 +181,15 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
             bool spreadCable = false;
             for (int idx = 1; idx <= std::min(lastIndex, count); ++idx) {
                 const OXDIAGOBJECTPTR& object = objects[idx - 1];
-                const OXDIAGCABLEPTR cable = idx - 1 < static_cast<int>(line->_XACABLES.size())
-                                                 ? line->_XACABLES[idx - 1]
-                                                 : OXDIAGCABLEPTR();
+                const OXDIAGCABLEPTR& cable = idx - 1 < static_cast<int>(line->_XACABLES.size())
+                                                  ? line->_XACABLES[idx - 1]
+                                                  : kNoCable;
                 const bool wraps = columnLimit != 0 && lastIndex < count;
                 const bool shown = selectedIsRoot || (object && object->GETUNIQUEHANDLE() == rootHandle);
                 std::shared_ptr<OXDIAGFIELD> cell;
                 if (shown) {
                     const int segmentRows = line->GETROWS(_XLWIRING, firstIndex, lastIndex, true, true);
-                    cell = INSERTFIELD(currentRow, col);
-                    cell->_XOSYM = object;
-                    cell->_XOCABLE = selectedIsRoot ? cable : OXDIAGCABLEPTR();
+                    cell = insertField(currentRow, col, object, selectedIsRoot ? cable : kNoCable);
                     cell->_XIROWS = segmentRows;
                     cell->_XASTACKEDLINES.clear();
                     rowList.emplace_back(currentRow, segmentRows);
@@ -205,12 +225,11 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
                     int extra = 0;
                     if (selectedIsRoot && object) {
                         extra = object->_XSIMAXX / 2;
-                        const OXDIAGCABLEPTR nextCable = idx < static_cast<int>(line->_XACABLES.size())
-                                                             ? line->_XACABLES[idx]
-                                                             : cable;
+                        const OXDIAGCABLEPTR& nextCable = idx < static_cast<int>(line->_XACABLES.size())
+                                                              ? line->_XACABLES[idx]
+                                                              : cable;
                         for (int e = 1; e <= extra; ++e) {
-                            const auto spread = INSERTFIELD(currentRow, col + e);
-                            spread->_XOCABLE = nextCable;
+                            const auto spread = insertField(currentRow, col + e, kNoObject, nextCable, true);
                             spread->_XIROWS = lineRows;
                             if (e >= 2) spread->_XLNOCABLETEXT = true;
                             if (ring || wraps) spread->_XLLOOP = true;

@@ -258,6 +258,55 @@ TEST_F(SchematicModel, Cases) {
              return out;
          },
          "01 01 22 22"},
+        {"zones of a line: the first object carrying each; a chain that grows or turns is walked anew",
+         [](SchematicModel&) {
+             auto zoned = [](const std::string& handle, const std::string& zone, const std::string& zoneOz) {
+                 auto o = std::make_shared<sch::OXDIAGOBJECT>();
+                 std::vector<std::pair<int, std::string>> props;
+                 if (!zone.empty()) props.emplace_back(OXI::KPROPREGION, zone);
+                 if (!zoneOz.empty()) props.emplace_back(OXI::KPROPREGIONOZ, zoneOz);
+                 o->READFROMOBJECTDATA(objectMemo(handle, "00201010001", props), kDwg);
+                 return o;
+             };
+             auto text = [](const sch::OXDIAGLINE& l) { return l.zones().first + "/" + l.zones().second; };
+             sch::OXDIAGUVS uvs;
+             auto& uv = addUv(uvs, obj("R", 1));
+             auto line = addLine(uv, 1, {obj("X1"), zoned("X2", "", "Z2"), zoned("X3", "Nord", "Z3")});
+             std::string out = text(*line) + " " + text(*line);
+             auto bare = addLine(uv, 2, {obj("Y1")});
+             out += " [" + text(*bare) + "]";
+             bare->ADDCONNECTION(cable(), zoned("Y2", "Süd", "Z7"), bare->_XAOBJECTS.back()->GETUNIQUEHANDLE(),
+                                 nullptr);
+             out += " " + text(*bare);
+             // Reversed onto a new end: the chain Y1 + end, Y2 gone from it.
+             bare->REVERSE(zoned("Y0", "West", "Z0"));
+             out += " " + text(*bare);
+             bare->_XAOBJECTS.clear();
+             bare->forgetZones();
+             out += " [" + text(*bare) + "]";
+             return out;
+         },
+         "Nord/Z2 Nord/Z2 [/] Süd/Z7 West/Z0 [/]"},
+        {"a second build of the sub-diagrams: an object whose branches are gone keeps none",
+         [](SchematicModel&) {
+             auto a = obj("A"), bb = obj("B");
+             a->ADDCONNECTION(cable(), bb);
+             bb->ADDCONNECTION(cable(), obj("C"));
+             sch::OXDIAGLINE line(1, "L1", "", "R");
+             line._XAOBJECTS = {a, obj("P")};
+             auto shape = [&] {
+                 return std::to_string(line._XSIMAXY) + "x" + std::to_string(line._XSIMAXX) + "/" +
+                        std::to_string(line._XSICOLS) + " " + std::to_string(a->_XSIMAXY) + "x" +
+                        std::to_string(a->_XSIMAXX) + "/" + std::to_string(a->_XASUBDIAGOBJECTS.size()) + "/" +
+                        std::to_string(a->_XASUBDIAGMATRIX.size());
+             };
+             std::string out = b(line.BUILDSUBDIAG(10)) + " " + shape();
+             out += " " + b(line.BUILDSUBDIAG(10)) + " " + shape();
+             a->_XASTACKEDLINES.clear();
+             out += " " + b(line.BUILDSUBDIAG(10)) + " " + shape() + b(a->ISSUBDIAG());
+             return out;
+         },
+         "TRUE 2x1/1 2x1/2/2 TRUE 2x1/1 2x1/2/2 TRUE 0x0/0 0x0/0/0FALSE"},
         {"a target entered twice",
          [](SchematicModel&) {
              sch::OXDIAGLINKTABLE table;

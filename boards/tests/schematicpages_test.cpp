@@ -107,6 +107,70 @@ protected:
     sch::OXDIAGUV* root = nullptr;
 };
 
+// ---- placement after placement
+
+// A second placement takes the cells of the first again: each cell shows
+// what the second placement put there, whether the object and cable are the
+// ones it showed before, others, or none.
+TEST_F(SchematicPages, ASecondPlacementShowsItsOwnObjectsAndCables) {
+    auto a = pageObj("A"), bb = pageObj("B"), c = pageObj("C");
+    auto& line = *pageLine(*root, 1, {a, bb, c});
+    auto shown = [&] {
+        std::string out;
+        for (int col = 2; col <= 4; ++col) {
+            const auto f = at(1, col);
+            out += symAt(1, col) + ":" + (f && f->_XOCABLE ? f->_XOCABLE->_XCKNR : std::string("-")) + " ";
+        }
+        return out;
+    };
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    const std::string first = shown();
+    EXPECT_EQ(first, "A:K1.1 B:K1.2 C:K1.3 ");
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(shown(), first);
+    // The same cells, the objects turned round and the second cable replaced.
+    std::swap(line._XAOBJECTS[0], line._XAOBJECTS[2]);
+    line._XACABLES[1] = pageCable("N2");
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(shown(), "C:K1.1 B:N2 A:K1.3 ");
+    // The last object without a cable of its own.
+    line._XACABLES.pop_back();
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(shown(), "C:K1.1 B:N2 A:- ");
+    // A cell taken again that shows nothing keeps nothing of the object shown before.
+    line._XAOBJECTS.pop_back();
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(shown(), "C:K1.1 B:N2 -:- ");
+    EXPECT_EQ(a.use_count(), 1);
+}
+
+// The line order a placement leaves is its own: a sort line or a whole line
+// order someone holds (the line-order dialog) stays as it was when the lines
+// are placed again in another order.
+TEST_F(SchematicPages, ALineOrderHeldStaysAsTheNextPlacementFoundIt) {
+    pageLine(*root, 1, {pageObj("A")});
+    pageLine(*root, 2, {pageObj("B")});
+    auto order = [](const sch::OXDIAGSORT& sort) {
+        std::string out;
+        for (const auto& l : sort.lines) out += l->_XCOZ + "@" + std::to_string(l->_XIROW) + " ";
+        return out;
+    };
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    const std::string first = order(*g->_XOSORT);
+    EXPECT_EQ(first, "01@1 02@2 ");
+    const auto heldLine = g->_XOSORT->lines.front();
+    std::swap(root->_XALINES[0], root->_XALINES[1]);
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(order(*g->_XOSORT), "02@1 01@2 ");
+    EXPECT_EQ(heldLine->_XCOZ + "@" + std::to_string(heldLine->_XIROW), "01@1");
+    EXPECT_NE(heldLine, g->_XOSORT->lines.front());
+    const auto heldOrder = g->_XOSORT;
+    std::swap(root->_XALINES[0], root->_XALINES[1]);
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(order(*g->_XOSORT), first);
+    EXPECT_EQ(order(*heldOrder), "02@1 01@2 ");
+}
+
 // ---- page breaks and page queries
 
 TEST_F(SchematicPages, PageBreakCases) {
@@ -922,6 +986,38 @@ TEST_F(SchematicPlacedRunList, PointsLinesAndTheConnectionOnTheMatrix) {
     EXPECT_EQ(g->_XOSORT->lines.size(), 2u);
     EXPECT_EQ(g->_XOSORT->uvs.size(), 2u);
     EXPECT_EQ(pageSkips(*g), "{}");
+}
+
+// The line order shows each line's zone: the first of its objects that has
+// one, the same on a second placement of the analysis, and the changed zone
+// once the changed drawing is analysed again.
+TEST_F(SchematicPlacedRunList, TheLineOrderShowsTheZoneOfTheAnalysedDrawing) {
+    auto zoned = [](const std::string& handle, const std::string& zone, const std::string& zoneOz) {
+        return objectMemo(handle, "00201010001", {{OXI::KPROPREGION, zone}, {OXI::KPROPREGIONOZ, zoneOz}});
+    };
+    auto runList = [&](const std::string& zone, const std::string& zoneOz) {
+        const std::string main = placedBoard("1C0", 1, "UV-EG"), nym = cableText("NYM-J", "3x1,5");
+        writeRunList({{"UV-EG", "0101", "010101", main, placedDevice("1A0"), "0001", nym},
+                      {"UV-EG", "0101", "010101", placedDevice("1A0"), zoned("1A1", zone, zoneOz), "0002", nym},
+                      {"UV-EG", "0102", "010102", main, placedDevice("1A2"), "0003", nym}});
+    };
+    auto zonesShown = [](const sch::OXDIAG& diag) {
+        std::string out;
+        for (const auto& l : diag._XOSORT->lines) out += l->_XCOZ + "=" + l->_XCZONE + "/" + l->_XCZONEOZ + " ";
+        return out;
+    };
+    runList("Nord", "Z1");
+    ASSERT_TRUE(g->INITDATA());
+    const auto mainBoard = g->uvs->_XAUVS.front()->_XOOBJECT;
+    ASSERT_TRUE(g->PREPAREGEN(10, mainBoard, 0)) << g->_XCERRMSG;
+    EXPECT_EQ(zonesShown(*g), "010101=Nord/Z1 010102=/ ");
+    ASSERT_TRUE(g->PREPAREGEN(10, mainBoard, 0)) << g->_XCERRMSG;
+    EXPECT_EQ(zonesShown(*g), "010101=Nord/Z1 010102=/ ");
+
+    runList("Süd", "Z2");
+    ASSERT_TRUE(g->INITDATA());
+    ASSERT_TRUE(g->PREPAREGEN(10, g->uvs->_XAUVS.front()->_XOOBJECT, 0)) << g->_XCERRMSG;
+    EXPECT_EQ(zonesShown(*g), "010101=Süd/Z2 010102=/ ");
 }
 
 TEST_F(SchematicPlacedRunList, TheStoredOrderRoundTripsThroughTheModel) {
