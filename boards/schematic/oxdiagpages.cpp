@@ -281,30 +281,23 @@ public:
     // again held of them already stays where it is: moved aside and back,
     // not released and shared anew.
     OXDIAGFIELD* take(const OXDIAGOBJECTPTR& sym, const OXDIAGCABLEPTR& cable) {
-        if (used_ >= earlier_) {
-            OXDIAGFIELD* cell = take();
-            cell->_XOSYM = sym;
-            cell->_XOCABLE = cable;
-            return cell;
-        }
-        OXDIAGFIELD* cell = &blocks_[used_ / kBlock][used_ % kBlock];
-        const bool sameSym = cell->_XOSYM == sym, sameCable = cell->_XOCABLE == cable;
         OXDIAGOBJECTPTR keptSym;
         OXDIAGCABLEPTR keptCable;
-        if (sameSym) keptSym = std::move(cell->_XOSYM);
-        if (sameCable) keptCable = std::move(cell->_XOCABLE);
-        *cell = OXDIAGFIELD();
-        if (sameSym) {
+        if (used_ < earlier_) {
+            OXDIAGFIELD& before = blocks_[used_ / kBlock][used_ % kBlock];
+            if (before._XOSYM == sym) keptSym = std::move(before._XOSYM);
+            if (before._XOCABLE == cable) keptCable = std::move(before._XOCABLE);
+        }
+        OXDIAGFIELD* cell = take();
+        // Assigned apart: a ?: between the kept value and the given one copies.
+        if (keptSym)
             cell->_XOSYM = std::move(keptSym);
-        } else {
+        else
             cell->_XOSYM = sym;
-        }
-        if (sameCable) {
+        if (keptCable)
             cell->_XOCABLE = std::move(keptCable);
-        } else {
+        else
             cell->_XOCABLE = cable;
-        }
-        ++used_;
         return cell;
     }
     // A new placement begins: the cells given out so far are to be taken again.
