@@ -6,11 +6,13 @@
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "cadlink/tamocadcom.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "data/cadpn.h"
+#include "data/newproject.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
@@ -218,10 +220,21 @@ bool ProjectSync::SWITCHPROJECT() {
 
     const std::string project = withoutTrailingSeparator(fs::normalizeSeparators(projectSyncValue("PATH")));
     const bool changed = project != app::currentProjectDirectory();
+    // A folder the program has not worked in yet (the CAD user saved a drawing
+    // into a new folder) becomes a project set up as the navigator and the
+    // drawing registration set up a new one, not one with bare tables.
+    std::error_code ec;
+    const bool isNew = !project.empty() && std::filesystem::is_directory(project, ec) &&
+                       !common::FINDFILE(project + "/PLAN_LIS.DBF");
     if (changed) saveDefaults(app_);
     app::setCurrentProjectDirectory(project);
     if (changed) loadDefaults(app_);
     cadShell().CADCHECK_DATABASES();
+    if (isNew) {
+        app::OYDEFAULTS::SETVERSION(project, "4.3");
+        // Each step tells its own failure; the switch is done either way.
+        (void)data::SETUPNEWPROJECT(project);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "app/values/exchangefile.h"
 #include "app/values/oyinifile.h"
 #include "cadlink/tamocadcom.h"
+#include "data/newproject.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/messagebox.h"
@@ -222,6 +223,35 @@ TEST_F(ProjectSyncTest, SwitchTakesThePathAsItStands) {
     EXPECT_EQ(app_->CVARIVO(), p("p"));
     EXPECT_EQ(shell_.checks, 1);
     EXPECT_TRUE(docs_.synced.empty());
+}
+
+// The CAD side switching into a folder the program never worked in makes it
+// a project set up as a new one (once); a project or a missing folder is not.
+TEST_F(ProjectSyncTest, SwitchIntoANewFolderSetsItUpAsANewProject) {
+    std::vector<std::string> setUp;
+    data::addNewProjectStep("recorded", [&](const std::string& dir) {
+        setUp.push_back(dir);
+        return true;
+    });
+    const struct {
+        std::string folder;
+        bool setUp;
+    } cases[] = {{"p/PROJ10", false}, {"p/NOLIST", true}, {"p/NOLIST", false}, {"p/MISSING", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        setUp.clear();
+        cadIsIn(p(c.folder));
+        EXPECT_TRUE(app_->drawing().SWITCHPROJECT());
+        EXPECT_EQ(app::currentProjectDirectory(), p(c.folder));
+        EXPECT_EQ(setUp, c.setUp ? std::vector<std::string>{p(c.folder)} : std::vector<std::string>{});
+        if (c.folder != "p/NOLIST")
+            EXPECT_FALSE(stdfs::exists(dir_ / c.folder / "MVLT.INI"));
+        else if (c.setUp)
+            EXPECT_EQ(profile::getString((dir_ / c.folder / "MVLT.INI").string(), "Version", "Version", "-"), "4.3");
+        // The tables the check made: a second switch there is no new project.
+        if (c.setUp) std::ofstream(dir_ / c.folder / "PLAN_LIS.DBF") << "x";
+    }
+    data::removeNewProjectStep("recorded");
 }
 
 TEST_F(ProjectSyncTest, DrawingMethods) {

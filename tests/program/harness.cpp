@@ -204,7 +204,14 @@ NewProject newProject(const Program& p, const std::string& name) {
 }
 
 bool NewProject::make(Program& p) const {
-    if (!p.cad().command("PROJEKTWAHLEVENT")) return false;
+    if (!p.menuChoosesProject()) {
+        // The CAD user saves a drawing in a new folder and works there: the
+        // switch sets the folder up as a project.
+        std::error_code ec;
+        stdfs::create_directories(folder, ec);
+        if (ec) return false;
+    }
+    if (!p.chooseProject(folder)) return false;
     return std::filesystem::exists(folder + "/PLAN_LIS.DBF");
 }
 
@@ -507,6 +514,18 @@ bool Program::serveDde(const std::string& service, const std::string& topic) {
 bool Program::service(int number, int timeoutMs) {
     auto c = cad_->client().oxOLEService(static_cast<std::int32_t>(cad_->windowId()), number);
     return c.wait(timeoutMs) && !c.isError();
+}
+
+bool Program::menuChoosesProject() const {
+    // The edition keys are compared as they stand: one in other letters is no customer key.
+    return edition_ == "ZUV" || edition_ == "VELSK-ST" || edition_ == "RUDURAZ";
+}
+
+bool Program::chooseProject(const std::string& project) {
+    if (menuChoosesProject()) return cad_->command("PROJEKTWAHLEVENT");
+    const std::string folder = !project.empty() && project.front() == '/' ? project
+                                                                          : layout_.projects() + "/" + project;
+    return cad_->writeRequest("", {}, cadsim::ProjectSync{folder, "", ""}) && service(769);
 }
 
 namespace {

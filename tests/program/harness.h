@@ -78,6 +78,18 @@ public:
     bool serveDde(const std::string& service, const std::string& topic);
     // Calls the service with the CAD window's handle and waits for its answer.
     bool service(int number, int timeoutMs = 10000);
+    // Whether this edition's main window offers the project navigator: the
+    // customer editions' menus do; every other edition's window carries the
+    // database server's menu, and its user works in a project the CAD side
+    // chooses.
+    bool menuChoosesProject() const;
+    // Makes `project` (a folder below the project root, or a full path) the
+    // current project as this edition's user does: through the main window's
+    // project navigator where the menu offers it (the script answers the
+    // navigator), else as the CAD side switches to the folder its drawing
+    // lies in (the folder in the exchange file, service 769). False when the
+    // command or the service had no answer.
+    bool chooseProject(const std::string& project = "Demo");
 
     // What the program showed: one entry per line of the script's log.
     std::vector<std::vector<std::string>> shown() const;
@@ -211,11 +223,13 @@ inline constexpr const char* kChooseDemo =
     "box 6 Query\n"
     "box 6 Einrichten\n";
 
-// A project of the user's own, made through the project navigator as a user
-// makes one: "Neu ..." on the project root, its name, OK and the question
-// whether to set it up. `script` answers that (put it first in the run's
-// script); after start(), `make` drives the navigator and answers whether
-// the project's folder then holds its tables.
+// A project of the user's own, made as this edition's user makes one. Where
+// the menu offers the project navigator: "Neu ..." on the project root, its
+// name, OK and the question whether to set it up; `script` answers that (put
+// it first in the run's script). Elsewhere the CAD side switches to the new
+// folder its drawing was saved in, and the switch sets the project up.
+// After start(), `make` does so and answers whether the project's folder then
+// holds its tables.
 struct NewProject {
     std::string name;
     std::string folder;  // below the layout's project root

@@ -87,7 +87,7 @@ TEST(ProgramAddressManager, AssignTransferAndCloseThenAFilterOfTheFilterSet) {
                 "  show TVSYSTEM\n"
                 "  press PBPICK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, adrmCableStructure()), "") << dump(p);
     auto& cad = p.cad();
 

@@ -55,7 +55,7 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
                 "box 6 Raumdaten\n" +
                 kAdminRoomShortcuts);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -115,7 +115,7 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
                 "  next\n" +
                 import);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(fs::writeFileAtomic(file,
                                     "Untergeschoss\r\nKURZTEXT,IST,SOLL,OZ,1\r\n"
                                     "Einbauleuchte LED 1x,1,0.00,1.0.10\r\nSerienschalter,2,0.00,2.0.20\r\n---\r\n"
@@ -174,7 +174,7 @@ TEST_P(ProgramAdminFiltersMask, MaskChangeRewritesTheDemoRevision) {
                 "box 6 " +
                 scriptWord(p.uiText("Sind Sie sicher ?")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

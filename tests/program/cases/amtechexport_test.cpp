@@ -50,7 +50,7 @@ TEST(ProgramAmtechExport, ButtonOpensTheCircuitChooserFirst) {
                 "dialog SELECTCIRCUITSDIALOG\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, {{"01", "DB 1"}, {"0101", "Lights 1RYB"}, {"0102", "Sockets 2R"}}), "")
         << dump(p);
     auto& cad = p.cad();
@@ -133,7 +133,7 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                 "\n"
                 "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The demo's lines named with their way and phase at the end, as the
     // user names the circuits for the export.
     ASSERT_EQ(cablecase::ccRenameCabling(p, {{"0101", "Lighting GF L1 1R"},

@@ -47,7 +47,7 @@ TEST(ProgramAutoLabelling, RunDialogLabelsTheDemoLights) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(742)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
@@ -89,7 +89,7 @@ TEST_P(ProgramAutoLabellingIn, SettingsDialogWritesANewRule) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(747)) << dump(p);
     EXPECT_EQ(classes(p).back(), "AUTOADREDITRULEDIALOG") << dump(p);
@@ -128,7 +128,7 @@ TEST(ProgramAutoLabelling, PlantAndLocationLabelsGoIntoProperty82) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(750)) << dump(p);
     const std::string rules = p.layout().data() + "/METADATA/AUTOAOK.INI";
@@ -155,7 +155,7 @@ TEST(ProgramAutoLabelling, SystemWithoutLabelPropertyShowsTheConfigurationError)
                 "box 1 Konfigurationsfehler\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The configuration manager hands the cabling settings to the desktop's
     // text editor, in which the user cuts the system's properties to four.
     ASSERT_TRUE(cad.command("CFGMANEVENT")) << dump(p);
@@ -195,7 +195,7 @@ TEST(ProgramAutoLabelling, BatchRunLabelsTheDrawingOrLeavesCancel) {
         p.setScript(std::string(kChooseDemo) + "box 7\n");
         ASSERT_TRUE(p.start()) << p.problem();
         auto& cad = p.cad();
-        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
         ASSERT_TRUE(p.service(774)) << dump(p);
         EXPECT_EQ(cad.readAnswer().status, blocked ? "CANCEL" : "TERMINATE") << dump(p);

@@ -52,7 +52,7 @@ TEST(AuxiliaryLines, FreeLinesHandedOverInDecimalFeet) {
                 "  show SLEABS\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync sync{p.layout().projects() + "/Demo", "in-0001", "IN"};
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
     ASSERT_TRUE(p.service(709)) << dump(p);
@@ -66,7 +66,7 @@ TEST(AuxiliaryLines, FreeLinesHandedOverInDecimalFeet) {
         a = p.cad().readAnswer();
         EXPECT_EQ(a.status, "CANCEL") << service << dump(p);
     }
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXHLDIALOG", "OXDRDIALOG", "OXEDITHEIGHTDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXHLDIALOG", "OXDRDIALOG", "OXEDITHEIGHTDIALOG"})) << dump(p);
     EXPECT_EQ(auxShownTexts(p, "SLERASTER"), (List{"1:0"})) << dump(p);
     EXPECT_EQ(auxShownTexts(p, "SLEDIST"), (List{"0"})) << dump(p);
     EXPECT_EQ(auxShownTexts(p, "SLELENGTH"), (List{"1:0"})) << dump(p);

@@ -45,7 +45,7 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
                 "  show LVDWGS\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(bomDrawing(p), "") << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     const std::size_t from = p.cad().windowRecord().size();

@@ -29,7 +29,7 @@ TEST(BlockSwap, Service770PicksANewRuleAndOkWritesTheProjectsRuleFile) {
                 "  press PBNEW\n"
                 "  press PBFIND\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(770)) << dump(p);
     auto a = p.cad().readAnswer();

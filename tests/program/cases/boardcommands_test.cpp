@@ -97,7 +97,7 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
         "  show LVDATA\n  press PBCOPY\n  press PBPASTE\n  show LVDATA\n  press PBSTRKRPLUS\n  show SLESTRKRNR\n"
         "  press PBAUTOATT\n  press PBCONFIG\n  press PBCM\n  show ERRMSG\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
     ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
     addPowerCablingSystem(p.opened());
@@ -158,13 +158,11 @@ TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplore
         "dialog UVMANDIALOG\n  press PBCOPYPROJECT\n  press PBSTRUCT\n  show TVSTRUCT\n  press PBCLOSE\n"
         "dialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
     const auto shown = classes(p);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "CADPNDIALOG") +
-                  std::count(shown.begin(), shown.end(), "PROJECTNAVDIALOG"),
-              2)
-        << dump(p);
+    // The copy's project choice opens the navigator (the project itself came from the CAD side).
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "PROJECTNAVDIALOG"), 1) << dump(p);
     int notAvailable = 0;
     for (const auto& b : p.shown("box"))
         if (b.at(2).find("freigeschaltet") != std::string::npos) ++notAvailable;

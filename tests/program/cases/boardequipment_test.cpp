@@ -41,7 +41,7 @@ TEST_P(ProgramBoardEquipment, DeviceListDialogWritesTheBoardsDevices) {
                 "  press PBADD\n"
                 "  press PBGL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -40,7 +40,7 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
                 "dialog DWGXMANSETINDEXDIALOG\n  press PBCLOSE\n"
                 "dialog UVMANDIALOG\n  press PBCAD\n  show ERRMSG\n  show LVDATA\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string exchange = p.layout().temp() + "/OXIPC.DAT";
     stdfs::remove(exchange);
@@ -108,7 +108,7 @@ TEST(ProgramBoardSchematic, PageInsertionAndLabellingFromTheWindowButtons) {
                 "dialog UVMANPAGESETUPDIALOG\n  press PBOK\n"
                 "dialog UVMANDIALOG\n  press PBINSDWG\n  show LVDATA\n  press PBFRAME\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
     // The copy asked for, made, and the displayed circuit became the page insertion.
     bool asked = false;

@@ -33,7 +33,7 @@ TEST(ProgramBomOutput, ExcelButtonWritesTheBillOfMaterials) {
                 "  press PBADD\n"
                 "  press PBSTKL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
 

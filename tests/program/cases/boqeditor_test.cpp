@@ -47,7 +47,7 @@ TEST(ProgramBoqEditor, MainWindowCommandOpensTheBaseRevision) {
                 "dialog LVSTRUKTDIALOG\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     const auto cls = classes(p);
     EXPECT_NE(std::find(cls.begin(), cls.end(), "LVDIALOG"), cls.end()) << dump(p);
@@ -99,7 +99,7 @@ TEST_P(ProgramBoqEditorIn, DiscountOnTheWholeBillIsKept) {
                 "  set SLEPROZENT 5\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     auto discounts = boqControl(p, "LVNACHL");
     ASSERT_EQ(discounts.size(), 1u) << dump(p);

@@ -40,7 +40,7 @@ TEST(ProgramBoqPositionTab, EntryAndChangeReachTheTable) {
                 "  show SLEPOS\n"
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     const auto pos = tabShown(p, "SLEPOS");
     ASSERT_EQ(pos.size(), 2u) << dump(p);
@@ -96,7 +96,7 @@ TEST(ProgramBoqPositionTab, AnOpenPositionIsSettledByASupplement) {
                     "dialog PICKNTDIALOG\n  show LVPOS\n  set LVPOS \"" +
                     e.supplement + "\"\n  press PBOK\n");
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
         // The picker offers the supplement; the title's list then lacks the settled position.
         const auto lists = tabShown(p, "LVPOS");

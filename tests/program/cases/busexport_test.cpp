@@ -26,7 +26,7 @@ TEST(ProgramBusExport, TheDatabaseServerBuildHidesTheExport) {
     script += "  press PBCLOSE\n";
     p.setScript(script);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
     EXPECT_EQ(classes(p).back(), "OXMDIALOG") << dump(p);
 

@@ -25,7 +25,7 @@ TEST(ProgramCableCatalogue, DemoCatalogueSurvivesTheTableChecks) {
     const std::string table = p.layout().data() + "/METADATA/CABLE.DBF";
     p.setScript(kCatalogueDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     dbf::Table t;

@@ -70,7 +70,7 @@ TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     p.setScript(kCableDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The case's own cables, in place of the demo's: its boards go with their cables.
     ASSERT_EQ(cablecase::ccEnterCabling(p, {}), "") << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";

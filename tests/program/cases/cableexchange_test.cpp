@@ -69,7 +69,7 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
                 "  show PBDIST\n"
                 "  press PBDIST\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, xchStructure()), "") << dump(p);
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -136,7 +136,7 @@ TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotic
                 "file -\n"
                 "file -\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, xchStructure()), "") << dump(p);
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

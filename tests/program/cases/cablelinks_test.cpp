@@ -94,7 +94,7 @@ TEST(ProgramCableLinks, ResultManagerButtonOpensTheLinkDialog) {
                 "box 1\n");
     writeOldLinkTable(demo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The case's own cables, in place of the demo's: its boards go with their cables.
     ASSERT_EQ(cablecase::ccEnterCabling(p, {}), "") << dump(p);
     writeLinkCables(demo);

@@ -78,7 +78,7 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
                 "  show PBCNEW\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(ccEnterCabling(p, ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     // The project check has made the cable table.
     ASSERT_TRUE(cmmCables(demo));
@@ -120,7 +120,7 @@ TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) 
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0003", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
@@ -155,7 +155,7 @@ TEST_P(ProgramCableManagerUnlisted, Service506OnADrawingMissingFromTheListSaysWh
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) + "dialog OXISETTINGSDIALOG\n  press PBOK\nbox 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISettings"}, {1004, "01"}}}));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "neu", "IN"}));
     ASSERT_TRUE(p.service(703)) << dump(p);
@@ -196,7 +196,7 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
                 "  set SLEANZ 2\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_TRUE(cmmCables(demo));
     auto& cad = p.cad();
@@ -252,7 +252,7 @@ TEST(ProgramCableManagerCables, TheCableRowClickedIsTheOneDeleted) {
                 "dialog OXCMCABLEPROPSDIALOG\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_TRUE(cmmCables(demo));
     auto& cad = p.cad();
@@ -296,7 +296,7 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
                 "  show PBADR\n"
                 "  press PBADR\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     ASSERT_TRUE(cmmCables(demo));
     auto& cad = p.cad();
@@ -343,7 +343,7 @@ TEST(ProgramCableManagerLengths, FeetAndInchesShowWholeInTheUsEdition) {
                 "  show LVC\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     {
         dbf::Table t;

@@ -77,7 +77,7 @@ void cnumOpen(Program& p, const std::string& script, const std::vector<CnumCable
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) + script);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     // The project check has made the cable table.
     ASSERT_TRUE(cnumCables(demo, cables));

@@ -37,7 +37,7 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
                 "  show LVDWGS\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
     ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
@@ -102,7 +102,7 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
                 "  press PBADD\n"
                 "  press PBKABZL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
     ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);
@@ -149,7 +149,7 @@ TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
                 "  show ERRMSG\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
     // The user reorganises the drawing in a CAD that has not set it up: the
     // objects it hands over carry no settings record.

@@ -91,7 +91,7 @@ TEST(ProgramCableSegments, RoutingStoresTheRouteAndKillClosesAfterVis) {
                 "  set TVSYSTEM 0101\n"
                 "  press PBTRROUTING\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, segStructure()), "") << dump(p);
     ASSERT_EQ(saveThroughCad(p, objects), "") << dump(p);
     ASSERT_TRUE(segCable(demo));

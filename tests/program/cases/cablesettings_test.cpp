@@ -66,7 +66,7 @@ TEST_P(ProgramCableSettingsIn, Services511And512SaveTheSettingsAndTheMethods) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(511)) << dump(p);
     auto a = cad.readAnswer();
@@ -124,7 +124,7 @@ TEST(ProgramCableSettings, MasterDataMenuItemOfTheRudurazEdition) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const auto items = cad.menu();
     const auto item = std::find_if(items.begin(), items.end(),
                                    [](const auto& m) { return m.text == "&Kabel-Stammdaten"; });
@@ -164,7 +164,7 @@ TEST(ProgramCableSettings, UsCableDataAreInInchesAndPoundsPerThousandFeet) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.command("KABELSTAMMEVENT")) << dump(p);
     std::string headers;
     for (const auto& h : p.shown("headers"))

@@ -121,7 +121,7 @@ void ctrOpen(Program& p, const std::string& button) {
                 "  press " +
                 button + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems(p.edition())), "") << dump(p);
     ASSERT_EQ(saveThroughCad(p, objects), "") << dump(p);
     ASSERT_TRUE(ctrCables(demo));

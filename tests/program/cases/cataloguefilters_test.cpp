@@ -33,7 +33,7 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
                 "dialog KXFILTERDIALOG\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     p.setScript(
         "dialog KXFILTERDIALOG\n"
@@ -97,7 +97,7 @@ TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {
                 "  press PBSAVE\n"
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();

@@ -79,7 +79,7 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
                      "  escape\n");
         ASSERT_TRUE(p->start()) << p->problem();
         auto& cad = p->cad();
-        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(*p);
+        ASSERT_TRUE(p->chooseProject()) << dump(*p);
         const auto text708 = [&] {
             return cad.writeRequest("CALL_INITIAL", {"027"}, cadsim::ProjectSync{demo, "in-0001", "IN"}) &&
                    cadsim::CadSim::writeObjects("OXIDB.IPC", kLights) && p->service(708);
@@ -157,7 +157,7 @@ TEST_P(ChangedFiles, AnotherDrawingsIndexCopiedOverTakesNoKeyAndTheFilePutBackSe
                  "  press PBOK\n");
     ASSERT_TRUE(p->start()) << p->problem();
     auto& cad = p->cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(*p);
+    ASSERT_TRUE(p->chooseProject()) << dump(*p);
     std::vector<cadsim::ObjectProperties> withNew = kLights;
     withNew.push_back({{1, "oxISym"}, {2, "1B7"}, {3, "00201010001"}, {4, "001001"}});
     const auto text708 = [&](const std::vector<cadsim::ObjectProperties>& objects) {
@@ -236,7 +236,7 @@ TEST(ChangedFiles, ARegisterSaveIntoATableChangedByAnotherProgramIsRefused) {
                     "  set SLEDWGNR 1001-IN-0009\n"
                     "  press PBOK\n");
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         if (c.other) {
             ASSERT_TRUE(copyOver(p.layout().data() + "/METADATA/" + c.other, reg));
         } else {

@@ -85,11 +85,11 @@ TEST_P(ProgramClashListIn, ReportListedAndObjectHandedToTheVisualisation) {
                 "  show LVDATA\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("CLASHEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("CLASHEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXCLASHDIALOG", "RVVISDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXCLASHDIALOG", "RVVISDIALOG"})) << dump(p);
     const auto files = p.shown("file");
     ASSERT_EQ(files.size(), 2u) << dump(p);
     EXPECT_EQ(files[0].at(1), "open") << dump(p);
@@ -123,13 +123,13 @@ TEST(ProgramClashList, NextRunStartsInTheReportFolderKept) {
                 "dialog OXCLASHDIALOG\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("CLASHEVENT")) << dump(p);
     ASSERT_TRUE(p.end()) << p.problem() << dump(p);
 
     p.setScript(std::string(kChooseDemo) + "file -\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("CLASHEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto files = p.shown("file");

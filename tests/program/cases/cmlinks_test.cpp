@@ -26,7 +26,7 @@ TEST(ProgramRisers, SteigetrassenBuildsTheRiserStructureForTheExplorer) {
         "dialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     // The menu item opens the explorer on the riser structure.
     const auto before = notAvailable(p);

@@ -50,7 +50,7 @@ TEST_P(ProgramCompanyFilterList, ToolsAndImportCommandsListTheConfiguredFilters)
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     const auto dialogs = p.shown("dialog");
     std::vector<std::string> captions;
@@ -114,13 +114,13 @@ TEST(ProgramCompanyFilters, CataloguePositionRefreshRunsFromTheTools) {
                 "  set LBFILTERS \"Katalogpositionen aktualisieren\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The import command makes the base revision the current one.
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);
-    EXPECT_EQ(p.shown("dialog").size(), 3u) << dump(p);
+    EXPECT_EQ(p.shown("dialog").size(), 2u) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     EXPECT_EQ(positions(), before);
 }
@@ -139,7 +139,7 @@ TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
                 "  press PBOK\n"
                 "box 6 Fortfahren\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -174,7 +174,7 @@ TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
                 "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);
@@ -252,7 +252,7 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
         return rows;
     };
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The export command makes the base revision current for the tools.
     ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
@@ -326,7 +326,7 @@ TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
                 "dialog KXFILTERLOGFILEDIALOG\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const std::vector<std::string> shownDialogs = classes(p);
@@ -437,7 +437,7 @@ TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand
                 "dialog KXFILTERLOGFILEDIALOG\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << i << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const std::vector<std::string> shownDialogs = classes(p);
@@ -481,7 +481,7 @@ TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
                 "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);
@@ -510,7 +510,7 @@ TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWa
                 "  press PBOK\n"
                 "box 1 nicht eingelesen\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const auto before = testsupport::folderSnapshot(demo);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     auto after = testsupport::folderSnapshot(demo);
@@ -558,7 +558,7 @@ TEST(ProgramCompanyFilters, StructureFileFromASpreadsheetAndOneRefused) {
                 "  press PBOK\n"
                 "box 1 UTF-16\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string metadata = p.layout().data() + "/METADATA";
     const auto before = testsupport::folderSnapshot(metadata);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
@@ -598,7 +598,7 @@ TEST(ProgramCompanyFilters, HandheldFileFromASpreadsheetNamesWhatItPassesOver) {
                 "  press PBOK\n"
                 "box 1 übergangen\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto boxes = p.shown("box");

@@ -47,7 +47,7 @@ TEST(Completeness, Service723ChecksTheSelectionAndHandsTheIncompleteObjectOver) 
                 "  set LVPROPS \"Anlagen- und Ortskennzeichnung\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(
         cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}},
                                                    {{1, "oxISym"}, {2, "H2"}, {3, "00201010002"}, {82, "=A1+B1"}},
@@ -98,7 +98,7 @@ TEST(Completeness, Service723VisJobAndCallbackKeepTheDialogUsable) {
                 "  press PBCHECK\n"
                 "  press PBVIS\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
         "OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "H2"}, {3, "00201010002"}}}));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));

@@ -60,10 +60,9 @@ TEST_P(ProgramConfigManagerIn, CheckFindsTheSkippedLevelAndProjectCopiesTheGloba
                 "box 6 " +
                 scriptWord(p.uiText("INI-Datei auf Projekt kopieren ?")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "CONFIGMANDIALOG", "KXFILTERLOGFILEDIALOG"}))
-        << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CONFIGMANDIALOG", "KXFILTERLOGFILEDIALOG"})) << dump(p);
     const auto lists = configManagerShown(p, "LVINIFILES");
     ASSERT_EQ(lists.size(), 3u) << dump(p);
     const std::string tender = p.uiText("Ausschreibung"), address = p.uiText("Adress-Manager");
@@ -105,7 +104,7 @@ TEST(ProgramConfigManager, TheEnglishListNamesTheSubsystemsInEnglish) {
                     "  show LVINIFILES\n"
                     "  press PBCANCEL\n");
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
         const auto lists = configManagerShown(p, "LVINIFILES");
         ASSERT_EQ(lists.size(), 1u) << dump(p);

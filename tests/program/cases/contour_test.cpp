@@ -63,7 +63,7 @@ TEST(ContourRecognition, Service755LearnsSavesAndRecognisesASignature) {
                 "  press PBPICKSIG\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(755)) << dump(p);
     auto a = cad.readAnswer();
@@ -182,7 +182,7 @@ TEST_P(ContourVarGlobalIn, Service741StoresTheGlobalVariablesOfTheDemoDrawing) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     ASSERT_TRUE(open.result() == automation::Value(true)) << dump(p);
@@ -239,7 +239,7 @@ TEST(ContourRecognition, TheLayerOfASignatureInTheEnglishEdition) {
                 "  press PBPICKSIG\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(755)) << dump(p);
     ASSERT_EQ(cad.readAnswer().parameters, (std::vector<std::string>{"PICKSIG", "0"})) << dump(p);

@@ -31,7 +31,7 @@ std::map<std::string, std::string> csvCableManager(Program& p, const std::string
     p.setScript(std::string(kChooseDemo) + "dialog OXCMDIALOG\n  set TVSYSTEM 0101\n" + answers + "  press PBCLOSE\n" +
                 more);
     EXPECT_TRUE(p.start()) << p.problem();
-    EXPECT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    EXPECT_TRUE(p.chooseProject()) << dump(p);
     EXPECT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     EXPECT_TRUE(p.service(506)) << dump(p);
     std::map<std::string, std::string> shown;

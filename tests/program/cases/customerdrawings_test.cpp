@@ -44,7 +44,7 @@ TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKe
         "  set ODCTVDIR Demo\n"
         "  press OCCPBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string file = demo + "/PLAN_LIS.CAD";
     std::filesystem::remove(file);
     // The user has deleted the upper storey's drawing file beside the program.
@@ -98,7 +98,7 @@ TEST(ProgramCustomerDrawings, ManagerGivesAnInstallationDrawingARegisterNumber) 
                 "  set SLEDWGNR 1001-IN-0009\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::filesystem::remove(demo + "/PLAN_LIS.CAD");
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -142,7 +142,7 @@ TEST(ProgramCustomerDrawings, ManagerListHeadingsAreEnglishInTheUkEdition) {
                 "  headers LVDWG\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     std::string headers;
     for (const auto& h : p.shown("headers"))
@@ -164,7 +164,7 @@ TEST(ProgramCustomerDrawings, ADoubleClickOpensTheDrawingInTheRunningAutoCad) {
     ASSERT_TRUE(p.start()) << p.problem();
     for (const char* service : {"AutoCAD.r15.DDE", "AutoCAD.r16.DDE"})
         ASSERT_TRUE(p.serveDde(service, "System")) << dump(p);
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::filesystem::remove(demo + "/PLAN_LIS.CAD");
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -203,7 +203,7 @@ TEST(ProgramCustomerDrawings, ContextMenuMarksDrawingsForPlottingAndDistribution
                 "  menu LVDWG \"Für Verteilung markieren\"\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     // The 3P page offers no distribution flag: the script's last choice fails.
     const auto fails = p.shown("fail");
@@ -247,7 +247,7 @@ TEST(ProgramCustomerDrawings, NewDrawingFromAPrototypeIsCreatedAndDeleted) {
                 "box 6 wirklich\n"
                 "box 6 sicher\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(customerShown(p, "PICKCOLLECTIONDIALOG", "LBCOLLECTION"), "EG|OG") << dump(p);
@@ -288,7 +288,7 @@ TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndAsksItsNumberDialog) {
         "  press PBOK\n"
         "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "TABVIEW"), "TABIN|TAB3P|TABDWG") << dump(p);
@@ -328,7 +328,7 @@ TEST(ProgramCustomerDrawings, ZuvDemoDrawingShowsItsIndexHistory) {
         "  press PBOK\n"
         "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "SLEINTERN"), "A20001") << dump(p);

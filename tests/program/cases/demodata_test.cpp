@@ -30,12 +30,12 @@ TEST(ProgramDemoData, EnglishBoqEditorOpensOnTheDemoMaskWithoutAsking) {
                 "  show TVTITEL\n"
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::size_t boxesBefore = p.shown("box").size();
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     // No question for an OZ mask, no project-data dialog: the editor itself.
     EXPECT_EQ(p.shown("box").size(), boxesBefore) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "LVDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"LVDIALOG"})) << dump(p);
     const auto shown = demoShown(p);
     ASSERT_TRUE(shown.count("LVDIALOG.TVTITEL")) << dump(p);
     EXPECT_NE(shown.at("LVDIALOG.TVTITEL").find("Lighting"), std::string::npos) << dump(p);
@@ -55,7 +55,7 @@ TEST(ProgramDemoData, CableManagerListsTheDemoCables) {
                 "  show LVC\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
@@ -82,7 +82,7 @@ TEST(ProgramDemoData, ProjectReorganisationWorksThroughTheConfiguredTables) {
                 "  show MEREPORTS\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(799)) << dump(p);
     const auto shown = demoShown(p);
@@ -110,7 +110,7 @@ TEST(ProgramDemoData, LoadMapOffersTheColourClasses) {
                 "  show CB7\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(817)) << dump(p);
     (void)p.cad().readAnswer();

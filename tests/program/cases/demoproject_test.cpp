@@ -108,7 +108,7 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     // The project has its database: no set-up question.
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << shownText(p);
+    ASSERT_TRUE(p.chooseProject()) << shownText(p);
     EXPECT_NE(cad.caption().find("[" + demo + "]"), std::string::npos) << shownText(p);
     EXPECT_TRUE(p.shown("box").empty()) << shownText(p);
 

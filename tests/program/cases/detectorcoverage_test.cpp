@@ -43,7 +43,7 @@ TEST(ProgramDetectorCoverage, UsEditionWritesDIntoTheDetectors) {
                 "  show LVRESULT\n"
                 "  press PBCAD\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(dcTwoDetectors());
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(744)) << dump(p);
@@ -83,7 +83,7 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
                     "  press PBOK\n" +
                     fdcPickDetector("Socket outlet"));
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"20.00", "10.00", "019999"},
                                          cadsim::ProjectSync{demo, "in-0001", "IN"}));
         ASSERT_TRUE(p.service(25)) << dump(p);
@@ -118,7 +118,7 @@ TEST(ProgramDetectorCoverage, UkEditionRefusesAHeightInEnglish) {
                 "  press PBOK\n" +
                 fdcPickDetector("Socket outlet"));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(
         p.cad().writeRequest("CALL_INITIAL", {"20.00", "10.00", "019999"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(25)) << dump(p);
@@ -145,7 +145,7 @@ TEST(ProgramDetectorCoverage, GermanEditionOpensTheCoverageAreaDialog) {
                 "  show SLEX\n"
                 "  press PBCAD\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(dcTwoDetectors());
     const auto p3 = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"", "", "019999", p3(0, 0), p3(5, 0), p3(5, 5), p3(0, 5)},

@@ -36,7 +36,7 @@ TEST(ProgramDeviceListOutput, DeviceListAndPhaseLoadingFromTheResultManager) {
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(deviceListRun(demo, "Geräteliste", ""));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -81,7 +81,7 @@ bool startOnDemo(Program& p) {
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(kChooseDemo);
-    return p.start() && p.cad().command("PROJEKTWAHLEVENT");
+    return p.start() && p.chooseProject();
 }
 
 // The editions a path runs in: those whose menus hold the main window's

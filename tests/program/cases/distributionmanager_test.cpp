@@ -26,7 +26,7 @@ TEST(ProgramDistributionManager, SinglePoleCommandOpensTheWindowOnTheDemoBoards)
         "  show FTSTRUCT\n  show TVSTRUCT\n  show LVDATA\n  show SLESTRKRNR\n  show SLESS1SS2\n"
         "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";
 
     ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);

@@ -58,7 +58,7 @@ TEST_P(ProgramDrawingExportIn, LayersToADxfFileWithTheJobFile) {
     p.allowFile("OXLAYER.DAT");
     p.allowFile("OXLAYER.CAD");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     {
         std::ofstream(p.layout().temp() + "/OXLAYER.DAT", std::ios::binary)
@@ -80,7 +80,7 @@ TEST_P(ProgramDrawingExportIn, LayersToADxfFileWithTheJobFile) {
     const auto rows = p.shown("control");
     ASSERT_EQ(rows.size(), 1u) << dump(p);
     EXPECT_EQ(rows[0].at(3), l.ceiling + ";" + l.ceiling + "|" + l.wall + ";" + l.renamed) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "EXPORTDWGDIALOG", "EXPORTDWGGETLAYERDIALOG",
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"EXPORTDWGDIALOG", "EXPORTDWGGETLAYERDIALOG",
                                                     "EXPORTDWGGETLAYERDIALOG", "EXPORTDWGEDITLAYERDIALOG"}))
         << dump(p);
     p.keepPictures();
@@ -141,7 +141,7 @@ TEST(ProgramDrawingExport, ThreeDExportAnswersTheProposedTarget) {
         "box 6 Anfrage\nbox 6 Query\nbox 6 Einrichten\n"
         "dialog MVLTEXPORTDIALOG\n  show SLEFILE\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"IN-0001", demo + "/dwg/"}));
     ASSERT_TRUE(p.service(804)) << dump(p);

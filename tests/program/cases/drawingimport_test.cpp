@@ -65,7 +65,7 @@ TEST(ProgramDrawingImport, ImportOfTheOpenDrawingsCadFileKeepsItsDatabase) {
                 "box 7 Index\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     // The drawing is open: its settings are saved into its database in the project.
     ASSERT_TRUE(importCaseSettings("0.25"));

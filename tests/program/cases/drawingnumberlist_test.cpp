@@ -29,6 +29,13 @@ std::string shownControl(const Program& p, const std::string& dialog, const std:
     return text;
 }
 
+// The project the program works in, as its window's caption names it.
+std::string captionProject(Program& p) {
+    const std::string c = p.cad().caption();
+    const auto at = c.rfind("   [");
+    return at == std::string::npos || c.back() != ']' ? std::string() : c.substr(at + 4, c.size() - at - 5);
+}
+
 // The project the program works in, as it tells the CAD side.
 std::string currentProject(const Program& p) {
     const auto bytes = fs::readFile(p.layout().temp() + "/TAMOPATH.DAT");
@@ -105,7 +112,7 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
     p.setScript(script);
     for (const char* service : {"AutoCAD.r15.DDE", "AutoCAD.r16.DDE"})
         ASSERT_TRUE(p.serveDde(service, "System")) << dump(p);
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("ZVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto shown = classes(p);
@@ -158,7 +165,7 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
     for (const auto& b : p.shown("box")) told = told || b.at(2) == "Das Dokument wurde geschrieben:\r\n" + book;
     EXPECT_TRUE(told) << dump(p);
     // A drawing of the current project leaves it current.
-    EXPECT_EQ(currentProject(p), demo);
+    EXPECT_EQ(captionProject(p), demo) << dump(p);
 
     // A drawing of another project: opening it makes that project current.
     p.setScript(
@@ -175,6 +182,7 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
     EXPECT_EQ(shownControl(p, "DWGLISTDIALOG", "ERRMSG"), "") << dump(p);
     EXPECT_EQ(stdfs::path(p.cad().readAnswer().parameters.at(1)), stdfs::path(other) / "in-0001.dwg") << dump(p);
     EXPECT_EQ(currentProject(p), other) << dump(p);
+    EXPECT_EQ(captionProject(p), other) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -25,7 +25,7 @@ TEST(ProgramDrawings, DrawingNameFileOfTheDemoProject) {
         "  set ODCTVDIR Demo\n"
         "  press OCCPBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string file = p.layout().projects() + "/Demo/PLAN_LIS.CAD";
     std::filesystem::remove(file);
     ASSERT_TRUE(p.service(731)) << dump(p);
@@ -78,15 +78,15 @@ TEST_P(ProgramDrawingsIn, SetIndexServiceOpensTheNamedDrawingAndWritesItsTitleBl
         "dialog DWGXMANSETINDEXDIALOG\n  press PBCLOSE\n");
     p.allowFile("ZV.CAD");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_EQ(classes(p), std::vector<std::string>{"CADPNDIALOG"}) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
+    ASSERT_EQ(classes(p), std::vector<std::string>{}) << dump(p);
     const std::string zv = p.layout().temp() + "/ZV.CAD";
 
     // Not in the drawing list: answered without the dialog.
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"IN-0009.DWG"}));
     ASSERT_TRUE(p.service(746)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL");
-    EXPECT_EQ(classes(p).size(), 1u) << dump(p);
+    EXPECT_TRUE(classes(p).empty()) << dump(p);
     EXPECT_FALSE(std::filesystem::exists(zv));
 
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"in-0002.dwg"}));
@@ -108,13 +108,13 @@ TEST(ProgramDrawings, TitleBlockServiceWritesTheBlockFileAndRefusesABadBlockName
         "box 6 Anfrage\nbox 6 Query\nbox 6 Einrichten\n"
         "dialog DWGXMANCADCONFDIALOG\n  check CBINACTIVE 1\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string demoDir = p.layout().projects() + "/Demo";
 
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"../TB"}));
     ASSERT_TRUE(p.service(745)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL");
-    EXPECT_EQ(classes(p).size(), 1u) << dump(p);
+    EXPECT_TRUE(classes(p).empty()) << dump(p);
 
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"TB"}));
     ASSERT_TRUE(p.service(745)) << dump(p);
@@ -157,7 +157,7 @@ TEST_P(ProgramDrawingsIn, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(787)) << dump(p);
     const auto answer = cad.readAnswer();
@@ -191,7 +191,7 @@ TEST_P(ProgramTitleBlockEnglish, TheDataFieldChooserSpeaksTheEdition) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) + "box 6 Query\ndialog DWGXMANCADCONFDIALOG\n  press PBADD\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string demoDir = p.layout().projects() + "/Demo";
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"TB"}));
     ASSERT_TRUE(p.service(745)) << dump(p);

@@ -60,7 +60,7 @@ TEST(DrawingSettings, Services703And735AnswerTheCadSide) {
         "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     ASSERT_TRUE(open.result() == automation::Value(true)) << dump(p);

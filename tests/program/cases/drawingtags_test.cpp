@@ -83,7 +83,7 @@ TEST_P(DrawingTagsIn, TagDialogsAnswerTheCadSide) {
         "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(saveThroughCad(p, {tagCaseSettings(text)}), "") << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);

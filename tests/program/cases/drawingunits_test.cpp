@@ -74,7 +74,7 @@ TEST_P(ProgramDrawingUnits, SettingsOkKeepsTheDemoDrawingsLengths) {
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     // Every request names the drawing, as the CAD side's requests do.

@@ -153,10 +153,13 @@ TEST(ProgramEditionMenus, OtherKeysGiveTheDatabaseServerMenu) {
         EXPECT_EQ(items[1].text, "&About MVLT Database Server ...");
         EXPECT_TRUE(cad.toolbar().empty());
         EXPECT_FALSE(cad.key("F1"));
+        // No user of these keys has the navigator; cancelled, it leaves the
+        // window as a switch to no project does.
         ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
         EXPECT_TRUE(emUsableIds(p).empty()) << dump(p);
+        // The CAD side's project makes them usable.
         p.setScript(std::string(kChooseDemo) + "dialog OYABOUTDIALOG\n  press PUSHBUTTON1\n");
-        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         EXPECT_EQ(emUsableIds(p), (std::vector<int>{15182, 15183})) << dump(p);
         ASSERT_TRUE(cad.choose(15183)) << dump(p);
         EXPECT_EQ(emCount(p, "OYABOUTDIALOG"), 1) << dump(p);
@@ -185,26 +188,28 @@ TEST(ProgramEditionMenus, TranslatorCommandsPerEdition) {
         p.setScript(std::string(kChooseDemo) +
                     "dialog OYTRANSTABLEDIALOG\n  escape\n"
                     "dialog OYTRANSMANUALDIALOG\n  escape\n"
-                    "dialog CADPNDIALOG\n  escape\n");
+                    "dialog STATIONIDEDITDIALOG\n  escape\n");
         ASSERT_TRUE(p.start()) << p.problem();
         auto& cad = p.cad();
-        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
+        // A dialog of the CAD side before the translator and after it.
+        ASSERT_TRUE(p.service(788)) << dump(p);
         for (const char* op : {"TRANSLATIONEVENT", "MANTRANSEVENT"}) {
             const auto r = cad.runCommand(op);
             EXPECT_EQ(r.outcome,
                       c.offered ? cadsim::CadSim::CommandOutcome::Done : cadsim::CadSim::CommandOutcome::Unknown)
                 << op << " " << r.detail << dump(p);
         }
-        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
-        std::vector<std::string> navigators, translators;
+        ASSERT_TRUE(p.service(788)) << dump(p);
+        std::vector<std::string> stationNames, translators;
         for (const auto& d : p.shown("dialog")) {
-            if (d.at(1) == "CADPNDIALOG") navigators.push_back(d.at(2));
+            if (d.at(1) == "STATIONIDEDITDIALOG") stationNames.push_back(d.at(2));
             if (d.at(1).rfind("OYTRANS", 0) == 0) translators.push_back(d.at(1));
         }
         EXPECT_EQ(translators.size(), c.offered ? 2u : 0u) << dump(p);
-        ASSERT_EQ(navigators.size(), 2u) << dump(p);
-        // The navigator after the translator reads as it did before.
-        EXPECT_EQ(navigators[1], navigators[0]) << dump(p);
+        ASSERT_EQ(stationNames.size(), 2u) << dump(p);
+        // The dialog after the translator reads as it did before.
+        EXPECT_EQ(stationNames[1], stationNames[0]) << dump(p);
         EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     }
 }

@@ -58,6 +58,10 @@ struct Seen {
     std::map<std::string, std::string> texts;     // control name -> text shown
 };
 
+// The project comes from the navigator where the edition's menu offers it,
+// else from the CAD side; the English runs open the navigator by its command
+// (no English edition's menu offers it) so that its texts stay English. The
+// station name: the menu's command, else service 788 of the CAD side.
 Seen showDialogs(Program& p, bool english = false) {
     Seen r;
     // An empty folder beside the demo project.
@@ -65,7 +69,8 @@ Seen showDialogs(Program& p, bool english = false) {
     p.setScript(script(english));
     if (!p.start()) return r;
     auto& cad = p.cad();
-    if (!cad.command("PROJEKTWAHLEVENT") || !cad.command("ABOUTEVENT") || !cad.command("RLTCSTATIONIDEVENT")) return r;
+    if (!(english ? cad.command("PROJEKTWAHLEVENT") : p.chooseProject()) || !cad.command("ABOUTEVENT")) return r;
+    if (!(p.menuChoosesProject() ? cad.command("RLTCSTATIONIDEVENT") : p.service(788))) return r;
     for (const auto& d : p.shown("dialog")) r.captions[d.at(1)] = d.size() > 2 ? d.at(2) : "";
     for (const auto& c : p.shown("control")) r.texts[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
     return r;
@@ -73,29 +78,34 @@ Seen showDialogs(Program& p, bool english = false) {
 
 bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
 
+// DE takes its project from the CAD side; the German customer edition VELSK-ST
+// from the navigator, which asks before it changes the project's version.
 TEST(Editions, DemoStartsGermanWithTheProgramsOwnTexts) {
-    Program p("edition-de");
-    ASSERT_TRUE(p.laidOut()) << p.problem();
-    const Seen r = showDialogs(p);
-    ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dump(p);
-    ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dump(p);
-    EXPECT_EQ(r.captions.at("STATIONIDEDITDIALOG"), "Arbeitsstations-Name");
-    EXPECT_TRUE(startsWith(r.texts.at("FTENV"), "Umgebung  :")) << r.texts.at("FTENV");
-    EXPECT_TRUE(startsWith(r.texts.at("FTBIN"), "Progamme  :")) << r.texts.at("FTBIN");
-    EXPECT_TRUE(startsWith(r.texts.at("FTDATA"), "Daten     :")) << r.texts.at("FTDATA");
-    EXPECT_EQ(r.texts.at("FIXEDTEXT1"), "Der Arbeitsstations-Name ist undefinert.");
-    EXPECT_EQ(r.texts.at("FIXEDTEXT5"), "Arbeitsstations-Name:");
-    EXPECT_EQ(r.texts.at("PBCANCEL"), "Abbruch");
-    bool yesNo = false;
-    for (const auto& b : p.shown("box"))
-        if (b.at(2).find("Projekt-Version wirklich") != std::string::npos) {
-            EXPECT_EQ(b.at(4), "&Ja|&Nein");
-            yesNo = true;
-        }
-    EXPECT_TRUE(yesNo) << dump(p);
-    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_GE(p.keepPictures().size(), 3u);
-    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    for (const std::string edition : {"DE", "VELSK-ST"}) {
+        SCOPED_TRACE(edition);
+        Program p(edition == "DE" ? "edition-de" : "edition-velsk", edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const Seen r = showDialogs(p);
+        ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dump(p);
+        ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dump(p);
+        EXPECT_EQ(r.captions.at("STATIONIDEDITDIALOG"), "Arbeitsstations-Name");
+        EXPECT_TRUE(startsWith(r.texts.at("FTENV"), "Umgebung  :")) << r.texts.at("FTENV");
+        EXPECT_TRUE(startsWith(r.texts.at("FTBIN"), "Progamme  :")) << r.texts.at("FTBIN");
+        EXPECT_TRUE(startsWith(r.texts.at("FTDATA"), "Daten     :")) << r.texts.at("FTDATA");
+        EXPECT_EQ(r.texts.at("FIXEDTEXT1"), "Der Arbeitsstations-Name ist undefinert.");
+        EXPECT_EQ(r.texts.at("FIXEDTEXT5"), "Arbeitsstations-Name:");
+        EXPECT_EQ(r.texts.at("PBCANCEL"), "Abbruch");
+        bool yesNo = false;
+        for (const auto& b : p.shown("box"))
+            if (b.at(2).find("Projekt-Version wirklich") != std::string::npos) {
+                EXPECT_EQ(b.at(4), "&Ja|&Nein");
+                yesNo = true;
+            }
+        EXPECT_EQ(yesNo, p.menuChoosesProject()) << dump(p);
+        EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+        EXPECT_GE(p.keepPictures().size(), p.menuChoosesProject() ? 3u : 2u);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
 }
 
 TEST(Editions, EnglishEditionsShowEnglishTextsAndButtons) {

@@ -47,7 +47,7 @@ TEST(ProgramUsUnits, RouterAndLitgNameFeetAndInches) {
                 "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(792)) << dump(p);
@@ -99,7 +99,7 @@ TEST(ProgramUsUnits, HeightDialogNamesTheEditionsUnit) {
                     "  show SLEABS\n"
                     "  escape\n");
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {c.handed}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
         ASSERT_TRUE(p.service(758)) << dump(p);
         (void)p.cad().readAnswer();
@@ -128,7 +128,7 @@ TEST(ProgramUsUnits, AttributeListHeadersInEnglish) {
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(819)) << dump(p);
     (void)cad.readAnswer();

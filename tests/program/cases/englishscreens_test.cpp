@@ -48,7 +48,7 @@ TEST_P(ProgramEnglishScreens, AddressManager) {
                 "  show TVOSYSTEM\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     auto& cad = p.cad();
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "A1"}, {3, "S1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"OXADR"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -88,7 +88,7 @@ TEST_P(ProgramPositionEditorError, SubPositionWithoutMainLine) {
                 "  show ERRMSG\n"
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_EQ(esControl(p, "ERRMSG"), german ? "Ungültige Unterposition, keine Hauptposition (UPos=0) vorhanden.\n"
                                              : "Invalid sub-position, no main position (UPos=0) present.\n")

@@ -107,7 +107,7 @@ TEST_P(ProgramExcelImportIn, PositionsFromAWorkbookIntoTheBaseRevision) {
                 "  show LVPOS\n"
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVEXCELIMPORTEVENT")) << dump(p);
     const auto cls = classes(p);
     for (const char* c : {"EXCELIMPORTDIALOG", "XLIMPCONFDIALOG", "XLIMPNEWDIALOG", "LVDIALOG"})
@@ -231,7 +231,7 @@ TEST_P(ProgramExcelImportIn, AWorkbookNamingAPositionTwiceIsRefusedAndTheBillSta
                 "box 1 " +
                 scriptWord(p.uiText("Positionsnummer doppelt vergeben:")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVEXCELIMPORTEVENT")) << dump(p);
     const std::string refusal = GetParam() == "DE" ? "nichts wurde geändert" : "nothing was changed";
     bool refused = false, asked = false;

@@ -44,7 +44,7 @@ TEST(ProgramExplorer, BuildingManagerAddsAnItemThatIsStored) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OSYSTEMDIALOG"), 1) << dump(p);
@@ -80,7 +80,7 @@ TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
         "  set SLEDESCR Erdgeschoss\n  set SLESHORTCUT 3.5\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The storey is the first of the riser table: the user deletes the demo's storeys.
     ASSERT_EQ(cablecase::ccEnterRisers(p, {}), "") << dump(p);
     ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
@@ -101,7 +101,7 @@ TEST(ProgramExplorer, CableExplorerCarriesTheLinesCablesAlong) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(kExplorerChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::string log;
     ASSERT_EQ(cablecase::ccRunExplorer(p, "CMEVENT",
                                        "dialog OSYSTEMDIALOG\n  set TVOSYSTEM 0102\n  press PBDEL\n"

@@ -64,7 +64,7 @@ TEST(ProgramExplorerExchange, ExportDeleteAndImportBringTheSubTreeBack) {
                 file + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
     ASSERT_TRUE(std::filesystem::exists(file)) << dump(p);
     const std::string text = tamo::testsupport::readAll(file);
@@ -116,7 +116,7 @@ TEST_P(ProgramExplorerExchangeIn, SpreadsheetRowsFromTheClipboardBecomeItems) {
                 "  press PBIMPORT\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
     const auto lists = p.shown("control");
     ASSERT_EQ(lists.size(), 1u) << dump(p);

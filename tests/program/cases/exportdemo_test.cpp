@@ -59,7 +59,7 @@ TEST(ProgramExportDemo, PackageOfTheShippedDemoIsWrittenInEveryEdition) {
                     "  set MLEDESCR \"Demo as shipped\"\n"
                     "  press PBNEXT\n");
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().command("EXPORTEVENT")) << dump(p);
         EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
         ASSERT_TRUE(fs::fileExists(package)) << dump(p) << fs::readFile(demo + "/TPXOUT.LOG").value_or("");

@@ -60,7 +60,7 @@ TEST_P(ProgramExternalPointIn, ReloadChoosesTheStoredPointAndOkWritesTheLink) {
                 "  show SLECAT\n"
                 "  press PBUPDATE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     auto& cad = p.cad();
 
     ASSERT_TRUE(cadsim::CadSim::writeObjects(

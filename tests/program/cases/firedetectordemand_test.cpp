@@ -52,7 +52,7 @@ TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
     p.allowFile("VDSB.CAD");
     p.allowFile("OXRP.RP");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(fdcCorridorRoom(p, drawing)) << dump(p);
     const auto p3 = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };

@@ -125,7 +125,7 @@ TEST(ProgramFirstErrors, DamagedTableSaysWhatToDo) {
     { std::ofstream(table, std::ios::binary | std::ios::trunc) << "this is no table"; }
     p.setScript(std::string(kChooseDemo) + "box 7 Datenbank\ndialog DWGXMANDIALOG\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {},
                                      cadsim::ProjectSync{p.layout().projects() + "/Demo", "in-0001", "IN"}));
     ASSERT_TRUE(p.service(787, 30000)) << dump(p);
@@ -151,7 +151,7 @@ TEST(ProgramFirstErrors, ResultManagerClosedFromCadsimAnswersNothingAndCadsimSay
                 "  show LVDWGS\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const auto& l = p.layout();
     const std::map<std::string, std::string> env = {
         {"PATH", "/usr/bin:/bin"},

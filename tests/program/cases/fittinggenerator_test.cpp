@@ -37,7 +37,7 @@ TEST(ProgramFittingGenerator, Service781CreatesTheEngineOnceAndReusesIt) {
     // Every run leaves its result file for the CAD side.
     p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     ASSERT_TRUE(p.service(781)) << dump(p);
     // The engine read the shipped device table with its three indexes as

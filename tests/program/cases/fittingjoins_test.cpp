@@ -53,7 +53,7 @@ TEST(ProgramFittingSteps, Service781RunsOffsetsAndJoinsOnTheRouteGraph) {
     // Every run leaves its result file for the CAD side.
     p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     ASSERT_TRUE(p.service(781)) << dump(p);
     ASSERT_TRUE(p.service(781)) << dump(p);

@@ -32,7 +32,7 @@ TEST(ProgramFittingResult, Service781WritesTheResultFile) {
 
     p.setScript(kRacewayChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(781)) << dump(p);
     result_compare::expectSameResult(testsupport::readAll(temp / "CSSGEN.DB"), golden, "first run");
     ASSERT_TRUE(p.service(781)) << dump(p);

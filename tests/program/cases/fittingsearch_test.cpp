@@ -114,7 +114,7 @@ TEST(ProgramFittingSearch, Service781SearchesDevicesAndPlacesHinges) {
     // Every run leaves its result file for the CAD side.
     p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(781)) << dump(p);
     ASSERT_TRUE(p.service(781)) << dump(p);
 

@@ -42,7 +42,7 @@ TEST(ProgramGaebExport, MainWindowCommandWritesPhase83ThroughTheComponent) {
                 "  show CBSA30\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVGAEBOUTEVENT")) << dump(p);
 
     bool shown = false;

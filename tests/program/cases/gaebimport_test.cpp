@@ -94,7 +94,7 @@ TEST_P(ProgramGaebImportIn, Service801ReadsADa81FileIntoTheBaseRevision) {
     ASSERT_TRUE(fs::writeFileAtomic(source, gaebImportFile(texts), false));
     p.setScript(gaebImportScript(p, source));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(801)) << dump(p);
 
     const std::vector<std::string> shownClasses = classes(p);
@@ -144,7 +144,7 @@ TEST_P(ProgramGaebImportIn, Service801ReadsAFileOfAnotherWriterWithoutRecord99) 
     ASSERT_TRUE(fs::writeFileAtomic(source, *fixture, false));
     p.setScript(gaebImportScript(p, source));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(801)) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     for (const auto& b : p.shown("box"))
@@ -201,7 +201,7 @@ TEST_P(ProgramGaebImportIn, Service801ReadsAnExtendedFileWithItsSubPositions) {
     // import does not convert from euros: the user sets the project to euros.
     p.setScript(gaebImportScript(p, source, GetParam() == "DE" ? "" : "  set CBCURBASE EUR\n  set CBCURCUR EUR\n"));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(801)) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     {

@@ -51,7 +51,7 @@ TEST(ProgramGroupManager, NewGroupTakesTwoPickedPositions) {
                 "  press PBADD\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     // No group yet: "Hinzufügen ..." is off until "Neu ..." made one.
     const auto adds = p.shown("control");

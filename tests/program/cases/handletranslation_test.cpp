@@ -35,7 +35,7 @@ TEST(HandleTranslation, Service333DuplicatesTheCableOfTheCopiedLights) {
     p.allowFile("OXICAD.IPC");
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // Board "UV-EG" copied as board 03 of the cabling system; no transition copied.
     ASSERT_TRUE(handleTranslationPairs(demo + "/OXTDIST.DBF", {{"01001", "01003"}}));
     ASSERT_TRUE(handleTranslationPairs(demo + "/OXTLINK.DBF", {}));

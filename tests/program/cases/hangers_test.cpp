@@ -68,7 +68,7 @@ TEST_P(ProgramHangersIn, Service780EquipsBothRoutes) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}), "")
         << dump(p);
     const std::vector<cadsim::ObjectProperties> routes = {
@@ -80,7 +80,7 @@ TEST_P(ProgramHangersIn, Service780EquipsBothRoutes) {
     const auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERCSSDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXHANGERCSSDIALOG"})) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
     const std::string none = p.uiText("<ohne>");
@@ -142,7 +142,7 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}), "")
         << dump(p);
     const std::vector<cadsim::ObjectProperties> symbols = {{{1, "oxISym"}, {2, "3C0"}},
@@ -153,7 +153,7 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     const auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERSYMDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXHANGERSYMDIALOG"})) << dump(p);
     std::map<std::string, std::vector<std::string>> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
     ASSERT_EQ(shown["LBHANGER1"].size(), 4u) << dump(p);
@@ -214,7 +214,7 @@ TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}), "")
         << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
@@ -227,8 +227,7 @@ TEST_P(ProgramHangersIn, Service779SendsTheRuleAndTheChosenHanger) {
               us ? (std::vector<std::string>{"1.000000", "0.000000", "1.000000", "0.164062", "1", "1", "0", "1"})
                  : (std::vector<std::string>{"0.3", "0.000", "1.000", "0.050", "1", "1", "0", "1"}))
         << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERREFLINEUPDIALOG", "OXHANGERCSSDIALOG"}))
-        << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXHANGERREFLINEUPDIALOG", "OXHANGERCSSDIALOG"})) << dump(p);
     std::map<std::string, std::vector<std::string>> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
     // OK waits for the rule or the hanger.

@@ -58,10 +58,9 @@ TEST(ProgramIniEditor, EditKeepsAValueOnOkAndCancelRestoresTheFile) {
                 "  show TREEVIEW1\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
-    EXPECT_EQ(classes(p),
-              (std::vector<std::string>{"CADPNDIALOG", "CONFIGMANDIALOG", "INIEDITORDIALOG", "INIEDITORDIALOG"}))
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CONFIGMANDIALOG", "INIEDITORDIALOG", "INIEDITORDIALOG"}))
         << dump(p);
     const auto values = iniEditorShown(p, "SLEKEYVALUE");
     ASSERT_EQ(values.size(), 2u) << dump(p);
@@ -111,7 +110,7 @@ TEST_P(ProgramMacroAssistantIn, TheNewItemDialogInsertsTheBuiltExpression) {
         "  set SLEPAR1 2\n"
         "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_NE(std::find(shownClasses.begin(), shownClasses.end(), "OYMACRODIALOG"), shownClasses.end()) << dump(p);

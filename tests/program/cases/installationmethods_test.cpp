@@ -58,7 +58,7 @@ TEST_P(ProgramInstallationMethodsIn, RiserLinksPickTheMethodOfARaceway) {
         scriptWord(ceiling) + "\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "VAPICKDIALOG"), 1) << dump(p);
@@ -84,7 +84,7 @@ TEST(ProgramInstallationMethods, Service515AnswersTheRouteProfile) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(515)) << dump(p);
     auto a = cad.readAnswer();
@@ -137,7 +137,7 @@ TEST(ProgramInstallationMethods, Service764AnswersTheGenerationMode) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(764)) << dump(p);
     auto a = cad.readAnswer();

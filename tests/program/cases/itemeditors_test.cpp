@@ -102,7 +102,7 @@ TEST(ItemEditors, AnEditedSubTypeReachesTheInsertionDataOfTheRunningProgram) {
         "dialog OXSLPICKLAYERDIALOG\n"
         "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"S=00201010001 T=001001"}));
     ASSERT_TRUE(p.service(725)) << dump(p);
     const auto a = p.cad().readAnswer();

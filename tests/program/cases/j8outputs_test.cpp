@@ -47,7 +47,7 @@ TEST(ProgramJ8Outputs, RoomBookGroupWritesUnitTableAndAfcList) {
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(j8RoomBookScript(demo, "J8 Unit Browser"));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     j8stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785, 60000)) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -64,7 +64,7 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
                 "  press PBOK\n"
                 "box 6 Fortfahren\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     p.setScript(
         "dialog KXFILTERDIALOG\n"
@@ -146,7 +146,7 @@ TEST_P(ProgramZeptImportIn, ZeptImportThenReimportOnTheBaseRevision) {
                 "  set SLEOZMASKE 1122PPPPI\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE", "EP", "KOSTEN"}),
               (std::vector<std::string>{"01010010|000|25.000|7.75|12.50", "01010010|001|25.000|0.00|0.00",
@@ -208,7 +208,7 @@ TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
     stdfs::copy_file(zeptFixture("demo_import.ang"), first);
     p.setScript(std::string(kChooseDemo));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::vector<std::pair<std::string, std::string>> before;
     for (const auto& e : stdfs::directory_iterator(demoDir))
         if (e.path().filename().string().rfind("1__", 0) == 0)
@@ -260,7 +260,7 @@ TEST(ProgramKdxZept, ASavePastAFileSizeLimitFailsWithAMessage) {
     const std::string demoDir = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The editor opened and closed once, without the limit, builds the
     // revision's indexes; the limit then holds the discount table at its size.
     p.setScript(std::string(kChooseDemo) + "dialog LVDIALOG\n  press PBEND\n");

@@ -118,7 +118,7 @@ TEST(ProgramLbeFilters, DemoProjectLockedToAnotherStructureKeepsItsRevision) {
                 "box 7 Obergruppen\n"
                 "box 1 Struktur\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const auto before = fs::readFile(demoDir + "/1__KXLVPOS.DBF");
     const auto titlesBefore = fs::readFile(demoDir + "/1__KXLVTITEL.DBF");
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);

@@ -25,7 +25,7 @@ TEST(Legend, Service505HandsTheRowsOverInTheOrderTheUserGaveThem) {
                 "  show PBDOWN\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(
         cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {4, "001001"}},
                                                    {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {4, "001001"}},

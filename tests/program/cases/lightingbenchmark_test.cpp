@@ -39,7 +39,7 @@ TEST(ProgramLightingBenchmark, ScheduleBenchmarkFileAndComparison) {
                 "  press PBASHRAE\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

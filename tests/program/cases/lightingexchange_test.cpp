@@ -51,7 +51,7 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
                 kMatchCeilingLight);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     const std::vector<std::string> room = {"Büro 1", "3", "1.01", "", "0,0,0", "4,0,0", "4,3,0", "0,3,0", "0,0,0"};
@@ -128,7 +128,7 @@ TEST_P(LightingExchangeIn, DialuxRoundTripEndsInTheJob) {
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     const std::vector<std::string> room = {
@@ -224,7 +224,7 @@ TEST(LightingExchange, LitgTargetCalculationForTheCadRoom) {
                 "  show LVSOLL\n"
                 "  press PB7\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"10", "5", "Büro 1"}));
     ASSERT_TRUE(p.service(18)) << dump(p);
     const auto a = p.cad().readAnswer();
@@ -269,7 +269,7 @@ TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
                     "  press PB7\n");
         ASSERT_TRUE(p.start()) << p.problem();
         auto& cad = p.cad();
-        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
         ASSERT_TRUE(open.wait(10000)) << dump(p);
         for (const int service : {19, 734, 784}) {

@@ -47,7 +47,7 @@ TEST(ProgramListingReport, BillOfQuantitiesWithTitlesAndSummaryFromTheEditorsPri
                 "  show ERRMSG\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 

@@ -153,7 +153,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
                 "  press PBVIS\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(
         saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3000"}}), inside, outside}),
         "")
@@ -271,7 +271,7 @@ TEST_P(LuxomaRoundTripEditions, ServiceOpensTheDialog) {
     ASSERT_TRUE(p.start()) << p.problem();
     EXPECT_TRUE(roundTripMapsLibrary(p.pid(), p.layout().program() + "/liboxuc.so.4"));
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(816)) << dump(p);
     const auto answer = cad.readAnswer();

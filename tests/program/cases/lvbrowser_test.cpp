@@ -41,7 +41,7 @@ TEST(ProgramBoqBrowser, OpensTheBaseRevisionAndReachesThePicker) {
         "  press OCCPBOK\n"
         "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const size_t notices = boxesWith(p, "noch nicht freigeschaltet");
 
     ASSERT_TRUE(p.service(802)) << dump(p);

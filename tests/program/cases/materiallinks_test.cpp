@@ -63,7 +63,7 @@ TEST(ProgramMaterialLinks, LayingSystemButtonOpensTheLinkDialog) {
                 "  show LVPOS\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(linkDrawing(p), "") << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     const std::size_t from = p.cad().windowRecord().size();

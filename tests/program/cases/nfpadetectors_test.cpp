@@ -29,7 +29,7 @@ TEST(ProgramNfpaDetectors, DemandHandsTheSquareLayoutToCad) {
                 fdcPickDetector());
     p.allowFile("VDSB.CAD");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     const auto p3 = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
     ASSERT_TRUE(p.cad().writeRequest(
@@ -57,7 +57,7 @@ TEST(ProgramNfpaDetectors, CoverageAreaIsWrittenIntoTheSelectedDetectors) {
                 "  press PBCALC\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
         "OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "H2"}, {3, "00201010001"}}}));
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
@@ -100,7 +100,7 @@ TEST(ProgramNfpaDetectors, DemandShowsTheRoomAreaInSquareMetresInEveryEdition) {
                     "  press PBCANCEL\n");
         p.allowFile("VDSB.CAD");
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
         const auto p3 = [&](double a, double b) { return common::OXGPOINT3D(a * c.unit, b * c.unit, 0).ASSTRING(); };
         ASSERT_TRUE(p.cad().writeRequest(

@@ -34,11 +34,11 @@ TEST(ProgramOpenings, CircuitLinesAnswerTheirValues) {
                 "  set CBSTYLE \"Homerun gestrichelt\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(811)) << dump(p);
     const auto a = p.cad().readAnswer();
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "CIRCUITINGDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CIRCUITINGDIALOG"})) << dump(p);
     auto shown = openingsShown(p);
     EXPECT_EQ(shown["CBSTYLE"], "Stromkreis duenn|Homerun gestrichelt") << dump(p);
     EXPECT_EQ(a.status, "JOB") << dump(p);
@@ -58,11 +58,11 @@ TEST(ProgramOpenings, ClashEnvelopeAnswersItsValues) {
                 "  set SLEHEIGHT 0.6\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(806)) << dump(p);
     const auto a = p.cad().readAnswer();
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "RWENVDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"RWENVDIALOG"})) << dump(p);
     EXPECT_EQ(openingsShown(p)["SLEWIDTH"], "0.75") << dump(p);
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_EQ(a.parameters, (List{"0.75", "0.6", "0.0"})) << dump(p);
@@ -96,7 +96,7 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
                 "  set LVSYMS Wanddurchbruch\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1.2", "0.3", "2.5"}, drawing));
     ASSERT_TRUE(p.service(767)) << dump(p);
@@ -110,8 +110,7 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     ASSERT_TRUE(p.service(767)) << dump(p);
     const auto again = p.cad().readAnswer();
 
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG", "OXHEIGHTDIALOG", "OXSLPICKDIALOG", "OXFRETDIALOG"}))
-        << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXFRETDIALOG", "OXHEIGHTDIALOG", "OXSLPICKDIALOG", "OXFRETDIALOG"})) << dump(p);
     List descr, ok;
     for (const auto& c : p.shown("control")) {
         if (c.at(2) == "SLEDESCR") descr.push_back(c.size() > 3 ? c[3] : "");
@@ -205,7 +204,7 @@ TEST_P(ProgramOpeningsIn, EditedOpeningGoesBackToTheCadSide) {
                 "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";
     const std::vector<cadsim::ObjectProperties> opening = {{{1, "oxISym"},
                                                             {2, "2C0"},
@@ -218,7 +217,7 @@ TEST_P(ProgramOpeningsIn, EditedOpeningGoesBackToTheCadSide) {
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", run.cadSizes, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(768)) << dump(p);
     const auto a = p.cad().readAnswer();
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXFRETDIALOG"})) << dump(p);
     auto shown = openingsShown(p);
     EXPECT_EQ(shown["SLEDESCR"], p.dataText("Wanddurchbruch")) << dump(p);
     EXPECT_EQ((List{shown["SLEX"], shown["SLEY"], shown["SLEZ"], shown["SLEHEIGHT"]}), run.shownSizes) << dump(p);

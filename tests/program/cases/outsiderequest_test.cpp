@@ -59,7 +59,7 @@ TEST_P(OutsideRequest, ADrawingNameLeadingOutOfTheProjectIsRefusedAndNothingOuts
     p->setScript(script);
     ASSERT_TRUE(p->start()) << p->problem();
     auto& cad = p->cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(*p);
+    ASSERT_TRUE(p->chooseProject()) << dump(*p);
     // A link in the project that leads out, as another program may leave one.
     stdfs::create_directory_symlink(outside, demo + "/elsewhere");
     const auto before = contents(outside);

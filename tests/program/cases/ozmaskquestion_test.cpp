@@ -68,7 +68,7 @@ TEST(ProgramOzMaskQuestion, CancelledProjectDataEndTheQuestionInTheEnglishEditio
                 "dialog KXSETDIALOG\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject("Neubau")) << dump(p);
     ASSERT_EQ(questions(p), 0u) << dump(p);
 
     // The BoQ editor: one question, one project data dialog, no editor.
@@ -124,7 +124,7 @@ TEST(ProgramOzMaskQuestion, ARefusedMaskOfAMorvenImportIsToldInEnglish) {
                 "box 1 MORVEN\n"
                 "box 1 mask\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string before = testsupport::readAll(demo + "/1__KXLVPOS.DBF");
     ASSERT_FALSE(before.empty());
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);

@@ -42,7 +42,7 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
                 "file " +
                 format + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
 
     // The selection showed the power system and its panel, OK enabled.
@@ -112,7 +112,7 @@ TEST(ProgramPanelSchedules, TheUkScheduleIsAt230VoltsWithItsLoadInKilowatts) {
                 "file " +
                 format + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
     const std::string book = demo + "/Panel_Schedule.xlsx";
     ASSERT_TRUE(stdfs::exists(book)) << dump(p);

@@ -33,7 +33,7 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
                 "  show SLEY\n"
                 "  press PBPICKOFFSET\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     auto done = p.cad().client().defaults("SetDefault", {std::string("SYMGROUP_GRID_SYM"), std::string("00201010001")});
     ASSERT_TRUE(done.wait(5000));
     ASSERT_FALSE(done.isError()) << done.errorText();
@@ -59,7 +59,7 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
     ASSERT_TRUE(p.service(810)) << dump(p);
     a = p.cad().readAnswer();
 
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMGROUPGRIDDIALOG", "SYMGROUPGRIDDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"SYMGROUPGRIDDIALOG", "SYMGROUPGRIDDIALOG"})) << dump(p);
     const auto dialogs = p.shown("dialog");
     ASSERT_GT(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[1].at(2), "Symbols in groups / Grid") << dump(p);
@@ -150,7 +150,7 @@ TEST(PlacementGroups, GroupsAndRadiusOpenFromTheirServices) {
                 "  show SLERADIUS\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync sync{p.layout().projects() + "/Demo", "in-0001", "IN"};
     for (int service : {710, 711, 771}) {
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"10", "4"}, sync));
@@ -161,7 +161,7 @@ TEST(PlacementGroups, GroupsAndRadiusOpenFromTheirServices) {
     }
     List captions;
     for (const auto& d : p.shown("dialog")) captions.push_back(d.at(1) + " " + d.at(2));
-    EXPECT_EQ(captions, (List{"CADPNDIALOG Project Navigator", "OXAUFTEILDIALOG Symbols in groups / distribution types",
+    EXPECT_EQ(captions, (List{"OXAUFTEILDIALOG Symbols in groups / distribution types",
                               "OXAUFTEILDIALOG Symbols in groups / auxiliary lines",
                               "SYMGROUPRADIUSDIALOG Symbols in groups / Radius"}))
         << dump(p);

@@ -27,15 +27,15 @@ TEST(PlacementRows, HeightFromTheStandardListAndTheHandOverInDecimalFeet) {
                 "  set LVHEIGHT 4:6\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"00201010001"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(722)) << dump(p);
     const auto a = p.cad().readAnswer();
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXREIHEDIALOG", "OXHEIGHTDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXREIHEDIALOG", "OXHEIGHTDIALOG"})) << dump(p);
     const auto dialogs = p.shown("dialog");
-    ASSERT_GT(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[1].at(2), "Symbols in a row / centred") << dump(p);
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs[0].at(2), "Symbols in a row / centred") << dump(p);
     std::vector<std::string> heights;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[2] == "SLEHEIGHT") heights.push_back(c[3]);

@@ -39,7 +39,7 @@ TEST(ProgramPositionPicker, ServiceBrowsesTheBaseRevisionAndAnswersCancel) {
                 "  show PBOK\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     // The request's own status: an answer has to replace it.
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
@@ -85,13 +85,13 @@ TEST(ProgramPositionPicker, MaterialsTabPicksABasePosition) {
         "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"003"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     ASSERT_TRUE(p.service(708)) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXPROPDIALOG", "KXLVPICKDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXPROPDIALOG", "KXLVPICKDIALOG"})) << dump(p);
     // The first position of the first title, with the quantity of a new entry.
     EXPECT_NE(pickerShows(p, "LVSPECS").find("Einbauleuchte LED 1x20W;1.0"), std::string::npos) << dump(p);
     const auto answer = cad.readAnswer();

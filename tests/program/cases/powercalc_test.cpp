@@ -107,7 +107,7 @@ TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
                 "  press PBOK\n"
                 "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_EQ(saveThroughCad(p, pcEnds()), "") << dump(p);
     pcCables(demo);

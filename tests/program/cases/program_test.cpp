@@ -70,9 +70,9 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
                 "box 1 Error\n");
     p.shownFromHere();
 
-    // Project choice through the navigator, answered by the script.
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
-    EXPECT_EQ(classes(p), std::vector<std::string>{"CADPNDIALOG"}) << dump(p);
+    // The CAD side works in the demo project: no dialog.
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
+    EXPECT_TRUE(classes(p).empty()) << dump(p);
     const std::string demoDir = p.layout().projects() + "/Demo";
     EXPECT_EQ(cad.caption(), before + "   [" + demoDir + "]") << dump(p);
     EXPECT_TRUE(allEnabled(cad.menu())) << dump(p);
@@ -87,7 +87,7 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
 
     // A service with a dialog: the script answers it.
     ASSERT_TRUE(p.service(799)) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "DBREORGDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"DBREORGDIALOG"})) << dump(p);
 
     // An unknown service: the box through MBOX, the exchange file says CANCEL.
     ASSERT_TRUE(p.service(4242)) << dump(p);
@@ -98,12 +98,12 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     EXPECT_EQ(unknown[0].at(1), appName(p) + " Error");
     EXPECT_EQ(cad.readAnswer().status, "CANCEL");
 
-    // Pictures of the two dialogs, taken once they filled themselves, and of
-    // the box for the unknown service.
+    // Pictures of the dialog, taken once it filled itself, and of the box
+    // for the unknown service.
     auto pngs = p.shown("png");
-    EXPECT_EQ(pngs.size(), 3u) << dump(p);
-    // Kept are these and the three the second project's making took.
-    EXPECT_EQ(p.keepPictures().size(), 6u) << dump(p);
+    EXPECT_EQ(pngs.size(), 2u) << dump(p);
+    // Kept are these and the new project's notice its making showed.
+    EXPECT_EQ(p.keepPictures().size(), 3u) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -134,8 +134,9 @@ TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
 }
 
 // The navigator's ">>" opens the project version dialog for the chosen folder.
+// The navigator of the German customer edition, whose menu offers it.
 TEST(Program, NavigatorOpensTheVersionDialog) {
-    Program p("version");
+    Program p("version", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(
         "dialog CADPNDIALOG\n"
@@ -145,7 +146,7 @@ TEST(Program, NavigatorOpensTheVersionDialog) {
         "dialog VERSIONDIALOG\n"
         "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.chooseProject());
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "VERSIONDIALOG"})) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
@@ -169,7 +170,7 @@ TEST(Program, PicturesStayInTheCallersFolder) {
                     "  press PBEND\n");
         ASSERT_TRUE(p.start()) << p.problem();
         EXPECT_EQ(p.pictureDir(), (dir / "pictures").string());
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
         EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     }
@@ -178,12 +179,13 @@ TEST(Program, PicturesStayInTheCallersFolder) {
     } else {
         ::setenv("TAMO_GUI_PNG_DIR", before.c_str(), 1);
     }
-    for (const char* name : {"CADPNDIALOG.png", "LVDIALOG.png", "LVDIALOG-TABNACHL.png"})
+    for (const char* name : {"LVDIALOG.png", "LVDIALOG-TABNACHL.png"})
         EXPECT_TRUE(stdfs::exists(dir / "pictures" / name)) << name;
     stdfs::remove_all(dir);
 }
 
-// The English editions' navigator has no version button.
+// The English editions' navigator has no version button. No English
+// edition's menu offers the navigator: its command, so that it stays so.
 TEST(Program, EnglishNavigatorHasNoVersionButton) {
     Program p("version-us", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -213,7 +215,7 @@ TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) + "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.chooseProject());
     ASSERT_TRUE(p.service(789)) << dump(p);
     EXPECT_EQ(boxes(p, "Drawing database reorganised.").size(), 1u) << dump(p);
     // Without the drawing groups' ordering system the list cannot be
@@ -240,7 +242,7 @@ TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.chooseProject());
     auto& c = p.cad().client();
     auto answer = [](automation::Call call) {
         EXPECT_TRUE(call.wait(5000));
@@ -300,7 +302,7 @@ TEST(Program, EditorBeforeAndAfterTheProjectIsOpened) {
     EXPECT_EQ(boxes(p, "Es ist kein Projekt geöffnet.").size(), 1u) << dump(p);
     EXPECT_TRUE(boxes(p, "Kein Basis-LV definiert.").empty()) << dump(p);
     EXPECT_TRUE(classes(p).empty()) << dump(p);
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.command("OXLVEVENT")) << dump(p);
     const auto shown = classes(p);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "LVDIALOG"), shown.end()) << dump(p);
@@ -330,7 +332,7 @@ TEST(Program, HelpOpensTheInstalledFileOrSaysThereIsNone) {
         p.setScript(std::string(kChooseDemo) + "box 1\n");
         ASSERT_TRUE(p.start()) << p.problem();
         auto& cad = p.cad();
-        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         (void)cad.command("TAMOCADHELPEVENT");
         if (*c.box) {
             const auto shown = boxes(p, c.box);
@@ -360,7 +362,7 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
                 "dialog ZUVBATCHPLOTDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     // No ordering system for plant codes: the manager says so. The demo's
     // address system opens in the explorer.
@@ -414,7 +416,7 @@ TEST(Program, NewTermsCarryTheCallChainOfTheService) {
                 "dialog DBREORGDIALOG\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.chooseProject());
     ASSERT_TRUE(p.cad().command("TRANSLATIONEVENT")) << dump(p);
     bool picked = false;
     for (const auto& c : p.shown("control"))
@@ -466,17 +468,21 @@ TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
                               "translator on in the file, which the configuration manager does not list");
     EXPECT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
     p.setScript(std::string(kChooseDemo) +
+                "dialog STATIONIDEDITDIALOG\n"
+                "  press PBCANCEL\n"
                 "dialog OYTRANSTABLEDIALOG\n"
                 "  check RBHITS 1\n"
                 "  show LVTERMS\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.chooseProject());
+    // The dialog before: the workstation name the CAD side opens (788).
+    ASSERT_TRUE(p.service(788));
     ASSERT_TRUE(p.cad().command("TRANSLATIONEVENT"));
     const auto lists = p.shown("control");
     ASSERT_EQ(lists.size(), 1u) << dump(p);
-    // The navigator's translated button is among the hits.
-    EXPECT_NE(lists[0].at(3).find(";Delete;"), std::string::npos) << lists[0].at(3);
+    // The workstation dialog's translated button is among the hits.
+    EXPECT_NE(lists[0].at(3).find("PUSHBUTTON;Abbruch;Cancel;"), std::string::npos) << lists[0].at(3);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
@@ -505,7 +511,7 @@ TEST(Program, RoomOutlinesGoIntoTheBuildingStructure) {
     ASSERT_EQ(before.find("[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]"), std::string::npos) << before;
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.chooseProject());
     std::ofstream(p.layout().temp() + "/OXRP.RP", std::ios::binary)
         << "[OBJECT]\r\n\r\nOffice 1\r\n\r\n[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n";
     p.allowFile("OXRP.RP");

@@ -119,7 +119,7 @@ TEST(ProgramProjectSettings, MainWindowCommandOpensBothPagesWithTheMaskClosedOve
                 "  show SLELVSTEPSIZE\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
     EXPECT_EQ(classes(p).back(), "KXSETDIALOG") << dump(p);
     ASSERT_EQ(controlLines(p, "TABPA").size(), 1u) << dump(p);

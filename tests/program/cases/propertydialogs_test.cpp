@@ -47,7 +47,7 @@ TEST_P(PropertyDialogsIn, Service724RenamesTwoRoutesOfTheDemoDrawing) {
         "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The CAD side names its current drawing with every call.
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {n.page, "100"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {100, n.corridor}, {102, "1"}},
@@ -56,7 +56,7 @@ TEST_P(PropertyDialogsIn, Service724RenamesTwoRoutesOfTheDemoDrawing) {
     p.allowFile("OXICAD.IPC");
     ASSERT_TRUE(p.service(724)) << dump(p);
 
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXPROPGLOBALDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXPROPGLOBALDIALOG"})) << dump(p);
     // The page showed the first route's name.
     const auto controls = p.shown("control");
     ASSERT_EQ(controls.size(), 1u) << dump(p);
@@ -76,14 +76,14 @@ TEST_P(PropertyDialogsIn, Service724RenamesTwoRoutesOfTheDemoDrawing) {
         names[handle] = name;
     }
     EXPECT_EQ(names, (std::map<std::string, std::string>{{"2B0", n.stored}, {"2B1", n.stored}})) << dump(p);
-    EXPECT_EQ(p.shown("png").size(), 2u) << dump(p);
+    EXPECT_EQ(p.shown("png").size(), 1u) << dump(p);
 
     // Service 708 for an application the demo library does not define:
     // refused, no window, no answer, the CAD window enabled.
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"022"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
     ASSERT_TRUE(p.service(708)) << dump(p);
-    EXPECT_EQ(classes(p).size(), 2u) << dump(p);
+    EXPECT_EQ(classes(p).size(), 1u) << dump(p);
     const auto refused = cad.readAnswer();
     EXPECT_EQ(refused.status, "CALL_INITIAL") << dump(p);
     EXPECT_EQ(refused.parameters, std::vector<std::string>{"022"});

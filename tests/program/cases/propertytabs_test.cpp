@@ -90,7 +90,7 @@ protected:
 TEST_F(PropertyTabs, FourTabsReachedByService708) {
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     // Symbol text: typed for the first entry only.
     ASSERT_TRUE(open("027",
@@ -166,8 +166,7 @@ TEST_F(PropertyTabs, FourTabsReachedByService708) {
     EXPECT_EQ(propTabWritten(3001), (PropertyMap{{"1A0", "INT_UDASET"}, {"1A1", "INT_UDASET"}, {"1A2", "<none>"}}));
     EXPECT_EQ(propTabWritten(3002), (PropertyMap{{"1A0", ""}, {"1A1", ""}, {"1A2", "<none>"}}));
 
-    EXPECT_EQ(classes(p),
-              (List{"CADPNDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXSLPICKDIALOG", "OXPROPDIALOG"}))
+    EXPECT_EQ(classes(p), (List{"OXPROPDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXSLPICKDIALOG", "OXPROPDIALOG"}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -204,7 +203,7 @@ TEST_P(PropertyTabsReplacementIn, ReplacementReachedByService708) {
                 "  set LVSYMS " +
                 scriptWord(p.dataText("Langfeldleuchte")) + "\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"031"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", kPropTabObjects));
     ASSERT_TRUE(p.service(708)) << dump(p);
@@ -221,7 +220,7 @@ TEST_P(PropertyTabsReplacementIn, ReplacementReachedByService708) {
     EXPECT_EQ(propTabWritten(3), (PropertyMap{{"1A0", "00201010003"}, {"1A1", "00201010003"}, {"1A2", "00201010002"}}))
         << dump(p);
     EXPECT_EQ(propTabWritten(443), (PropertyMap{{"1A0", "90.00"}, {"1A1", "90.00"}, {"1A2", "<none>"}}));
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXPROPDIALOG", "OXSLPICKDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXPROPDIALOG", "OXSLPICKDIALOG"})) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -241,7 +240,7 @@ TEST_F(PropertyTabs, TableHeldElsewhereIsNamedAndNotAnsweredJob) {
 
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(open("027",
                      "box 7 Wiederholen\n"
                      "box 1 gespeichert\n"
@@ -256,7 +255,7 @@ TEST_F(PropertyTabs, TableHeldElsewhereIsNamedAndNotAnsweredJob) {
         if (b.size() > 2 && unescape(b[2]).starts_with("Die Daten konnten nicht gespeichert werden:"))
             saveBoxes.push_back(unescape(b[2]));
     EXPECT_EQ(saveBoxes, (List{"Die Daten konnten nicht gespeichert werden:\r\n" + tdb})) << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXPROPDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXPROPDIALOG"})) << dump(p);
     const auto pictures = p.keepPictures();
     EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), [](const std::string& f) {
         return f.ends_with("OXPROPDIALOG.png");
@@ -291,7 +290,7 @@ TEST(ProgramPropertyTabsEnglish, UkDialogShowsTheLibrarysNamesInEnglish) {
                 "  show LVTYPES\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"001"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", kPropTabObjects));
     ASSERT_TRUE(p.service(708)) << dump(p);

@@ -30,7 +30,7 @@ TEST(ProgramPullingCards, ReportDialogWritesOneCardPerCable) {
                 "  press PBADD\n"
                 "  press PBKABZL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems()), "") << dump(p);
     ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);

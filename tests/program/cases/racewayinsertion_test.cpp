@@ -60,7 +60,7 @@ TEST_P(ProgramRacewayInsertionIn, Services815And826InsertIntoAPickedRaceway) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
 
     // 815: the demo's joint, an insertable fitting that builds, on the picked tray.
@@ -125,7 +125,7 @@ TEST(ProgramRacewayInsertion, Services819And820EditTheEngineDimensions) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
 
     // 819: one value changed and stored, OK rewrites the file.

@@ -97,7 +97,7 @@ TEST_P(ProgramRacewayPartsIn, Service798ChangesTheSizeOfTheSelectedRoutes) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     const std::vector<cadsim::ObjectProperties> routes = {
         {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}},
@@ -108,7 +108,7 @@ TEST_P(ProgramRacewayPartsIn, Service798ChangesTheSizeOfTheSelectedRoutes) {
     const auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "RWPROPSDIALOG", "RWPREFDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"RWPROPSDIALOG", "RWPREFDIALOG"})) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
     EXPECT_EQ(shown["CBSYSTEMS"],
@@ -207,7 +207,7 @@ TEST(ProgramRacewayParts, Service798TestsTypeChangesAgainstTheCatalogueGroups) {
         {"a new product's first size", Props{{102, "1"}, {432, "0001"}, {103, "0.05"}, {104, "0.05"}},
          "  set CBPRODUCTS \"Gitterrinne GR 35\"\n", "2;0002;0.05000;0.05000"},
     };
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::string last;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -89,7 +89,7 @@ TEST_P(ProgramRacewayRouterIn, Service792LaysPartsAndServesTheCadSide) {
                    "  press PBOK\n"));
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(792)) << dump(p);
@@ -257,7 +257,7 @@ TEST(ProgramRacewayRouter, Service776StoresTheChoicesForTheNextRun) {
                    "  press PBCAD\n"));
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(792)) << dump(p);
@@ -302,7 +302,7 @@ TEST(ProgramRacewayRouter, AVerticalPickAsksTheDirectionOfTheNextStep) {
             routerStep("  set CBSYSTEM \"" + system + "\"\n  set CBPRODUCT \"" + product + "\"\n  press PBCONTINUE\n"));
         ASSERT_TRUE(p.start()) << p.problem();
         auto& cad = p.cad();
-        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
         ASSERT_TRUE(p.service(792)) << dump(p);
         EXPECT_EQ(cad.readAnswer().parameters, (std::vector<std::string>{"CONTINUE", "0"})) << dump(p);

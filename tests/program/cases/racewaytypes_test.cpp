@@ -77,7 +77,7 @@ TEST(ProgramRacewayTypes, Service782WritesTheProjectsDefaultProducts) {
                 "  set LBTYPE Installationsrohr\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(782)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
@@ -147,7 +147,7 @@ TEST(ProgramRacewayTypes, Service783AnswersOneStepOfAnInstallationLine) {
                 "  press PBSTART\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(783)) << dump(p);
     auto a = cad.readAnswer();
@@ -283,7 +283,7 @@ TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
         "OXIDB.IPC",
@@ -294,7 +294,7 @@ TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
     const auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "VSTR2DEDITDIALOG", "CSSDEFAULTDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"VSTR2DEDITDIALOG", "CSSDEFAULTDIALOG"})) << dump(p);
     EXPECT_EQ(racewayDefault(demo, "001"), "002");
 
     // The routes handed back and their database records.

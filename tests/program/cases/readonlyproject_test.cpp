@@ -125,7 +125,7 @@ TEST(ProgramReadOnlyProject, CableListShowsAndANewCableIsRefusedOnceWithNothingC
                 "dialog OXCMDIALOG\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506, 30000)) << dump(p);
     ASSERT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);

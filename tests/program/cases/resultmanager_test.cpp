@@ -33,7 +33,7 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
                 "  show PBERRVS\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     stdfs::remove(def);
     const std::string exchange = p.layout().temp() + "/OXIPC.DAT";
     stdfs::remove(exchange);
@@ -87,7 +87,7 @@ TEST(ProgramResultManager, MissingReportTableNotifiesTheCadSide) {
     // Ahead of the project choice's "Query" answer, which would match too.
     p.setScript(std::string("box 7 OXREPS.DBF\n") + kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
     bool asked = false;
     for (const auto& b : p.shown("box"))
@@ -104,7 +104,7 @@ TEST(ProgramResultManager, UsEditionWindow) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) + "dialog OXMDIALOG\n  show PBERRVS\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXMEVENT")) << dump(p);
     EXPECT_EQ(classes(p).back(), "OXMDIALOG") << dump(p);
     p.keepPictures();

@@ -44,7 +44,7 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                 "dialog PANELSELECTDIALOG\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, runListItems(p.edition())), "") << dump(p);
     ASSERT_EQ(runListDrawing(p), "") << dump(p);
     runListCable(demo);

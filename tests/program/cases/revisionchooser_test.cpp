@@ -84,7 +84,7 @@ TEST_P(ProgramRevisionChooserIn, EditorCopiesAPositionFromTheBaseRevision) {
                 "dialog LVCOPYOPTIONSDIALOG\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
 
     const auto cls = classes(p);

@@ -54,7 +54,7 @@ TEST(ProgramRevisionList, ProjectDataCommandReadsTheDemoRevisionsThroughTheRevis
                 "  show PBOZMASKE\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
     EXPECT_EQ(classes(p).back(), "KXSETDIALOG") << dump(p);
     for (const char* name : {"SLEOZMASKE", "PBOZMASKE"}) {

@@ -53,7 +53,7 @@ TEST_P(ProgramRevisionManagerIn, NewRevisionBecomesTheBase) {
                 "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(803)) << dump(p);
     // The service answers before its routine ran; a question to the main
     // window is answered only after it.

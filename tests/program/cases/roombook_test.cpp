@@ -39,7 +39,7 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
                 "  press PBADD\n"
                 "  press PBRB\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
 
@@ -111,7 +111,7 @@ TEST(ProgramRoomBook, RowHeldElsewhereKeepsTheBookAndTheDialog) {
                 "  press PBRB\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     stdfs::remove(book);
 
@@ -194,7 +194,7 @@ TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
                 "  press PBLINKS\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The demo's boards go with their cables.
     ASSERT_EQ(cablecase::ccEnterCabling(p, {}), "") << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");

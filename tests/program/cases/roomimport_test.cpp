@@ -53,13 +53,13 @@ TEST(ProgramRoomImport, ExchangeFileIntoTheDemoBuilding) {
                 "box 6 Raumdefinitionen\n"
                 "box 1 Gebaeudezuorndung\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     EXPECT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, drawing));
     EXPECT_TRUE(p.service(818)) << dump(p);
     (void)p.cad().readAnswer();
 
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "BMIMPORTREVITDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"BMIMPORTREVITDIALOG"})) << dump(p);
     std::vector<std::string> browse;
     for (const auto& c : p.shown("control"))
         if (c.size() > 2 && c[2] == "PBBROWSE") browse.push_back(c.size() > 4 ? c[4] : "enabled");
@@ -85,12 +85,12 @@ TEST(ProgramRoomImport, DrawingWithoutSettingsOpensNothing) {
     ASSERT_FALSE(std::filesystem::exists(demo + "/so-0001.TDB"));
     p.setScript(std::string(kChooseDemo) + "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync drawing{demo, "so-0001", "SO"};
     EXPECT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, drawing));
     // The CAD side hears back although no dialog opened.
     EXPECT_TRUE(p.service(818)) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{})) << dump(p);
     // The settings lookup says why.
     const auto boxes = p.shown("box");
     ASSERT_EQ(boxes.size(), 1u) << dump(p);

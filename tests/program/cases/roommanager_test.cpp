@@ -35,7 +35,7 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
                                   "\"\n";
     p.setScript(std::string(kChooseDemo) + "dialog BMDIALOG\n" + pickStore + "  press PBCADREGION\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(roomManagerDrawing(p, p.edition()), "") << dump(p);
     auto& cad = p.cad();
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};

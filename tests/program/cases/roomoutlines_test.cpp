@@ -155,7 +155,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     for (const char* f : {"OXGM.RP", "RPDATA.CAD", "OXRP.RP"}) p.allowFile(f);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_NO_FATAL_FAILURE(roomsZoneLevels(p));
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // Room automatic is on: the building manager draws and deletes outlines.
     ASSERT_EQ(saveThroughCad(p, {demoDrawingSettings({{objects::OXI::KPROPSETTINGSOB3AUTO, "1"}}, "DE")}), "")
         << dump(p);

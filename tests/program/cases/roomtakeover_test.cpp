@@ -46,7 +46,7 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
                 "dialog CLADIALOG\n"
                 "  press PBPICKRP\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(takeoverDrawing(p), "") << dump(p);
     auto& cad = p.cad();
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};

@@ -107,7 +107,7 @@ TEST_P(ProgramRouteInfoIn, Service720ShowsTheCablesAndEvaluatesTheTray) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure(GetParam())), "") << dump(p);
     // The project check has made the cable table.
     ASSERT_TRUE(routeInfoCables(demo));
@@ -171,7 +171,7 @@ TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure()), "") << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
@@ -225,7 +225,7 @@ TEST_P(ProgramRouteInfoIn, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure(GetParam())), "") << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
     ASSERT_TRUE(routeInfoSelect("1", GetParam()));
@@ -272,7 +272,7 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, routeInfoStructure()), "") << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
     // Route widths are metres, as the route section dialog writes them: 0.055 to each side is the 110 mm size.

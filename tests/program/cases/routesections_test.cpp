@@ -69,7 +69,7 @@ TEST(ProgramRouteSections, Service514AnswersTheSectionAndItsRoute) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"0"}));
     ASSERT_TRUE(p.service(514)) << dump(p);
     auto a = cad.readAnswer();
@@ -120,11 +120,11 @@ TEST(ProgramRouteSections, Service514TakesTheEndHeightFromTheHeightsList) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"0"}));
     ASSERT_TRUE(p.service(514)) << dump(p);
     const auto a = cad.readAnswer();
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TRCREATEDIALOG", "OXHEIGHTDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"TRCREATEDIALOG", "OXHEIGHTDIALOG"})) << dump(p);
     std::vector<std::string> shown;
     for (const auto& c : p.shown("control")) shown.push_back(c.at(2) + "=" + (c.size() > 3 ? unescape(c.at(3)) : ""));
     // The list opened on the row of 2.60 and OK took it as the list writes it.
@@ -164,7 +164,7 @@ TEST_P(ProgramRouteSectionsIn, Service513EditsASection) {
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "S1"}, {101, "UP"}}}));
     const std::string tdb = sectionFile(demo + "/in-0001.TDB");
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", points, drawing));
@@ -214,7 +214,7 @@ TEST_P(ProgramRouteSectionsIn, Service513EditsASection) {
     EXPECT_EQ(shown["SLEPAR"], "0.000") << dump(p);     // H1 of the last part
     EXPECT_EQ(shown["SLED2DIFF"], "1.610") << dump(p);  // sqrt(3^2 + 3.5^2) - 3
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TREDITDIALOG", "TRPARTPROPDIALOG", "TREDITDIALOG",
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"TREDITDIALOG", "TRPARTPROPDIALOG", "TREDITDIALOG",
                                                     "TRPARTEDITDIALOG", "TREDITINFODIALOG"}))
         << dump(p);
     // The parameter picture of the slide folder.
@@ -232,7 +232,7 @@ TEST(ProgramRouteSections, WithoutTheMethodsTableNothingIsShown) {
     p.setScript(kSectionChooseDemo + "box 7 ITYPES\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::ofstream(p.layout().projects() + "/Demo/ITYPES.DBF", std::ios::binary | std::ios::trunc) << "damaged";
     for (int service : {513, 514}) {
         ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"0,0,0", "1,0,0"}));

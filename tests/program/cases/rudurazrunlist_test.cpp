@@ -48,7 +48,7 @@ TEST(ProgramRudurazRunList, GroupsOfTheLineAndProductCodesOfTheDevices) {
                 "  press PBKABZL\n"
                 "  press PBGL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_EQ(cablecase::ccEnterCabling(p, rudurazRunListStructure("1,3,5>7")), "") << dump(p);
     ASSERT_EQ(rudurazRunListDrawing(p), "") << dump(p);
     runListCable(demo);

@@ -74,12 +74,11 @@ TEST_P(ProgramRvNavigator, TermsMarkRememberedViewAndVisualisation) {
                 "  show LVDATA\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("RVNAVEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("RVNAVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "RVNAVDIALOG", "RVNAVDIALOG", "RVVISDIALOG"}))
-        << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"RVNAVDIALOG", "RVNAVDIALOG", "RVVISDIALOG"})) << dump(p);
     EXPECT_EQ(rvNavigatorShown(p, "TVOBS"),
               (std::vector<std::string>{none + "|" +
                                         (english ? "Office building" : "Untergeschoss|Erdgeschoss|Obergeschoss")}))

@@ -102,12 +102,11 @@ TEST_P(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
                 "  press PBCANCEL\n" +
                 rvNavTimeUnitTimes(p));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("RVNAVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "LVDIALOG", "RVNAVDIALOG", "RVNAVMARKDIALOG",
-                                                    "RVNAVTIMEDIALOG"}))
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"LVDIALOG", "RVNAVDIALOG", "RVNAVMARKDIALOG", "RVNAVTIMEDIALOG"}))
         << dump(p);
     EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVOBS"),
               (std::vector<std::string>{p.uiText("<ohne>") + "|" +

@@ -55,7 +55,7 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
                                 "  show LBUV\n"
                                 "  press PBCANCEL\n"));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
 
     // The run list holds the lights' line, the sub-board's feed and the
@@ -111,7 +111,7 @@ TEST_P(ProgramSchematicGeneratorIn, ASubBoardFeedingBackShowsTheLog) {
                                 "  show PBGOTO\n"
                                 "  press PBCLOSE\n"));
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The copy: a fourth line of UV-EG, which starts at the sub-board and
     // ends at UV-EG; its cable connected in the cable manager by picking both.
     ASSERT_EQ(cablecase::ccEnterCabling(p, {{"0104", GetParam() == "DE" ? "Rückspeisung" : "Back feed"}}, true), "")
@@ -203,14 +203,14 @@ TEST_P(ProgramSchematicGeneratorIn, ToCadWritesTheCommandFileRegistersThePageAnd
     p.allowFile("ZV.CAD");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.serveDde("Dwrk", "Keyin")) << dump(p);
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
 
     // The result manager closed by itself after the hand-over: a dialog still
     // open after its answers would be a "fail".
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXMDIALOG", "OXMKABZLDIALOG", "OXDIAGOUTDIALOG",
-                                                    "OXDIAGSORTDIALOG"}))
+    EXPECT_EQ(classes(p),
+              (std::vector<std::string>{"OXMDIALOG", "OXMKABZLDIALOG", "OXDIAGOUTDIALOG", "OXDIAGSORTDIALOG"}))
         << dump(p);
     // The line order the sort dialog confirmed lies in the project.
     std::string sorted;

@@ -61,7 +61,7 @@ TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_NO_FATAL_FAILURE(projectSettingsWithScheme1(p));
 
     // 520: the rules fill terminal and identifier from circuit 3 on L1.

@@ -27,7 +27,7 @@ TEST(ProgramSchematicMaterial, BillOfMaterialsReadsTheSchematicMassFile) {
                 "  press PBSTKL\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::filesystem::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
 

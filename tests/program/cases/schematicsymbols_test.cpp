@@ -33,7 +33,7 @@ TEST_P(ProgramSchematicSymbolsIn, InsertAndMasterDataForTheCadSide) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     // 521: the symbol, its master data and the key of the all-pole symbol.
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"3P"}));

@@ -149,7 +149,7 @@ TEST_P(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
     p.setScript(script);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     int opened = 0, unknown = 0, routines = 0, needing = 0;
     for (const auto& row : cadlink::dispatchTable()) {

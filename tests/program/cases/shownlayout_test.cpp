@@ -91,7 +91,7 @@ TEST(ProgramShownLayout, SymbolChooserHeightLabelNamesTheEditionsUnit) {
                     "  show SLEHEIGHT\n"
                     "  escape\n");
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
         ASSERT_TRUE(p.service(702)) << dump(p);
         (void)p.cad().readAnswer();

@@ -57,7 +57,7 @@ TEST_P(SinglePropertyPagesIn, LocalVariableCounterAdvancesOnTheRepeatedCall) {
         "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::vector<cadsim::ObjectProperties> symbols;
     symbols.reserve(kLocalVarHandles.size());
     for (const auto& h : kLocalVarHandles) symbols.push_back({{1, "oxISym"}, {2, h}, {3, "00201010001"}});
@@ -87,8 +87,7 @@ TEST_P(SinglePropertyPagesIn, LocalVariableCounterAdvancesOnTheRepeatedCall) {
     std::vector<std::string> shown;
     for (const auto& c : p.shown("control")) shown.push_back(c.at(2) + "=" + c.at(3));
     EXPECT_EQ(shown, (std::vector<std::string>{"SLEC1=1", "SLEC1=7", "SLEL1=7"})) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXPROPGLOBALDIALOG", "OXPROPGLOBALDIALOG"}))
-        << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXPROPGLOBALDIALOG", "OXPROPGLOBALDIALOG"})) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -121,7 +120,7 @@ TEST_P(SinglePropertyPagesIn, EveryValuePageOpensFromItsPropertyId) {
         "  press OCCPBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     const std::vector<std::pair<std::string, std::string>> pages = {
@@ -142,7 +141,7 @@ TEST_P(SinglePropertyPagesIn, EveryValuePageOpensFromItsPropertyId) {
     EXPECT_EQ(shown, (std::vector<std::string>{"FTPREFIX", "CBZLABEL", "CBOZLABEL", "PBTYPES", "SLEDELTAZ",
                                                "CBTAGSTYLE", "SLERADIUS"}))
         << dump(p);
-    EXPECT_EQ(classes(p).size(), pages.size() + 1) << dump(p);
+    EXPECT_EQ(classes(p).size(), pages.size()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -25,7 +25,7 @@ TEST(ProgramStandardTextBooks, SavedCodePositionTakesTheBooksTexts) {
                 "  press PBSAVE\n"
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();

@@ -54,7 +54,7 @@ TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
                 "  show T2L\n"
                 "  press PB1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     // The browser opened on the stored code: book 053, T1 100, T2 10.
     EXPECT_EQ(stlbRunShown(p, "STLBBROWSERDIALOG", "LBS"), std::vector<std::string>{"053"}) << dump(p);
@@ -118,7 +118,7 @@ TEST(ProgramStlbBrowser, TheSocketTextsSupplementIsFilledIntoThePositionsLongTex
                 "  set THEMULTILINEEDIT1 \"Muster AG\"\n"
                 "  press PUSHBUTTON1\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     const auto supplements = stlbRunShown(p, "STLBBROWSERDIALOG", "LBTE");
     ASSERT_EQ(supplements.size(), 3u) << dump(p);

@@ -45,7 +45,7 @@ TEST_P(SubsystemPagesIn, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The demo's riser structure gets a second raceway in the ground floor's shaft.
     ASSERT_EQ(cablecase::ccEnterRisers(p, {{"010102", raceway}}, true), "") << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

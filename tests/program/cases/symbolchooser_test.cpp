@@ -29,7 +29,7 @@ TEST(SymbolChooser, InsertionServicesAnswerTheChosenSymbol) {
         "  press PBOK\n";
     p.setScript(std::string(kChooseDemo) + choose);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(702)) << dump(p);
@@ -56,7 +56,7 @@ TEST(SymbolChooser, InsertionServicesAnswerTheChosenSymbol) {
     EXPECT_GT(at, static_cast<std::size_t>(record3d - plain.parameters.begin()));
     EXPECT_EQ(pick.parameters[at], "0");
 
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXSLPICKDIALOG", "OXSLPICKDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXSLPICKDIALOG", "OXSLPICKDIALOG"})) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
@@ -73,7 +73,7 @@ TEST(SymbolChooser, HeightPickComesBackWithTheHeight) {
                 "  set LVSYMS Einbauleuchte\n"
                 "  press PBHEIGHT\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(702)) << dump(p);
     const auto job = p.cad().readAnswer();

@@ -62,7 +62,7 @@ TEST_P(SymbolGroupPageIn, ApplicationsChosenOnTheGroupPageReachTheTable) {
                 "  press PBMARK\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
 
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
@@ -82,8 +82,7 @@ TEST_P(SymbolGroupPageIn, ApplicationsChosenOnTheGroupPageReachTheTable) {
     const auto boxes = p.shown("box");
     ASSERT_EQ(boxes.size(), 1u) << dump(p);
     EXPECT_NE(boxes[0][2].find(noUpdate), std::string::npos) << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "OSYSTEMPICKMULTIPLEDIALOG"}))
-        << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXISETTINGSDIALOG", "SYMMANDIALOG", "OSYSTEMPICKMULTIPLEDIALOG"})) << dump(p);
     // The group keeps its layer, type and tag; its applications gained the sockets.
     EXPECT_EQ(groupMemo(table, "0010030101"), "002001001\r\n003001001\r\n004010\r\n004020\r\n005001\r\n") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

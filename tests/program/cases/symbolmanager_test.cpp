@@ -46,7 +46,7 @@ TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
                 "  set SLEDESCR \"Wandleuchte rund\"\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
 
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
@@ -75,7 +75,7 @@ TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
     }
     EXPECT_NE(rows.find("Wandleuchte rund"), std::string::npos) << rows << dump(p);
     EXPECT_EQ(cell, "PL1") << "the group's first symbol" << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "SYMMANDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXISETTINGSDIALOG", "SYMMANDIALOG", "SYMMANDIALOG"})) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
@@ -115,12 +115,12 @@ TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
                 "  show CBCLEARLOCAL\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXISETTINGSDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
     std::string type, size, local;
     for (const auto& c : p.shown("control")) {
         if (c.size() > 3 && c[2] == "SLETYPE") type = c[3];
@@ -161,11 +161,11 @@ TEST(SymbolManager, UsBodyDialogIsInFeetAndInches) {
                 "  set SLEZ 1:6\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXISETTINGSDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXISETTINGSDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3) shown[c[2]] = unescape(c[3]);
@@ -212,7 +212,7 @@ TEST_P(SymbolManagerPasteIn, PasteDialogRefusesAProtectedTarget) {
                 "  press PBCANCEL\n");
     const std::string table = p.layout().data() + "/METADATA/OXSLGR.DBF";
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_NO_FATAL_FAILURE(chooseLibrary(p, "003"));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);

@@ -24,15 +24,15 @@ TEST(SymbolToolbox, TypeChosenInDetailsAndTurnedToNinety) {
                 "  set LVTYPES EB\n"
                 "  press PBUP\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync sync{demo, "in-0001", "IN"};
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1", "2.5", "00201010001"}, sync));
     ASSERT_TRUE(p.service(757)) << dump(p);
     const auto a = p.cad().readAnswer();
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXSYMPOSDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"OXSYMPOSDIALOG"})) << dump(p);
     const auto dialogs = p.shown("dialog");
-    ASSERT_GT(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[1].at(2), "Symbol Toolbox") << dump(p);
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs[0].at(2), "Symbol Toolbox") << dump(p);
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_EQ(a.parameters, (List{"1", "2.5", "90.0", "001002", "EB", "TYP", "0"})) << dump(p);
     p.keepPictures();
@@ -51,7 +51,7 @@ TEST(SymbolToolbox, PathAndTwoPointOpenFromTheirServices) {
                 "  show SLEOFFSET3DY\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const cadsim::ProjectSync sync{p.layout().projects() + "/Demo", "in-0001", "IN"};
     for (int service : {823, 795}) {
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1", "T1"}, sync));
@@ -62,8 +62,7 @@ TEST(SymbolToolbox, PathAndTwoPointOpenFromTheirServices) {
     }
     List captions;
     for (const auto& d : p.shown("dialog")) captions.push_back(d.at(1) + " " + d.at(2));
-    EXPECT_EQ(captions, (List{"CADPNDIALOG Projekt-Navigator", "OXSYMPATHDIALOG Symbole aufteilen / Pfad",
-                              "SYMALIGN2POINTDIALOG Symbol ausrichten"}))
+    EXPECT_EQ(captions, (List{"OXSYMPATHDIALOG Symbole aufteilen / Pfad", "SYMALIGN2POINTDIALOG Symbol ausrichten"}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -44,7 +44,7 @@ TEST(ProgramTakeOff, ResultManagerButtonFillsTheBaseRevision) {
                 "  show SLEFILE\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
 

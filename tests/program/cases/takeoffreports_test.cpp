@@ -82,7 +82,7 @@ TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
                 "  show ERRMSG\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -40,7 +40,7 @@ TEST(ProgramTenderReports, EditorPrintStoresThePrintDate) {
                 "  show ERRMSG\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     const auto cls = classes(p);
     EXPECT_NE(std::find(cls.begin(), cls.end(), "KXREPORTDIALOG"), cls.end()) << dump(p);

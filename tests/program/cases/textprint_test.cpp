@@ -51,7 +51,7 @@ TEST_P(TextPrintIn, LitgActualCalculationPrintedThroughTheTextSystem) {
                 "  show THESINGLELINEEDIT3\n"
                 "  press PUSHBUTTON2\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     const bool english = GetParam() != "DE";
     const std::string room = english ? "Office 1" : "Büro 1";
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"10", "5", room}));
@@ -92,8 +92,7 @@ TEST_P(TextPrintIn, LitgActualCalculationPrintedThroughTheTextSystem) {
     EXPECT_EQ(opened, demo + "/PRINT.TXT\n") << dump(p);
 
     // The two settings dialogs, not the notice of a missing step.
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "LITGDIALOG", "TEXTSYSDIALOG", "PRINTSETUPDIALOG"}))
-        << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"LITGDIALOG", "TEXTSYSDIALOG", "PRINTSETUPDIALOG"})) << dump(p);
     std::vector<std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[1] != "LITGDIALOG") shown.push_back(c[1] + " " + c[2] + "=" + unescape(c[3]));

@@ -42,7 +42,7 @@ TEST_P(UserToolboxesIn, Service23CreatesAToolboxWithADemoSymbol) {
                 "\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(23)) << dump(p);
     const auto a = p.cad().readAnswer();
@@ -67,8 +67,7 @@ TEST_P(UserToolboxesIn, Service23CreatesAToolboxWithADemoSymbol) {
         EXPECT_EQ(profile::getString(tb, c.section, c.key, "<none>"), c.value) << c.key << dump(p);
     EXPECT_TRUE(std::filesystem::exists(lib + "/DL1_35.BMP"));
     EXPECT_TRUE(std::filesystem::exists(lib + "/DL1_40.BMP"));
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TBDIALOG", "TBEDITDIALOG", "OXSLPICKDIALOG"}))
-        << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"TBDIALOG", "TBEDITDIALOG", "OXSLPICKDIALOG"})) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -42,25 +42,19 @@ TEST_P(ProgramTpxWizardsIn, ExportThenImportIntoASecondProject) {
     const bool english = GetParam() != "DE";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The second project's folder, made through the navigator; the user
-    // declines to set it up, so it holds no tables yet.
-    const NewProject zweit = newProject(p, "Zweit");
-    const std::string second = zweit.folder;
-    std::string declined = zweit.script;
+    // The second project's folder: the CAD user saved a drawing into a new
+    // folder; the program has not worked in it yet, so it holds no tables.
+    const std::string second = p.layout().projects() + "/Zweit";
     const std::string setUp = english ? "box 6 \"Set one up?\"" : "box 6 Einrichten";
-    const auto question = declined.find(setUp);
-    ASSERT_NE(question, std::string::npos) << declined;
-    declined.replace(question, 5, "box 7");
     const std::string folder = p.layout().root + "/pakete";
     stdfs::create_directories(folder);
     const std::string package = folder + "/DEMO.TPX";
     // The package's work folder in the exchange folder stays between runs.
     p.allowFile("TPX");
 
-    p.setScript(declined);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_FALSE(zweit.make(p)) << "set up though declined" << dump(p);
-    ASSERT_TRUE(stdfs::is_directory(second)) << dump(p);
+    ASSERT_TRUE(stdfs::create_directories(second)) << second;
+    ASSERT_FALSE(stdfs::exists(second + "/PLAN_LIS.DBF"));
     // An exchange file the user received, saved into the project.
     testsupport::writeAll(second + "/ALT.TXT", "old");
 
@@ -75,7 +69,7 @@ TEST_P(ProgramTpxWizardsIn, ExportThenImportIntoASecondProject) {
                 "\n"
                 "  press PBNEXT\n");
     p.shownFromHere();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("EXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     ASSERT_TRUE(fs::fileExists(package)) << dump(p) << fs::readFile(demo + "/TPXOUT.LOG").value_or("");
@@ -110,7 +104,7 @@ TEST_P(ProgramTpxWizardsIn, ExportThenImportIntoASecondProject) {
                 "dialog TPXINDETAILDIALOG\n"
                 "  show PBSTANDARD\n"
                 "  press PBREDIR\n");
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject("Zweit")) << dump(p);
     const std::size_t boxesBefore = p.shown("box").size();
     ASSERT_TRUE(p.cad().command("IMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

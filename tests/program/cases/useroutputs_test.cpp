@@ -223,7 +223,7 @@ void runEdition(const Edition& e) {
     // picks it under "Datensprache".
     p.setScript(std::string(kChooseDemo) + "dialog OYLANGDIALOG\n  show LBLANG\n  set LBLANG English\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     if (e.code != "DE") {
         ASSERT_TRUE(p.cad().command("OYLANGEVENT")) << dump(p);
     }

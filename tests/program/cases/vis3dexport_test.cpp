@@ -60,7 +60,7 @@ TEST(ProgramVis3dExport, Service756WritesTheBodiesOfTheDemoSymbols) {
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", symbols));
     const std::size_t from = cad.windowRecord().size();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

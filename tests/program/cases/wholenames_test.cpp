@@ -40,7 +40,7 @@ TEST(ProgramWholeNames, LongLineAndBoardNamesReachEveryDocument) {
     };
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(renamed("[ 1]  UV-EG", board1)) << dump(p);
     ASSERT_TRUE(renamed("[ 2]  UV-OG", board2)) << dump(p);
     ASSERT_TRUE(renamed("[ 1. 1]  Beleuchtung EG L1 | W1", line1)) << dump(p);
@@ -96,13 +96,13 @@ TEST(ProgramWholeNames, DrawingTransitionTabOpensOnTheShippedDemo) {
     p.setScript(std::string(kChooseDemo) + "dialog OXPROPDIALOG\n  show TVLINKS\n  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     ASSERT_TRUE(p.service(708)) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXPROPDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"OXPROPDIALOG"})) << dump(p);
     bool captioned = false;
     for (const auto& d : p.shown("dialog"))
         if (d.at(1) == "OXPROPDIALOG" && d.at(2).find("<Zeichnungsübergang>") != std::string::npos) captioned = true;

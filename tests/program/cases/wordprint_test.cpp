@@ -72,7 +72,7 @@ TEST(ProgramWordPrint, EditorPrintsTheBillWithItsFixedDiscountToWord) {
                 "  check LVNACHL 1\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto cls = classes(p);
@@ -157,7 +157,7 @@ TEST_P(ProgramWordPrintIn, EditorPrintPicksTheFixedDiscountsOfTheCostCalculation
                 "  show LVNACHL\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto cls = classes(p);
@@ -189,7 +189,7 @@ TEST(ProgramWordPrint, DocumentTheDesktopCannotOpenIsToldWithItsPath) {
                     "  show SLEOUT\n"
                     "  press PBOK\n");
         ASSERT_TRUE(p.start()) << p.problem();
-        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
         const auto out = wordPrintControl(p, "SLEOUT");
         ASSERT_EQ(out.size(), 1u) << dump(p);

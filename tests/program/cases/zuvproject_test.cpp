@@ -42,7 +42,7 @@ TEST(ProgramZuvProject, NewProjectOnTheRootMakesTheSchemeAndTheBatchPlotOpensOnI
         "  show LBDWGS\n"
         "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     const auto shown = classes(p);
     ASSERT_NE(std::find(shown.begin(), shown.end(), "ZUVPROJECTDIALOG"), shown.end()) << dump(p);

@@ -26,7 +26,7 @@ TEST(ProgramZuvTakeoff, CommandListsTheMarkedDrawingAndExcelRunsTheTakeoff) {
                 "  show LBREPS\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("ZUVMASSENEVENT")) << dump(p);
 
     const auto shown = classes(p);

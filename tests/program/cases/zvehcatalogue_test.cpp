@@ -52,7 +52,7 @@ TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
                 "  press PUSHBUTTON1\n"
                 "box 7\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     const auto master = zvehShown(p, "THERADIOBUTTON2");
     ASSERT_EQ(master.size(), 1u) << dump(p);
@@ -92,7 +92,7 @@ TEST(ProgramZvehCatalogue, MasterPositionChosenForItsText) {
                 "  press PUSHBUTTON1\n"
                 "box 7\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     EXPECT_EQ(zvehShown(p, "THELISTBOX1"), std::vector<std::string>{"Kabel und Leitungen"}) << dump(p);
     EXPECT_EQ(zvehShown(p, "PUSHBUTTON3"), std::vector<std::string>{"Stammpositionen editieren ..."}) << dump(p);
@@ -144,7 +144,7 @@ TEST(ProgramZvehCatalogue, MasterPositionEditedAndChosen) {
                 "  press PUSHBUTTON2\n"
                 "box 7\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     const auto lists = zvehShown(p, "THELISTBOX3");
     ASSERT_EQ(lists.size(), 2u) << dump(p);
