@@ -243,6 +243,39 @@ static int compareValues(const Value& a, const Value& b, bool exact) {
     return static_cast<int>(a.l) - static_cast<int>(b.l);
 }
 
+// STR(field, width, decimals) of a numeric field that holds its number as
+// STR() writes it (right-aligned, no leading zeros, a "-" only before a
+// number other than 0, exactly `decimals` places) is the field's text,
+// aligned to the width: nothing to read and format again. At most 13
+// digits, so that formatNumber's rounding cannot move one (it gives the
+// same text for them). False where the number must be read and formatted.
+static bool strOfField(const char* p, int len, int width, int decimals, std::string& out) {
+    if (width <= 0 || decimals < 0 || decimals > 13) return false;
+    int i = 0;
+    while (i < len && p[i] == ' ') ++i;
+    const int from = i;
+    const bool neg = i < len && p[i] == '-';
+    if (neg) ++i;
+    const int intFrom = i;
+    bool nonZero = false;
+    while (i < len && p[i] >= '0' && p[i] <= '9') nonZero |= p[i++] != '0';
+    const int intDigits = i - intFrom;
+    if (intDigits == 0 || (intDigits > 1 && p[intFrom] == '0')) return false;
+    if (decimals > 0) {
+        if (i >= len || p[i] != '.') return false;
+        ++i;
+        for (int k = 0; k < decimals; ++k, ++i) {
+            if (i >= len || p[i] < '0' || p[i] > '9') return false;
+            nonZero |= p[i] != '0';
+        }
+    }
+    const int n = len - from;
+    if (i != len || intDigits + decimals > 13 || (neg && !nonZero) || n > width) return false;
+    out.assign(static_cast<std::size_t>(width - n), ' ');
+    out.append(p + from, static_cast<std::size_t>(n));
+    return true;
+}
+
 const Value& Node::eval(const char* rec) const {
     switch (op) {
     case Op::Field: {
@@ -321,6 +354,10 @@ const Value& Node::eval(const char* rec) const {
     case Op::Not: v.l = !args[0]->eval(rec).l; return v;
     case Op::Neg: v.n = -args[0]->eval(rec).n; return v;
     case Op::FStr: {
+        const bool fixedForm = (args.size() < 2 || args[1]->op == Op::Num) && (args.size() < 3 || args[2]->op == Op::Num);
+        if (fixedForm && args[0]->op == Op::Field && args[0]->field->type == 'N' &&
+            strOfField(rec + args[0]->field->offset, args[0]->field->length, len, dec, v.s))
+            return v;
         double x = args[0]->eval(rec).n;
         int w = len, d = dec;
         if (args.size() > 1 && args[1]->op != Op::Num) w = static_cast<int>(args[1]->eval(rec).n);

@@ -64,8 +64,9 @@ public:
     // idleClock) is always seen; two records of one run are microseconds apart.
     static constexpr std::chrono::milliseconds kGap{10};
     // True when the check is due; every call counts as the handle's use.
-    bool due() {
-        const std::int64_t now = idleClock();
+    // `now`: idleClock() as read for all the files of one write.
+    bool due() { return due(idleClock()); }
+    bool due(std::int64_t now) {
         const unsigned request = requestNumber();
         const bool idle = now - last_ >= kGapNs || request != request_ || last_ == 0;
         last_ = now;

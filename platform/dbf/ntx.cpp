@@ -54,8 +54,11 @@ inline int compareKeys(const unsigned char* a, const char* b, std::size_t n) {
 
 // A page's binary search reads a few of its lines in an order nobody can
 // guess: asked for all at once, the misses of a large tree overlap.
+// The first line (the page's state, the count and the first slots) is read
+// at once; the rest is asked for here.
 inline void prefetchPage(const unsigned char* b) {
-    for (int i = 0; i < Ntx::kPage; i += 64) __builtin_prefetch(b + i);
+    const auto* line = reinterpret_cast<const unsigned char*>(reinterpret_cast<std::uintptr_t>(b) & ~std::uintptr_t{63});
+    for (int i = 64; i < Ntx::kPage + 64; i += 64) __builtin_prefetch(line + i);
 }
 
 int maxKeysFor(int keyLen) {
@@ -178,6 +181,7 @@ bool Ntx::readHeader() {
     expr_.assign(e, strnlen(e, 256));
     unique_ = header_[278] != 0;
     if (changed) dropCache();
+    branchesChanged();
     return true;
 }
 
@@ -209,10 +213,10 @@ bool Ntx::refreshHeader() {
 // length and modification time, and the counter, root and free list its
 // header had when the handle last read or wrote them, besides the key's
 // layout and expression. When the look is due, see IdleCheck.
-bool Ntx::stillOurs() {
+bool Ntx::stillOurs(std::int64_t now) {
     static const char kForeign[] = "index file changed by another program while open";
     if (foreign_) return fail(kForeign);
-    if (!idle_.due()) return true;
+    if (!idle_.due(now != 0 ? now : idleClock())) return true;
     struct stat st {};
     unsigned char h[kPage];
     const std::size_t len = 23 + expr_.size();
@@ -306,6 +310,7 @@ void Ntx::touch(Page* p) {
 
 // Every cached page leaves; the buffers stay for the pages read next.
 void Ntx::dropCache() {
+    branchesChanged();
     dirty_.clear();
     freeSlots_.clear();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -440,6 +445,7 @@ void Ntx::close() {
         ::close(fd_);
     }
     fd_ = -1;
+    branchesChanged();
     foreign_ = false;
     busy_ = busyLater_ = false;
     dirty_.clear();
@@ -546,15 +552,15 @@ void Ntx::endRead() {
     if (shared_ && fd_ >= 0) unlockIndex();
 }
 
-bool Ntx::beginWrite() {
+bool Ntx::beginWrite(bool lookedAt) {
     if (fd_ < 0) return fail("index not open");
     if (readOnly_) return fail("index opened read-only");
-    return begin(F_WRLCK);
+    return begin(F_WRLCK, lookedAt);
 }
 
-bool Ntx::begin(short lockType) {
+bool Ntx::begin(short lockType, bool lookedAt) {
     if (!shared_) {
-        if (lockType == F_WRLCK && !stillOurs()) return false;
+        if (lockType == F_WRLCK && !lookedAt && !stillOurs()) return false;
         trimCache();
         return error_.empty();
     }
@@ -671,6 +677,7 @@ void Ntx::decode(const Page* p, std::vector<Ent>& ents, std::uint32_t& right, un
 }
 
 std::uint32_t Ntx::allocPage() {
+    branchesChanged();
     if (free_ != 0) {
         std::uint32_t off = free_;
         Page* p = load(off);
@@ -692,6 +699,7 @@ std::uint32_t Ntx::allocPage() {
 }
 
 void Ntx::freePage(std::uint32_t off) {
+    branchesChanged();
     if (shared_) historyOf(off) = 0;
     Page* p = fresh(off);
     setChild(p, 0, free_);
@@ -905,33 +913,63 @@ bool Ntx::insert(const char* key, std::uint32_t recno) {
     }
     // A new key goes after every key equal to it, as other xBase engines
     // place it: appends end up in record order, a changed key at the end of its run.
-    depth_ = 0;
-    std::uint32_t page = root_;
-    while (true) {
-        Page* p = load(page);
-        if (!p) return false;
+    const auto kl = static_cast<std::size_t>(keyLen_);
+    auto upperBound = [&](const Page* p) {
         int lo = 0, hi = count(p);
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (compareKeys(keyAt(p, mid), key, static_cast<std::size_t>(keyLen_)) <= 0)
+            if (compareKeys(keyAt(p, mid), key, kl) <= 0)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        if (!push(page, lo)) return false;
-        std::uint32_t c = child(p, lo);
-        if (c == 0) break;
-        page = c;
+        return lo;
+    };
+    depth_ = 0;
+    Page* p = hintedLeaf(key);
+    if (p) {
+        if (!push(hint_.page, upperBound(p))) return false;
+    } else {
+        // The branch entries around the path: the tightest bounds are the deepest ones.
+        const unsigned char* low = nullptr;
+        const unsigned char* high = nullptr;
+        std::uint32_t page = root_;
+        while (true) {
+            p = load(page);
+            if (!p) return false;
+            const int lo = upperBound(p);
+            if (!push(page, lo)) return false;
+            std::uint32_t c = child(p, lo);
+            if (c == 0) break;
+            if (lo > 0) low = keyAt(p, lo - 1);
+            if (lo < count(p)) high = keyAt(p, lo);
+            page = c;
+        }
+        hint_.page = page;
+        hint_.epoch = treeEpoch_;
+        hint_.hasLow = low != nullptr;
+        hint_.hasHigh = high != nullptr;
+        if (low) hint_.low.assign(low, low + kl);
+        if (high) hint_.high.assign(high, high + kl);
     }
     if (!markBusy()) return false;
     cursorValid_ = false;
-    bool ok = insertAt(depth_ - 1, stack_[depth_ - 1].idx, 0, recno, reinterpret_cast<const unsigned char*>(key));
+    bool ok = insertAt(depth_ - 1, stack_[depth_ - 1].idx, 0, recno, reinterpret_cast<const unsigned char*>(key), p);
     depth_ = 0;
     return ok;
 }
 
-bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, const unsigned char* key) {
-    Page* p = load(stack_[level].page);
+Ntx::Page* Ntx::hintedLeaf(const char* key) {
+    if (hint_.page == 0 || hint_.epoch != treeEpoch_ || !cached(hint_.page)) return nullptr;
+    const auto kl = static_cast<std::size_t>(keyLen_);
+    if (hint_.hasLow && compareKeys(hint_.low.data(), key, kl) > 0) return nullptr;
+    if (hint_.hasHigh && compareKeys(hint_.high.data(), key, kl) <= 0) return nullptr;
+    Page* p = load(hint_.page);
+    return p && count(p) < maxKeys_ ? p : nullptr;
+}
+
+bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, const unsigned char* key, Page* p) {
+    if (!p) p = load(stack_[level].page);
     if (!p) return false;
     const int n = count(p);
     if (n < maxKeys_) {
@@ -950,6 +988,7 @@ bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, co
         return true;
     }
     // Full page: split around the middle key, which moves up.
+    branchesChanged();
     std::vector<unsigned char> keys(static_cast<std::size_t>(maxKeys_ + 2) * static_cast<std::size_t>(keyLen_));
     std::vector<Ent> ents;
     ents.reserve(static_cast<std::size_t>(maxKeys_) + 2);
@@ -986,6 +1025,7 @@ bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, co
 }
 
 bool Ntx::remove(const char* key, std::uint32_t recno) {
+    branchesChanged();
     if (!find(key, recno)) {
         cursorValid_ = false;
         return error_.empty();  // nothing to remove
@@ -1028,6 +1068,7 @@ bool Ntx::remove(const char* key, std::uint32_t recno) {
 }
 
 bool Ntx::fixEmpty(int level) {
+    branchesChanged();
     const std::uint32_t eOff = stack_[level].page;
     const std::uint32_t pOff = stack_[level - 1].page;
     const int j = stack_[level - 1].idx;

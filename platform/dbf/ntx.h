@@ -56,7 +56,9 @@ public:
     // the index lock and notice other processes' changes.
     bool beginRead();
     void endRead();
-    bool beginWrite();
+    // lookedAt: the caller has just looked at the file (checkFile) for this
+    // write, so an exclusive handle need not look again.
+    bool beginWrite(bool lookedAt = false);
     bool endWrite();
 
     // Cursor. Each returns false at the end (or on error: see error()).
@@ -99,9 +101,10 @@ public:
     // Exclusive use: false (the handle's error) when the file is no longer
     // the one the handle opened; see stillOurs.
     // Forced, the look is taken however short the pause (see IdleCheck).
-    bool checkFile(bool force = false) {
+    // `now`: idleClock() as the caller read it for this write (0: read it here).
+    bool checkFile(bool force = false, std::int64_t now = 0) {
         if (force) idle_.reset();
-        return shared_ || fd_ < 0 || stillOurs();
+        return shared_ || fd_ < 0 || stillOurs(now);
     }
 
     bool insert(const char* key, std::uint32_t recno);
@@ -120,15 +123,18 @@ public:
     }
 
 private:
+    // The page's state comes first, in the cache line that also holds the
+    // key count and the first slot offsets: every visit reads that line
+    // anyway, so marking the page used costs no line of its own.
     struct alignas(64) Page {
-        unsigned char b[kPage];  // first: a page's bytes fill whole cache lines
-        std::uint32_t off = 0;   // 0: the slot holds no page
+        std::uint32_t off = 0;  // 0: the slot holds no page
         std::uint32_t slot = 0;
         bool dirty = false;
         bool used = false;     // visited since the eviction sweep last passed
         bool walked = false;   // read by a walk and used by nothing else since
         bool onTrial = false;  // a written leaf in trial_
         bool again = false;    // used again since it was put on trial
+        unsigned char b[kPage];
     };
     struct Ent {
         std::uint32_t child;
@@ -204,6 +210,23 @@ private:
     std::size_t walked_ = 0;  // pages cached with their walked mark
     Level stack_[64];
     int depth_ = 0;
+    // The leaf the last inserted key went to and the keys that bound it in
+    // the branches above (the nearest one at or below it, the nearest one
+    // above): a key within them descends to that leaf again, so an insert
+    // there goes straight to it. Only while the branch pages stay as they
+    // were: whatever changes them (a split, a removal, a page taken or
+    // freed, the cache dropped, the header read anew) moves treeEpoch_ on.
+    struct LeafHint {
+        std::uint32_t page = 0;  // 0: none
+        std::uint64_t epoch = 0;
+        bool hasLow = false, hasHigh = false;
+        std::vector<unsigned char> low, high;
+    };
+    LeafHint hint_;
+    std::uint64_t treeEpoch_ = 1;
+    void branchesChanged() { ++treeEpoch_; }
+    // The leaf of the hint when `key` belongs there and it has room; else null.
+    Page* hintedLeaf(const char* key);
     bool cursorValid_ = false;
     std::vector<unsigned char> scratch_;
 
@@ -252,13 +275,15 @@ private:
     void decode(const Page* p, std::vector<Ent>& ents, std::uint32_t& right, unsigned char* keys);
     std::uint32_t allocPage();
     void freePage(std::uint32_t off);
-    bool insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, const unsigned char* key);
+    // p: the page at stack_[level] when the caller has it at hand.
+    bool insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, const unsigned char* key,
+                  Page* p = nullptr);
     bool fixEmpty(int level);
     bool lockIndex(short type);
     void unlockIndex();
     // The common part of beginRead and beginWrite.
-    bool begin(short lockType);
-    bool stillOurs();
+    bool begin(short lockType, bool lookedAt = false);
+    bool stillOurs(std::int64_t now = 0);
 };
 
 }  // namespace tamo::dbf::detail

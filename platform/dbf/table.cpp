@@ -338,14 +338,16 @@ struct Table::Impl {
     // The count and lengths are compared through the mapped header at every
     // write (no system call; a cut page fails the mapping); the file's length,
     // and the header where it is not mapped, when the check is due (IdleCheck).
-    bool fileStillOurs(bool force = false) {
+    // `now`: idleClock() as read for this write (0: read here), one read for every file.
+    bool fileStillOurs(bool force = false, std::int64_t now = 0) {
         if (shared) return true;
+        if (now == 0) now = detail::idleClock();
         // A record written while another program's file stands in place of
         // one of the indexes would be missing from the index once it is put
         // back: nothing is written then, keys or not.
         for (auto& ix : indexes)
-            if (!ix->ntx.checkFile(force)) return indexError(*ix);
-        const bool due = tableIdle.due() || force;
+            if (!ix->ntx.checkFile(force, now)) return indexError(*ix);
+        const bool due = tableIdle.due(now) || force;
         if (!header.mapped() && !due) return true;
         unsigned char b[12];
         if (header.mapped()) {
@@ -499,25 +501,25 @@ struct Table::Impl {
     bool commitBegin() {
         if (readOnly) return fail(Status::ReadOnly, "table opened read-only: " + path);
         if (cut || header.failed()) return changedUnder();
+        // Every index was looked at here: beginWrite below need not look again.
         if (!fileStillOurs()) return false;
         // Memo header, record, then the record count: a crash in between
         // loses at most this record.
         if (!writeMemoHeader()) return false;
         changeCount = 0;
+        // Each key is made where the change keeps it; a slot whose key stays is used again.
         for (auto& ixp : indexes) {
-            makeKey(*ixp, rec.data(), key1);
-            if (!isNew) {
-                makeKey(*ixp, orig.data(), key2);
-                if (key1 == key2) continue;
-            }
             if (changeCount == changes.size()) changes.emplace_back();
-            KeyChange& c = changes[changeCount++];
-            c.ix = ixp.get();
-            if (isNew)
+            KeyChange& c = changes[changeCount];
+            makeKey(*ixp, rec.data(), c.to);
+            if (isNew) {
                 c.from.clear();
-            else
-                c.from = key2;
-            c.to = key1;
+            } else {
+                makeKey(*ixp, orig.data(), c.from);
+                if (c.from == c.to) continue;
+            }
+            c.ix = ixp.get();
+            ++changeCount;
         }
         // Every index whose key changes is marked unfinished on disk before
         // the record is written, and stays marked until its keys are: a crash
@@ -528,7 +530,7 @@ struct Table::Impl {
                       [](const KeyChange& a, const KeyChange& b) { return a.ix->ntx.fileId() < b.ix->ntx.fileId(); });
         for (std::size_t i = 0; i < changeCount; ++i) {
             Ntx& n = changes[i].ix->ntx;
-            const bool begun = n.beginWrite();
+            const bool begun = n.beginWrite(!shared);
             // The keys of a record appended to a shared table: the check of
             // the last record at the next open finds them missing after a
             // crash, so the mark is needed only when more than one page changes.
@@ -828,11 +830,11 @@ struct Table::Impl {
     // handle wrote to. Its next free block only grows while we hold blocks
     // below it (exclusive use: it is what we wrote), and it is at least as
     // long as our last text; else another program cut it or copied over it.
-    bool memoStillOurs(bool force = false) {
+    bool memoStillOurs(bool force = false, std::int64_t now = 0) {
         // The header through its mapping at every text, the rest when the
         // check is due (IdleCheck), held shared or exclusively: our own
         // handles never cut the file or copy over it.
-        const bool due = memoIdle.due() || force;
+        const bool due = memoIdle.due(now != 0 ? now : detail::idleClock()) || force;
         if (!due && !memoHeader.mapped()) return true;
         unsigned char h[4];
         bool good = memoHeader.read(memoFd, h, 4, 0);
@@ -881,9 +883,10 @@ struct Table::Impl {
         if (cut || header.failed()) return changedUnder();
         const bool seen = shared && isNew && headerSeenFor == recno;
         headerSeenFor = 0;
-        if (shared ? !seen && !refreshCount() : !fileStillOurs()) return false;
+        const std::int64_t now = detail::idleClock();
+        if (shared ? !seen && !refreshCount() : !fileStillOurs(false, now)) return false;
         memoHeaderSeen = 0;
-        if (!memoStillOurs()) return false;
+        if (!memoStillOurs(false, now)) return false;
         if (current != 0) {
             const std::uint64_t known = knownDigest(current);
             if ((known == 0 || known == digest) && memoHolds(current, bytes)) {
