@@ -409,6 +409,39 @@ TEST(Expressions, KeysFollowClipperRules) {
     }
 }
 
+// STR() of a numeric field is the number the field holds, formatted anew,
+// whatever form another program left the field's text in.
+TEST(Expressions, StrOfANumericFieldFormatsTheNumberItHolds) {
+    TempDir dir;
+    Table t;
+    ASSERT_TRUE(t.create(dir / "S.DBF", {{"NUM", 'N', 10, 2}, {"BIG", 'N', 18, 2}}, Share::Exclusive));
+    ASSERT_TRUE(t.appendBlank());
+    const char* const nums[] = {"     12.50", "     -0.50", "      0.00", "    -12.50", "0000012.50", "12.50     ",
+                                "     -0.00", "       .50", "      12.5", "          ", "  1234.567", "    +12.50",
+                                "  12 .5000", "1234567.89"};
+    const char* const bigs[] = {"    12345678901.23", "  1234567890123.45", " -98765432109876.5"};
+    const char* const exprs[] = {"STR(NUM,10,2)", "STR(NUM,12,2)", "STR(NUM,10,1)", "STR(NUM,5,2)", "STR(NUM)"};
+    for (const char* num : nums)
+        for (const char* expr : exprs) {
+            SCOPED_TRACE(std::string(expr) + " of \"" + num + "\"");
+            ASSERT_TRUE(t.putRawRecord(std::string(" ") + num + bigs[0])) << t.lastError();
+            ASSERT_TRUE(t.commit());
+            ASSERT_TRUE(t.createIndex(dir / "S.NTX", expr)) << t.lastError();
+            const int width = t.indexKeyLength(t.order());
+            const int decimals = std::string(expr) == "STR(NUM,10,1)" ? 1 : 2;
+            EXPECT_EQ(t.currentKeyRaw(), strNumber(t.getNumber(1), width, decimals));
+            t.closeIndexes();
+        }
+    for (const char* big : bigs) {
+        SCOPED_TRACE(big);
+        ASSERT_TRUE(t.putRawRecord(std::string(" ") + nums[0] + big)) << t.lastError();
+        ASSERT_TRUE(t.commit());
+        ASSERT_TRUE(t.createIndex(dir / "S.NTX", "STR(BIG,18,2)")) << t.lastError();
+        EXPECT_EQ(t.currentKeyRaw(), strNumber(t.getNumber(2), 18, 2));
+        t.closeIndexes();
+    }
+}
+
 // ------------------------------------------------------------ navigation
 
 class Nav : public ::testing::Test {
