@@ -354,7 +354,8 @@ const Value& Node::eval(const char* rec) const {
     case Op::Not: v.l = !args[0]->eval(rec).l; return v;
     case Op::Neg: v.n = -args[0]->eval(rec).n; return v;
     case Op::FStr: {
-        const bool fixedForm = (args.size() < 2 || args[1]->op == Op::Num) && (args.size() < 3 || args[2]->op == Op::Num);
+        const bool fixedForm = (args.size() < 2 || args[1]->op == Op::Num) &&
+                               (args.size() < 3 || args[2]->op == Op::Num);
         if (fixedForm && args[0]->op == Op::Field && args[0]->field->type == 'N' &&
             strOfField(rec + args[0]->field->offset, args[0]->field->length, len, dec, v.s))
             return v;

@@ -57,7 +57,8 @@ inline int compareKeys(const unsigned char* a, const char* b, std::size_t n) {
 // The first line (the page's state, the count and the first slots) is read
 // at once; the rest is asked for here.
 inline void prefetchPage(const unsigned char* b) {
-    const auto* line = reinterpret_cast<const unsigned char*>(reinterpret_cast<std::uintptr_t>(b) & ~std::uintptr_t{63});
+    const auto* line = reinterpret_cast<const unsigned char*>(reinterpret_cast<std::uintptr_t>(b) &
+                                                              ~std::uintptr_t{63});
     for (int i = 64; i < Ntx::kPage + 64; i += 64) __builtin_prefetch(line + i);
 }
 

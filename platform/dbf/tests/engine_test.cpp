@@ -416,9 +416,9 @@ TEST(Expressions, StrOfANumericFieldFormatsTheNumberItHolds) {
     Table t;
     ASSERT_TRUE(t.create(dir / "S.DBF", {{"NUM", 'N', 10, 2}, {"BIG", 'N', 18, 2}}, Share::Exclusive));
     ASSERT_TRUE(t.appendBlank());
-    const char* const nums[] = {"     12.50", "     -0.50", "      0.00", "    -12.50", "0000012.50", "12.50     ",
-                                "     -0.00", "       .50", "      12.5", "          ", "  1234.567", "    +12.50",
-                                "  12 .5000", "1234567.89"};
+    const char* const nums[] = {"     12.50", "     -0.50", "      0.00", "    -12.50", "0000012.50",
+                                "12.50     ", "     -0.00", "       .50", "      12.5", "          ",
+                                "  1234.567", "    +12.50", "  12 .5000", "1234567.89"};
     const char* const bigs[] = {"    12345678901.23", "  1234567890123.45", " -98765432109876.5"};
     const char* const exprs[] = {"STR(NUM,10,2)", "STR(NUM,12,2)", "STR(NUM,10,1)", "STR(NUM,5,2)", "STR(NUM)"};
     for (const char* num : nums)
