@@ -215,7 +215,8 @@ std::string scriptWord(const std::string& text);
 std::string unescape(const std::string& field);
 
 // Answers the project navigator with the demo project and the questions a
-// first opening of it asks.
+// first opening of it asks: for chooseProject() in the customer editions; in
+// the others the CAD side chooses and only the questions may come.
 inline constexpr const char* kChooseDemo =
     "dialog CADPNDIALOG\n"
     "  set ODCTVDIR Demo\n"

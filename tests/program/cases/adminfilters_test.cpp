@@ -10,15 +10,16 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "tests/program/cases/buildingcases.h"
 #include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
-// The building manager gives two items of the demo building the shortcuts
-// the room file names: the ground floor "EG" and its entrance hall "H1".
-const std::string kAdminRoomShortcuts =
+// The room manager's explorer gives two items of the demo building the
+// shortcuts the room file names: the ground floor "EG" and its entrance hall "H1".
+const std::string kAdminRoomShortcuts = buildingcase::bmExplorerScript(
     "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
     "dialog OSYSTEMDIALOG\n"
     "  set TVOSYSTEM \"[ 1. 2]  Erdgeschoss\"\n"
@@ -31,9 +32,9 @@ const std::string kAdminRoomShortcuts =
     "  press PBOK\n"
     "dialog OXBMUDADIALOG\n"
     "  set SLESHORTCUT H1\n"
-    "  press PBOK\n";
+    "  press PBOK\n");
 
-// The shortcuts given in the building manager; tools, "Raumpolygone
+// The shortcuts given in the room manager's explorer; tools, "Raumpolygone
 // einlesen" with a file of two rooms, Yes to the question: both rooms stand
 // in the building table with their region blocks.
 TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
@@ -57,7 +58,7 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
                 kAdminRoomShortcuts);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
+    ASSERT_TRUE(buildingcase::bmOpenRoomManager(p)) << dump(p);
     ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

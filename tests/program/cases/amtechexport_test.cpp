@@ -134,14 +134,6 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                 "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    // The demo's lines named with their way and phase at the end, as the
-    // user names the circuits for the export.
-    ASSERT_EQ(cablecase::ccRenameCabling(p, {{"0101", "Lighting GF L1 1R"},
-                                             {"0102", "Feeder DB-GF.1 2RYB"},
-                                             {"0103", "Feeder DB-UF 4RYB"},
-                                             {"0201", "Lighting UF L1 3L2"}}),
-              "")
-        << dump(p);
     // The first light and the sub-board with a connected load of their own.
     ASSERT_EQ(amtechSymbolProps(p, "in-0001",
                                 {{"1C0", {{OXI::KPROPUVID, "1"}, {OXI::KPROPUVWAYS, "12"}, {OXI::KPROPUVPHASE, "TP"}}},
@@ -161,6 +153,15 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                                    {OXI::KPROPUVID, "2"},
                                    {OXI::KPROPUVWAYS, "8"},
                                    {OXI::KPROPUVPHASE, "SP"}}}}),
+              "")
+        << dump(p);
+    // The demo's lines named with their way and phase at the end, as the
+    // user names the circuits for the export (in the cable manager, which then
+    // holds the first drawing's database: after the symbols were saved).
+    ASSERT_EQ(cablecase::ccRenameCabling(p, {{"0101", "Lighting GF L1 1R"},
+                                             {"0102", "Feeder DB-GF.1 2RYB"},
+                                             {"0103", "Feeder DB-UF 4RYB"},
+                                             {"0201", "Lighting UF L1 3L2"}}),
               "")
         << dump(p);
     auto& cad = p.cad();

@@ -18,6 +18,7 @@
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
+#include "tools/cadsim/cadsim.h"
 
 namespace tamo::harness::cablecase {
 
@@ -112,22 +113,48 @@ inline std::vector<std::map<std::string, std::string>> ccRawRows(const std::stri
     return out;
 }
 
-// Runs the main window's explorer of `event` (CMEVENT the cabling system
-// 010, CMLINKSEVENT the riser structure) with `script` answering it and its
-// item dialogs, "yes" to every question; the run's script is set back as it
-// was and shown() starts after the explorer. What went wrong, with what the
-// explorer showed; "" when it ran through.
-inline std::string ccRunExplorer(Program& p, const std::string& event, const std::string& script, std::string& log) {
+// The explorers a user of the cable manager reaches: the cabling system 1
+// of OXCM.INI (the demo's 010) or the riser structure.
+enum class CcExplorer { Cabling, Risers };
+
+// The script a user answers the cable manager with to reach an explorer:
+// the cabling system 1 chosen and its structure button, or the riser
+// structure's button; the manager closed after the explorer.
+inline std::string ccManagerScript(const Program& p, CcExplorer which) {
+    if (which == CcExplorer::Risers) return "dialog OXCMDIALOG\n  press PBLINKDEF\n  press PBCLOSE\n";
+    return "dialog OXCMDIALOG\n  set CBSYSTEM " + scriptWord(p.dataText("Installationsbus")) +
+           "\n  press PBSTRUCT\n  press PBCLOSE\n";
+}
+
+// The CAD side opens the cable manager (service 506) on the demo's first
+// drawing. False when the service gave no answer or did not end the call.
+inline bool ccOpenCableManager(Program& p) {
+    const std::string demo = p.layout().projects() + "/Demo";
+    return p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}) && p.service(506) &&
+           p.cad().readAnswer().status == "TERMINATE";
+}
+
+// Runs an explorer as its user reaches it, through the cable manager;
+// `script` answers the explorer and its item dialogs, "yes" to every
+// question; the run's script is set back as it was and shown() starts after
+// the explorer. What went wrong, with what the explorer showed; "" when it
+// ran through.
+inline std::string ccRunExplorer(Program& p, CcExplorer which, const std::string& script, std::string& log) {
     const std::string before = p.script();
     const std::size_t failed = p.shown("fail").size();
-    p.setScript(script + "box 6\n");
-    const bool ran = p.cad().command(event);
+    const std::size_t dialogsBefore = p.shown("dialog").size();
+    p.setScript(ccManagerScript(p, which) + script + "box 6\n");
+    const bool ran = ccOpenCableManager(p);
     p.setScript(before);
     const bool refused = p.shown("fail").size() != failed;
+    bool opened = false;
+    const auto dialogs = p.shown("dialog");
+    for (std::size_t i = dialogsBefore; i < dialogs.size(); ++i) opened = opened || dialogs[i].at(1) == "OSYSTEMDIALOG";
     log = dump(p);
     // What the case checks of the run's screens comes after the cabling.
     p.shownFromHere();
-    if (!ran) return "the explorer did not run" + log;
+    if (!ran) return "the cable manager did not run" + log;
+    if (!opened) return "the cable manager opened no explorer" + log;
     if (refused) return "the explorer refused a step" + log;
     return "";
 }
@@ -153,7 +180,7 @@ inline std::string ccItemsText(const std::vector<std::string>& items) {
 }
 
 // The cabling system 010 of a case, entered as its user enters it once the
-// project is chosen: the main window's cable explorer deletes the demo's
+// project is chosen: the cable manager's structure explorer deletes the demo's
 // boards (their lines' cables go with them), then makes each item new below
 // its board, in order. What went wrong; "" when the structure holds the
 // items and the demo's lines left no cable behind. With `besideDemo` the
@@ -178,7 +205,8 @@ inline std::string ccExplorerScript(const std::vector<CcItem>& items, bool besid
 
 inline std::string ccEnterCabling(Program& p, const std::vector<CcItem>& items, bool besideDemo = false) {
     std::string log;
-    if (auto problem = ccRunExplorer(p, "CMEVENT", ccExplorerScript(items, besideDemo), log); !problem.empty())
+    if (auto problem = ccRunExplorer(p, CcExplorer::Cabling, ccExplorerScript(items, besideDemo), log);
+        !problem.empty())
         return problem;
     const auto stored = ccCablingItems(p);
     if (besideDemo) {
@@ -211,7 +239,8 @@ inline std::string ccRenameCabling(Program& p, const std::map<std::string, std::
         if (++n < names.size()) editor += "  next\n";
     }
     std::string log;
-    if (auto problem = ccRunExplorer(p, "CMEVENT", explorer + "  press PBOK\n" + editor, log); !problem.empty())
+    if (auto problem = ccRunExplorer(p, CcExplorer::Cabling, explorer + "  press PBOK\n" + editor, log);
+        !problem.empty())
         return problem;
     const auto stored = ccCablingItems(p);
     for (const auto& [oz, descr] : names)
@@ -221,13 +250,13 @@ inline std::string ccRenameCabling(Program& p, const std::map<std::string, std::
 }
 
 // The riser structure of a case (items without the system's number 004:
-// "01" a storey, "0101" a shaft, "010101" a raceway), entered in the main
-// window's riser explorer as ccEnterCabling enters the cabling: in place of
+// "01" a storey, "0101" a shaft, "010101" a raceway), entered in the cable
+// manager's riser explorer as ccEnterCabling enters the cabling: in place of
 // the demo's storeys, or with `besideDemo` beside them. What went wrong; ""
 // when the structure holds the items.
 inline std::string ccEnterRisers(Program& p, const std::vector<CcItem>& items, bool besideDemo = false) {
     std::string log;
-    if (auto problem = ccRunExplorer(p, "CMLINKSEVENT", ccExplorerScript(items, besideDemo), log); !problem.empty())
+    if (auto problem = ccRunExplorer(p, CcExplorer::Risers, ccExplorerScript(items, besideDemo), log); !problem.empty())
         return problem;
     std::vector<std::string> stored, want;
     dbf::Table t;

@@ -130,16 +130,17 @@ TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     EXPECT_EQ(c[1].hfrom, "1B0");
     EXPECT_EQ(c[2].hto, "1A0");
 
-    // The main window's cable command builds the engine and opens the
-    // explorer on its cabling systems.
+    // The cable manager's structure button opens the explorer on the
+    // engine's cabling system.
     auto notices = [&p] {
         std::size_t n = 0;
         for (const auto& b : p.shown("box")) n += b.at(2).find("noch nicht freigeschaltet") != std::string::npos;
         return n;
     };
     const auto before = notices();
-    p.setScript(kCableDemo + "dialog OSYSTEMDIALOG\n  escape\n");
-    ASSERT_TRUE(cad.command("CMEVENT")) << dump(p);
+    p.setScript(kCableDemo + cablecase::ccManagerScript(p, cablecase::CcExplorer::Cabling) +
+                "dialog OSYSTEMDIALOG\n  escape\n");
+    ASSERT_TRUE(cablecase::ccOpenCableManager(p)) << dump(p);
     EXPECT_EQ(notices(), before) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OSYSTEMDIALOG"), 1) << dump(p);

@@ -120,8 +120,8 @@ TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) 
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
     ASSERT_TRUE(p.start()) << p.problem();
+    // On the demo's cabling: the manager entering the case's own would store its defaults.
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_EQ(cablecase::ccEnterCabling(p, cablecase::ccBoardWithTwoLinesItems()), "") << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0003", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     const auto shownClasses = classes(p);

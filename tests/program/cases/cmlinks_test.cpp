@@ -1,10 +1,11 @@
-// The riser matrix command of the running program: it builds the riser
-// structure from the ordering system of the master data and hands it to the
-// explorer.
+// The riser matrix of the running program: the cable manager's riser button
+// builds the riser structure from the ordering system of the master data and
+// hands it to the explorer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -20,17 +21,15 @@ size_t notAvailable(const Program& p) {
 TEST(ProgramRisers, SteigetrassenBuildsTheRiserStructureForTheExplorer) {
     Program p("risers", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript(
-        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
-        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
-        "dialog OSYSTEMDIALOG\n  escape\n");
+    p.setScript(std::string("dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n") +
+                "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n" +
+                cablecase::ccManagerScript(p, cablecase::CcExplorer::Risers) + "dialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
 
-    // The menu item opens the explorer on the riser structure.
+    // The button opens the explorer on the riser structure.
     const auto before = notAvailable(p);
-    ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
+    ASSERT_TRUE(cablecase::ccOpenCableManager(p)) << dump(p);
     EXPECT_EQ(notAvailable(p), before) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OSYSTEMDIALOG"), 1) << dump(p);

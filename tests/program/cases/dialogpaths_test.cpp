@@ -282,9 +282,10 @@ TEST_P(DialogPathsOfTheMenu, MainWindowCommands) {
          "dialog PNCOPYDWGDIALOG\n  window PNCOPYDWGCHILDDIALOG\n  press PBCANCEL\n",
          commandStep("ZUVDWGMANEVENT"),
          {"PNCOPYDWGCHILDWIN"}},
-        // The building manager's explorer: new rooms of a storey, the standard macro of a new storey.
+        // The room manager's explorer: new rooms of a storey, the standard macro of a new storey.
         {"building structure, new rooms and standard macro",
          "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+         "dialog BMDIALOG\n  press PBSTRUCT\n  press PBCLOSE\n"
          "dialog OSYSTEMDIALOG\n  set TVOSYSTEM " +
              scriptWord("[ 1. 2]  " + p.dataText("Erdgeschoss")) +
              "\n  press PBNEW\n"
@@ -293,7 +294,7 @@ TEST_P(DialogPathsOfTheMenu, MainWindowCommands) {
              "\n  press PBNEW\n  press PBCANCEL\n"
              "dialog OXBMNEWUDADIALOG\n  escape\n"
              "dialog OBNEWDIALOG\n  press PBSTANDARDMACRO\n  escape\ndialog OBDEFMACRODIALOG\n  escape\n",
-         commandStep("OB3EVENT"),
+         serviceStep(4),
          {"OXBMNEWUDAWIN", "OBDEFMACROWIN"}},
         // A new project has no positions yet, so its OZ mask is open to the mask help.
         {"new project, OZ mask help",

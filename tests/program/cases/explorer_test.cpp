@@ -1,11 +1,12 @@
-// The classification explorer in the running program: the building manager
-// of the main window opens it on the project's building structure, and an
-// item created there is in the structure's table when it opens again.
+// The classification explorer in the running program: the room manager the
+// CAD side opens shows it on the project's building structure, and an item
+// created there is in the structure's table when it opens again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/buildingcases.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
@@ -33,19 +34,18 @@ TEST(ProgramExplorer, BuildingManagerAddsAnItemThatIsStored) {
     Program p("explorer", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     // New below the selected building: the next storey number, then OK.
-    p.setScript(std::string(kExplorerChooseDemo) +
-                "dialog OSYSTEMDIALOG\n"
-                "  show TVOSYSTEM\n"
-                "  press PBNEW\n"
-                "  press PBOK\n"
-                "dialog OBNEWDIALOG\n"
-                "  show SLEOZ\n"
-                "  set SLEDESCR Dachgeschoss\n"
-                "  press PBOK\n");
+    p.setScript(std::string(kExplorerChooseDemo) + buildingcase::bmExplorerScript("dialog OSYSTEMDIALOG\n"
+                                                                                  "  set TVOSYSTEM 00101\n"
+                                                                                  "  show TVOSYSTEM\n"
+                                                                                  "  press PBNEW\n"
+                                                                                  "  press PBOK\n"
+                                                                                  "dialog OBNEWDIALOG\n"
+                                                                                  "  show SLEOZ\n"
+                                                                                  "  set SLEDESCR Dachgeschoss\n"
+                                                                                  "  press PBOK\n"));
     ASSERT_TRUE(p.start()) << p.problem();
-    auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
+    ASSERT_TRUE(buildingcase::bmOpenRoomManager(p)) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OSYSTEMDIALOG"), 1) << dump(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OBNEWDIALOG"), 1) << dump(p);
@@ -55,11 +55,10 @@ TEST(ProgramExplorer, BuildingManagerAddsAnItemThatIsStored) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "001010302 Büro 3"), texts.end()) << dump(p);
 
     // Opened again: the new storey is listed below the building.
-    p.setScript(std::string(kExplorerChooseDemo) +
-                "dialog OSYSTEMDIALOG\n"
-                "  show LVOBS\n"
-                "  escape\n");
-    ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
+    p.setScript(std::string(kExplorerChooseDemo) + buildingcase::bmExplorerScript("dialog OSYSTEMDIALOG\n"
+                                                                                  "  show LVOBS\n"
+                                                                                  "  escape\n"));
+    ASSERT_TRUE(buildingcase::bmOpenRoomManager(p)) << dump(p);
     const auto lists = p.shown("control");
     ASSERT_FALSE(lists.empty()) << dump(p);
     EXPECT_NE(lists.back().at(3).find("Dachgeschoss"), std::string::npos) << dump(p);
@@ -71,19 +70,19 @@ TEST(ProgramExplorer, BuildingManagerAddsAnItemThatIsStored) {
 TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     Program p("explorer-risers", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    // The first OK is refused by the structure's check (no storey), the second passes.
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
-        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
-        "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBOK\n"
-        "dialog OBNEWDIALOG\n  show CBTEXT\n  press PBOK\n  show ERRMSG\n"
-        "  set SLEDESCR Erdgeschoss\n  set SLESHORTCUT 3.5\n  press PBOK\n");
+        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The storey is the first of the riser table: the user deletes the demo's storeys.
     ASSERT_EQ(cablecase::ccEnterRisers(p, {}), "") << dump(p);
-    ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
+    // The first OK is refused by the structure's check (no storey), the second passes.
+    p.setScript(cablecase::ccManagerScript(p, cablecase::CcExplorer::Risers) +
+                "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBOK\n"
+                "dialog OBNEWDIALOG\n  show CBTEXT\n  press PBOK\n  show ERRMSG\n"
+                "  set SLEDESCR Erdgeschoss\n  set SLESHORTCUT 3.5\n  press PBOK\n");
+    ASSERT_TRUE(cablecase::ccOpenCableManager(p)) << dump(p);
     const auto shown = p.shown("control");
     ASSERT_EQ(shown.size(), 2u) << dump(p);
     EXPECT_NE(shown[0].at(3).find("Geschoss:"), std::string::npos) << dump(p);
@@ -93,7 +92,7 @@ TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// The main window's cable explorer keeps the cable table with the structure:
+// The cable manager's structure explorer keeps the cable table with the structure:
 // a line deleted takes its cables along, a line given another number takes
 // them to it, and the other lines' cables stay as they were.
 TEST(ProgramExplorer, CableExplorerCarriesTheLinesCablesAlong) {
@@ -103,7 +102,7 @@ TEST(ProgramExplorer, CableExplorerCarriesTheLinesCablesAlong) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     std::string log;
-    ASSERT_EQ(cablecase::ccRunExplorer(p, "CMEVENT",
+    ASSERT_EQ(cablecase::ccRunExplorer(p, cablecase::CcExplorer::Cabling,
                                        "dialog OSYSTEMDIALOG\n  set TVOSYSTEM 0102\n  press PBDEL\n"
                                        "  set TVOSYSTEM 0101\n  press PBEDIT\n  press PBOK\n"
                                        "dialog OBEDITDIALOG\n  set SLEOZ 05\n  press PBOK\n",

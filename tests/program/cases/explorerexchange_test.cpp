@@ -1,4 +1,5 @@
-// The building manager's explorer in the running program: "Export ..." writes
+// The building structure's explorer in the running program, opened by the
+// room manager's structure button as the CAD side's user opens it: "Export ..." writes
 // the selected item's sub-tree, and after the item is deleted "Import ..."
 // brings it back at its own OZs.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/buildingcases.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
 
@@ -48,24 +50,22 @@ TEST(ProgramExplorerExchange, ExportDeleteAndImportBringTheSubTreeBack) {
     const auto before = exchangeTableTexts(table);
     ASSERT_FALSE(before.empty());
     const std::string file = p.layout().projects() + "/EXPORT.BM";
-    p.setScript(std::string(kExchangeChooseDemo) +
-                "dialog OSYSTEMDIALOG\n"
-                "  press PBEXPORT\n"
-                "  press PBDEL\n"
-                "  show TVOSYSTEM\n"
-                "  press PBIMPORT\n"
-                "  show TVOSYSTEM\n"
-                "  press PBOK\n"
-                "file " +
-                file +
-                "\n"
-                "box 6 löschen\n"
-                "file " +
-                file + "\n");
+    p.setScript(std::string(kExchangeChooseDemo) + buildingcase::bmExplorerScript("dialog OSYSTEMDIALOG\n"
+                                                                                  "  press PBEXPORT\n"
+                                                                                  "  press PBDEL\n"
+                                                                                  "  show TVOSYSTEM\n"
+                                                                                  "  press PBIMPORT\n"
+                                                                                  "  show TVOSYSTEM\n"
+                                                                                  "  press PBOK\n"
+                                                                                  "file " +
+                                                                                  file +
+                                                                                  "\n"
+                                                                                  "box 6 löschen\n"
+                                                                                  "file " +
+                                                                                  file + "\n"));
     ASSERT_TRUE(p.start()) << p.problem();
-    auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
+    ASSERT_TRUE(buildingcase::bmOpenRoomManager(p)) << dump(p);
     ASSERT_TRUE(std::filesystem::exists(file)) << dump(p);
     const std::string text = tamo::testsupport::readAll(file);
     EXPECT_NE(text.find("OZ1="), std::string::npos) << text;
@@ -88,13 +88,16 @@ struct ExplorerRows {
     const char* third;
 };
 ExplorerRows explorerRowsIn(const std::string& edition) {
-    if (edition == "DE") return {"Haus Nord", "Haus Mitte", "Haus Süd"};
+    if (edition != "UK") return {"Haus Nord", "Haus Mitte", "Haus Süd"};
     return {"Block North", "Block Centre", "Café wing"};
 }
 
-// The building manager is a command of the German and UK menus (the US menu lacks OB3EVENT).
+// The explorer offers "< Excel" only outside a call of the CAD side, so its
+// user opens it with the building manager of the main window: the RUDURAZ
+// menu holds it. No English edition's menu does; the English rows are given
+// the command all the same.
 class ProgramExplorerExchangeIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramExplorerExchangeIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramExplorerExchangeIn, ::testing::Values("RUDURAZ", "UK"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(ProgramExplorerExchangeIn, SpreadsheetRowsFromTheClipboardBecomeItems) {
@@ -115,9 +118,8 @@ TEST_P(ProgramExplorerExchangeIn, SpreadsheetRowsFromTheClipboardBecomeItems) {
                 "  show LVDATA\n"
                 "  press PBIMPORT\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
     const auto lists = p.shown("control");
     ASSERT_EQ(lists.size(), 1u) << dump(p);
     EXPECT_NE(lists[0].at(3).find(first), std::string::npos) << dump(p);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/profile/profile.h"
+#include "tests/program/cases/buildingcases.h"
 #include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
@@ -82,7 +83,7 @@ TEST(ProgramIniEditor, EditKeepsAValueOnOkAndCancelRestoresTheFile) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// The building manager is a command of the German and UK menus (the US menu lacks OB3EVENT).
+// The building structure's explorer, from the room manager the CAD side opens.
 class ProgramMacroAssistantIn : public ::testing::TestWithParam<std::string> {};
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramMacroAssistantIn, ::testing::Values("DE", "UK"),
                          [](const auto& info) { return info.param; });
@@ -95,25 +96,24 @@ TEST_P(ProgramMacroAssistantIn, TheNewItemDialogInsertsTheBuiltExpression) {
         "  set ODCTVDIR Demo\n"
         "  press OCCPBOK\n"
         "box 6 " +
-        scriptWord(p.uiText("Anfrage")) +
-        "\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
-        "dialog OSYSTEMDIALOG\n"
-        "  press PBNEW\n"
-        "  press PBOK\n"
-        "dialog OBNEWDIALOG\n"
-        "  show SLEMACRO\n"
-        "  press PBINSERTMACRO\n"
-        "  show SLEMACRO\n"
-        "  escape\n"
-        "dialog OYMACRODIALOG\n"
-        "  show LVMACRO\n"
-        "  set LVMACRO ($Nn)\n"
-        "  show FTPAR1\n"
-        "  set SLEPAR1 2\n"
-        "  press PBOK\n");
+        scriptWord(p.uiText("Anfrage")) + "\nbox 1\ndialog DWGXMANDIALOG\n  escape\n" +
+        buildingcase::bmExplorerScript("dialog OSYSTEMDIALOG\n"
+                                       "  press PBNEW\n"
+                                       "  press PBOK\n"
+                                       "dialog OBNEWDIALOG\n"
+                                       "  show SLEMACRO\n"
+                                       "  press PBINSERTMACRO\n"
+                                       "  show SLEMACRO\n"
+                                       "  escape\n"
+                                       "dialog OYMACRODIALOG\n"
+                                       "  show LVMACRO\n"
+                                       "  set LVMACRO ($Nn)\n"
+                                       "  show FTPAR1\n"
+                                       "  set SLEPAR1 2\n"
+                                       "  press PBOK\n"));
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
+    ASSERT_TRUE(buildingcase::bmOpenRoomManager(p)) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_NE(std::find(shownClasses.begin(), shownClasses.end(), "OYMACRODIALOG"), shownClasses.end()) << dump(p);
     const auto macros = iniEditorShown(p, "SLEMACRO");

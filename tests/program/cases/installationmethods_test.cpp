@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -30,11 +31,10 @@ TEST(ProgramInstallationMethods, DemoProjectHasThreeMethods) {
 
 // The riser links' installation method: a raceway item's advanced button
 // opens the pick dialog on the demo project's methods and takes the code
-// and description picked.
-// The riser structure is a command of the German and UK menus (the US menu
-// lacks CMLINKSEVENT).
+// and description picked. The riser structure is the cable manager's (the
+// CAD side opens it on a drawing).
 class ProgramInstallationMethodsIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramInstallationMethodsIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramInstallationMethodsIn, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(ProgramInstallationMethodsIn, RiserLinksPickTheMethodOfARaceway) {
@@ -46,20 +46,19 @@ TEST_P(ProgramInstallationMethodsIn, RiserLinksPickTheMethodOfARaceway) {
         return text + std::string(text.size() < 35 ? 35 - text.size() : 0, ' ');
     };
     const std::string ceiling = method("Deckenmontage");
-    p.setScript(
-        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
-        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
-        "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBNEW\n  press PBNEW\n  press PBEDIT\n  escape\n"
-        "dialog OBNEWDIALOG\n  set SLEDESCR " +
-        std::string(GetParam() == "DE" ? "Eins" : "One") +
-        "\n  press PBOK\n"
-        "dialog OBEDITDIALOG\n  press PBADVANCED\n  show SLEMACRO\n  show SLESHORTCUT\n  press PBOK\n"
-        "dialog VAPICKDIALOG\n  show LBVAS\n  set LBVAS " +
-        scriptWord(ceiling) + "\n  press PBOK\n");
+    p.setScript(std::string("dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n") +
+                "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n" +
+                cablecase::ccManagerScript(p, cablecase::CcExplorer::Risers) +
+                "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBNEW\n  press PBNEW\n  press PBEDIT\n  escape\n"
+                "dialog OBNEWDIALOG\n  set SLEDESCR " +
+                std::string(GetParam() == "DE" ? "Eins" : "One") +
+                "\n  press PBOK\n"
+                "dialog OBEDITDIALOG\n  press PBADVANCED\n  show SLEMACRO\n  show SLESHORTCUT\n  press PBOK\n"
+                "dialog VAPICKDIALOG\n  show LBVAS\n  set LBVAS " +
+                scriptWord(ceiling) + "\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
+    ASSERT_TRUE(cablecase::ccOpenCableManager(p)) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "VAPICKDIALOG"), 1) << dump(p);
     std::map<std::string, std::string> shown;

@@ -24,6 +24,7 @@
 #include "platform/fs/fs.h"
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/buildingcases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -179,11 +180,10 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
     EXPECT_GE(inserted.parameters.size(), 7u) << dump(p);
     EXPECT_EQ(profile::getString(project.folder + "/MVLT.INI", "SymLib", "Current", ""), "002");
 
-    // The building manager (the main window's building structure): a
-    // building, a storey and two rooms of the user's own through the
-    // explorer.
+    // The room manager's explorer (the CAD side opens the manager on the
+    // drawing): a building, a storey and two rooms of the user's own.
     const std::string storey = std::string("\"[ 1. 1]  ") + c.storey + "\"";
-    p.setScript(project.script +
+    p.setScript(project.script + buildingcase::bmExplorerScript("") +
                 "dialog OSYSTEMDIALOG\n"
                 "  press PBNEW\n"
                 "  set TVOSYSTEM \"[ 1]  " +
@@ -223,7 +223,7 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
                 scriptWord(c.rooms[1]) +
                 "\n"
                 "  press PBOK\n");
-    ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);
+    ASSERT_TRUE(buildingcase::bmOpenRoomManager(p, sync)) << dump(p);
     EXPECT_EQ(tableRecords(project.folder + "/OXOBS.DBF", {"OZ", "DESCR", "SHORTCUT"}, true),
               (std::vector<std::string>{
                   std::string("00101|") + c.building + "|", std::string("0010101|") + c.storey + "|4.5",
