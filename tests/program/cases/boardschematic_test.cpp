@@ -81,7 +81,7 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
     p.setScript(std::string(kBoardDemo) +
                 "dialog DWGXMANDIALOG\n  set TVSTRUCT \"UV-EG Erdgeschoss\"\n  show TVSTRUCT\n  show LVDWGS\n"
                 "  press PBCLOSE\n");
-    ASSERT_TRUE(p.cad().command("DWGMANEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(787)) << dump(p);
     const std::string tree = controlShown(p, "TVSTRUCT");
     EXPECT_NE(tree.find("UV-EG Erdgeschoss"), std::string::npos) << tree << dump(p);
     const std::string list = controlShown(p, "LVDWGS");

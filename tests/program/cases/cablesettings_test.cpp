@@ -144,12 +144,14 @@ TEST(ProgramCableSettings, MasterDataMenuItemOfTheRudurazEdition) {
 
 // The US edition's cable data in its own units: the dimensions of
 // J-Y(St)Y in inches and pounds per thousand feet, in the list and in the
-// dimension's dialog ("Cable Data" from the CAD side).
+// dimension's dialog (the cable master data page of the CAD side's
+// settings, service 511).
 TEST(ProgramCableSettings, UsCableDataAreInInchesAndPoundsPerThousandFeet) {
     Program p("cablesettings-us", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(kSettingsChooseDemo +
                 "dialog KMSETTINGSDIALOG\n"
+                "  set TABSETTINGS TABKABEL\n"
                 "  set LVKABELART J-Y(St)Y\n"
                 "  headers LVKABELDIM\n"
                 "  show LVKABELDIM\n"
@@ -165,7 +167,10 @@ TEST(ProgramCableSettings, UsCableDataAreInInchesAndPoundsPerThousandFeet) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(cad.command("KABELSTAMMEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(511)) << dump(p);
+    // Closed with Escape: the CAD side hears it was cancelled.
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
     std::string headers;
     for (const auto& h : p.shown("headers"))
         if (h.at(2) == "LVKABELDIM") headers = h.at(3);

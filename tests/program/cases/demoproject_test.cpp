@@ -118,7 +118,7 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     EXPECT_EQ(drawingList(demo), drawings);
 
     // The drawing manager shows the groups and the drawings.
-    ASSERT_TRUE(cad.command("DWGMANEVENT")) << shownText(p);
+    ASSERT_TRUE(p.service(787)) << shownText(p);
     std::string tree, list;
     for (const auto& c : p.shown("control")) {
         if (c.at(2) == "TVSTRUCT") tree = unescape(c.at(3));

@@ -77,7 +77,7 @@ TEST(ProgramDrawingImport, ImportOfTheOpenDrawingsCadFileKeepsItsDatabase) {
     ASSERT_EQ(before.size(), 3u) << dump(p);  // table, memo file, index
 
     // "Import ..." of the CAD side's file: a copy name beside the database.
-    ASSERT_TRUE(cad.command("DWGMANEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(787)) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(importCaseFiles(demo, "plan"), before) << dump(p);
     EXPECT_EQ(tamo::testsupport::readAll(demo + "/Kopie (1) von plan.dwg"), "the CAD side's drawing");

@@ -46,8 +46,8 @@ std::string currentProject(const Program& p) {
 
 // A project of the user's own beside the demo, made as a user makes it: the
 // navigator makes "Zweit", the CAD side saves its drawing IN-0001 there and
-// registers it (786), the project data give it the number 1002 and the name
-// "Lagerhalle", and the drawing manager gives the drawing its register
+// registers it (786), its project page (791) gives it the number 1002 and the
+// name "Lagerhalle", and the drawing manager gives the drawing its register
 // number, which the new-number dialog proposes from the project's number.
 void registerProjectThroughTheProgram(Program& p, const NewProject& made) {
     p.setScript(made.script +
@@ -56,8 +56,6 @@ void registerProjectThroughTheProgram(Program& p, const NewProject& made) {
                 "dialog KXSETDIALOG\n"
                 "  set SLEPROJEKTNUMMER 1002\n"
                 "  set SLEPROJEKTBEZ Lagerhalle\n"
-                "  set TABPA LV\n"
-                "  set SLEOZMASKE 1122PPPPI\n"
                 "  press PBOK\n"
                 "dialog DWGMANDIALOG\n"
                 "  set LVDWG IN-0001\n"
@@ -73,7 +71,9 @@ void registerProjectThroughTheProgram(Program& p, const NewProject& made) {
     stdfs::copy_file(p.layout().projects() + "/Demo/in-0001.dwg", made.folder + "/in-0001.dwg");
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"in-0001", made.folder}));
     ASSERT_TRUE(p.service(786)) << dump(p);
-    ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(791)) << dump(p);
+    ASSERT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     ASSERT_TRUE(p.shown("fail").empty()) << dump(p);
     ASSERT_EQ(shownControl(p, "ZLNEWDIALOG", "SLEDWGNR"), "1002-IN-0001") << dump(p);

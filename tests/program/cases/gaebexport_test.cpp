@@ -1,8 +1,8 @@
-// The GAEB export in the running program: the main window's command opens
-// the export dialog on the base revision of the demo project; phase 83 and a
-// name in the project folder, all positions, OK: the writer's GAEB 90 file goes through our
-// own GAEB component into the exchange file, byte for byte. The revision
-// manager's command opens the same dialog.
+// The GAEB export in the running program: the result manager's take-off
+// (service 785, a drawing added, "Massenermittlung") opens the export dialog
+// on the base revision of the demo project; phase 83 and a name in the
+// project folder, all positions, OK: the writer's GAEB 90 file goes through
+// our own GAEB component into the exchange file, byte for byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,12 +27,17 @@ std::vector<std::string> gaebExportRecords(const std::string& bytes) {
     return out;
 }
 
-TEST(ProgramGaebExport, MainWindowCommandWritesPhase83ThroughTheComponent) {
+TEST(ProgramGaebExport, TakeOffExportWritesPhase83ThroughTheComponent) {
     Program p("gaebexport", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string target = demo + "/angebot.D83";
-    p.setScript(std::string(kChooseDemo) +
+    p.setScript(std::string("box 6 Bestehende Massen\n") + kChooseDemo + "file " + demo +
+                "/IN-0001.TDB\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBQS\n"
+                "  press PBCLOSE\n"
                 "dialog KXGAEBOUTDIALOG\n"
                 "  check RBDA83 1\n"
                 "  check RBPOSALL 1\n"
@@ -43,7 +48,7 @@ TEST(ProgramGaebExport, MainWindowCommandWritesPhase83ThroughTheComponent) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVGAEBOUTEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(785)) << dump(p);
 
     bool shown = false;
     for (const auto& d : p.shown("dialog"))
@@ -70,13 +75,6 @@ TEST(ProgramGaebExport, MainWindowCommandWritesPhase83ThroughTheComponent) {
     EXPECT_NE(fs::readFile(demo + "/GAEBOUT.LOG").value_or("").find("Export Phase II abgeschlossen."),
               std::string::npos);
 
-    // The revision manager's export command opens the same dialog.
-    p.setScript(std::string(kChooseDemo) + "dialog KXGAEBOUTDIALOG\n  press PBCANCEL\n");
-    const std::size_t before = p.shown("dialog").size();
-    ASSERT_TRUE(p.cad().command("RVGAEBOUTEVENT")) << dump(p);
-    const auto dialogs = p.shown("dialog");
-    ASSERT_GT(dialogs.size(), before) << dump(p);
-    EXPECT_EQ(dialogs.back().at(1), "KXGAEBOUTDIALOG") << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -311,19 +311,21 @@ TEST(Program, EditorBeforeAndAfterTheProjectIsOpened) {
 }
 
 // Help opens the help file the installation holds, whatever the case of its
-// name; without one the user hears that no help is installed.
+// name; without one the user hears that no help is installed. The customer
+// editions' menus hold help; the English box is shown by an English edition,
+// whose window offers no help, so it takes the command.
 TEST(Program, HelpOpensTheInstalledFileOrSaysThereIsNone) {
     const struct {
         const char* file;  // written into the program folder; empty: none
         const char* edition;
         const char* box;  // the box shown, empty: none
-    } cases[] = {{"", "DE", "Für tamoCAD ist keine Hilfe installiert."},
+    } cases[] = {{"", "VELSK-ST", "Für tamoCAD ist keine Hilfe installiert."},
                  {"", "UK", "No help is installed for tamoCAD."},
-                 {"OXP4.CHM", "DE", ""},
-                 {"oxp4.chm", "US", ""}};
+                 {"OXP4.CHM", "VELSK-ST", ""},
+                 {"oxp4.chm", "VELSK-ST", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.edition) + " " + c.file);
-        Program p(std::string("help-") + c.edition + (*c.file ? "-file" : ""), c.edition);
+        Program p(std::string("help-") + c.edition + (*c.file ? std::string("-") + c.file : std::string()), c.edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
         p.allowWrittenBeforeStart("program/SERVERAPP/BIN/OXP4.CHM", "the help file the installer ships");
         p.allowWrittenBeforeStart("program/SERVERAPP/BIN/oxp4.chm", "the help file the installer ships");
@@ -344,46 +346,46 @@ TEST(Program, HelpOpensTheInstalledFileOrSaysThereIsNone) {
             EXPECT_NE(p.opened().find(folder + "/" + c.file), std::string::npos) << p.opened();
             EXPECT_TRUE(p.shown("box").empty()) << dump(p);
         }
-        // An operation that shows nothing of its own is no command of the driver.
-        EXPECT_EQ(cad.runCommand("LVSPECEVENT").outcome, cadsim::CadSim::CommandOutcome::Unknown);
+        // An operation that shows nothing of its own is no command of the
+        // driver (no menu holds it: asked once, in the English run).
+        if (std::string(c.edition) == "UK")
+            EXPECT_EQ(cad.runCommand("LVSPECEVENT").outcome, cadsim::CadSim::CommandOutcome::Unknown);
         EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     }
 }
 
-// Main-window commands chosen by name keep their own steps (German edition:
-// the texts stand as the program has them).
-TEST(Program, MainWindowCommandsKeepTheirSteps) {
+// The plant-code and address managers, the batch plot and the drawing
+// manager keep their own steps (German edition: the texts stand as the
+// program has them). The CAD side opens the managers; the batch plot is a
+// command of the ZUV menu.
+TEST(Program, ManagersKeepTheirSteps) {
     Program p("commands", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.allowWrittenBeforeStart("program/SERVERAPP/BIN/OXP4.CHM", "the help file the installer ships");
-    std::ofstream(p.layout().program() + "/SERVERAPP/BIN/OXP4.CHM", std::ios::binary) << "help";
     p.setScript(std::string(kChooseDemo) +
-                "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\ndialog OSYSTEMDIALOG\n  escape\n"
-                "dialog ZUVBATCHPLOTDIALOG\n  escape\n");
+                "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\ndialog OXADRRAMDIALOG\n  press PBSTRUCT\n"
+                "  press PBCLOSE\ndialog OSYSTEMDIALOG\n  escape\ndialog ZUVBATCHPLOTDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
 
     // No ordering system for plant codes: the manager says so. The demo's
-    // address system opens in the explorer.
-    ASSERT_TRUE(cad.command("AOKEVENT"));
-    ASSERT_TRUE(cad.command("OXADREVENT"));
+    // address system opens in the explorer from the address manager.
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"OXAOK"}));
+    ASSERT_TRUE(p.service(507)) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"OXADR"}));
+    ASSERT_TRUE(p.service(507)) << dump(p);
     auto notConfigured = boxes(p, "Beschriftungs-Manager ist nicht konfiguriert.");
     ASSERT_EQ(notConfigured.size(), 1u) << dump(p);
     EXPECT_EQ(notConfigured[0].at(1), appName(p) + " Info");
     const auto explorers = classes(p);
+    EXPECT_EQ(std::count(explorers.begin(), explorers.end(), "OXADRRAMDIALOG"), 1) << dump(p);
     EXPECT_EQ(std::count(explorers.begin(), explorers.end(), "OSYSTEMDIALOG"), 1) << dump(p);
-
-    // The help file goes to the desktop's opener.
-    ASSERT_TRUE(cad.command("TAMOCADHELPEVENT"));
-    ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000));
-    EXPECT_NE(p.opened().find("/OXP4.CHM"), std::string::npos) << p.opened();
 
     // The batch plot and the drawing manager open their windows, without
     // the not-available notice.
     const auto before = boxes(p, "noch nicht freigeschaltet").size();
     ASSERT_TRUE(cad.command("ZUVSERIENPLOTEVENT"));
-    ASSERT_TRUE(cad.command("DWGMANEVENT"));
+    ASSERT_TRUE(p.service(787)) << dump(p);
     EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "ZUVBATCHPLOTDIALOG"), 1) << dump(p);

@@ -1,7 +1,7 @@
 // The project settings dialog in the running program: the CAD side's
 // service 791 (project page only, status back through the exchange file)
-// and the main window's project-data command (both pages; the OZ mask closed
-// while a revision holds positions).
+// and the full form (both pages) a new project's first import opens when it
+// asks for the OZ mask; the OZ mask closed while a revision holds positions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +66,32 @@ std::vector<std::vector<std::string>> controlLines(const Program& p, const std::
 }
 bool disabled(const std::vector<std::string>& line) { return line.size() > 4 && line.at(4) == "disabled"; }
 
+// The full form as a new project's user meets it: the revision manager
+// (803) makes the first revision, still empty, the base; the GAEB import
+// (801) then asks for the undefined OZ mask, and Yes opens the project data
+// with their LV page (`form`: its lines of the script, last in the script).
+// The import's own dialog is closed after.
+std::string fullFormScript(const Program& p, const std::string& form) {
+    return "dialog KXMANDIALOG\n"
+           "  press PBNEW\n"
+           "  press PBOK\n"
+           "dialog KXMANPROPDIALOG\n"
+           "  set SLEDESCR Basis\n"
+           "  press PBOK\n"
+           "box 6 " +
+           scriptWord(p.uiText("OZ-Maske undefinert. Projektangaben vornehmen ?")) +
+           "\n"
+           "dialog KXGAEBINDIALOG\n"
+           "  escape\n"
+           "dialog KXSETDIALOG\n" +
+           form;
+}
+bool openFullForm(Program& p) {
+    if (!p.service(803)) return false;
+    p.shownFromHere();
+    return p.service(801);
+}
+
 TEST(ProgramProjectSettings, CadServiceOpensTheProjectPageAndWritesTheSettings) {
     Program p("projectsettings-cad");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -73,21 +99,21 @@ TEST(ProgramProjectSettings, CadServiceOpensTheProjectPageAndWritesTheSettings) 
     // holds positions yet, so its OZ mask is open.
     const NewProject made = newProject(p, "Neubau");
     const std::string project = made.folder;
-    // First the main window's project data: the user gives the project its
-    // OZ mask, which the CAD side's project page then leaves as it is.
+    // First the full form: the user gives the project its OZ mask, which the
+    // CAD side's project page then leaves as it is.
     p.setScript(made.script +
-                "dialog KXSETDIALOG\n"
-                "  set TABPA LV\n"
-                "  set SLEOZMASKE 1122PPPPI\n"
-                "  press PBOK\n"
-                "  next\n"
+                fullFormScript(p,
+                               "  set TABPA LV\n"
+                               "  set SLEOZMASKE 1122PPPPI\n"
+                               "  press PBOK\n"
+                               "  next\n") +
                 "  show TABPA\n"
                 "  set SLEPROJEKTBEZ \"Halle 7, Umbau\"\n"
                 "  set SLENL Ulm\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(made.make(p)) << dump(p);
-    ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
+    ASSERT_TRUE(openFullForm(p)) << dump(p);
     ASSERT_EQ(storedField(project + "/KXSET.DBF", "OZMASKE"), "1122PPPPI") << dump(p);
     p.shownFromHere();
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
@@ -105,6 +131,8 @@ TEST(ProgramProjectSettings, CadServiceOpensTheProjectPageAndWritesTheSettings) 
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// Both pages over a revision with positions: no user path of this edition
+// opens the LV page once the mask is set, so the case takes the command.
 TEST(ProgramProjectSettings, MainWindowCommandOpensBothPagesWithTheMaskClosedOverPositions) {
     Program p("projectsettings-main");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -152,18 +180,18 @@ TEST_P(ProgramProjectSettingsMasks, StoredMaskChosenFromTheDemoInstallation) {
     const NewProject made = newProject(p, "Neubau");
     const std::string project = made.folder;
     p.setScript(made.script +
-                "dialog KXSETDIALOG\n"
-                "  set TABPA LV\n"
-                "  press PBOZMASKE\n"
-                "  show SLEOZMASKE\n"
-                "  press PBOK\n"
+                fullFormScript(p,
+                               "  set TABPA LV\n"
+                               "  press PBOZMASKE\n"
+                               "  show SLEOZMASKE\n"
+                               "  press PBOK\n") +
                 "dialog GETOZMASKEDIALOG\n"
                 "  show LBOZMASKEN\n"
                 "  set LBOZMASKEN " +
                 scriptWord(p.dataText("3 Titelebenen, Position 3")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(made.make(p)) << dump(p);
-    ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
+    ASSERT_TRUE(openFullForm(p)) << dump(p);
     const auto list = controlLines(p, "LBOZMASKEN");
     ASSERT_EQ(list.size(), 1u) << dump(p);
     EXPECT_NE(list[0].at(3).find(p.dataText("REB: 2 Titelebenen, Position 4, Index")), std::string::npos) << dump(p);

@@ -1,5 +1,5 @@
 // The result manager in the running program: opened by the CAD side's
-// service 785 and by the main window's command on the demo project.
+// service 785 on the demo project.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@ bool disabledCad(const Program& p, std::size_t from) {
     return std::find(r.begin() + static_cast<long>(from), r.end(), "Disable") != r.end();
 }
 
-TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
+TEST(ProgramResultManager, ServiceOpensTheResultManagerAndReopensItWithItsList) {
     Program p("resultmanager", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
@@ -59,9 +59,9 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
     EXPECT_NE(list.find("File1=" + cp::fromUtf8(demo, cp::CodePage::CP1252) + "/in-0001.TDB"), std::string::npos)
         << list;
 
-    // The main window's command: the same window, starting from the list.
+    // Opened again: the same window, starting from the list.
     p.setScript(std::string(kChooseDemo) + "dialog OXMDIALOG\n  show LVDWGS\n  escape\n");
-    ASSERT_TRUE(p.cad().command("OXMEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(785)) << dump(p);
     const auto shown = classes(p);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "OXMDIALOG"), 2) << dump(p);
     int withDrawing = 0;
@@ -105,7 +105,7 @@ TEST(ProgramResultManager, UsEditionWindow) {
     p.setScript(std::string(kChooseDemo) + "dialog OXMDIALOG\n  show PBERRVS\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXMEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(785)) << dump(p);
     EXPECT_EQ(classes(p).back(), "OXMDIALOG") << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

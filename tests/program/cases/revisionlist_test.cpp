@@ -35,6 +35,8 @@ std::vector<std::vector<std::string>> shownControl(const Program& p, const std::
     return out;
 }
 
+// The LV page over the demo's set mask: this edition's user opens it only
+// when asked for an undefined mask, so the case takes the command.
 TEST(ProgramRevisionList, ProjectDataCommandReadsTheDemoRevisionsThroughTheRevisionList) {
     Program p("revisionlist-mask");
     ASSERT_TRUE(p.laidOut()) << p.problem();
