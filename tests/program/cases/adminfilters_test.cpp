@@ -11,6 +11,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/cases/buildingcases.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -37,7 +38,7 @@ const std::string kAdminRoomShortcuts = buildingcase::bmExplorerScript(
 // einlesen" with a file of two rooms, Yes to the question: both rooms stand
 // in the building table with their region blocks.
 TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
-    Program p("adminfilters-rooms");
+    Program p("adminfilters-rooms", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/RAEUME.TXT", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
@@ -58,7 +59,7 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(buildingcase::bmOpenRoomManager(p)) << dump(p);
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     p.keepPictures();
@@ -96,7 +97,7 @@ std::vector<std::string> adminHandheldRows(const std::string& demo) {
 // group's line of 2.0.20; import again: only the record of that group
 // changes.
 TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
-    Program p("adminfilters-handheld");
+    Program p("adminfilters-handheld", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string file = p.layout().projects() + "/PALM.CSV";
@@ -123,11 +124,11 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
                                     "Erdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,2\r\n"
                                     "Schutzkontaktsteckdo,3,0.00,2.0.10\r\nSerienschalter,4,0.00,2.0.20\r\n---\r\n",
                                     false));
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     ASSERT_EQ(adminHandheldRows(demo),
               (std::vector<std::string>{"01|01  0010|1", "01|02  0020|2", "02|02  0010|3", "02|02  0020|4"}))
         << dump(p);
-    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
     const auto exported = fs::readFile(file);
     ASSERT_TRUE(exported) << dump(p);
     EXPECT_EQ(*exported,
@@ -141,7 +142,7 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
     ASSERT_NE(at, std::string::npos);
     edited.replace(at, line.size(), "Serienschalter,7,4.00,2.0.20");
     ASSERT_TRUE(fs::writeFileAtomic(file, edited, false));
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -153,11 +154,13 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
 // Tools, "OZ-Maske des Projekts ändern", the new mask 12PPPPPPI and two Yes:
 // the demo's positions and titles take the new widths, the project the mask.
 class ProgramAdminFiltersMask : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramAdminFiltersMask, ::testing::Values("DE", "UK", "US"),
-                         [](const auto& info) { return info.param; });
+// The German user opens the tools from the VELSK-ST edition's menu; no
+// English edition's menu offers them, so the UK and US runs give the command.
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramAdminFiltersMask, ::testing::Values("VELSK-ST", "UK", "US"),
+                         [](const auto& info) { return editionParamName(info.param); });
 
 TEST_P(ProgramAdminFiltersMask, MaskChangeRewritesTheDemoRevision) {
-    Program p(editionRun("adminfilters-mask", GetParam()), GetParam());
+    Program p(GetParam() == "VELSK-ST" ? "adminfilters-mask" : editionRun("adminfilters-mask", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
@@ -176,7 +179,7 @@ TEST_P(ProgramAdminFiltersMask, MaskChangeRewritesTheDemoRevision) {
                 scriptWord(p.uiText("Sind Sie sicher ?")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     p.keepPictures();
@@ -190,7 +193,8 @@ TEST_P(ProgramAdminFiltersMask, MaskChangeRewritesTheDemoRevision) {
         return out;
     };
     // The English editions keep the project data in their own table.
-    EXPECT_EQ(column(demo + (p.edition() == "DE" ? "/KXSET.DBF" : "/PROJECT.DBF"), "OZMASKE"), "12PPPPPPI") << dump(p);
+    EXPECT_EQ(column(demo + (p.edition() == "VELSK-ST" ? "/KXSET.DBF" : "/PROJECT.DBF"), "OZMASKE"), "12PPPPPPI")
+        << dump(p);
     EXPECT_EQ(column(demo + "/1__KXLVTITEL.DBF", "OZ"), "1 2") << dump(p);
     EXPECT_EQ(column(demo + "/1__KXLVPOS.DBF", "OZ"), "10000010 10000020 20000010 20000020 20000030") << dump(p);
 }

@@ -12,6 +12,7 @@
 #include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -145,7 +146,7 @@ TEST(ProgramAutoLabelling, PlantAndLocationLabelsGoIntoProperty82) {
 // A system without a label property: the configuration error, the dialog
 // stays open, and Cancel answers CANCEL.
 TEST(ProgramAutoLabelling, SystemWithoutLabelPropertyShowsTheConfigurationError) {
-    Program p("autolabelnoprop");
+    Program p("autolabelnoprop", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXICAD.IPC");
@@ -156,9 +157,9 @@ TEST(ProgramAutoLabelling, SystemWithoutLabelPropertyShowsTheConfigurationError)
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    // The configuration manager hands the cabling settings to the desktop's
+    // The configuration manager (the RUDURAZ edition's menu) hands the cabling settings to the desktop's
     // text editor, in which the user cuts the system's properties to four.
-    ASSERT_TRUE(cad.command("CFGMANEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "CFGMANEVENT")) << dump(p);
     ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
     std::string edited = p.opened();
     while (!edited.empty() && (edited.back() == '\n' || edited.back() == '\r')) edited.pop_back();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -33,7 +34,7 @@ std::vector<std::vector<std::string>> boqControl(const Program& p, const std::st
 }
 
 TEST(ProgramBoqEditor, MainWindowCommandOpensTheBaseRevision) {
-    Program p("boqeditor");
+    Program p("boqeditor", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string titles = boqFileBytes(demo + "/1__KXLVTITEL.DBF");
@@ -48,7 +49,7 @@ TEST(ProgramBoqEditor, MainWindowCommandOpensTheBaseRevision) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const auto cls = classes(p);
     EXPECT_NE(std::find(cls.begin(), cls.end(), "LVDIALOG"), cls.end()) << dump(p);
     EXPECT_NE(std::find(cls.begin(), cls.end(), "LVSTRUKTDIALOG"), cls.end()) << dump(p);
@@ -79,13 +80,15 @@ TEST(ProgramBoqEditor, MainWindowCommandOpensTheBaseRevision) {
 
 // A 5 % discount on the whole bill, entered on the discount page of the
 // editor that the main window's command opens, is there at the next opening.
-// The bill editor is a command of the German and UK menus (the US menu lacks OXLVEVENT).
+// The German user opens the bill editor from the VELSK-ST edition's menu; no
+// English edition's menu offers it, so the UK run gives its command to keep
+// the English editor checked.
 class ProgramBoqEditorIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramBoqEditorIn, ::testing::Values("DE", "UK"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramBoqEditorIn, ::testing::Values("VELSK-ST", "UK"),
+                         [](const auto& info) { return editionParamName(info.param); });
 
 TEST_P(ProgramBoqEditorIn, DiscountOnTheWholeBillIsKept) {
-    Program p(editionRun("boqdiscount", GetParam()), GetParam());
+    Program p(GetParam() == "VELSK-ST" ? "boqdiscount" : editionRun("boqdiscount", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
@@ -100,7 +103,7 @@ TEST_P(ProgramBoqEditorIn, DiscountOnTheWholeBillIsKept) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     auto discounts = boqControl(p, "LVNACHL");
     ASSERT_EQ(discounts.size(), 1u) << dump(p);
     EXPECT_NE(discounts[0].at(3).find("-5.00"), std::string::npos) << dump(p);
@@ -110,7 +113,7 @@ TEST_P(ProgramBoqEditorIn, DiscountOnTheWholeBillIsKept) {
                 "  show LVNACHL\n"
                 "  show PBNT\n"
                 "  press PBEND\n");
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     discounts = boqControl(p, "LVNACHL");
     ASSERT_EQ(discounts.size(), 2u) << dump(p);
     EXPECT_NE(discounts[1].at(3).find(p.uiText("Gesamtsumme")), std::string::npos) << dump(p);

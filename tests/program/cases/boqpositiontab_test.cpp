@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -22,7 +23,7 @@ std::vector<std::string> tabShown(const Program& p, const std::string& name) {
 }
 
 TEST(ProgramBoqPositionTab, EntryAndChangeReachTheTable) {
-    Program p("boqpositiontab");
+    Program p("boqpositiontab", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
@@ -41,7 +42,7 @@ TEST(ProgramBoqPositionTab, EntryAndChangeReachTheTable) {
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const auto pos = tabShown(p, "SLEPOS");
     ASSERT_EQ(pos.size(), 2u) << dump(p);
     EXPECT_EQ(pos[0], "20") << dump(p);
@@ -52,7 +53,7 @@ TEST(ProgramBoqPositionTab, EntryAndChangeReachTheTable) {
                 "  set TVTITEL \" 1  Beleuchtung\"\n"
                 "  show LVPOS\n"
                 "  press PBEND\n");
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const auto lists = tabShown(p, "LVPOS");
     ASSERT_FALSE(lists.empty()) << dump(p);
     EXPECT_NE(lists.back().find("Notleuchte mit Piktogramm, geändert"), std::string::npos) << dump(p);
@@ -79,7 +80,7 @@ TEST(ProgramBoqPositionTab, AnOpenPositionIsSettledByASupplement) {
         std::string edition, title, open, supplement, openStatus, supplementStatus, picked;
     };
     for (const Edition& e :
-         {Edition{"DE", " 1  Beleuchtung", "Notleuchte mit Piktogramm", "Einbauleuchte LED 1x20W",
+         {Edition{"VELSK-ST", " 1  Beleuchtung", "Notleuchte mit Piktogramm", "Einbauleuchte LED 1x20W",
                   "offen, noch nicht beauftragt", "Nachtrag", "1;; 1. 0.  10;NT 1;Nein;Einbauleuchte LED 1x20W"},
           Edition{"UK", " 1  Lighting", "Emergency light with pictogram", "Recessed light LED 1x20W",
                   "open, not yet ordered", "Supplement", "1;; 1. 0.  10;NT 1;Yes;Recessed light LED 1x20W"}}) {
@@ -97,7 +98,7 @@ TEST(ProgramBoqPositionTab, AnOpenPositionIsSettledByASupplement) {
                     e.supplement + "\"\n  press PBOK\n");
         ASSERT_TRUE(p.start()) << p.problem();
         ASSERT_TRUE(p.chooseProject()) << dump(p);
-        ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+        ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
         // The picker offers the supplement; the title's list then lacks the settled position.
         const auto lists = tabShown(p, "LVPOS");
         ASSERT_EQ(lists.size(), 3u) << dump(p);
@@ -106,7 +107,7 @@ TEST(ProgramBoqPositionTab, AnOpenPositionIsSettledByASupplement) {
         EXPECT_EQ(lists[2].find(e.open), std::string::npos) << dump(p);
         EXPECT_NE(lists[2].find(e.supplement), std::string::npos) << dump(p);
         EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-        if (e.edition != "DE") EXPECT_EQ(germanInPictures(p.pictureDir()), std::vector<std::string>{});
+        if (e.edition == "UK") EXPECT_EQ(germanInPictures(p.pictureDir()), std::vector<std::string>{});
         p.keepPictures();
         EXPECT_TRUE(p.end()) << p.problem() << dump(p);
         dbf::Table t;

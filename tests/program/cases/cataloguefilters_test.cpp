@@ -14,6 +14,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
 
@@ -23,7 +24,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision) {
-    Program p("cataloguefilters-zveh");
+    Program p("cataloguefilters-zveh", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(stdfs::exists(demo + "/ZVEHKAT.TXT"));
@@ -34,7 +35,7 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ZVEH-Katalog einlesen\"\n"
@@ -43,13 +44,13 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
         "\n"
         "  press PBOK\n"
         "box 6 ZVEH-Datenbank\n");
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"LV aus dem ZVEH-Katalog erzeugen\"\n"
         "  press PBOK\n"
         "box 6 Bearbeitungsstand\n");
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
@@ -69,7 +70,7 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
 }
 
 TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {
-    Program p("cataloguefilters-stlb");
+    Program p("cataloguefilters-stlb", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("program/ITSCLASS.INI", "a catalogue text library the user installed beside the program");
     p.allowWrittenBeforeStart("program/plugins/fakedbd.script",
@@ -98,7 +99,7 @@ TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 #include "testsupport/foldersnapshot.h"
 
@@ -49,9 +50,9 @@ TEST_P(ProgramCompanyFilterList, ToolsAndImportCommandsListTheConfiguredFilters)
                 "  show LBFILTERS\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     const auto dialogs = p.shown("dialog");
     std::vector<std::string> captions;
     for (const auto& d : dialogs)
@@ -68,7 +69,7 @@ TEST_P(ProgramCompanyFilterList, ToolsAndImportCommandsListTheConfiguredFilters)
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, ProgramCompanyFilterList,
-    ::testing::Values(CfListEdition{"DE", "Leistungsverzeichnis importieren",
+    ::testing::Values(CfListEdition{"VELSK-ST", "Leistungsverzeichnis importieren",
                                     "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
                                     "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|"
                                     "Katalogpositionen aktualisieren|Raumpolygone einlesen|"
@@ -86,13 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Update catalogue items|Read room polygons|"
                                     "Measure the reading time of ZVEH2.DBF",
                                     "Read MORVEN costing file|Read TUKA take-off|"}),
-    [](const ::testing::TestParamInfo<CfListEdition>& i) { return std::string(i.param.edition); });
+    [](const ::testing::TestParamInfo<CfListEdition>& i) { return editionParamName(i.param.edition); });
 
 // The refresh of the catalogue positions (filter 106) is offered among the
 // tools and runs on the demo's bill of quantities: none of its positions comes
 // from the outside catalogue, so nothing asks for it and the dialog closes.
 TEST(ProgramCompanyFilters, CataloguePositionRefreshRunsFromTheTools) {
-    Program p("companyfilters-dbdrefresh");
+    Program p("companyfilters-dbdrefresh", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     auto positions = [&] {
@@ -115,9 +116,10 @@ TEST(ProgramCompanyFilters, CataloguePositionRefreshRunsFromTheTools) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
+    p.shownFromHere();
     // The import command makes the base revision the current one.
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);
     EXPECT_EQ(p.shown("dialog").size(), 2u) << dump(p);
@@ -128,7 +130,7 @@ TEST(ProgramCompanyFilters, CataloguePositionRefreshRunsFromTheTools) {
 // Filter 9 of the tools, answered Yes, rebuilds the quantity records of the
 // base revision (made current by the import command) from its positions.
 TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
-    Program p("companyfilters-massen");
+    Program p("companyfilters-massen", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
@@ -140,8 +142,8 @@ TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
                 "box 6 Fortfahren\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
@@ -163,7 +165,7 @@ TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
 // revision as an exchange file of 145-character records: header, mask,
 // project data, the titles with their positions, end record.
 TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
-    Program p("companyfilters-morven");
+    Program p("companyfilters-morven", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string out = p.layout().projects() + "/MORVEN.DAT";
     p.setScript(std::string(kChooseDemo) +
@@ -175,7 +177,7 @@ TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -210,7 +212,7 @@ TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
 // import (filter 2), the overwrite question answered Yes, it gives the same
 // positions, and the launcher shows the import's log.
 TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
-    Program p("companyfilters-morven-import");
+    Program p("companyfilters-morven-import", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string out = p.layout().projects() + "/MORVEN.DAT";
     const std::string demo = p.layout().projects() + "/Demo";
@@ -254,9 +256,9 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     // The export command makes the base revision current for the tools.
-    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
     const std::vector<std::string> before = positions();
     ASSERT_FALSE(before.empty());
     auto written = fs::readFile(out);
@@ -270,7 +272,7 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
     golden->replace(13, 14, std::string(14, '#'));
     EXPECT_EQ(*written, *golden);
 
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const std::vector<std::string> shownDialogs = classes(p);
     EXPECT_NE(std::find(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), shownDialogs.end())
@@ -285,7 +287,7 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
 // "Aufmaß 1", a new take-off revision "Aufmaß 2" is listed, and the launcher
 // shows the log.
 TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
-    Program p("companyfilters-tuka");
+    Program p("companyfilters-tuka", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/TUKA.DBF", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
@@ -327,7 +329,7 @@ TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const std::vector<std::string> shownDialogs = classes(p);
     EXPECT_NE(std::find(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), shownDialogs.end())
@@ -370,7 +372,7 @@ TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
 // of quantities (3) into the base revision, the overwrite question answered
 // Yes. The filters with a log open the log viewer.
 TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand) {
-    Program p("companyfilters-orx");
+    Program p("companyfilters-orx", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/ARTIKEL.DBF", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/LVALT.DBF", "an exchange file the user received");
@@ -438,7 +440,7 @@ TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << i << dump(p);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << i << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const std::vector<std::string> shownDialogs = classes(p);
     EXPECT_EQ(std::count(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), 2) << dump(p);
@@ -470,7 +472,7 @@ TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand
 // The handheld export (filter 20) is installed in the running program. The
 // demo's quantity records carry no ordering term, so it writes no group.
 TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
-    Program p("companyfilters-handheld");
+    Program p("companyfilters-handheld", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string out = p.layout().projects() + "/PALM.CSV";
     p.setScript(std::string(kChooseDemo) +
@@ -482,7 +484,7 @@ TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -495,7 +497,7 @@ TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
 // quantity "nan") is refused by the import (filter 21) with the file, the
 // line and the reason; the demo project stays byte for byte as it was.
 TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWas) {
-    Program p("companyfilters-handheld-hostile");
+    Program p("companyfilters-handheld-hostile", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/PALM.CSV", "an exchange file the user received");
     const std::string in = p.layout().projects() + "/PALM.CSV";
@@ -512,7 +514,7 @@ TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWa
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     const auto before = testsupport::folderSnapshot(demo);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     auto after = testsupport::folderSnapshot(demo);
     // The filter dialog keeps the user's last choices there; not the import's doing.
     after.erase("OXDEFAULTS.INI");
@@ -533,7 +535,7 @@ TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWa
 // every value as the file holds it; a file saved as UTF-16 is refused and
 // the master-data folder stays as it was.
 TEST(ProgramCompanyFilters, StructureFileFromASpreadsheetAndOneRefused) {
-    Program p("companyfilters-orx-spreadsheet");
+    Program p("companyfilters-orx-spreadsheet", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/STRUKTUR.CSV", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/UTF16.CSV", "an exchange file the user received");
@@ -561,10 +563,10 @@ TEST(ProgramCompanyFilters, StructureFileFromASpreadsheetAndOneRefused) {
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     const std::string metadata = p.layout().data() + "/METADATA";
     const auto before = testsupport::folderSnapshot(metadata);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(metadata)), "") << dump(p);
     ASSERT_EQ(p.shown("box").size(), 1u) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(p.shown("box").size(), 1u) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -582,7 +584,7 @@ TEST(ProgramCompanyFilters, StructureFileFromASpreadsheetAndOneRefused) {
 // 21 on the demo: whatever it cannot take is named with its line, in the box
 // and in the log beside the file.
 TEST(ProgramCompanyFilters, HandheldFileFromASpreadsheetNamesWhatItPassesOver) {
-    Program p("companyfilters-handheld-spreadsheet");
+    Program p("companyfilters-handheld-spreadsheet", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/PALM.CSV", "an exchange file the user received");
     const std::string in = p.layout().projects() + "/PALM.CSV";
@@ -599,7 +601,7 @@ TEST(ProgramCompanyFilters, HandheldFileFromASpreadsheetNamesWhatItPassesOver) {
                 "box 1 übergangen\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto boxes = p.shown("box");
     ASSERT_EQ(boxes.size(), 1u) << dump(p);

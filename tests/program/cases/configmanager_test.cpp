@@ -1,5 +1,5 @@
 // The configuration manager in the running program: the main window's
-// command opens it on the files the master data's CFGMAN.INI lists; the
+// command (the RUDURAZ edition's menu) opens it on the files the master data's CFGMAN.INI lists; the
 // check of all files finds the demo's item without its subgroup and shows
 // the error log; "Projekt" copies a global file into the demo project.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -33,13 +34,16 @@ std::string configManagerRow(const std::string& list, const std::string& subsyst
     return {};
 }
 
-// The configuration manager is a command of the German and UK menus (the US menu lacks CFGMANEVENT).
+// The German user opens the configuration manager from the RUDURAZ edition's
+// menu (item 16581), the only German menu that holds it; no English edition's
+// menu offers it, so the UK run gives the command to keep its English screens
+// checked.
 class ProgramConfigManagerIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramConfigManagerIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramConfigManagerIn, ::testing::Values("RUDURAZ", "UK"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(ProgramConfigManagerIn, CheckFindsTheSkippedLevelAndProjectCopiesTheGlobalFile) {
-    Program p(editionRun("configmanager", GetParam()), GetParam());
+    Program p(GetParam() == "RUDURAZ" ? "configmanager" : editionRun("configmanager", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_FALSE(std::filesystem::exists(demo + "/OXADR.INI"));
@@ -61,7 +65,8 @@ TEST_P(ProgramConfigManagerIn, CheckFindsTheSkippedLevelAndProjectCopiesTheGloba
                 scriptWord(p.uiText("INI-Datei auf Projekt kopieren ?")) + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
+    p.shownFromHere();
+    ASSERT_TRUE(menuCommand(p, "CFGMANEVENT")) << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CONFIGMANDIALOG", "KXFILTERLOGFILEDIALOG"})) << dump(p);
     const auto lists = configManagerShown(p, "LVINIFILES");
     ASSERT_EQ(lists.size(), 3u) << dump(p);

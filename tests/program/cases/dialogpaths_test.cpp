@@ -17,6 +17,7 @@
 
 #include "app/tests/workbook_readback.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -75,6 +76,12 @@ std::function<bool(Program&)> commandStep(const std::string& command) {
     return [=](Program& p) { return p.cad().command(command); };
 }
 
+// A command only the German customer editions' menus hold: chosen there, by
+// name in an English run.
+std::function<bool(Program&)> menuStep(const std::string& command) {
+    return [=](Program& p) { return menuCommand(p, command); };
+}
+
 // A program run on the demo project, chosen through the project navigator.
 bool startOnDemo(Program& p) {
     if (!p.laidOut()) return false;
@@ -93,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(Editions, DialogPathsOfTheMenu, ::testing::Values("DE",
                          [](const auto& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Editions, DialogPathsOfTheCad, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
+// Paths from a command only the German customer editions' menus hold: the
+// German user chooses it in the VELSK-ST edition's menu; no English edition's
+// menu offers it, so the UK run gives it by name to keep its English screens
+// checked.
+class DialogPathsOfTheVelskMenu : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, DialogPathsOfTheVelskMenu, ::testing::Values("VELSK-ST", "UK"),
+                         [](const auto& info) { return editionParamName(info.param); });
+
+// A German customer edition's run keeps the name of the case.
+std::string customerRun(const std::string& name, const std::string& edition) {
+    return edition == "VELSK-ST" || edition == "RUDURAZ" ? name : editionRun(name, edition);
+}
 
 const std::vector<cadsim::ObjectProperties> kRouteLine = {{{1, "oxITr"}, {2, "2B0"}, {100, "Trasse Flur"}, {102, "1"}}};
 
@@ -153,8 +172,8 @@ TEST_P(DialogPathsOfTheCad, PropertyPagesAndSettingsPages) {
 
 // The bill-of-quantities editor of the main window's menu and what its
 // buttons and pages open.
-TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
-    Program p(editionRun("dialogpaths-boq", GetParam()), GetParam());
+TEST_P(DialogPathsOfTheVelskMenu, BillOfQuantitiesEditor) {
+    Program p(customerRun("dialogpaths-boq", GetParam()), GetParam());
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
     const std::string copyFromDemo =
         "dialog PNCOPYREVDIALOG\n  set ODCTVDIR Demo\n  window PNCOPYREVCHILDDIALOG\n  set ODCLVGROUP " +
@@ -166,9 +185,9 @@ TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
     struct Step {
         std::string script;
         std::vector<std::string> resources;
-        std::set<std::string> editions = {"DE", "UK"};
+        std::set<std::string> editions = {"VELSK-ST", "UK"};
     };
-    const bool english = GetParam() != "DE";
+    const bool english = GetParam() == "UK";
     const std::vector<Step> steps = {
         {"  press PBSORTLV\ndialog LVSORTDIALOG\n  escape\n", {"LVSORTWIN"}},
         {"  set TABINPUT TABEDIT\n  press PBLANGTEXT\ndialog KXLVTABLTDIALOG\n  escape\n", {"KXLVTABLTWIN"}},
@@ -178,7 +197,7 @@ TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
              "\n  set TABINPUT TABNEW\n  press PBLANGTEXTVR\n"
              "dialog KXLVTABLTVRDIALOG\n  escape\n",
          {"KXLVTABLTVRWIN"},
-         {"DE"}},
+         {"VELSK-ST"}},
         {"  press PBSTRUCT\ndialog LVSTRUKTDIALOG\n  press PBNEW\n  escape\ndialog LVSTRUKTEDITDIALOG\n  escape\n",
          {"LVSTRUKTWIN", "LVSTRUKTEDITWIN"}},
         {"  press PBSTRUCT\ndialog LVSTRUKTDIALOG\n  press PBCOPYPROJECT\n  escape\n" + copyFromDemo +
@@ -187,7 +206,7 @@ TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
         {"  press PBPRINTW\ndialog LVPDIALOG\n  check CBOZFROM 1\n  press PBFROMOZ\n  escape\n"
          "dialog LVSTRUKTPICKDIALOG\n  escape\n",
          {"LVPWIN", "LVSTRUKTPICKWIN"},
-         {"DE"}},
+         {"VELSK-ST"}},
         // The option pages of the tender reports and the workbook print options (the report
         // names of the edition's own report table).
         {"  press PBPRINT\ndialog KXREPORTDIALOG\n  set CBREPORTS " +
@@ -204,13 +223,13 @@ TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
              "\n  press PBTEXTE\n"
              "dialog STLBBROWSERDIALOG\n  press T1WAHL\n  escape\ndialog T1LEVELDIALOG\n  escape\n",
          {"STLBBROWSERWIN", "TLEVELWIN"},
-         {"DE"}},
+         {"VELSK-ST"}},
         {"  set TVTITEL " + scriptWord(" 1  " + p.dataText("Beleuchtung")) + "\n  set LVPOS " +
              scriptWord(p.dataText("Notleuchte mit Piktogramm")) +
              "\n  press PBEP\n"
              "dialog ZVEHDIALOG\n  press PBSETTINGS\n  escape\ndialog ZVEHOPTIONDIALOG\n  escape\n",
          {"ZVEHWIN", "ZVEHOPTIONWIN"},
-         {"DE"}},
+         {"VELSK-ST"}},
     };
     std::vector<DialogPath> paths;
     for (const auto& [script, resources, editions] : steps) {
@@ -219,10 +238,33 @@ TEST_P(DialogPathsOfTheMenu, BillOfQuantitiesEditor) {
         const auto split = script.find("dialog ");
         const std::string own = script.substr(0, split);
         const std::string rest = split == std::string::npos ? std::string() : script.substr(split);
-        paths.push_back({resources.front(), "dialog LVDIALOG\n" + own + "  press PBEND\n" + rest,
-                         commandStep("OXLVEVENT"), resources});
+        paths.push_back({resources.front(), "dialog LVDIALOG\n" + own + "  press PBEND\n" + rest, menuStep("OXLVEVENT"),
+                         resources});
     }
     walkPaths(p, paths);
+}
+
+// The configuration manager's version and a new value of a file it edits.
+DialogPath configManagerPath(const Program& p) {
+    return {"configuration manager, version and new value",
+            "dialog CONFIGMANDIALOG\n  set LVINIFILES " + scriptWord(p.uiText("Adress-Manager")) +
+                "\n  press PBVERSION\n  press PBEDIT\n"
+                "  press PBCANCEL\n"
+                "dialog CFGMANVERSIONDIALOG\n  escape\n"
+                "dialog INIEDITORDIALOG\n  set TREEVIEW1 " +
+                scriptWord(p.uiText("Adressen")) +
+                "\n  press PBCOPY\n  press PBCANCEL\n"
+                "dialog INIEDITORVALUEDIALOG\n  escape\n",
+            menuStep("CFGMANEVENT"),
+            {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}};
+}
+
+// The German user's configuration manager: the RUDURAZ edition's menu, the
+// German one that holds it.
+TEST(DialogPaths, ConfigurationManagerOfTheRudurazMenu) {
+    Program p("dialogpaths-config", "RUDURAZ");
+    ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
+    walkPaths(p, {configManagerPath(p)});
 }
 
 // Commands of the main window's menu and the buttons of what they show.
@@ -240,17 +282,6 @@ TEST_P(DialogPathsOfTheMenu, MainWindowCommands) {
          "dialog PNCOPYDWGDIALOG\n  window PNCOPYDWGCHILDDIALOG\n  press PBCANCEL\n",
          commandStep("ZUVDWGMANEVENT"),
          {"PNCOPYDWGCHILDWIN"}},
-        {"configuration manager, version and new value",
-         "dialog CONFIGMANDIALOG\n  set LVINIFILES " + scriptWord(p.uiText("Adress-Manager")) +
-             "\n  press PBVERSION\n  press PBEDIT\n"
-             "  press PBCANCEL\n"
-             "dialog CFGMANVERSIONDIALOG\n  escape\n"
-             "dialog INIEDITORDIALOG\n  set TREEVIEW1 " +
-             scriptWord(p.uiText("Adressen")) +
-             "\n  press PBCOPY\n  press PBCANCEL\n"
-             "dialog INIEDITORVALUEDIALOG\n  escape\n",
-         commandStep("CFGMANEVENT"),
-         {"CFGMANVERSIONEDIT", "INIEDITORVALUEWIN"}},
         // The room manager's explorer: new rooms of a storey, the standard macro of a new storey.
         {"building structure, new rooms and standard macro",
          "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
@@ -278,6 +309,9 @@ TEST_P(DialogPathsOfTheMenu, MainWindowCommands) {
          commandStep("PROJEKTANGABENEVENT"),
          {"OZMASKEHELPWIN"}},
     };
+    // The German user's configuration manager is the RUDURAZ menu's (above); no English edition's
+    // menu offers it, so the UK run gives it by name.
+    if (GetParam() != "DE") paths.push_back(configManagerPath(p));
     // The customer drawing manager is a command of the ZUV menu only, which no English menu holds.
     if (GetParam() != "DE")
         std::erase_if(paths, [](const DialogPath& d) { return d.what == "customer drawing manager, drawing copy"; });
@@ -298,8 +332,8 @@ TEST(DialogPaths, TermTableOfTheEnglishDataLanguage) {
 
 // The resource overview, once the administrator has switched the workgroup's
 // lock subsystem on.
-TEST_P(DialogPathsOfTheMenu, ResourceOverviewOfTheLockSubsystem) {
-    Program p(editionRun("dialogpaths-locks", GetParam()), GetParam());
+TEST_P(DialogPathsOfTheVelskMenu, ResourceOverviewOfTheLockSubsystem) {
+    Program p(customerRun("dialogpaths-locks", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart(
         "program/MVLT.INI",
@@ -307,8 +341,8 @@ TEST_P(DialogPathsOfTheMenu, ResourceOverviewOfTheLockSubsystem) {
         "in the file, which the configuration manager does not list");
     ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
     ASSERT_TRUE(startOnDemo(p)) << p.problem() << dump(p);
-    walkPaths(
-        p, {{"resource overview", "dialog LANMANDIALOG\n  escape\n", commandStep("RLTCLANMANEVENT"), {"LANMANWIN"}}});
+    walkPaths(p,
+              {{"resource overview", "dialog LANMANDIALOG\n  escape\n", menuStep("RLTCLANMANEVENT"), {"LANMANWIN"}}});
 }
 
 // Services of the CAD side's menus and the buttons of the dialogs they show.
@@ -422,8 +456,8 @@ TEST(DialogPaths, ProjectLinkOfTheZuvEdition) {
 // The import command's questions about a file that does not fit the bill:
 // prices of a KDX file whose positions the demo's bill does not hold, and a
 // MORVEN file whose OZ mask the program cannot read.
-TEST_P(DialogPathsOfTheMenu, ImportsOfFilesThatDoNotFitTheBill) {
-    Program p(editionRun("dialogpaths-imports", GetParam()), GetParam());
+TEST_P(DialogPathsOfTheVelskMenu, ImportsOfFilesThatDoNotFitTheBill) {
+    Program p(customerRun("dialogpaths-imports", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/FREMD.DAT", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/PREISE.KDX", "an exchange file the user received");
@@ -435,7 +469,7 @@ TEST_P(DialogPathsOfTheMenu, ImportsOfFilesThatDoNotFitTheBill) {
         // import names of the positions the bill lacks.
         std::ifstream in(fixtures + "/zept/demo.kdx", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (GetParam() != "DE")
+        if (GetParam() == "UK")
             for (const auto& [german, english] : std::vector<std::pair<std::string, std::string>>{
                      {"Mantelleitung NYM-J 3x1,5", p.dataText("Mantelleitung NYM-J 3x1,5")},
                      {"Leitung", "Cable"},
@@ -465,12 +499,12 @@ TEST_P(DialogPathsOfTheMenu, ImportsOfFilesThatDoNotFitTheBill) {
                  "dialog KDXOPTIONSDIALOG\n  check CBPOS 0\n  check CBPREISE 1\n  press PBOK\n"
                  "box 6 " +
                  p.uiText("Fortfahren") + "\ndialog OZNOGOODDIALOG\n  escape\n",
-             commandStep("LVIMPORTEVENT"),
+             menuStep("LVIMPORTEVENT"),
              {"OZNOGOODWIN"}},
             {"MORVEN file with a foreign OZ mask",
              "dialog KXFILTERDIALOG\n  set LBFILTERS " + scriptWord(p.dataText("MORVEN-Kalkulationsdatei einlesen")) +
                  "\n  set SLEFILE " + scriptWord(morven) + "\n  press PBOK\ndialog OZMASKEDIALOG\n  escape\n",
-             commandStep("LVIMPORTEVENT"),
+             menuStep("LVIMPORTEVENT"),
              {"OZMASKEWIN"}}});
 }
 

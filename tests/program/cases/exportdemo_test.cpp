@@ -1,5 +1,5 @@
-// The export wizard on the demo project as shipped, in every edition: the
-// package is written and carries the project's files with the settings and
+// The export wizard on the demo project as shipped, in every edition (the
+// German one is RUDURAZ, whose menu holds the wizard): the package is written and carries the project's files with the settings and
 // the master-data archives of the edition. The English editions keep no
 // building-bus data, so their packages leave it out and say so.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "app/tests/workbook_readback.h"
 #include "platform/fs/fs.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -42,7 +43,7 @@ struct ExportDemoCase {
 };
 
 TEST(ProgramExportDemo, PackageOfTheShippedDemoIsWrittenInEveryEdition) {
-    const std::vector<ExportDemoCase> cases = {{"DE", true}, {"US", false}, {"UK", false}};
+    const std::vector<ExportDemoCase> cases = {{"RUDURAZ", true}, {"US", false}, {"UK", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edition);
         Program p(std::string("exportdemo") + c.edition, c.edition);
@@ -60,7 +61,7 @@ TEST(ProgramExportDemo, PackageOfTheShippedDemoIsWrittenInEveryEdition) {
                     "  press PBNEXT\n");
         ASSERT_TRUE(p.start()) << p.problem();
         ASSERT_TRUE(p.chooseProject()) << dump(p);
-        ASSERT_TRUE(p.cad().command("EXPORTEVENT")) << dump(p);
+        ASSERT_TRUE(menuCommand(p, "EXPORTEVENT")) << dump(p);
         EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
         ASSERT_TRUE(fs::fileExists(package)) << dump(p) << fs::readFile(demo + "/TPXOUT.LOG").value_or("");
         EXPECT_FALSE(fs::fileExists(demo + "/TPXOUT.LOG"));

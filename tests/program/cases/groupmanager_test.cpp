@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -22,7 +23,7 @@ std::string lastShown(const Program& p, const std::string& dialog, const std::st
 }
 
 TEST(ProgramGroupManager, NewGroupTakesTwoPickedPositions) {
-    Program p("groupmanager");
+    Program p("groupmanager", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string editor =
@@ -52,7 +53,7 @@ TEST(ProgramGroupManager, NewGroupTakesTwoPickedPositions) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     // No group yet: "Hinzufügen ..." is off until "Neu ..." made one.
     const auto adds = p.shown("control");
     bool addWasOff = false;
@@ -71,7 +72,7 @@ TEST(ProgramGroupManager, NewGroupTakesTwoPickedPositions) {
                 "  show TVGROUPS\n"
                 "  show LVPOS\n"
                 "  press PBCANCEL\n");
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const std::string again = lastShown(p, "KXAVAGWDIALOG", "LVPOS");
     EXPECT_NE(again.find("Einbauleuchte LED 1x20W"), std::string::npos) << dump(p);
     EXPECT_NE(again.find("Notleuchte mit Piktogramm"), std::string::npos) << dump(p);

@@ -13,6 +13,7 @@
 
 #include "platform/profile/profile.h"
 #include "tests/program/cases/buildingcases.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -34,7 +35,7 @@ int iniEditorBackups(const std::string& file) {
 }
 
 TEST(ProgramIniEditor, EditKeepsAValueOnOkAndCancelRestoresTheFile) {
-    Program p("inieditor");
+    Program p("inieditor", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string file = p.layout().data() + "/METADATA/OXADR.INI";
     ASSERT_TRUE(std::filesystem::exists(file + ".MTD"));
@@ -60,7 +61,8 @@ TEST(ProgramIniEditor, EditKeepsAValueOnOkAndCancelRestoresTheFile) {
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
+    p.shownFromHere();
+    ASSERT_TRUE(menuCommand(p, "CFGMANEVENT")) << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CONFIGMANDIALOG", "INIEDITORDIALOG", "INIEDITORDIALOG"}))
         << dump(p);
     const auto values = iniEditorShown(p, "SLEKEYVALUE");

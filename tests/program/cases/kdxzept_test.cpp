@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -42,7 +43,7 @@ std::string zeptFixture(const std::string& name) {
 }
 
 TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
-    Program p("kdxzept-demo");
+    Program p("kdxzept-demo", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/Demo/ANGEBOT.KDX", "an exchange file the user received");
     const std::string demoDir = p.layout().projects() + "/Demo";
@@ -65,7 +66,7 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
                 "box 6 Fortfahren\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ZEPT-Angebotsdatei ausgeben\"\n"
@@ -73,7 +74,7 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
         scriptWord(out) +
         "\n"
         "  press PBOK\n");
-    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
@@ -118,13 +119,15 @@ namespace {
 // file; filter 11 then replaces the sub-positions from a priced file and
 // names the position the bill does not hold in the list of ordinal numbers
 // ("Ungültige Ordnungszahlen"), which the user closes with OK.
-// The import command is in the German and UK menus (the US menu lacks LVIMPORTEVENT).
+// The German user imports from the VELSK-ST edition's menu; no English
+// edition's menu offers the import, so the UK run gives its command to keep
+// the English import checked.
 class ProgramZeptImportIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramZeptImportIn, ::testing::Values("DE", "UK"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramZeptImportIn, ::testing::Values("VELSK-ST", "UK"),
+                         [](const auto& info) { return editionParamName(info.param); });
 
 TEST_P(ProgramZeptImportIn, ZeptImportThenReimportOnTheBaseRevision) {
-    Program p(editionRun("zeptimport-demo", GetParam()), GetParam());
+    Program p(GetParam() == "VELSK-ST" ? "zeptimport-demo" : editionRun("zeptimport-demo", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/Demo/IMPORT.ANG", "an exchange file the user received");
     p.allowWrittenBeforeStart("projects/Demo/REIMPORT.ANG", "an exchange file the user received");
@@ -147,7 +150,7 @@ TEST_P(ProgramZeptImportIn, ZeptImportThenReimportOnTheBaseRevision) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE", "EP", "KOSTEN"}),
               (std::vector<std::string>{"01010010|000|25.000|7.75|12.50", "01010010|001|25.000|0.00|0.00",
                                         "01010020|000|4.000|0.00|0.00"}))
@@ -164,7 +167,7 @@ TEST_P(ProgramZeptImportIn, ZeptImportThenReimportOnTheBaseRevision) {
         "dialog GAEB84INNOGOODDIALOG\n"
         "  show LBNOGOOD\n"
         "  press PUSHBUTTON1\n");
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     for (const auto& b : p.shown("box"))
         EXPECT_EQ(b.at(2).find(p.uiText("Dieser Arbeitsschritt ist noch nicht freigeschaltet.")), std::string::npos)
@@ -200,7 +203,7 @@ namespace {
 // the revision stays wholly as it was; the program goes on and ends
 // normally instead of being ended by SIGXFSZ.
 TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
-    Program p("zeptimport-fsize");
+    Program p("zeptimport-fsize", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/Demo/IMPORT.ANG", "an exchange file the user received");
     const std::string demoDir = p.layout().projects() + "/Demo";
@@ -229,7 +232,7 @@ TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
         "  press PBOK\n"
         "box 6 Fortfahren\n"
         "box 1 gespeichert\n");
-    p.cad().command("LVIMPORTEVENT");
+    menuCommand(p, "LVIMPORTEVENT");
     EXPECT_TRUE(p.running()) << dump(p);
     // The write past the limit is told as a write that failed, with the file and why.
     bool told = false;
@@ -255,7 +258,7 @@ namespace {
 // program goes on, and the revision's tables are byte for byte as before
 // (no record half appended, no record count raised).
 TEST(ProgramKdxZept, ASavePastAFileSizeLimitFailsWithAMessage) {
-    Program p("boqdiscount-fsize");
+    Program p("boqdiscount-fsize", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demoDir = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo));
@@ -264,7 +267,7 @@ TEST(ProgramKdxZept, ASavePastAFileSizeLimitFailsWithAMessage) {
     // The editor opened and closed once, without the limit, builds the
     // revision's indexes; the limit then holds the discount table at its size.
     p.setScript(std::string(kChooseDemo) + "dialog LVDIALOG\n  press PBEND\n");
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     // Discounts of other bidders, which the editor does not list, make the
     // table larger than the run's own log files grow, so that the limit can
     // leave those be and still stop the table from growing.
@@ -295,7 +298,7 @@ TEST(ProgramKdxZept, ASavePastAFileSizeLimitFailsWithAMessage) {
                 "  set SLEPROZENT 5\n"
                 "  press PBOK\n"
                 "box 1 gespeichert\n");
-    p.cad().command("OXLVEVENT");
+    menuCommand(p, "OXLVEVENT");
     EXPECT_TRUE(p.running()) << dump(p);
     bool told = false;
     for (const auto& b : p.shown("box"))

@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/demolayout.h"
 #include "tests/program/harness.h"
 
@@ -26,7 +27,7 @@ std::string lbeFixture(const std::string& name) {
 }
 
 TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
-    Program p("lbefilters-neubau");
+    Program p("lbefilters-neubau", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     // The user's own new project, made through the navigator; the file the
     // user received waits in the home folder.
@@ -58,7 +59,7 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
     // its base.
     ASSERT_TRUE(p.service(803)) << dump(p);
     EXPECT_FALSE(p.cad().caption().empty()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     p.setScript(
         "dialog KXFILTERDIALOG\n"
         "  set LBFILTERS \"ÖNORM B 2063 ausgeben\"\n"
@@ -66,7 +67,7 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
         scriptWord(out) +
         "\n"
         "  press PBOK\n");
-    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
@@ -101,7 +102,7 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
 }
 
 TEST(ProgramLbeFilters, DemoProjectLockedToAnotherStructureKeepsItsRevision) {
-    Program p("lbefilters-demo");
+    Program p("lbefilters-demo", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/Demo/NEUBAU.ONR", "an exchange file the user received");
     const std::string demoDir = p.layout().projects() + "/Demo";
@@ -121,7 +122,7 @@ TEST(ProgramLbeFilters, DemoProjectLockedToAnotherStructureKeepsItsRevision) {
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     const auto before = fs::readFile(demoDir + "/1__KXLVPOS.DBF");
     const auto titlesBefore = fs::readFile(demoDir + "/1__KXLVTITEL.DBF");
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     std::string info;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -32,7 +33,7 @@ std::vector<std::vector<std::string>> listingReportSheets(const std::string& out
 }
 
 TEST(ProgramListingReport, BillOfQuantitiesWithTitlesAndSummaryFromTheEditorsPrint) {
-    Program p("listingreport");
+    Program p("listingreport", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string book = p.layout().projects() + "/Demo/1__LV.xlsx";
     stdfs::remove(book);
@@ -48,7 +49,7 @@ TEST(ProgramListingReport, BillOfQuantitiesWithTitlesAndSummaryFromTheEditorsPri
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 
     ASSERT_TRUE(stdfs::exists(book)) << dump(p);

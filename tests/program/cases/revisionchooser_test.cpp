@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -36,13 +37,14 @@ std::string chooserShown(const Program& p, const std::string& dialog, const std:
     return out;
 }
 
-// The bill editor is a command of the German and UK menus (the US menu lacks OXLVEVENT).
+// The German user opens the bill editor from the VELSK-ST edition's menu; no
+// English edition's menu offers it, so the UK run gives its command.
 class ProgramRevisionChooserIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramRevisionChooserIn, ::testing::Values("DE", "UK"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRevisionChooserIn, ::testing::Values("VELSK-ST", "UK"),
+                         [](const auto& info) { return editionParamName(info.param); });
 
 TEST_P(ProgramRevisionChooserIn, EditorCopiesAPositionFromTheBaseRevision) {
-    Program p(editionRun("revisionchooser", GetParam()), GetParam());
+    Program p(GetParam() == "VELSK-ST" ? "revisionchooser" : editionRun("revisionchooser", GetParam()), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string table = p.layout().projects() + "/Demo/1__KXLVPOS.DBF";
     const std::string lighting = scriptWord(" 1  " + p.dataText("Beleuchtung"));
@@ -85,7 +87,7 @@ TEST_P(ProgramRevisionChooserIn, EditorCopiesAPositionFromTheBaseRevision) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
 
     const auto cls = classes(p);
     for (const char* c : {"LVDIALOG", "PNCOPYREVDIALOG", "KXLVPICKMULTIDIALOG", "LVCOPYOPTIONSDIALOG"})

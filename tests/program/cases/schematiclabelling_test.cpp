@@ -8,6 +8,7 @@
 
 #include "platform/automation/bus.h"
 #include "platform/fs/fs.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
 
@@ -17,7 +18,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 // The terminal scheme set to 1 as the user sets it: the configuration
-// manager copies the schematic settings into the project and hands that copy
+// manager (the RUDURAZ edition's menu) copies the schematic settings into the project and hands that copy
 // to the desktop's editor, where the user changes the scheme.
 void projectSettingsWithScheme1(Program& p) {
     const std::string script = p.script();
@@ -29,7 +30,7 @@ void projectSettingsWithScheme1(Program& p) {
         "  set LVINIFILES Verteiler-Manager\n"
         "  press PBEDIT\n"
         "  press PBCANCEL\n");
-    ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "CFGMANEVENT")) << dump(p);
     ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000)) << dump(p);
     std::string file = p.opened();
     while (!file.empty() && (file.back() == '\n' || file.back() == '\r')) file.pop_back();
@@ -44,7 +45,7 @@ void projectSettingsWithScheme1(Program& p) {
 }
 
 TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
-    Program p("schematiclabelling", "DE");
+    Program p("schematiclabelling", "RUDURAZ");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXVATTEDITDIALOG\n"

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
 TEST(ProgramStandardTextBooks, SavedCodePositionTakesTheBooksTexts) {
-    Program p("standardtextbooks");
+    Program p("standardtextbooks", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
@@ -26,7 +27,7 @@ TEST(ProgramStandardTextBooks, SavedCodePositionTakesTheBooksTexts) {
                 "  press PBEND\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -32,7 +33,7 @@ bool openDemoPosition(const std::string& demo, dbf::Table& t) {
 }
 
 TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
-    Program p("stlbbrowser");
+    Program p("stlbbrowser", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
@@ -55,7 +56,7 @@ TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
                 "  press PB1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     // The browser opened on the stored code: book 053, T1 100, T2 10.
     EXPECT_EQ(stlbRunShown(p, "STLBBROWSERDIALOG", "LBS"), std::vector<std::string>{"053"}) << dump(p);
     const auto t2 = stlbRunShown(p, "STLBBROWSERDIALOG", "T2L");
@@ -73,7 +74,7 @@ TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
                 "  set TVTITEL \" 2  Steckdosen und Schalter\"\n"
                 "  show LVPOS\n"
                 "  press PBEND\n");
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const auto lists = stlbRunShown(p, "LVDIALOG", "LVPOS");
     ASSERT_FALSE(lists.empty()) << dump(p);
     // The list's display text splits words at blanks and commas.
@@ -94,7 +95,7 @@ TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
 // "Editieren" of the browser's supplement list opens the supplement's text,
 // which the position's long text then holds, quoted, in place of the gap.
 TEST(ProgramStlbBrowser, TheSocketTextsSupplementIsFilledIntoThePositionsLongText) {
-    Program p("stlbbrowser-supplement");
+    Program p("stlbbrowser-supplement", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
@@ -119,7 +120,7 @@ TEST(ProgramStlbBrowser, TheSocketTextsSupplementIsFilledIntoThePositionsLongTex
                 "  press PUSHBUTTON1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const auto supplements = stlbRunShown(p, "STLBBROWSERDIALOG", "LBTE");
     ASSERT_EQ(supplements.size(), 3u) << dump(p);
     EXPECT_EQ(supplements[0], "") << dump(p);

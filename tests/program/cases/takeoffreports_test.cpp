@@ -12,6 +12,7 @@
 
 #include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -55,7 +56,7 @@ std::string takeOffReportCell(const std::string& line) {
 }
 
 TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
-    Program p("takeoffreports");
+    Program p("takeoffreports", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowWrittenBeforeStart("projects/TUKA.DBF", "an exchange file the user received");
     const std::string demo = p.layout().projects() + "/Demo";
@@ -83,8 +84,8 @@ TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 
     ASSERT_TRUE(stdfs::exists(book)) << dump(p);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -22,7 +23,7 @@ std::vector<std::vector<std::string>> tenderReportControl(const Program& p, cons
 }
 
 TEST(ProgramTenderReports, EditorPrintStoresThePrintDate) {
-    Program p("tenderreports");
+    Program p("tenderreports", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
@@ -41,7 +42,7 @@ TEST(ProgramTenderReports, EditorPrintStoresThePrintDate) {
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const auto cls = classes(p);
     EXPECT_NE(std::find(cls.begin(), cls.end(), "KXREPORTDIALOG"), cls.end()) << dump(p);
     const auto reports = tenderReportControl(p, "CBREPORTS");

@@ -1,5 +1,5 @@
-// The package wizards in the running program: the export wizard, run by its
-// command name, packs the demo project into a package in a folder of the
+// The package wizards in the running program: the export wizard, chosen from
+// the main menu, packs the demo project into a package in a folder of the
 // test's own; the import wizard on a second project opens that package and,
 // with a separate master database, replaces the project's files.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "app/tests/workbook_readback.h"
 #include "platform/fs/fs.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
 
@@ -32,14 +33,16 @@ bool tpxWizardHas(const std::vector<std::string>& names, const std::string& name
     return false;
 }
 
-// The wizards are commands of the German and UK menus (the US menu lacks IMPORTEVENT and EXPORTEVENT).
+// The German user runs the wizards from the RUDURAZ edition's menu; no
+// English edition's menu offers them, so the UK run gives their commands to
+// keep the English wizards checked.
 class ProgramTpxWizardsIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramTpxWizardsIn, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramTpxWizardsIn, ::testing::Values("RUDURAZ", "UK"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(ProgramTpxWizardsIn, ExportThenImportIntoASecondProject) {
-    Program p(editionRun("tpxwizards", GetParam()), GetParam());
-    const bool english = GetParam() != "DE";
+    Program p(GetParam() == "RUDURAZ" ? "tpxwizards" : editionRun("tpxwizards", GetParam()), GetParam());
+    const bool english = GetParam() == "UK";
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     // The second project's folder: the CAD user saved a drawing into a new
@@ -70,7 +73,7 @@ TEST_P(ProgramTpxWizardsIn, ExportThenImportIntoASecondProject) {
                 "  press PBNEXT\n");
     p.shownFromHere();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("EXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "EXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     ASSERT_TRUE(fs::fileExists(package)) << dump(p) << fs::readFile(demo + "/TPXOUT.LOG").value_or("");
     const auto entries = tpxWizardEntries(package);
@@ -106,7 +109,7 @@ TEST_P(ProgramTpxWizardsIn, ExportThenImportIntoASecondProject) {
                 "  press PBREDIR\n");
     ASSERT_TRUE(p.chooseProject("Zweit")) << dump(p);
     const std::size_t boxesBefore = p.shown("box").size();
-    ASSERT_TRUE(p.cad().command("IMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "IMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto dialogs = classes(p);
     EXPECT_TRUE(tpxWizardHas(dialogs, "TPXINDIALOG")) << dump(p);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -42,7 +43,7 @@ std::vector<std::vector<std::string>> wordPrintControl(const Program& p, const s
 bool wordPrintHolds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(ProgramWordPrint, EditorPrintsTheBillWithItsFixedDiscountToWord) {
-    Program p("wordprint");
+    Program p("wordprint", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string document = demo + "/LV.docx";
@@ -73,7 +74,7 @@ TEST(ProgramWordPrint, EditorPrintsTheBillWithItsFixedDiscountToWord) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto cls = classes(p);
     for (const char* dialog : {"LVDIALOG", "KXLVTABNACHLEDITDIALOG", "LVPDIALOG", "PICKDMNACHLDIALOG"})
@@ -124,14 +125,16 @@ TEST(ProgramWordPrint, EditorPrintsTheBillWithItsFixedDiscountToWord) {
 // The editor's print of the cost calculation, a listing with discounts, asks
 // which fixed-amount discounts to list, the discount of the whole bill offered
 // in the base currency: in the UK edition, whose editor has no Word output,
-// the one way to that choice. The editor is a command of the German and UK
-// menus (the US menu lacks OXLVEVENT).
+// the one way to that choice. The German user opens the editor from the
+// VELSK-ST edition's menu; no English edition's menu offers it, so the UK run
+// gives its command.
 class ProgramWordPrintIn : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramWordPrintIn, ::testing::Values("DE", "UK"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramWordPrintIn, ::testing::Values("VELSK-ST", "UK"),
+                         [](const auto& info) { return editionParamName(info.param); });
 
 TEST_P(ProgramWordPrintIn, EditorPrintPicksTheFixedDiscountsOfTheCostCalculation) {
-    Program p(editionRun("wordprint-discounts", GetParam()), GetParam());
+    Program p(GetParam() == "VELSK-ST" ? "wordprint-discounts" : editionRun("wordprint-discounts", GetParam()),
+              GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
@@ -146,7 +149,7 @@ TEST_P(ProgramWordPrintIn, EditorPrintPicksTheFixedDiscountsOfTheCostCalculation
                 "  press PBOK\n"
                 "dialog KXREPORTDIALOG\n"
                 "  set CBREPORTS " +
-                scriptWord(GetParam() == "DE" ? "Kostenermittlung" : "Cost calculation") +
+                scriptWord(GetParam() == "VELSK-ST" ? "Kostenermittlung" : "Cost calculation") +
                 "\n"
                 "  set CBTITLE " +
                 scriptWord(p.uiText("Angebot")) +
@@ -158,7 +161,7 @@ TEST_P(ProgramWordPrintIn, EditorPrintPicksTheFixedDiscountsOfTheCostCalculation
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const auto cls = classes(p);
     for (const char* dialog : {"LVDIALOG", "KXLVTABNACHLEDITDIALOG", "KXREPORTDIALOG", "PICKDMNACHLDIALOG"})
@@ -175,7 +178,7 @@ TEST_P(ProgramWordPrintIn, EditorPrintPicksTheFixedDiscountsOfTheCostCalculation
 // the user is told so and where the file is.
 TEST(ProgramWordPrint, DocumentTheDesktopCannotOpenIsToldWithItsPath) {
     {
-        Program p("wordprint-noopener");
+        Program p("wordprint-noopener", "VELSK-ST");
         ASSERT_TRUE(p.laidOut()) << p.problem();
         // xdg-open's status when no program handles the file type.
         const std::string opener = p.layout().root + "/bin/xdg-open";
@@ -190,7 +193,7 @@ TEST(ProgramWordPrint, DocumentTheDesktopCannotOpenIsToldWithItsPath) {
                     "  press PBOK\n");
         ASSERT_TRUE(p.start()) << p.problem();
         ASSERT_TRUE(p.chooseProject()) << dump(p);
-        ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+        ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
         const auto out = wordPrintControl(p, "SLEOUT");
         ASSERT_EQ(out.size(), 1u) << dump(p);
         const std::string document = out[0].at(3);

@@ -14,7 +14,7 @@ namespace tamo::harness {
 namespace {
 
 TEST(ProgramZuvTakeoff, CommandListsTheMarkedDrawingAndExcelRunsTheTakeoff) {
-    Program p("zuvtakeoff", "DE");
+    Program p("zuvtakeoff", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +

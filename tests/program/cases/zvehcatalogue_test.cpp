@@ -16,6 +16,7 @@
 
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -33,7 +34,7 @@ std::vector<std::string> zvehShown(const Program& p, const std::string& name) {
 }
 
 TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
-    Program p("zvehcatalogue");
+    Program p("zvehcatalogue", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
@@ -53,7 +54,7 @@ TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
                 "box 7\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const auto master = zvehShown(p, "THERADIOBUTTON2");
     ASSERT_EQ(master.size(), 1u) << dump(p);
     EXPECT_NE(master[0].find("disabled"), std::string::npos) << dump(p);
@@ -73,7 +74,7 @@ TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
 }
 
 TEST(ProgramZvehCatalogue, MasterPositionChosenForItsText) {
-    Program p("zvehmaterial");
+    Program p("zvehmaterial", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
@@ -93,7 +94,7 @@ TEST(ProgramZvehCatalogue, MasterPositionChosenForItsText) {
                 "box 7\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     EXPECT_EQ(zvehShown(p, "THELISTBOX1"), std::vector<std::string>{"Kabel und Leitungen"}) << dump(p);
     EXPECT_EQ(zvehShown(p, "PUSHBUTTON3"), std::vector<std::string>{"Stammpositionen editieren ..."}) << dump(p);
     EXPECT_EQ(zvehShown(p, "SLEMATCODE"), std::vector<std::string>{"E0102.4711"}) << dump(p);
@@ -119,7 +120,7 @@ std::vector<std::string> zvehMaterialCodes(const Program& p) {
 }
 
 TEST(ProgramZvehCatalogue, MasterPositionEditedAndChosen) {
-    Program p("zvehmatedit");
+    Program p("zvehmatedit", "VELSK-ST");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
@@ -145,7 +146,7 @@ TEST(ProgramZvehCatalogue, MasterPositionEditedAndChosen) {
                 "box 7\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "OXLVEVENT")) << dump(p);
     const auto lists = zvehShown(p, "THELISTBOX3");
     ASSERT_EQ(lists.size(), 2u) << dump(p);
     EXPECT_EQ(lists[0], "4711\tKabelrinne 60x100 verzinkt") << dump(p);

@@ -103,9 +103,14 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, DemoProjectSettings,
                          ::testing::Values(SettingsCase{"DE", "KXSET.DBF", "PROJECT.DBF", "EUR", "Bürohaus", ""},
+                                           SettingsCase{"VELSK-ST", "KXSET.DBF", "PROJECT.DBF", "EUR", "Bürohaus", ""},
                                            SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", "", "Office building", ""},
                                            SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", "", "Office building", ""}),
-                         [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.edition); });
+                         [](const ::testing::TestParamInfo<SettingsCase>& i) {
+                             std::string name = i.param.edition;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
 
