@@ -56,9 +56,9 @@ inline int compareKeys(const unsigned char* a, const char* b, std::size_t n) {
 // guess: asked for all at once, the misses of a large tree overlap.
 // The first line (the page's state, the count and the first slots) is read
 // at once; the rest is asked for here.
-inline void prefetchPage(const unsigned char* b) {
-    const auto* line = reinterpret_cast<const unsigned char*>(reinterpret_cast<std::uintptr_t>(b) &
-                                                              ~std::uintptr_t{63});
+// `page`: the start of a page's cache slot (64-byte aligned, its bytes behind its state).
+inline void prefetchPage(const void* page) {
+    const auto* line = static_cast<const char*>(page);
     for (int i = 64; i < Ntx::kPage + 64; i += 64) __builtin_prefetch(line + i);
 }
 
@@ -586,7 +586,7 @@ bool Ntx::endWrite() {
 
 Ntx::Page* Ntx::load(std::uint32_t off) {
     if (Page* hit = cached(off)) {
-        prefetchPage(hit->b);
+        prefetchPage(hit);
         hit->used = true;
         if (hit->onTrial) hit->again = true;
         if (!walking_) unwalk(hit);
