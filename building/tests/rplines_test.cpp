@@ -209,23 +209,31 @@ TEST_F(BoundaryLines, PointsWhoseCoordinatesHashAlikeStayApart) {
     // b starts at a point that differs from a's end in x and y by bits that
     // the point's hash folds onto each other: the bits of y = 1 turned
     // apart land on bits 9 to 18 of x. c is the segment that starts where
-    // a ends; taking b first would chain a with the wrong one.
+    // a ends; taking b first would chain a with the wrong one. Loose
+    // segments between b and c put b's point into the index well before c
+    // asks for it.
     const auto bitsOf = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     const double nearTen = std::bit_cast<double>(bitsOf(10.0) ^ std::rotl(bitsOf(1.0), 21));
     ASSERT_NE(nearTen, 10.0);
-    RPLINES lines;
-    for (int k = 0; k < 3; ++k) lines.ADDLINE(std::make_shared<RPLINE>("0,0,0", "0,0,0"));
-    const auto& l = lines._XALINES;
-    l[0]->_XOEND = common::OXGPOINT3D(10.0, 0.0, 0.0);
-    l[1]->_XOSTART = common::OXGPOINT3D(nearTen, 1.0, 0.0);
-    l[1]->_XOEND = common::OXGPOINT3D(5.0, 5.0, 0.0);
-    l[2]->_XOSTART = common::OXGPOINT3D(10.0, 0.0, 0.0);
-    l[2]->_XOEND = common::OXGPOINT3D(7.0, 7.0, 0.0);
-    EXPECT_EQ(lines.startPoints(), 3u);
-    ASSERT_TRUE(lines.BUILDPOLYS(false));
-    ASSERT_EQ(lines._XAPOLYS.size(), 2u);
-    EXPECT_EQ(lines._XAPOLYS[0]._XALINES, (std::vector<RPLINEPTR>{l[0], l[2]}));
-    EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{l[1]}));
+    for (const int loose : {0, 40}) {
+        RPLINES lines;
+        for (int k = 0; k < 2; ++k) lines.ADDLINE(std::make_shared<RPLINE>("0,0,0", "0,0,0"));
+        for (int k = 0; k < loose; ++k)
+            lines.ADDLINE(std::make_shared<RPLINE>(std::to_string(100 + k) + ",3,0", std::to_string(100 + k) + ",4,0"));
+        lines.ADDLINE(std::make_shared<RPLINE>("0,0,0", "0,0,0"));
+        const auto& l = lines._XALINES;
+        const RPLINEPTR a = l[0], b = l[1], c = l.back();
+        a->_XOEND = common::OXGPOINT3D(10.0, 0.0, 0.0);
+        b->_XOSTART = common::OXGPOINT3D(nearTen, 1.0, 0.0);
+        b->_XOEND = common::OXGPOINT3D(5.0, 5.0, 0.0);
+        c->_XOSTART = common::OXGPOINT3D(10.0, 0.0, 0.0);
+        c->_XOEND = common::OXGPOINT3D(7.0, 7.0, 0.0);
+        EXPECT_EQ(lines.startPoints(), static_cast<std::size_t>(3 + loose)) << loose;
+        ASSERT_TRUE(lines.BUILDPOLYS(false));
+        ASSERT_EQ(lines._XAPOLYS.size(), static_cast<std::size_t>(2 + loose)) << loose;
+        EXPECT_EQ(lines._XAPOLYS[0]._XALINES, (std::vector<RPLINEPTR>{a, c})) << loose;
+        EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{b})) << loose;
+    }
 }
 
 TEST_F(BoundaryLines, ARunAmongManyLoosePointsChainsWhole) {
