@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/dbf/dbf.h"
 
@@ -43,9 +44,11 @@ void formatNumber(double value, int width, int decimals, std::string& out) {
     double scaled = value * kPow10[decimals];
     if (std::isfinite(scaled) && std::fabs(scaled) < 9e15) {
         // Round half away from zero; the small nudge absorbs binary noise
-        // such as 1.005 * 100 = 100.49999...
+        // such as 1.005 * 100 = 100.49999..., a few units of the last place,
+        // never so much that a whole number or a fraction under one half
+        // moves up (a nudge growing with the number did from 5e13 on).
         double a = std::fabs(scaled);
-        a += a * 1e-14;
+        a += std::min(a * 4 * std::numeric_limits<double>::epsilon(), 1.0 / 16);
         unsigned long long iv = static_cast<unsigned long long>(std::floor(a + 0.5));
         bool neg = value < 0 && iv != 0;
         char digits[32];

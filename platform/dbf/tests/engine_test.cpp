@@ -400,6 +400,17 @@ TEST(Expressions, KeysFollowClipperRules) {
     EXPECT_EQ(strNumber(0.5, 5), "    1");
     EXPECT_EQ(strNumber(-0.5, 5), "   -1");
     EXPECT_EQ(strNumber(1.005, 6, 2), "  1.01");
+    // Large numbers keep their last digit: a whole number stays, a fraction
+    // under one half rounds down, one half up.
+    const struct {
+        double value;
+        int width, decimals;
+        const char* text;
+    } large[] = {{123456789012345.0, 15, 0, "123456789012345"},   {50000000000000.0, 14, 0, "50000000000000"},
+                 {1234567890123.45, 18, 2, "  1234567890123.45"}, {-1234567890123.45, 18, 2, " -1234567890123.45"},
+                 {999999999999.494, 16, 2, " 999999999999.49"},   {4503599627370495.0, 16, 0, "4503599627370495"},
+                 {100000000000.5, 13, 0, " 100000000001"}};
+    for (const auto& c : large) EXPECT_EQ(strNumber(c.value, c.width, c.decimals), c.text) << c.value;
     EXPECT_EQ(strNumber(0, 2), " 0");
     EXPECT_EQ(numericKeyText(",,,+*)(.',", 2), "-1234.50");
     EXPECT_EQ(numericKeyText("0000012.50", 2), "12.50");
