@@ -2,29 +2,35 @@
 // The main-window commands that only the German customer editions' menus
 // hold (VELSK-ST, RUDURAZ): no service of the CAD side and no dialog opens
 // what they open, so their German user chooses the menu's item.
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/gui/shellwindow.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 
-// The item that holds `command` in the main menu of `edition`; 0 where that
+// The item that holds `command` in the main menu of `edition` (VELSK-ST,
+// RUDURAZ), as the menu's resource in the source tree has it; 0 where that
 // menu holds none.
 inline int customerMenuItem(const std::string& edition, const std::string& command) {
-    struct Item {
-        const char* edition;
-        const char* command;
-        int item;
+    const char* menu = edition == "VELSK-ST"  ? "TAMOCADMENU_VELSK_ST"
+                       : edition == "RUDURAZ" ? "TAMOCADMENU_RUDURAZ"
+                                              : nullptr;
+    if (!menu) return 0;
+    const std::string file =
+        (std::filesystem::path(sourceDialogFolder()).parent_path() / "menus" / (std::string(menu) + ".menu")).string();
+    const gui::MenuFile parsed = gui::parseMenuResource(readBytes(file), file);
+    const auto find = [&](const auto& self, const std::vector<gui::MenuItemResource>& items) -> int {
+        for (const auto& i : items) {
+            if (i.type == gui::MenuItemResource::Item && i.operation == command) return i.id;
+            if (const int in = self(self, i.children)) return in;
+        }
+        return 0;
     };
-    static constexpr Item kItems[] = {
-        {"VELSK-ST", "TOOLSEVENT", 563},     {"VELSK-ST", "LVIMPORTEVENT", 581},    {"VELSK-ST", "OXLVEVENT", 586},
-        {"VELSK-ST", "LVEXPORTEVENT", 588},  {"VELSK-ST", "RLTCLANMANEVENT", 595},  {"RUDURAZ", "OYLANGEVENT", 16579},
-        {"RUDURAZ", "CFGMANEVENT", 16581},   {"RUDURAZ", "RLTCLANMANEVENT", 16586}, {"RUDURAZ", "IMPORTEVENT", 16594},
-        {"RUDURAZ", "EXPORTEVENT", 16596},   {"RUDURAZ", "LVIMPORTEVENT", 16616},   {"RUDURAZ", "OXLVEVENT", 16621},
-        {"RUDURAZ", "LVEXPORTEVENT", 16623},
-    };
-    for (const Item& i : kItems)
-        if (edition == i.edition && command == i.command) return i.item;
+    for (const auto& m : parsed.menus)
+        if (m.name == menu) return find(find, m.items);
     return 0;
 }
 
