@@ -6,7 +6,6 @@
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
 #include "app/values/exchangefile.h"
-#include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "cadlink/tamocadcom.h"
 #include "common/fileutil.h"
@@ -230,11 +229,8 @@ bool ProjectSync::SWITCHPROJECT() {
     app::setCurrentProjectDirectory(project);
     if (changed) loadDefaults(app_);
     cadShell().CADCHECK_DATABASES();
-    if (isNew) {
-        app::OYDEFAULTS::SETVERSION(project, "4.3");
-        // Each step tells its own failure; the switch is done either way.
-        (void)data::SETUPNEWPROJECT(project);
-    }
+    // Each step tells its own failure; the switch is done either way.
+    if (isNew) (void)data::SETUPNEWPROJECT(project);
     return true;
 }
 

@@ -63,7 +63,6 @@ void CADPNDIALOG::POSTACTIONS() {
     WRITE_TAMO_PATH(_XCPATH);
     CADCHECK_DATABASES();
     if (!_LHASDATA) {
-        app::OYDEFAULTS::SETVERSION(_XCPATH, "4.3");
         // Each step tells its own failure; the project is open either way.
         (void)SETUPNEWPROJECT(_XCPATH);
     }

@@ -1,5 +1,7 @@
 #include "data/newproject.h"
 
+#include "app/values/oydefaults.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -30,7 +32,7 @@ void removeNewProjectStep(const std::string& name) {
 }
 
 bool SETUPNEWPROJECT(const std::string& projectDir) {
-    bool ok = true;
+    bool ok = app::OYDEFAULTS::SETVERSION(projectDir, "4.3");
     // A copy: a step may add or remove steps.
     const auto all = steps();
     for (const auto& [name, step] : all)

@@ -1,7 +1,8 @@
 #pragma once
 // What a project made from nothing gets before its first use: the project
-// navigator and the drawing registration of the CAD side run the steps the
-// subsystems register here once the project's tables are set up.
+// navigator, the drawing registration and the project switch of the CAD side
+// give it the current data version and run the steps the subsystems register
+// here once the project's tables are set up.
 #include <functional>
 #include <string>
 
@@ -14,8 +15,9 @@ using NewProjectStep = std::function<bool(const std::string& projectDir)>;
 void addNewProjectStep(const std::string& name, NewProjectStep step);
 void removeNewProjectStep(const std::string& name);
 
-// Runs every step, in the order they were added, on the current project
-// (`projectDir`); false when one failed (the others still run).
+// Records the data version "4.3" in the project and runs every step, in the
+// order they were added, on the current project (`projectDir`); false when
+// one of them failed (the others still run).
 bool SETUPNEWPROJECT(const std::string& projectDir);
 
 }  // namespace tamo::data

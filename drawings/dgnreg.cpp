@@ -86,7 +86,6 @@ void DGNREGDIALOG::PBOK() {
     data::WRITE_TAMO_PATH(_XCFOLDER);
     cadlink::cadShell().CADCHECK_DATABASES();
     if (isNew) {
-        app::OYDEFAULTS::SETVERSION(_XCFOLDER, "4.3");
         // Each step tells its own failure; the registration goes on.
         (void)data::SETUPNEWPROJECT(_XCFOLDER);
     }
