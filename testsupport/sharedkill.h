@@ -212,14 +212,18 @@ public:
         bool done = false;      // a byte waits on the pipe
         bool appeared = false;  // the marker was made since the last call
         bool went = false;      // it was removed since the last call
+        bool quiet = false;     // nothing happened within the time asked for
     };
-    Seen wait(int readyFd) {
+    // Waits for the pipe or the marker; `timeoutMs` -1 for as long as it takes.
+    Seen wait(int readyFd, int timeoutMs = -1) {
         Seen seen;
         pollfd p[2] = {{readyFd, POLLIN, 0}, {fd_, POLLIN, 0}};
-        if (::poll(p, fd_ >= 0 ? 2 : 1, fd_ >= 0 ? -1 : 0) < 0 && errno != EINTR) {
+        const int n = ::poll(p, fd_ >= 0 ? 2 : 1, fd_ >= 0 ? timeoutMs : 0);
+        if (n < 0 && errno != EINTR) {
             seen.done = true;
             return seen;
         }
+        seen.quiet = n == 0 && fd_ >= 0;
         seen.done = p[0].revents != 0;
         if (fd_ < 0) {
             const bool now = there();
@@ -427,11 +431,28 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         MarkerWatch watch(tamo::app::tableSetMarker(dir.string()));
         const pid_t a = spawnA(dir, readyFd);
         EXPECT_TRUE(awaitByte(readyFd, 'r')) << "round " << round;
+        // A's unit takes milliseconds; a workstation A that has not made the
+        // marker within a minute hangs, on a lock inherited at its fork (the
+        // round is done again, as for B) or somewhere it is named.
+        bool aStuck = false;
         if (!watch.there())
             for (;;) {
-                const auto seen = watch.wait(readyFd);
+                const auto seen = watch.wait(readyFd, 60000);
                 if (seen.appeared || seen.done) break;
+                if (seen.quiet) {
+                    aStuck = stuckOnInheritedLock(a);
+                    EXPECT_TRUE(aStuck) << "round " << round << ": A does not go on; " << whereItWaits(a);
+                    break;
+                }
             }
+        if (aStuck) {
+            ::kill(a, SIGKILL);
+            (void)waitFor(a);
+            ::close(readyFd);
+            std::printf("round %d again: workstation A hung on a lock inherited at its fork\n", round);
+            endB();
+            continue;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(a, SIGKILL);
         (void)waitFor(a);
