@@ -223,6 +223,11 @@ struct Table::Impl {
     std::uint8_t version = 0x03, lang = 0;
     int hdrLen = 0, recLen = 0;
     std::uint32_t count = 0;
+    // Exclusive use: the count the table's header holds on disk. Without a
+    // mapping it is written at the end of a run (flush, close), not after
+    // every appended record: the records behind it are whole, nobody else
+    // may look meanwhile, and an open after a kill takes them into the count.
+    std::uint32_t headerCount = 0;
     std::vector<FieldDef> defs;
     std::vector<detail::FieldInfo> fields;
     std::vector<char> rec, orig;
@@ -357,7 +362,7 @@ struct Table::Impl {
             return changedUnder();
         }
         const std::uint32_t onDisk = count - (pendingAppend ? 1 : 0);
-        if (rd32(b + 4) != onDisk || rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
+        if (rd32(b + 4) != headerCount || rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
         if (due && detail::fileSize(fd) < recOffset(onDisk + 1)) return changedUnder();
         return true;
     }
@@ -434,13 +439,18 @@ struct Table::Impl {
         wr32(b + 3, count);
         if (to >= 0) return pwriteAll(to, b, 7, 1);
         unsigned char* h = header.writable();
-        if (!h) return writeAt(b, 7, 1);
+        if (!h) {
+            if (!writeAt(b, 7, 1)) return false;
+            headerCount = count;
+            return true;
+        }
         std::memcpy(h + 1, b, 3);
         std::uint32_t word;
         std::memcpy(&word, b + 3, 4);
         std::atomic_ref<std::uint32_t>(*mappedCount()).store(word, std::memory_order_release);
         if (header.failed()) return changedUnder();
         if (!shared) blocks.wrote(1, b, 7);
+        headerCount = count;
         return true;
     }
 
@@ -504,7 +514,8 @@ struct Table::Impl {
         // Every index was looked at here: beginWrite below need not look again.
         if (!fileStillOurs()) return false;
         // Memo header, record, then the record count: a crash in between
-        // loses at most this record.
+        // loses at most this record (whole records behind the count, as an
+        // exclusive run without a mapping leaves them, an open takes in).
         if (!writeMemoHeader()) return false;
         changeCount = 0;
         // Each key is made where the change keeps it; a slot whose key stays is used again.
@@ -582,7 +593,9 @@ struct Table::Impl {
                 const char eofMark = 0x1A;
                 if (pwriteAll(fd, &eofMark, 1, recOffset(recno))) (void)::ftruncate(fd, recOffset(recno) + 1);
             }
-            if (!good || !writeHeaderCount()) {
+            // Through a mapping the count goes with the record, at no cost;
+            // without one it waits for the end of the run (see headerCount).
+            if (!good || (header.mapped() && !writeHeaderCount())) {
                 --count;
                 pendingAppend = false;
                 dirty = isNew = false;
@@ -1287,7 +1300,7 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.lang = h[29];
     m.hdrLen = hdrLen;
     m.recLen = recLen;
-    m.count = count;
+    m.count = m.headerCount = count;
     m.page = page ? *page : pageFromByte(m.lang).value_or(kUnmarkedCodePage);
     m.rec.assign(static_cast<std::size_t>(recLen), ' ');
     m.orig = m.rec;
@@ -1953,6 +1966,7 @@ bool Table::pack() {
     m.header.unmap();
     m.fd = std::move(nfd);
     m.header.map(m.fd, fsType, Impl::kMappedHeader, true);
+    m.headerCount = w;
     m.blocks.clear();
     m.written = true;
     return reindex();

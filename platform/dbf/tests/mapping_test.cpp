@@ -124,6 +124,50 @@ TEST(HeaderMapping, WhichHandlesMapTheirHeaders) {
     }
 }
 
+// An exclusive handle without a mapping writes the record count when its run
+// ends, not after every record: then the file counts every record appended,
+// as another program reading it finds, and nothing is left for an open to
+// take in. Through a mapping the count is on disk after each record.
+TEST(HeaderMapping, AnExclusiveRunEndsWithEveryAppendedRecordCounted) {
+    struct Case {
+        const char* name;
+        bool maps;
+        bool byFlush;  // else by close
+    };
+    for (const Case& c : {Case{"mapped, flush", true, true}, Case{"mapped, close", true, false},
+                          Case{"unmapped, flush", false, true}, Case{"unmapped, close", false, false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makeRows(dir, 5);
+        {
+            Table t;
+            ASSERT_TRUE(openRows(t, dir, c.maps, Share::Exclusive)) << t.lastError();
+            for (int i = 6; i <= 40; ++i)
+                ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) && t.putMemo(3, "text") &&
+                            t.commit());
+            if (c.maps) {
+                EXPECT_EQ(countOnDisk(dir / "ROWS.DBF"), 40u);
+            }
+            if (c.byFlush) {
+                ASSERT_TRUE(t.flush()) << t.lastError();
+                EXPECT_EQ(countOnDisk(dir / "ROWS.DBF"), 40u);
+                // The run goes on after the flush, and its end counts again.
+                ASSERT_TRUE(t.appendBlank() && t.putString(1, "R41") && t.commit());
+                ASSERT_TRUE(t.flush()) << t.lastError();
+                EXPECT_EQ(countOnDisk(dir / "ROWS.DBF"), 41u);
+            }
+        }
+        const std::uint32_t want = c.byFlush ? 41u : 40u;
+        EXPECT_EQ(countOnDisk(dir / "ROWS.DBF"), want);
+        Table t;
+        ASSERT_TRUE(openRows(t, dir, true, Share::Shared, true)) << t.lastError();
+        EXPECT_EQ(t.uncountedRecords(), 0u);
+        EXPECT_EQ(t.lastRec(), want);
+        EXPECT_TRUE(t.seek("R40"));
+        EXPECT_EQ(t.getMemo(3), "text");
+    }
+}
+
 // Two handles on one table, each mapped or not: appends, key changes and a
 // rebuilt index of one are seen by the other at once, whichever path each
 // takes (other engines read and write these fields with pread/pwrite).

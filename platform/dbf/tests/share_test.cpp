@@ -3,15 +3,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <thread>
 #include <utility>
 
+#include "platform/dbf/io.h"
 #include "platform/dbf/tests/test_util.h"
 #include "testsupport/forklimit.h"
 
@@ -612,18 +615,29 @@ TEST(OpenModes, SharedHandlesSeeEachOthersChanges) {
 }
 
 // A process killed in the middle of appends leaves a table that opens and
-// reads; a stale index is noticed and rebuilt.
+// reads, with every record it committed, its key and memo as written; a
+// stale index is noticed and rebuilt. Shared and exclusive, through a mapped
+// header and without one (where an exclusive handle writes the count only at
+// the end of a run).
 TEST(Robustness, KilledWriterLeavesAReadableTable) {
-    for (int round = 0; round < 4; ++round) {
-        SCOPED_TRACE(round);
+    for (int round = 0; round < 8; ++round) {
+        const bool shared = round % 2 != 0, maps = round / 2 % 2 == 0;
+        SCOPED_TRACE(std::string(shared ? "shared" : "exclusive") + (maps ? ", mapped" : ", unmapped") + ", round " +
+                     std::to_string(round));
         TempDir dir;
         makeItems(dir, 10);
+        // How many records the writer committed, seen by the parent after the kill.
+        auto* committed = static_cast<std::atomic<int>*>(
+            ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        ASSERT_NE(committed, MAP_FAILED);
+        new (committed) std::atomic<int>(0);
         Pipe started;
         pid_t pid = tamo::testsupport::forkWithTimeLimit();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            detail::setHeaderMapping(maps);
             Table t;
-            bool good = t.open(dir / "ITEMS.DBF", round % 2 ? Share::Shared : Share::Exclusive) &&
+            bool good = t.open(dir / "ITEMS.DBF", shared ? Share::Shared : Share::Exclusive) &&
                         t.openIndex(dir / "ITEMKEY.NTX");
             started.send(good ? 's' : 'e');
             // Appends until the parent kills it.
@@ -632,6 +646,7 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
                     EXPECT_TRUE(t.appendBlank());
                     EXPECT_TRUE(t.putString(1, "K" + std::to_string(i)));
                     EXPECT_TRUE(t.putMemo(3, std::string(static_cast<std::size_t>(i % 1500), 'm')));
+                    if (t.commit()) committed->store(i + 1);
                     if (i % 500 == 0) {
                         EXPECT_TRUE(t.flush());
                     }
@@ -640,12 +655,17 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
             _exit(1);
         }
         ASSERT_EQ(started.receive(), 's');
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * round));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 8 * round));
         ::kill(pid, SIGKILL);
         waitChild(pid);
+        const int kept = committed->load();
+        ::munmap(committed, sizeof(std::atomic<int>));
         Table t;
         ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Exclusive)) << t.lastError();
-        EXPECT_GT(t.lastRec(), 10u);
+        EXPECT_GT(kept, 0);
+        // The record appended after the last commit may be there too, blank.
+        EXPECT_GE(t.lastRec(), 10u + static_cast<std::uint32_t>(kept));
+        EXPECT_LE(t.lastRec(), 11u + static_cast<std::uint32_t>(kept));
         for (t.goTop(); !t.eof(); t.skip()) {
             std::string memo = t.getMemo(3);
             ASSERT_EQ(t.status(), Status::Ok) << t.lastError() << " record " << t.recNo();
@@ -661,6 +681,17 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
             ASSERT_TRUE(t.reindex());
         }
         EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+        // A record written after the kill goes behind the ones kept, its memo
+        // in blocks none of theirs uses.
+        ASSERT_TRUE(t.appendBlank() && t.putString(1, "AFTER") && t.putMemo(3, std::string(3000, 'a')) && t.commit());
+        EXPECT_TRUE(t.seek("AFTER"));
+        EXPECT_EQ(t.recNo(), t.lastRec());
+        EXPECT_EQ(t.getMemo(3), std::string(3000, 'a'));
+        for (int i = 0; i < kept; ++i) {
+            ASSERT_TRUE(t.goTo(11 + static_cast<std::uint32_t>(i)));
+            ASSERT_EQ(t.getString(1, true), "K" + std::to_string(i)) << " record " << t.recNo();
+            ASSERT_EQ(t.getMemo(3), std::string(static_cast<std::size_t>(i % 1500), 'm')) << " record " << t.recNo();
+        }
     }
 }
 
