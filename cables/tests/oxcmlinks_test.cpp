@@ -17,17 +17,17 @@
 #include "platform/gui/controls.h"
 
 using namespace cables_test;
+using tamo::cables::InstallMethodList;
 using tamo::cables::OXCMLINKS;
 using tamo::cables::VAPTR;
-using tamo::cables::VAS;
 
 namespace {
 
-class Methods : public VAS {
+class Methods : public InstallMethodList {
 public:
     VAPTR GETVA(std::string_view code) const override {
         if (code != "E1") return nullptr;
-        auto va = std::make_shared<tamo::cables::VA>();
+        auto va = std::make_shared<tamo::cables::InstallMethod>();
         va->_XCCODE = "E1";
         va->_XCDESCR = "Steigetrasse";
         return va;
