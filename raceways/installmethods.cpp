@@ -93,7 +93,7 @@ gui::ListViewItem BUILDLVITEM(const cables::VAPTR& va) {
 
 // ---------------------------------------------------------------- VAS
 
-VAS::VAS(std::string folder, bool keepOpen) : path_(fs::join(folder, "ITYPES.DBF").string()) {
+VAS::VAS(const std::string& folder, bool keepOpen) : path_(fs::join(folder, "ITYPES.DBF").string()) {
     CHECKDB();
     app::OXDBSERVERPTR db;
     if (!app::OPENDBSHARED(path_, {}, false, db) || !db) {

@@ -48,7 +48,7 @@ public:
     // Opens and reads "<folder>\ITYPES.DBF" (created or upgraded first). On
     // failure _XSIRC is -1 and the list empty. keepOpen FALSE closes the
     // table at once: a snapshot for readers.
-    explicit VAS(std::string folder, bool keepOpen = true);
+    explicit VAS(const std::string& folder, bool keepOpen = true);
     ~VAS() override;
 
     bool CHECKDB();

@@ -70,7 +70,7 @@ public:
 
 class Risers : public CableTest {
 protected:
-    OXCMLINKS links(std::vector<Item> items) { return OXCMLINKS(tree(4, items), std::make_shared<Methods>()); }
+    OXCMLINKS links(const std::vector<Item>& items) { return OXCMLINKS(tree(4, items), std::make_shared<Methods>()); }
     // Storeys 1 to 3, 3.0, 3.5 and 4.0 high, shaft 01 with raceway 01 in each.
     std::vector<Item> building() const {
         return {{"01", "EG", "3.0"},           {"0101", "S1-EG"},  {"010101", "T1-EG", "", "E1"},
