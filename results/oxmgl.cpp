@@ -230,32 +230,39 @@ private:
             else if (sym)
                 conval = sym->_XFCONVAL;
         }
+        if (!writeDeviceRow(e, o, symOz, sym, conval)) return fail(*gl_);
+        if (!writeEquipmentRow(e, o, type, conval)) return fail(*uv_);
+        return true;
+    }
+
+    // The device's row of the line, with its cable's whole length.
+    bool writeDeviceRow(const std::string& e, const objects::OXIOBJECT& o, const std::string& symOz,
+                        const objects::SymbolRecordPtr& sym, double conval) {
         auto& kl = *kl_;
         auto& gl = *gl_;
-        const bool ok = gl.appendBlank() && gl.putString("DIST", kl.getString("DIST")) &&
-                        gl.putString("LINENR", kl.getString("LINENR")) &&
-                        gl.putString("KABEL", kl.getString("KABEL")) &&
-                        gl.putNumber("CLENGTH", cableLengths_[kl.recNo()]) &&
-                        gl.putString("SYM", kl.getString(e + "SYM")) && gl.putString("ORT", kl.getString(e + "ORT")) &&
-                        gl.putString("HWADR", kl.getString(e + "ADR")) &&
-                        gl.putString("SWADR", kl.getString(e + "SWADR")) &&
-                        gl.putNumber("VGTYPE", kl.getNumber(e + "TYPE")) && gl.putMemo("OBJ", kl.getMemo(e + "OBJ")) &&
-                        gl.putNumber("MENGE", 1) && gl.putString("SYMOZ", symOz) &&
-                        gl.putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) && gl.putNumber("CONVAL", conval) &&
-                        gl.putNumber("CONVAL2", num::val(o.GETPROPVALUE(OXI::KPROPCONVAL2))) &&
-                        gl.putNumber("PHASE", sym ? sym->_XIPHASE : 0) && gl.commit();
-        if (!ok) return fail(gl);
-        // The board's equipment: the device by its symbol text, its
-        // address on the board as the module and its type as the version.
+        return gl.appendBlank() && gl.putString("DIST", kl.getString("DIST")) &&
+               gl.putString("LINENR", kl.getString("LINENR")) && gl.putString("KABEL", kl.getString("KABEL")) &&
+               gl.putNumber("CLENGTH", cableLengths_[kl.recNo()]) && gl.putString("SYM", kl.getString(e + "SYM")) &&
+               gl.putString("ORT", kl.getString(e + "ORT")) && gl.putString("HWADR", kl.getString(e + "ADR")) &&
+               gl.putString("SWADR", kl.getString(e + "SWADR")) && gl.putNumber("VGTYPE", kl.getNumber(e + "TYPE")) &&
+               gl.putMemo("OBJ", kl.getMemo(e + "OBJ")) && gl.putNumber("MENGE", 1) && gl.putString("SYMOZ", symOz) &&
+               gl.putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) && gl.putNumber("CONVAL", conval) &&
+               gl.putNumber("CONVAL2", num::val(o.GETPROPVALUE(OXI::KPROPCONVAL2))) &&
+               gl.putNumber("PHASE", sym ? sym->_XIPHASE : 0) && gl.commit();
+    }
+
+    // The board's equipment: the device by its symbol text, its
+    // address on the board as the module and its type as the version.
+    bool writeEquipmentRow(const std::string& e, const objects::OXIOBJECT& o, const classification::OYOBPTR& type,
+                           double conval) {
+        auto& kl = *kl_;
         auto& uv = *uv_;
-        const bool equipped = uv.appendBlank() && uv.putString("UV", kl.getString("DIST")) &&
-                              uv.putString("PDESCR", kl.getString(e + "SYM")) &&
-                              uv.putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) &&
-                              uv.putString("MOD_ID", kl.getString(e + "ADR")) &&
-                              uv.putString("AUSF", type ? type->_XCDESCR : std::string()) && uv.putNumber("MENGE", 1) &&
-                              uv.putNumber("CONVAL", conval) && uv.commit();
-        if (!equipped) return fail(uv);
-        return true;
+        return uv.appendBlank() && uv.putString("UV", kl.getString("DIST")) &&
+               uv.putString("PDESCR", kl.getString(e + "SYM")) &&
+               uv.putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) &&
+               uv.putString("MOD_ID", kl.getString(e + "ADR")) &&
+               uv.putString("AUSF", type ? type->_XCDESCR : std::string()) && uv.putNumber("MENGE", 1) &&
+               uv.putNumber("CONVAL", conval) && uv.commit();
     }
 
     // Counts the current device row into the group of its symbol text and
