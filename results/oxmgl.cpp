@@ -196,6 +196,7 @@ public:
     }
 
 private:
+    // Names the table not written and closes them all; false.
     bool fail(const app::OXDBSERVER& table) {
         notSaved_ = table.path();
         for (auto* t : {gl_.get(), gls_.get(), kl_.get(), uv_.get()}) app::CLOSEDB(t);

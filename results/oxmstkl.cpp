@@ -263,6 +263,7 @@ public:
     }
 
 private:
+    // The drawing's lengths and areas in metres and square metres.
     double toMetres(double v) const { return settings_ ? settings_->SYSTEMTOMETRIC(v) : 0.0; }
     double toSquareMetres(double v) const { return settings_ ? settings_->SYSTEMTOMETRIC2(v) : 0.0; }
 
@@ -272,6 +273,7 @@ private:
         if (n >= 1 && n <= static_cast<long>(vsTypes_.size())) return vsTypes_[static_cast<std::size_t>(n - 1)];
         return std::nullopt;
     }
+    // The material with the object's raceway type in front, if it names one.
     std::string withType(const objects::OXIOBJECT& o, const std::string& material) const {
         const auto type = vsType(o);
         return type ? *type + " " + material : material;

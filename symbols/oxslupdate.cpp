@@ -421,6 +421,7 @@ public:
     }
 
 private:
+    // Closes the set's and the library's symbol tables.
     void closeTables() {
         app::CLOSEDB(source_.get());
         app::CLOSEDB(target_.get());

@@ -259,9 +259,11 @@ public:
         return candidates;
     }
 
+    // Closes the other installation's symbol table.
     void closeSymbols() { otherSymbols_->close(); }
 
 private:
+    // Tells the user the folder holds no master data; false.
     bool noMasterData() const {
         app::MBOX(me_, "Gewähltes Verzeichnis enthält keine tamoCAD-Stammdaten.", "Info",
                   gui::MB_OK | gui::MB_ICONINFORMATION);
