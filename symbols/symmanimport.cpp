@@ -48,7 +48,7 @@ std::string importDefinitionFile() {
 
 // A file of the folder in whatever letter case it is spelled; empty when none.
 std::string importFileIn(const std::string& folder, const std::string& name) {
-    const std::string exact = (stdfs::path(folder) / name).string();
+    std::string exact = (stdfs::path(folder) / name).string();
     std::error_code ec;
     if (stdfs::is_regular_file(exact, ec)) return exact;
     const std::string found = common::firstFileMatch(exact);
@@ -164,7 +164,7 @@ namespace {
 // when the choice is cancelled or is this installation's own, which is said.
 std::string chooseOtherMasterData(QWidget* owner) {
     // There is no drive to start from: the chooser starts in the per-user folder.
-    const std::string from = gui::folderDialog(
+    std::string from = gui::folderDialog(
         owner, app::_T("Wählen Sie ein tamoCAD-Stammverzeichnis (TYSOFT\\Stammdaten\\DB)", "DIALOG_CAPTION"),
         fs::exchangeFolder().string());
     if (from.empty()) return {};
