@@ -251,7 +251,7 @@ bool EPLAN::GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
 void installEplanExport() {
     results::setEplanLinks(results::EPLANLINKS{
         [](const std::string& file) { return EPLAN(file)._XSIRC != -1; },
-        [](const results::EPLAN& door, const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
+        [](const results::EplanDoor& door, const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
             return EPLAN(door.file()).GEN(drawings);
         }});
 }

@@ -684,7 +684,7 @@ bool OXMDIALOG::PBGL_BSF() {
     if (chosen.empty()) return true;
     // The spreadsheet must come in front of the window.
     setTopmost(false);
-    OXBS writer(chosen);
+    PanelScheduleDoor writer(chosen);
     writer.GENPSF(structure, panels, resultOf(*options, "_XCREVISION").textOr(), resultOf(*options, "_XDDATE"));
     // Nothing to collect here: the writer is gone with its scope.
     window()->activateWindow();
@@ -702,7 +702,7 @@ void OXMDIALOG::VGEN(const std::string& mode) {
 
 void OXMDIALOG::PBDIAG() {
     // Replaced by every run, also when the options are then cancelled.
-    auto diag = std::make_shared<OXDIAG>();
+    auto diag = std::make_shared<SchematicGeneratorDoor>();
     _XODIAG = diag;
     if (!PBKABZL(true, true, true, true)) return;
     auto system = std::any_cast<std::shared_ptr<classification::OYOSYSTEM>>(&_XOCABLINGSYSTEM);
@@ -710,7 +710,7 @@ void OXMDIALOG::PBDIAG() {
     ERRMSG("Schema-Generierung Phase 1 ...");
     if (!diag->INITDATA()) {
         // The progress text stays to show where it stopped.
-        OXDIAGLOG().LAUNCHDIALOG(oxmHandle(*this), false);
+        SchematicLogDoor().LAUNCHDIALOG(oxmHandle(*this), false);
         return;
     }
     auto args = std::make_shared<OXDIAGOUTARGS>();
@@ -734,7 +734,7 @@ void OXMDIALOG::PBEPLAN() {
     if (!dlg.SHOW() || dlg.FILENAME().empty()) return;
     const std::string file = dlg.FILENAME();
     if (store) store->SETDEFAULT("EPLAN_EXPORT_PATH", Value(std::filesystem::path(file).parent_path().string()));
-    EPLAN exporter(file);
+    EplanDoor exporter(file);
     if (exporter._XSIRC == -1) {
         app::MBOX(oxmHandle(*this), "EPLAN-Schnittstelle nicht installiert.", "Info", kOxmInfo);
         return;

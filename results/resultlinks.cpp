@@ -332,8 +332,8 @@ void setLineDescriptions(LINEDESCRIPTIONS descriptions) { lineDescriptionSlot() 
 
 namespace {
 
-SCHEMATICLINKS& schematicSlot() {
-    static SCHEMATICLINKS l;
+SchematicDoorLinks& schematicSlot() {
+    static SchematicDoorLinks l;
     return l;
 }
 PanelScheduleWriter& panelWriterSlot() {
@@ -347,15 +347,15 @@ EPLANLINKS& eplanSlot() {
 
 }  // namespace
 
-void setSchematicLinks(SCHEMATICLINKS links) { schematicSlot() = std::move(links); }
+void setSchematicLinks(SchematicDoorLinks links) { schematicSlot() = std::move(links); }
 
-bool OXDIAG::INITDATA() {
+bool SchematicGeneratorDoor::INITDATA() {
     const bool ok = schematicSlot().initData ? schematicSlot().initData(*this) : false;
     _XSIRC = ok ? 0 : -1;
     return ok;
 }
 
-void OXDIAGLOG::LAUNCHDIALOG(std::uintptr_t owner, bool calledByCad) {
+void SchematicLogDoor::LAUNCHDIALOG(std::uintptr_t owner, bool calledByCad) {
     if (schematicSlot().launchLog)
         schematicSlot().launchLog(owner, calledByCad);
     else
@@ -364,18 +364,19 @@ void OXDIAGLOG::LAUNCHDIALOG(std::uintptr_t owner, bool calledByCad) {
 
 void setPanelScheduleWriter(PanelScheduleWriter writer) { panelWriterSlot() = std::move(writer); }
 
-bool OXBS::GENPSF(const Value& structure, const Value& panels, const std::string& revision, const Value& date) {
+bool PanelScheduleDoor::GENPSF(const Value& structure, const Value& panels, const std::string& revision,
+                               const Value& date) {
     if (!panelWriterSlot()) return false;
     return panelWriterSlot()(*this, structure, panels, revision, date);
 }
 
 void setEplanLinks(EPLANLINKS links) { eplanSlot() = std::move(links); }
 
-EPLAN::EPLAN(std::string file) : file_(std::move(file)) {
+EplanDoor::EplanDoor(std::string file) : file_(std::move(file)) {
     if (!eplanSlot().available || !eplanSlot().available(file_)) _XSIRC = -1;
 }
 
-bool EPLAN::GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
+bool EplanDoor::GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
     if (_XSIRC == -1 || !eplanSlot().gen) return false;
     return eplanSlot().gen(*this, drawings);
 }

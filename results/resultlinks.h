@@ -151,7 +151,7 @@ void setLineDescriptions(LINEDESCRIPTIONS descriptions);
 // answers as the subsystem's absence does; the subsystem installs its own.
 
 // The schematic generator.
-class OXDIAG {
+class SchematicGeneratorDoor {
 public:
     // How many leading characters of a line's OZ group lines; 0 or less: none.
     int _XIONELINE = 0;
@@ -165,27 +165,27 @@ public:
     bool INITDATA();
 };
 // The schematic log of this workstation.
-class OXDIAGLOG {
+class SchematicLogDoor {
 public:
     // Built-in: the "not available" notice.
     void LAUNCHDIALOG(std::uintptr_t owner, bool calledByCad);
 };
 // What the diagram output dialog receives: the generator and the cabling system.
 struct OXDIAGOUTARGS : Object {
-    std::shared_ptr<OXDIAG> generator;
+    std::shared_ptr<SchematicGeneratorDoor> generator;
     std::shared_ptr<classification::OYOSYSTEM> system;
 };
-struct SCHEMATICLINKS {
-    std::function<bool(OXDIAG&)> initData;
+struct SchematicDoorLinks {
+    std::function<bool(SchematicGeneratorDoor&)> initData;
     std::function<void(std::uintptr_t owner, bool calledByCad)> launchLog;
 };
 // Empty members fall back to the built-ins.
-void setSchematicLinks(SCHEMATICLINKS links);
+void setSchematicLinks(SchematicDoorLinks links);
 
 // The panel schedule writer of a format file (*.PSF).
-class OXBS {
+class PanelScheduleDoor {
 public:
-    explicit OXBS(std::string formatFile) : formatFile_(std::move(formatFile)) {}
+    explicit PanelScheduleDoor(std::string formatFile) : formatFile_(std::move(formatFile)) {}
     // One sheet per panel; built-in: writes nothing, false.
     // The structure travels as the panel selection hands it over.
     bool GENPSF(const Value& structure, const Value& panels, const std::string& revision, const Value& date);
@@ -195,15 +195,15 @@ private:
     std::string formatFile_;
 };
 using PanelScheduleWriter =
-    std::function<bool(const OXBS&, const Value&, const Value&, const std::string&, const Value&)>;
+    std::function<bool(const PanelScheduleDoor&, const Value&, const Value&, const std::string&, const Value&)>;
 // nullptr restores the built-in.
 void setPanelScheduleWriter(PanelScheduleWriter writer);
 
-// The page export to the EPLAN exchange file.
-class EPLAN {
+// The page export to the EplanDoor exchange file.
+class EplanDoor {
 public:
     // Status -1 while the interface is not installed.
-    explicit EPLAN(std::string file);
+    explicit EplanDoor(std::string file);
     std::int16_t _XSIRC = 0;
     bool GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings);
     const std::string& file() const { return file_; }
@@ -213,7 +213,7 @@ private:
 };
 struct EPLANLINKS {
     std::function<bool(const std::string& file)> available;
-    std::function<bool(const EPLAN&, const std::vector<std::shared_ptr<drawings::OXDWG>>&)> gen;
+    std::function<bool(const EplanDoor&, const std::vector<std::shared_ptr<drawings::OXDWG>>&)> gen;
 };
 void setEplanLinks(EPLANLINKS links);
 

@@ -8,15 +8,15 @@
 
 namespace tamo::results {
 
-std::shared_ptr<boards::schematic::OXDIAG> schematicGenerator(const OXDIAG& door) {
+std::shared_ptr<boards::schematic::OXDIAG> schematicGenerator(const SchematicGeneratorDoor& door) {
     return std::dynamic_pointer_cast<boards::schematic::OXDIAG>(door.generator);
 }
 
 void installSchematicGenerator() {
-    SCHEMATICLINKS links;
+    SchematicDoorLinks links;
     // The door keeps the generator of its run, so the analysed model goes on
     // to the diagram output dialog with the door object.
-    links.initData = [](OXDIAG& door) {
+    links.initData = [](SchematicGeneratorDoor& door) {
         auto generator = schematicGenerator(door);
         if (!generator) {
             generator = std::make_shared<boards::schematic::OXDIAG>(FORMATKABELSTRING);

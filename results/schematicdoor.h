@@ -1,6 +1,6 @@
 #pragma once
-// The schematic generator behind the result manager's door (OXDIAG and
-// OXDIAGLOG of resultlinks.h).
+// The schematic generator behind the result manager's doors
+// (SchematicGeneratorDoor and SchematicLogDoor of resultlinks.h).
 #include <memory>
 
 namespace tamo::boards::schematic {
@@ -9,7 +9,7 @@ class OXDIAG;
 
 namespace tamo::results {
 
-class OXDIAG;
+class SchematicGeneratorDoor;
 
 // Installs the generator's data step and its error log in the door.
 void installSchematicGenerator();
@@ -19,6 +19,6 @@ void installSchematicGenerator();
 void installSchematicOutputDialog();
 
 // The generator a door holds after its first data step; nullptr before.
-std::shared_ptr<boards::schematic::OXDIAG> schematicGenerator(const OXDIAG& door);
+std::shared_ptr<boards::schematic::OXDIAG> schematicGenerator(const SchematicGeneratorDoor& door);
 
 }  // namespace tamo::results

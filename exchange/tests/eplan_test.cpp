@@ -257,15 +257,15 @@ TEST_F(EplanExportTest, NoSettingsFileMeansNotInstalled) {
     std::filesystem::remove(master_ / "EPLAN.INI");
     EXPECT_EQ(exchange::EPLAN(file())._XSIRC, -1);
     exchange::installEplanExport();
-    EXPECT_EQ(results::EPLAN(file())._XSIRC, -1);
-    results::EPLAN door(file());
+    EXPECT_EQ(results::EplanDoor(file())._XSIRC, -1);
+    results::EplanDoor door(file());
     EXPECT_FALSE(door.GEN({drawing("EG", "")}));
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
 TEST_F(EplanExportTest, InstalledDoorWritesThroughTheExport) {
     exchange::installEplanExport();
-    results::EPLAN door(file());
+    results::EplanDoor door(file());
     ASSERT_EQ(door._XSIRC, 0);
     EXPECT_TRUE(door.GEN({drawing("EG", "")}));
     EXPECT_EQ(linesWith({"901"}), "901 1");

@@ -354,9 +354,10 @@ bool writePanelSchedules(const std::string& formatFile, const Value& structure, 
 }
 
 void installPanelScheduleWriter() {
-    setPanelScheduleWriter(
-        [](const results::OXBS& door, const Value& structure, const Value& panels, const std::string& revision,
-           const Value& date) { return writePanelSchedules(door.formatFile(), structure, panels, revision, date); });
+    setPanelScheduleWriter([](const results::PanelScheduleDoor& door, const Value& structure, const Value& panels,
+                              const std::string& revision, const Value& date) {
+        return writePanelSchedules(door.formatFile(), structure, panels, revision, date);
+    });
 }
 
 }  // namespace tamo::results::schedule

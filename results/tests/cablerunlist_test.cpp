@@ -783,8 +783,8 @@ TEST_F(CableRunListButtons, OverviewSchematicFollowsTheAnalysis) {
         groups.clear();
         int initRuns = 0, logs = 0, outs = 0, oneLine = -1;
         std::shared_ptr<OXDIAGOUTARGS> handed;
-        SCHEMATICLINKS links;
-        links.initData = [&](OXDIAG& d) {
+        SchematicDoorLinks links;
+        links.initData = [&](SchematicGeneratorDoor& d) {
             ++initRuns;
             oneLine = d._XIONELINE;
             return c.analysisOk;
@@ -810,7 +810,7 @@ TEST_F(CableRunListButtons, OverviewSchematicFollowsTheAnalysis) {
         setSchematicLinks({});
         app::unregisterLaterDialog("OXDIAGOUTDIALOG");
         // A new generator by every run.
-        ASSERT_TRUE(std::any_cast<std::shared_ptr<OXDIAG>>(&dialog->_XODIAG));
+        ASSERT_TRUE(std::any_cast<std::shared_ptr<SchematicGeneratorDoor>>(&dialog->_XODIAG));
         EXPECT_TRUE(groups.empty()) << "no report dialog";
         EXPECT_EQ(dialog->lockTransaction(), nullptr);
         EXPECT_EQ(initRuns, std::string(c.options) == "PBOK" ? 1 : 0);
@@ -823,7 +823,7 @@ TEST_F(CableRunListButtons, OverviewSchematicFollowsTheAnalysis) {
         EXPECT_EQ(dialog->control("ERRMSG")->caption(), c.errorLine);
         if (c.outShown) {
             ASSERT_TRUE(handed);
-            EXPECT_EQ(handed->generator, std::any_cast<std::shared_ptr<OXDIAG>>(dialog->_XODIAG));
+            EXPECT_EQ(handed->generator, std::any_cast<std::shared_ptr<SchematicGeneratorDoor>>(dialog->_XODIAG));
             ASSERT_TRUE(handed->system);
             EXPECT_EQ(handed->system->_XCOZ, "001");
         }

@@ -46,7 +46,7 @@ protected:
         dialog->SETSELECTED();
         dialog->MODECONTROLS();
         setPanelScheduleWriter(
-            [this](const OXBS& w, const Value& s, const Value& p, const std::string& r, const Value& d) {
+            [this](const PanelScheduleDoor& w, const Value& s, const Value& p, const std::string& r, const Value& d) {
                 psf.push_back({w.formatFile(), r, s, p, d});
                 return true;
             });
@@ -61,7 +61,7 @@ protected:
         OxmEnv::TearDown();
     }
     // The chosen file of the next file dialog; empty: cancelled.
-    void answerFiles(std::string chosen) {
+    void answerFiles(const std::string& chosen) {
         auto answer = [this, chosen](char* result) -> std::uint16_t {
             ++fileDialogs;
             if (chosen.empty()) return 1;
@@ -143,7 +143,7 @@ TEST_F(ResultOutputs, PanelSchedulesFollowTheirDialogs) {
 
 TEST_F(ResultOutputs, PanelScheduleWriterBuiltInWritesNothing) {
     setPanelScheduleWriter(nullptr);
-    OXBS writer((master / "X.PSF").string());
+    PanelScheduleDoor writer((master / "X.PSF").string());
     EXPECT_FALSE(writer.GENPSF(Value(), Value(Value::Array{}), "A", Value()));
     EXPECT_FALSE(stdfs::exists(proj / "Panel_Schedule.XLS"));
 }
@@ -173,7 +173,7 @@ TEST_F(ResultOutputs, EplanStoresTheFolderBeforeItsCheck) {
         EPLANLINKS links;
         if (c.installed) {
             links.available = [](const std::string&) { return true; };
-            links.gen = [&](const EPLAN& e, const std::vector<drawings::OXDWGPTR>& d) {
+            links.gen = [&](const EplanDoor& e, const std::vector<drawings::OXDWGPTR>& d) {
                 EXPECT_EQ(e.file(), (out / "tamoCAD.EXF").string());
                 drawings = d.size();
                 ++exported;
@@ -205,13 +205,13 @@ TEST_F(ResultOutputs, EplanStoresTheFolderBeforeItsCheck) {
 }
 
 TEST_F(ResultOutputs, SchematicDoorsAnswerAsTheirAbsence) {
-    OXDIAG diag;
+    SchematicGeneratorDoor diag;
     EXPECT_FALSE(diag.INITDATA());
     EXPECT_EQ(diag._XSIRC, -1);
     rodrv::queueAnswer(gui::IDOK);
-    OXDIAGLOG().LAUNCHDIALOG(0, false);
+    SchematicLogDoor().LAUNCHDIALOG(0, false);
     EXPECT_EQ(rodrv::shownBoxes().size(), 1u);
-    EXPECT_FALSE(EPLAN("x.EXF").GEN({}));
+    EXPECT_FALSE(EplanDoor("x.EXF").GEN({}));
 }
 
 TEST_F(ResultOutputs, GenerationButtonsOpenTheGenerationWithTheirMode) {

@@ -881,7 +881,7 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
         },
         nullptr);
     int schedules = 0;
-    setPanelScheduleWriter([&](const OXBS&, const Value&, const Value&, const std::string&, const Value&) {
+    setPanelScheduleWriter([&](const PanelScheduleDoor&, const Value&, const Value&, const std::string&, const Value&) {
         ++schedules;
         return true;
     });

@@ -41,7 +41,7 @@ TEST_F(SchematicDoor, TheDoorKeepsTheGeneratorWithItsModel) {
     writeRunList({{"UV1", "01", "0101", main_, objectMemo("1A0", "00201010001"), "1", cableText("NYM-J", "3x1,5")},
                   {"UV1", "02", "0102", objectMemo("1A0", "00201010001"), objectMemo("1A1", "00201010001"), "2",
                    cableText("NYM-J", "3x1,5")}});
-    auto door = std::make_shared<res::OXDIAG>();
+    auto door = std::make_shared<res::SchematicGeneratorDoor>();
     EXPECT_EQ(res::schematicGenerator(*door), nullptr);
     door->_XIONELINE = 2;
     ASSERT_TRUE(door->INITDATA());
@@ -66,7 +66,7 @@ TEST_F(SchematicDoor, TheDoorKeepsTheGeneratorWithItsModel) {
 TEST_F(SchematicDoor, AFailedAnalysisOpensTheLogOfThisWorkstation) {
     const std::string sub = objectMemo("1C1", "00204010001", {{OXI::KPROPUVTYPE, "2"}});
     writeRunList({{"UV1", "01", "01", main_, sub}, {"UV2", "01", "02", sub, main_}});
-    res::OXDIAG door;
+    res::SchematicGeneratorDoor door;
     EXPECT_FALSE(door.INITDATA());
     EXPECT_EQ(door._XSIRC, -1);
     std::vector<std::string> rows;
@@ -78,7 +78,7 @@ TEST_F(SchematicDoor, AFailedAnalysisOpensTheLogOfThisWorkstation) {
         flag = dynamic_cast<tamo::boards::schematic::OXDIAGLOGDIALOG&>(d).flag();
         d.endDialog(0);
     });
-    res::OXDIAGLOG().LAUNCHDIALOG(0, false);
+    res::SchematicLogDoor().LAUNCHDIALOG(0, false);
     EXPECT_EQ(rows, std::vector<std::string>{"0001 Nicht unterstützte Anlagenstruktur (kein Strahlennetz)."});
     EXPECT_FALSE(flag);
     EXPECT_EQ(gt::shownDialogs(), std::vector<std::string>{"OXDIAGLOGDIALOG"});
@@ -92,7 +92,7 @@ TEST_F(SchematicDoor, TheOutputDialogOpensOnTheDoorsGeneratorAndSystem) {
             "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=007\r\nDescr=Strom\r\nLevels=2\r\nOZMask=111222\r\n");
     if (!setup->_XODEFAULTS) setup->_XODEFAULTS = std::make_unique<tamo::app::OYDEFAULTS>(setup.get());
     res::installSchematicOutputDialog();
-    auto door = std::make_shared<res::OXDIAG>();
+    auto door = std::make_shared<res::SchematicGeneratorDoor>();
     auto args = std::make_shared<res::OXDIAGOUTARGS>();
     args->generator = door;
     args->system = tamo::classification::OYOSYSTEMS(tamo::app::masterDataFile("OXCM.INI")).GETOSYSTEMBYINDEX(1);
