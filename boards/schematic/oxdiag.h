@@ -222,6 +222,9 @@ public:
     OXDIAGOBJECTPTR SEEKOBJECT(const OXDIAGOBJECTPTR& object);
 
 private:
+    // The steps of a field placement (PREPAREGEN) and the state they share.
+    struct PlaceRun;
+
     // Reads an end object of the current row with its cargo.
     OXDIAGOBJECTPTR readObject(app::OXDBSERVER& table, bool from);
     bool cableRow(app::OXDBSERVER& table);
