@@ -224,6 +224,8 @@ public:
 private:
     // The steps of a field placement (PREPAREGEN) and the state they share.
     struct PlaceRun;
+    // The steps of writing a generation's drawing command file (GEN) and the state they share.
+    struct GenRun;
 
     // Reads an end object of the current row with its cargo.
     OXDIAGOBJECTPTR readObject(app::OXDBSERVER& table, bool from);
