@@ -429,22 +429,49 @@ bool UVMANDIALOG::PBGEN() {
 
 // ---- the job file -------------------------------------------------------------------------------
 
-bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string& base) {
-    ERRMSG("Übergebe Verteilerpläne an CAD ...");
-    const OXVSETTINGS& set = *settings_;
-    const std::string frame = set._XCSYMRAHMEN, titleBlock = set._XCSYMSCHRIFTFELD;
-    const std::string frameBlock = blockName(frame), titleBlockName = blockName(titleBlock);
-    const std::string layerFrame = set._XCLAYERRAHMEN, layerSym = set._XCLAYERSYM, layerComp = set._XCLAYERCOMPONENT,
-                      layerTitle = set._XCLAYERSCHRIFTFELD;
-    const std::string insY = std::to_string(set._XSIINSY);
-    const int offset = set._XSIVSYMOFFSET;
-    const std::string front = set._XCFRONTPAGESYM, frontText = set._XCFRONTPAGETEXTSYM;
-    OXATTRIBS list(attdefs_);
+// One job file's state, shared by its steps: the text written so far, the
+// board's blocks, layers and insertion points, and the page drawings named.
+struct UVMANDIALOG::JobFile {
+    JobFile(UVMANDIALOG& dialog, std::vector<std::string>& paths)
+        : dlg(dialog),
+          set(*dialog.settings_),
+          frame(set._XCSYMRAHMEN),
+          titleBlock(set._XCSYMSCHRIFTFELD),
+          frameBlock(blockName(frame)),
+          titleBlockName(blockName(titleBlock)),
+          layerFrame(set._XCLAYERRAHMEN),
+          layerSym(set._XCLAYERSYM),
+          layerComp(set._XCLAYERCOMPONENT),
+          layerTitle(set._XCLAYERSCHRIFTFELD),
+          insY(std::to_string(set._XSIINSY)),
+          offset(set._XSIVSYMOFFSET),
+          front(set._XCFRONTPAGESYM),
+          frontText(set._XCFRONTPAGETEXTSYM),
+          list(dialog.attdefs_),
+          pagePaths(paths) {}
 
+    UVMANDIALOG& dlg;
+    const OXVSETTINGS& set;
+    const std::string frame, titleBlock;
+    const std::string frameBlock, titleBlockName;
+    const std::string layerFrame, layerSym, layerComp, layerTitle;
+    const std::string insY;
+    const int offset;
+    const std::string front, frontText;
+    OXATTRIBS list;
+    std::vector<std::string>& pagePaths;
     std::string out;
-    auto line = [&](const std::string& t) { out += t + "\r\n"; };
-    auto insert = [&](const std::string& block, long long x, const std::string& y, const std::string& key,
-                      const std::string& layer) {
+    app::OXDBSERVER* db = nullptr;
+    std::string b;
+    std::string d;
+    std::string boardData;
+    std::string base;
+    std::string docDir;
+
+    void line(const std::string& t) { out += t + "\r\n"; }
+
+    void insert(const std::string& block, long long x, const std::string& y, const std::string& key,
+                const std::string& layer) {
         line("**BLOCK");
         line(block);
         line("**INSERT");
@@ -452,8 +479,11 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
         line(y);
         line(key);
         line(layer);
-    };
-    auto writeAttribs = [&](const std::string& text) {
+    }
+
+    // The values of an attribute text (every second line of it) as a text block; FALSE and
+    // nothing written for an empty text.
+    bool writeAttribs(const std::string& text) {
         if (text.empty()) return false;
         line("**TEXT");
         std::vector<std::string> parts;
@@ -468,22 +498,21 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
         for (std::size_t k = 1; k < parts.size(); k += 2) line(parts[k]);
         line("**ENDTEXT");
         return true;
-    };
+    }
 
-    line("**REQUEST");
-    line(mode_);
-    app::OXDBSERVER* db = uvdata_->_XODB();
-    db->setOrder(2);
-    const auto* mask = system_->_XOOZMASK.get();
-    const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
-    const std::string detailOz = common::trimSpaces(set._XCDETAILOZ);
-    const std::string d = detailOz.empty() ? std::string() : common::trimSpaces(uvdata_->FORMATSTRUCTOZ(b + detailOz));
-    const auto board = obs_->SEEKOB(b);
-    const std::string boardData = board ? board->_XUDATA.textOr() : std::string();
+    // The board's circuit table in page order, its OZ, its detail structure and its stored values.
+    void openBoard() {
+        db = dlg.uvdata_->_XODB();
+        db->setOrder(2);
+        const auto* mask = dlg.system_->_XOOZMASK.get();
+        b = mask ? mask->GETTITELOZPARTS(dlg.structOz_, 1, 1) : dlg.structOz_;
+        const std::string detailOz = common::trimSpaces(set._XCDETAILOZ);
+        d = detailOz.empty() ? std::string() : common::trimSpaces(dlg.uvdata_->FORMATSTRUCTOZ(b + detailOz));
+        const auto board = dlg.obs_->SEEKOB(b);
+        boardData = board ? board->_XUDATA.textOr() : std::string();
+    }
 
-    base = PAGEBASENAME();
-    const std::string docDir = app::GCDOC();
-    {
+    void removeOldPages() const {
         // Only this board's page drawings: another board's name may begin alike.
         std::error_code ec;
         const std::string ext = genCadExt();
@@ -492,26 +521,26 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
             if (isPageFile(name, base, ext)) std::filesystem::remove(e.path(), ec);
         }
     }
-    pagePaths.clear();
 
     // Frame, title block and front page values of one page.
-    auto pageValues = [&](const std::string& symbol, const std::string& busbar, const std::string& from,
-                          const std::string& to, const std::string& pageNo) {
-        const auto sym = symbol.empty() ? nullptr : oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, symbol));
+    std::string pageValues(const std::string& symbol, const std::string& busbar, const std::string& from,
+                           const std::string& to, const std::string& pageNo) {
+        const auto sym = symbol.empty() ? nullptr : dlg.oxvdata_->GETSYMBOLDATA(genInFolder(dlg.libPath_, symbol));
         list.READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, boardData, false, true);
         OXAUTOATTSERVER::Values v;
         v.busbar = busbar;
         v.pageFrom = from;
         v.pageTo = to;
         v.page = pageNo;
-        v.lastPage = lastPage_;
-        OXAUTOATTSERVER context(v, &list, settings_.get(), attvals_.get());
+        v.lastPage = dlg.lastPage_;
+        OXAUTOATTSERVER context(v, &list, dlg.settings_.get(), dlg.attvals_.get());
         OXAUTOATTMETHODLINKS links(context);
         if (links._XSIRC == 0) links.INVOKE();
         return list.ATTS2UVDBSTRING();
-    };
+    }
 
-    if (!front.empty()) {
+    // The front page drawing with its symbol, values and text symbol.
+    void writeFrontPage() {
         const std::string name = base + "_0001";
         line("**DRAWING");
         line(name);
@@ -523,96 +552,141 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
             insert(frontText, set._XSIINSFRONTPAGETEXTX, std::to_string(set._XSIINSFRONTPAGETEXTY), "", layerFrame);
     }
 
-    std::string previousPage;
-    bool first = true;
-    if (!b.empty() && db->seek(b)) {
+    // Every page of the board with its circuits, in page order.
+    void writePages() {
+        std::string previousPage;
+        bool first = true;
+        if (b.empty() || !db->seek(b)) return;
         for (; !db->eof() && db->getString("OBOZ2").compare(0, b.size(), b) == 0; db->skip(1)) {
             const std::string key = db->getString("OBOZ2");
             const bool inserted = db->getLogical("PAGEINSERT");
             if (first || key.substr(0, 7) != previousPage) {
                 first = false;
                 previousPage = key.substr(0, 7);
-                const std::string pageNo = UVDATA::EXTRACTPAGEFROMOBOZ3(key);
-                const std::string s = common::trimSpaces(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
-                const std::string name = base + "_" + key.substr(3, 4);
-                line("**DRAWING");
-                line(name);
-                pagePaths.push_back(docDir + "/" + name);
-                if (inserted) {
-                    line("**PAGEINSERT");
-                    line(app::currentProjectDirectory() + "/" + common::trimSpaces(db->getString("FNAME")));
-                    line("**SEEKBLOCK");
-                    line(frameBlock);
-                } else if (!d.empty() && s == d) {
-                    insert(set._XCRAHMENDETAILSYM, set._XSIINSRAHMENDETAILX, std::to_string(set._XSIINSRAHMENDETAILY),
-                           "", layerFrame);
-                } else {
-                    insert(frame, set._XSIINSRAHMENX, std::to_string(set._XSIINSRAHMENY), "", layerFrame);
-                }
-                line("**ZOOM");
-                const auto item = obs_->SEEKOB(s);
-                const std::string busbar = item ? item->_XCSHORTCUT : std::string();
-                for (int code : {attcode::KBUSBAR1, attcode::KBUSBAR2}) {
-                    OXATTRIB a(std::to_string(code), busbar);
-                    a._XSIATTCODE = code;
-                    attdefs_->SETATTDEF(a);
-                    attvals_->STOREATTRIB(a);
-                }
-                const std::string from = common::trimSpaces(db->getString("PLINKFROM")),
-                                  to = common::trimSpaces(db->getString("PLINKTO"));
-                writeAttribs(pageValues(frame, busbar, from, to, pageNo));
-                if (!titleBlock.empty()) {
-                    if (inserted) {
-                        line("**SEEKBLOCK");
-                        line(titleBlockName);
-                    } else {
-                        insert(titleBlock, set._XSIINSSCHRIFTFELDX, std::to_string(set._XSIINSSCHRIFTFELDY), "",
-                               layerTitle);
-                    }
-                    writeAttribs(pageValues(titleBlock, busbar, from, to, pageNo));
-                }
+                writePageHead(key, inserted);
             }
             if (inserted) continue;
-
-            const long long x = static_cast<long long>(db->getNumber("X"));
-            const std::string fname = common::trimSpaces(db->getString("FNAME"));
-            const std::string s = common::trimSpaces(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
-            const auto item = obs_->SEEKOB(s);
-            OXVEED eed;
-            eed._XCPHASE = common::trimSpaces(db->getString("PHASE"));
-            eed._XISTRKRNR = static_cast<int>(db->getNumber("STRKRNR"));
-            eed._XCSS = item ? item->_XCSHORTCUT : std::string();
-            insert(fname, x, insY, eed.CTAG(), layerSym);
-            writeAttribs(db->getMemo("ATTVALS"));
-            const std::string phaseSym = set.GETPHASENSYM(eed._XCPHASE);
-            if (!phaseSym.empty()) {
-                const auto sym = oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, fname));
-                insert(phaseSym, x + (sym ? sym->_XSIGEOMDISTL1 : 0), insY, "", layerSym);
-            }
-            const std::string sym1 = common::trimSpaces(db->getString("SYM1")),
-                              sym2 = common::trimSpaces(db->getString("SYM2"));
-            if (!sym1.empty()) insert(sym1, x, insY, "", layerComp);
-            if (!sym2.empty()) insert(sym2, x + offset, insY, "", layerComp);
-            const std::string further = db->getMemo("AVSYM");
-            int k = 0;
-            for (std::size_t at = 0; at < further.size();) {
-                auto e = further.find("\r\n", at);
-                const std::string one = further.substr(at, e == std::string::npos ? std::string::npos : e - at);
-                ++k;
-                if (!common::trimSpaces(one).empty())
-                    insert(common::trimSpaces(one), x + static_cast<long long>(offset) * (k + 1), insY, "", layerComp);
-                if (e == std::string::npos) break;
-                at = e + 2;
-            }
+            writeCircuit();
         }
     }
-    db->setOrder(1);
-    const std::string file = app::currentProjectDirectory() + "/GENJOB.TQX";
-    if (!fs::writeFileAtomic(file, cp::fromUtf8(out, cp::CodePage::CP1252))) {
-        ERRMSG(app::_T("Datei kann nicht geschrieben werden:") + " GENJOB.TQX");
-        return false;
+
+    // A page's drawing with its frame, busbar values and title block.
+    void writePageHead(const std::string& key, bool inserted) {
+        const std::string pageNo = UVDATA::EXTRACTPAGEFROMOBOZ3(key);
+        const std::string s = common::trimSpaces(dlg.uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+        const std::string name = base + "_" + key.substr(3, 4);
+        line("**DRAWING");
+        line(name);
+        pagePaths.push_back(docDir + "/" + name);
+        writePageFrame(inserted, s);
+        line("**ZOOM");
+        const std::string busbar = storeBusbar(s);
+        const std::string from = common::trimSpaces(db->getString("PLINKFROM")),
+                          to = common::trimSpaces(db->getString("PLINKTO"));
+        writeAttribs(pageValues(frame, busbar, from, to, pageNo));
+        if (titleBlock.empty()) return;
+        if (inserted) {
+            line("**SEEKBLOCK");
+            line(titleBlockName);
+        } else {
+            insert(titleBlock, set._XSIINSSCHRIFTFELDX, std::to_string(set._XSIINSSCHRIFTFELDY), "", layerTitle);
+        }
+        writeAttribs(pageValues(titleBlock, busbar, from, to, pageNo));
     }
-    return true;
+
+    // An inserted page's drawing with its frame sought, else the detail frame or the frame.
+    void writePageFrame(bool inserted, const std::string& s) {
+        if (inserted) {
+            line("**PAGEINSERT");
+            line(app::currentProjectDirectory() + "/" + common::trimSpaces(db->getString("FNAME")));
+            line("**SEEKBLOCK");
+            line(frameBlock);
+        } else if (!d.empty() && s == d) {
+            insert(set._XCRAHMENDETAILSYM, set._XSIINSRAHMENDETAILX, std::to_string(set._XSIINSRAHMENDETAILY), "",
+                   layerFrame);
+        } else {
+            insert(frame, set._XSIINSRAHMENX, std::to_string(set._XSIINSRAHMENY), "", layerFrame);
+        }
+    }
+
+    // The page's busbar as the value of both busbar attributes; the busbar comes back.
+    std::string storeBusbar(const std::string& s) {
+        const auto item = dlg.obs_->SEEKOB(s);
+        const std::string busbar = item ? item->_XCSHORTCUT : std::string();
+        for (int code : {attcode::KBUSBAR1, attcode::KBUSBAR2}) {
+            OXATTRIB a(std::to_string(code), busbar);
+            a._XSIATTCODE = code;
+            dlg.attdefs_->SETATTDEF(a);
+            dlg.attvals_->STOREATTRIB(a);
+        }
+        return busbar;
+    }
+
+    // A circuit's symbol with its tag and attributes, its phase symbol and its component symbols.
+    void writeCircuit() {
+        const long long x = static_cast<long long>(db->getNumber("X"));
+        const std::string fname = common::trimSpaces(db->getString("FNAME"));
+        const std::string s = common::trimSpaces(dlg.uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+        const auto item = dlg.obs_->SEEKOB(s);
+        OXVEED eed;
+        eed._XCPHASE = common::trimSpaces(db->getString("PHASE"));
+        eed._XISTRKRNR = static_cast<int>(db->getNumber("STRKRNR"));
+        eed._XCSS = item ? item->_XCSHORTCUT : std::string();
+        insert(fname, x, insY, eed.CTAG(), layerSym);
+        writeAttribs(db->getMemo("ATTVALS"));
+        const std::string phaseSym = set.GETPHASENSYM(eed._XCPHASE);
+        if (!phaseSym.empty()) {
+            const auto sym = dlg.oxvdata_->GETSYMBOLDATA(genInFolder(dlg.libPath_, fname));
+            insert(phaseSym, x + (sym ? sym->_XSIGEOMDISTL1 : 0), insY, "", layerSym);
+        }
+        const std::string sym1 = common::trimSpaces(db->getString("SYM1")),
+                          sym2 = common::trimSpaces(db->getString("SYM2"));
+        if (!sym1.empty()) insert(sym1, x, insY, "", layerComp);
+        if (!sym2.empty()) insert(sym2, x + offset, insY, "", layerComp);
+        writeFurtherSymbols(x);
+    }
+
+    // The further component symbols of a circuit, one line each, at their offsets; a blank line keeps its place.
+    void writeFurtherSymbols(long long x) {
+        const std::string further = db->getMemo("AVSYM");
+        int k = 0;
+        for (std::size_t at = 0; at < further.size();) {
+            auto e = further.find("\r\n", at);
+            const std::string one = further.substr(at, e == std::string::npos ? std::string::npos : e - at);
+            ++k;
+            if (!common::trimSpaces(one).empty())
+                insert(common::trimSpaces(one), x + static_cast<long long>(offset) * (k + 1), insY, "", layerComp);
+            if (e == std::string::npos) break;
+            at = e + 2;
+        }
+    }
+
+    // Writes GENJOB.TQX into the project; FALSE (and said) when it cannot be written.
+    bool save() {
+        db->setOrder(1);
+        const std::string file = app::currentProjectDirectory() + "/GENJOB.TQX";
+        if (!fs::writeFileAtomic(file, cp::fromUtf8(out, cp::CodePage::CP1252))) {
+            dlg.ERRMSG(app::_T("Datei kann nicht geschrieben werden:") + " GENJOB.TQX");
+            return false;
+        }
+        return true;
+    }
+};
+
+bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string& base) {
+    ERRMSG("Übergebe Verteilerpläne an CAD ...");
+    JobFile job(*this, pagePaths);
+    job.line("**REQUEST");
+    job.line(mode_);
+    job.openBoard();
+    base = PAGEBASENAME();
+    job.base = base;
+    job.docDir = app::GCDOC();
+    job.removeOldPages();
+    pagePaths.clear();
+    if (!job.front.empty()) job.writeFrontPage();
+    job.writePages();
+    return job.save();
 }
 
 // ---- drawing-list entries -----------------------------------------------------------------------

@@ -177,6 +177,8 @@ public:
 private:
     // The steps of preparing a board's page layout (PBGEN) and the state they share.
     struct PagePrep;
+    // The steps of writing a board's job file (WRITEJOBFILE) and the state they share.
+    struct JobFile;
 
     void runCommand(const std::string& buttonName);
     void renumberSelected(const std::function<int(int index, int number)>& next);
