@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
@@ -49,11 +48,6 @@ private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
 };
-
-bool revitUsConventions() {
-    const app::OYSETUP* setup = app::appObject();
-    return setup && setup->_XLUS;
-}
 
 common::OXGPOINT3D revitPoint(const std::string& text) {
     common::OXGPOINT3D p;
@@ -142,7 +136,7 @@ BMREVITIMPORT& BMREVITIMPORT::INIT() {
 BMREVITIMPORT& BMREVITIMPORT::READFROMFILE(const std::string& path, bool ignoreWithoutGeometry) {
     _XALEVELS.clear();
     _XAROOMS.clear();
-    const bool us = revitUsConventions();
+    const bool us = app::isUsEdition();
     RevitLines in(common::FILE2ARRAY(path, kRevitLineChars));
     bool inLevels = false;
     bool inRooms = false;

@@ -350,8 +350,7 @@ void DIALUXDIALOG::PBEXPORT() {
         RELUX relux;
         relux._XLEXTERNAL = outdoor;
         relux.INIT(file);
-        const auto* setup = app::appObject();
-        const bool us = setup && setup->_XLUS;
+        const bool us = app::isUsEdition();
         double height = _XFHEIGHT;
         if (us) {
             POINTSMETRIC2IMPERIAL();

@@ -21,11 +21,6 @@ namespace {
 const char* const kCircConnections[8] = {"CBCON1", "CBCON2", "CBCON3", "CBCON4",
                                          "CBCON5", "CBCON6", "CBCON7", "CBCON8"};
 
-bool circuitUsEdition() {
-    app::OYSETUP* setup = app::appObject();
-    return setup && setup->_XLUS;
-}
-
 std::string circuitDefaultText(const std::string& key, const std::string& def) {
     const Value v = racewayDefaults().GETDEFAULT(key, Value(def));
     if (v.isNumber()) return app::OYINIFILE::numberText(v.number());
@@ -92,7 +87,7 @@ CIRCUITINGDIALOG::CIRCUITINGDIALOG(QWidget* owner, bool calledByCad) : CIRCUITIN
     const int style = circuitDefaultNumber("CIRC_STYLE", 1);
     if (!styles_.empty()) styleList.setCurrentItemNo(style >= 1 && style <= styleList.itemCount() ? style : 1);
 
-    const bool us = circuitUsEdition();
+    const bool us = app::isUsEdition();
     get<gui::Edit>("SLEARCHEIGHT").setText(circuitDefaultText("CIRC_ARCHEIGHT", us ? "1.0" : "0.25"));
     const bool left = circuitFlag("CIRC_LEFT", "1");
     get<gui::Button>("RBARCLEFT").setChecked(left);

@@ -7,7 +7,6 @@
 #include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
-#include "app/values/oysetup.h"
 #include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
@@ -20,11 +19,6 @@ namespace tamo::raceways {
 namespace {
 
 constexpr const char* kEnvSection = "ENVELOPE";
-
-bool rwEnvUsEdition() {
-    app::OYSETUP* setup = app::appObject();
-    return setup && setup->_XLUS;
-}
 
 std::string rwEnvDefault(const std::string& key, const std::string& def) {
     const Value v = racewayDefaults().GETDEFAULT(key, Value(def));
@@ -54,7 +48,7 @@ RWENVDIALOG::RWENVDIALOG(QWidget* owner, bool calledByCad) : RWENVWIN(owner, cal
     setClassName("RWENVDIALOG");
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
-    const bool us = rwEnvUsEdition();
+    const bool us = app::isUsEdition();
     showEnvelope({rwEnvDefault("RWENV_WIDTH", us ? "2" : "0.75"), rwEnvDefault("RWENV_HEIGHT", us ? "1" : "0.5"),
                   rwEnvDefault("RWENV_OFFSET", us ? "0" : "0.0")});
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });

@@ -103,8 +103,7 @@ OXLEGDIALOG::OXLEGDIALOG(QWidget* owner, bool calledByCad) : OXLEGWIN(owner, cal
     objects_->GETSYMS(*library_);
     objects_->SYMS2PROPLV(lv, *library_, true);
 
-    const app::OYSETUP* setup = app::appObject();
-    const bool us = setup && setup->_XLUS;
+    const bool us = app::isUsEdition();
     get<gui::Edit>("SLEROW").setText(defaultText("OXLEG_ROW", us ? "4" : "1"));
     get<gui::Edit>("SLECOL").setText(defaultText("OXLEG_COL", us ? "40" : "2"));
     get<gui::Button>("CBNOEXPLODE").setChecked(num::val(defaultText("OXLEG_NOEXPLODE", "1")) != 0);

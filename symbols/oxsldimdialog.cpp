@@ -3,20 +3,12 @@
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/values/oysetup.h"
 #include "app/values/usunits.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
-
-namespace {
-bool sizeDialogImperial() {
-    const auto* setup = app::appObject();
-    return setup && setup->_XLUS;
-}
-}  // namespace
 
 OXSLDIMDIALOG::OXSLDIMDIALOG(QWidget* owner, bool calledByCad, const OXSLSYM& symbol)
     : OXSLDIMWIN(owner, calledByCad), oz_(common::trimSpaces(symbol._XCOZ)) {
@@ -45,7 +37,7 @@ bool OXSLDIMDIALOG::CHECKINPUT() {
     };
     for (const auto& f : fields) {
         auto& edit = get<gui::Edit>(f.name);
-        if (!app::CHECK_REAL_INPUT(edit.text(), 0.001, 999.999, false, sizeDialogImperial())) {
+        if (!app::CHECK_REAL_INPUT(edit.text(), 0.001, 999.999, false, app::isUsEdition())) {
             ERRMSG(f.message);
             edit.setFocus();
             return false;

@@ -3,9 +3,9 @@
 #include <QDialog>
 
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
-#include "app/values/oysetup.h"
 #include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
@@ -34,11 +34,6 @@ PlacementForm alignForm() {
     f.plainChooser = true;
     f.chooserNoLayerQuestion = true;
     return f;
-}
-
-bool alignUsConvention() {
-    const app::OYSETUP* setup = app::appObject();
-    return setup && setup->_XLUS;
 }
 
 }  // namespace
@@ -196,7 +191,7 @@ void SYMALIGN2POINTDIALOG::DISPLAYSYM() {
     get<gui::Edit>("SLEROT").setText(defaultText(p + "_ROT", "0"));
     get<gui::Edit>("SLEOFFSET2DX").setText(lengthShown(defaultText(p + "_2DOFFSETX", "0")));
     auto& y = get<gui::Edit>("SLEOFFSET2DY");
-    if (alignUsConvention())
+    if (app::isUsEdition())
         y.setText(lengthShown(defaultText(p + "_2DOFFSETY", "0.083333")));
     else
         y.setText(defaultText(p + "_2DOFFSETY", "0.2"));

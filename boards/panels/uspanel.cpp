@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "classification/oyobs.h"
@@ -49,11 +50,6 @@ std::shared_ptr<objects::UDAS> attributeDefinitions() {
 }
 
 }  // namespace
-
-bool panelLayoutUs() {
-    const auto* s = app::appObject();
-    return s && s->_XLUS;
-}
 
 bool panelLayoutUk() {
     const auto* s = app::appObject();
@@ -232,7 +228,7 @@ bool USPANEL::READFROMOB(const classification::OYOBPTR& board, classification::O
 }
 
 bool USPANEL::SETUPPANEL(bool read) {
-    if (panelLayoutUs())
+    if (app::isUsEdition())
         SETUPPANELUS(read);
     else if (panelLayoutUk())
         SETUPPANELUK(read);
@@ -288,7 +284,7 @@ int USPANEL::GETOZFROMSLOTNOUS(int slot) { return slot % 2 == 0 ? 100 + slot : s
 int USPANEL::GETOZFROMSLOTNOUK(int slot) { return slot; }
 
 int USPANEL::GETOZFROMSLOTNO(int slot) const {
-    if (panelLayoutUs()) return GETOZFROMSLOTNOUS(slot);
+    if (app::isUsEdition()) return GETOZFROMSLOTNOUS(slot);
     if (panelLayoutUk()) return GETOZFROMSLOTNOUK(slot);
     return -1;
 }

@@ -233,8 +233,8 @@ private:
 };
 using USPANELPTR = std::shared_ptr<USPANEL>;
 
-// Whether the US or the UK slot layout applies in this edition.
-bool panelLayoutUs();
+// Whether the UK slot layout applies in this edition (a US licence has the
+// US layout, app::isUsEdition).
 bool panelLayoutUk();
 
 // Makes the cable manager's panel exports build this model.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/values/appvalues.h"
 #include "boards/panels/uspanel.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -187,7 +188,7 @@ std::vector<PANELLOADSUM> USPANEL::loadSums() const {
 
 std::vector<std::map<std::string, std::string>> USPANEL::sumRows(bool thresholdAware) {
     const auto sums = loadSums();
-    const bool us = panelLayoutUs();
+    const bool us = app::isUsEdition();
     const double third = _XFADDITIONALLOAD / 3.0;
     std::vector<std::map<std::string, std::string>> rows;
     double phaseSum[3] = {0, 0, 0};

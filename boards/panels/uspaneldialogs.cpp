@@ -98,7 +98,7 @@ int USPANELDIALOG::GETSLOTINDEXUS(int row, int list) { return list == 1 ? 2 * ro
 int USPANELDIALOG::GETSLOTINDEXUK(int row, int list) { return list == 1 ? row : row + 21; }
 
 int USPANELDIALOG::GETSLOTINDEX(int row, int list) {
-    if (panelLayoutUs()) return GETSLOTINDEXUS(row, list);
+    if (app::isUsEdition()) return GETSLOTINDEXUS(row, list);
     if (panelLayoutUk()) return GETSLOTINDEXUK(row, list);
     return -1;
 }

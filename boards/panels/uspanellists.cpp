@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "boards/oxvgtypes.h"
 #include "boards/panels/uspanel.h"
@@ -83,7 +84,7 @@ void USPANEL::BUILDLVITEM(const USPANELSLOT& slot, gui::ListView& list, bool us)
 void USPANEL::SLOTS2LVS(gui::ListView& first, gui::ListView& second) const {
     first.deleteAll();
     second.deleteAll();
-    if (panelLayoutUs()) {
+    if (app::isUsEdition()) {
         for (const auto& s : _XASLOTS) BUILDLVITEM(*s, s->_XISLOT % 2 == 1 ? first : second, true);
     } else if (panelLayoutUk()) {
         for (const auto& s : _XASLOTS) BUILDLVITEM(*s, s->_XISLOT <= 21 ? first : second, false);

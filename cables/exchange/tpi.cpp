@@ -17,11 +17,6 @@ namespace tamo::cables {
 
 namespace {
 
-bool tpiUsEdition() {
-    const auto* setup = app::appObject();
-    return setup && setup->_XLUS;
-}
-
 std::int16_t tpiShort(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 std::string tpiInProject(const std::string& file, const char* name) {
@@ -118,7 +113,7 @@ TPICABLEPTR TPICABLES::GETCABLEBYNO(const std::string& number) const {
 
 void TPICIRCUIT::READFROMTPIFILE(app::OYINIFILE& ini, int n) {
     const std::string section = "Circuit_" + std::to_string(n);
-    const bool us = tpiUsEdition();
+    const bool us = app::isUsEdition();
     _XCOZ = ini.GETSTRINGVALUE(section, us ? "ID" : "OZ");
     _XCDESCR = ini.GETSTRINGVALUE(section, "Descr");
     _XSINO = tpiShort(ini.GETINTVALUE(section, "No"));
@@ -151,8 +146,8 @@ bool TPICIRCUIT::SETCABLE(const std::string& type, const std::string& dimension)
 }
 
 void TPICIRCUITS::READFROMTPIFILE(app::OYINIFILE& ini) {
-    const int count = tpiUsEdition() ? ini.GETINTVALUE("DISTRIBUTION", "Circuits")
-                                     : ini.GETINTVALUE("Circuits", "HowMany");
+    const int count = app::isUsEdition() ? ini.GETINTVALUE("DISTRIBUTION", "Circuits")
+                                         : ini.GETINTVALUE("Circuits", "HowMany");
     for (int g = 1; g <= count; ++g) {
         auto circuit = std::make_shared<TPICIRCUIT>();
         circuit->READFROMTPIFILE(ini, g);

@@ -7,7 +7,6 @@
 #include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/exchange/tpi.h"
 #include "cables/oxcm.h"
@@ -21,11 +20,6 @@
 namespace tamo::cables {
 
 namespace {
-
-bool tpiInUs() {
-    const auto* setup = app::appObject();
-    return setup && setup->_XLUS;
-}
 
 // Every "1C" of the dimension made "3C".
 std::string tpiThreeCore(std::string dim) {
@@ -47,7 +41,7 @@ void tpiEmptyAnswer(QWidget* owner, bool us) {
 }  // namespace
 
 bool TPIREADANSWER(QWidget* owner, OXCM& engine, CMEXCHANGEDRAWINGS* drawings) {
-    const bool us = tpiInUs();
+    const bool us = app::isUsEdition();
     auto tpi = std::make_shared<TPI>();
     tpi->READFROMTPIFILE(fs::join(app::currentProjectDirectory(), us ? kTpiUsAnswerFile : kTpiAnswerFile).string());
     if (tpi->_XOCIRCUITS->IHOWMANY() == 0) {

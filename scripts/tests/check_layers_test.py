@@ -77,9 +77,16 @@ class LayerCheck(unittest.TestCase):
             ('a folder whose name begins like a build folder is scanned',
              {'building/up.cpp': UP}, 'low building\nmid\nhigh\n', 1,
              ['building/up.cpp:3: includes high/b.h (building -> high)']),
-            ('unlisted folder warns only',
+            # Its includes would go unjudged: a folder the file does not name fails.
+            ('unnamed folder',
              {'extra/x.h': '', 'extra/x.cpp': UP, 'low/up.cpp': '#include "extra/x.h"\n'},
-             LAYERS, 0, ['warning: not in the layer file: extra']),
+             LAYERS, 1, ['not in the layer file: extra',
+                         '1 folder(s) or part(s) the layer file does not name']),
+            ('a folder of parts without an inner order',
+             {'low/base/b.h': '', 'low/upper/u.h': ''}, LAYERS, 1,
+             ['no inner order for low: . base upper']),
+            ('a folder of its own files and tests needs no order',
+             {'mid/tests/t.cpp': UP}, LAYERS, 0, []),
         ]
         for name, extra, layers, code, expected in cases:
             with self.subTest(name):
@@ -126,12 +133,13 @@ class LayerCheck(unittest.TestCase):
              order, 0, []),
             ('a named sub-folder need not exist', {}, 'low: later base . upper,side\n' + LAYERS,
              0, ['layers in low: later < base < . < upper,side']),
-            ('unnamed sub-folder warns only',
+            ('unnamed sub-folder',
              {'low/extra/x.cpp': '#include "low/upper/u.h"\n',
               'low/base/x.cpp': '#include "low/extra/x.h"\n', 'low/extra/x.h': ''},
-             order, 0, ['warning: not in the inner order of low: extra']),
-            ('unnamed own files warn only', {}, LAYERS + 'low: base upper,side\n', 0,
-             ['warning: not in the inner order of low: .']),
+             order, 1, ['not in the inner order of low: extra',
+                        '1 folder(s) or part(s) the layer file does not name']),
+            ('unnamed own files', {}, LAYERS + 'low: base upper,side\n', 1,
+             ['not in the inner order of low: .']),
             ('a named own file stands on top',
              {'low/install.cpp': '#include "low/upper/u.h"\n#include "low/base/b.h"\n'},
              LAYERS + 'low: base . upper,side install.cpp\n', 0,
@@ -262,9 +270,9 @@ class LayerCheck(unittest.TestCase):
         files = {'p/p.h': '', 'q/q.h': '', 'r/r.h': '#include "q/q.h"\n',
                  'a/x/x.h': '', 'a/y/y.h': '#include "a/x/x.h"\n'}
         cases = [
-            ('one way between folders', {'q/q.cpp': '#include "p/p.h"\n'}, 'p q r\n', 0, []),
+            ('one way between folders', {'q/q.cpp': '#include "p/p.h"\n'}, 'p q r\na\na: x,y\n', 0, []),
             ('both ways between folders',
-             {'q/q.cpp': '#include "p/p.h"\n', 'p/p.cpp': '#include "q/q.h"\n'}, 'p q r\n', 1,
+             {'q/q.cpp': '#include "p/p.h"\n', 'p/p.cpp': '#include "q/q.h"\n'}, 'p q r\na\na: x,y\n', 1,
              ['both ways on one layer: p <-> q']),
             ('one way between parts', {}, 'p q r\na\na: x,y\n', 0, []),
             ('both ways between parts', {'a/x/x.cpp': '#include "a/y/y.h"\n'},
@@ -341,8 +349,8 @@ class LayerCheck(unittest.TestCase):
              ['a/g/mid.cpp:1: includes a/g/other.h (a/g: mid -> .)']),
             ('the outer order still judges', {'a/g/other.cpp': '#include "a/h/h.h"\n'}, order, 1,
              ['a/g/other.cpp:1: includes a/h/h.h (a: g -> h)']),
-            ('unnamed file warns', {'a/g/new.h': ''}, order.replace(' . ', ' '), 0,
-             ['warning: not in the inner order of a/g: .']),
+            ('unnamed own files of a deeper folder', {'a/g/new.h': ''}, order.replace(' . ', ' '), 1,
+             ['not in the inner order of a/g: .']),
         ]
         for name, extra, layers, code, expected in cases:
             with self.subTest(name):

@@ -655,7 +655,11 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
             _exit(1);
         }
         ASSERT_EQ(started.receive(), 's');
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 8 * round));
+        // The kill lands after some hundreds of records, whatever the load:
+        // on either side of a flush, between a record and the next.
+        const int before = 1 + 130 * round;
+        for (int waited = 0; committed->load() < before && waited < 10000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::kill(pid, SIGKILL);
         waitChild(pid);
         const int kept = committed->load();
