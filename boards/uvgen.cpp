@@ -336,7 +336,7 @@ struct UVMANDIALOG::PagePrep {
 
     // The circuit's terminal label: its number, or with the simple labelling the busbar's name before it.
     std::string circuitLabel(const classification::OYOBPTR& item, int level) const {
-        const std::string number = std::to_string(static_cast<long long>(db->getNumber("STRKRNR")));
+        std::string number = std::to_string(static_cast<long long>(db->getNumber("STRKRNR")));
         if (set._XSIKLEMMENBEZ != OXVSETTINGS::KKLEMMENBEZ_SIMPLE) return number;
         const std::string name = item ? (level == 1 ? item->_XCSHORTCUT : item->_XCDESCR) : std::string();
         return common::trimSpaces(name) + set._XCGROUPSEP + number;
@@ -612,7 +612,7 @@ struct UVMANDIALOG::JobFile {
     // The page's busbar as the value of both busbar attributes; the busbar comes back.
     std::string storeBusbar(const std::string& s) {
         const auto item = dlg.obs_->SEEKOB(s);
-        const std::string busbar = item ? item->_XCSHORTCUT : std::string();
+        std::string busbar = item ? item->_XCSHORTCUT : std::string();
         for (int code : {attcode::KBUSBAR1, attcode::KBUSBAR2}) {
             OXATTRIB a(std::to_string(code), busbar);
             a._XSIATTCODE = code;
