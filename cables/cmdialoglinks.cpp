@@ -26,11 +26,11 @@ void OXPANELEXPORT::CLEANUPTEMP(bool) {}
 IEDSAPXIDATA::~IEDSAPXIDATA() = default;
 void IEDSAPXIDATA::PXIWIRESIZE(const std::string&, const std::string&, const std::string&) {}
 
-USPANEL::~USPANEL() = default;
-bool USPANEL::READFROMOB(const classification::OYOB&, classification::OYOBS&) { return true; }
-bool USPANEL::SETUPPANEL(bool) { return true; }
-bool USPANEL::CALC(bool) { return true; }
-bool USPANEL::PXIOUT() { return true; }
+PanelSchedule::~PanelSchedule() = default;
+bool PanelSchedule::READFROMOB(const classification::OYOB&, classification::OYOBS&) { return true; }
+bool PanelSchedule::SETUPPANEL(bool) { return true; }
+bool PanelSchedule::CALC(bool) { return true; }
+bool PanelSchedule::PXIOUT() { return true; }
 
 namespace {
 
@@ -51,7 +51,7 @@ CMDIALOGLINKS cmBuiltInLinks() {
     };
     l.AMTECHOUT = [](QWidget* o, OXCM&, const Value&) { return cmNotAvailable(o); };
     l.makeEdsaClient = [] { return std::make_unique<IEDSAPXIDATA>(); };
-    l.makeUsPanel = [](std::shared_ptr<OXCM> engine) { return std::make_unique<USPANEL>(std::move(engine)); };
+    l.makeUsPanel = [](std::shared_ptr<OXCM> engine) { return std::make_unique<PanelSchedule>(std::move(engine)); };
     l.structureItemMode = [](classification::OBITEMDIALOG&) { return true; };
     l.structureClient = [](classification::OYOBS&) {
         classification::OBDIALOGCLIENT client;

@@ -72,10 +72,10 @@ public:
 };
 
 // The panel schedule model of one board. The built-in writes nothing.
-class USPANEL {
+class PanelSchedule {
 public:
-    explicit USPANEL(std::shared_ptr<OXCM> engine) : engine_(std::move(engine)) {}
-    virtual ~USPANEL();
+    explicit PanelSchedule(std::shared_ptr<OXCM> engine) : engine_(std::move(engine)) {}
+    virtual ~PanelSchedule();
     virtual bool READFROMOB(const classification::OYOB& board, classification::OYOBS& tree);
     virtual bool SETUPPANEL(bool flag);
     virtual bool CALC(bool flag);
@@ -109,7 +109,7 @@ struct CMDIALOGLINKS {
         PXIOUT;
     std::function<CmAnswer(QWidget*, OXCM&, const Value& selected)> AMTECHOUT;
     std::function<std::unique_ptr<IEDSAPXIDATA>()> makeEdsaClient;
-    std::function<std::unique_ptr<USPANEL>(std::shared_ptr<OXCM>)> makeUsPanel;
+    std::function<std::unique_ptr<PanelSchedule>(std::shared_ptr<OXCM>)> makeUsPanel;
     // The explorer's item dialogs on the cabling structure, labelled as the
     // distribution manager names boards and circuits; the built-in keeps the
     // dialog's own labels.

@@ -248,7 +248,7 @@ public:
     std::string _XCSEEKLINE;
     std::vector<std::pair<std::string, std::string>> _XAREFERENCEDLEVELS;
     std::string _XCCABLENOMACRO;
-    std::unique_ptr<common::RWPROMPT> _XORWPROMPT;
+    std::unique_ptr<common::RacewayPrompts> _XORWPROMPT;
     std::vector<std::vector<std::string>> _XAPARAMETER;
 
     // Rows the last operations left unchanged because their lock was refused

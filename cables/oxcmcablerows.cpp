@@ -137,8 +137,8 @@ OXCMCABLE& OXCMCABLE::CLIENTS2LV(gui::ListView& lv) {
 
 bool OXCMCABLE::TR2LV(gui::ListView& lv, int& select) const {
     lv.deleteAll();
-    std::unique_ptr<common::RWPROMPT> ownPrompt;
-    const common::RWPROMPT* prompt = _XOCM ? _XOCM->_XORWPROMPT.get() : nullptr;
+    std::unique_ptr<common::RacewayPrompts> ownPrompt;
+    const common::RacewayPrompts* prompt = _XOCM ? _XOCM->_XORWPROMPT.get() : nullptr;
     for (const auto& tr : _XATROBJECTS) {
         if (!tr) continue;
         gui::ListViewItem row;

@@ -3,7 +3,7 @@
 namespace tamo::common {
 
 namespace {
-class NoRwPrompt final : public RWPROMPT {
+class NoRwPrompt final : public RacewayPrompts {
 public:
     std::string GETSYSTEMDESCRBYID(int) const override { return {}; }
     std::string GETPARTDESCRBYTAG(const std::string&) const override { return {}; }
@@ -15,7 +15,7 @@ RwPromptMaker& maker() {
 }
 }  // namespace
 
-std::unique_ptr<RWPROMPT> makeRwPrompt() {
+std::unique_ptr<RacewayPrompts> makeRwPrompt() {
     if (maker()) {
         if (auto prompt = maker()()) return prompt;
     }

@@ -9,19 +9,19 @@
 
 namespace tamo::common {
 
-class RWPROMPT {
+class RacewayPrompts {
 public:
-    virtual ~RWPROMPT() = default;
+    virtual ~RacewayPrompts() = default;
     // The description of the raceway system with that id, empty when none has it.
     virtual std::string GETSYSTEMDESCRBYID(int id) const = 0;
     // The description of the fitting with that tag, empty when none has it.
     virtual std::string GETPARTDESCRBYTAG(const std::string& tag) const = 0;
 };
 
-using RwPromptMaker = std::function<std::unique_ptr<RWPROMPT>()>;
+using RwPromptMaker = std::function<std::unique_ptr<RacewayPrompts>()>;
 
 // Loads the prompt texts through the installed maker (never null).
-std::unique_ptr<RWPROMPT> makeRwPrompt();
+std::unique_ptr<RacewayPrompts> makeRwPrompt();
 void setRwPromptMaker(RwPromptMaker maker);
 
 }  // namespace tamo::common

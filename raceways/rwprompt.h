@@ -34,7 +34,7 @@ public:
     std::string _XCDESCR;
 };
 
-class RWPROMPT final : public common::RWPROMPT {
+class RWPROMPT final : public common::RacewayPrompts {
 public:
     // The application's master-data folder.
     RWPROMPT();

@@ -20,7 +20,7 @@ class ListView;
 
 namespace tamo::results {
 
-struct ZUVMASSEN;
+struct TakeOffErrorsOwner;
 
 // What an opener offers the output dialog: its report list and its window
 // (taken out of the topmost band while Excel comes to the front).
@@ -36,7 +36,7 @@ public:
     // numbers of the register list.
     virtual const gui::ListView* OLV() const { return nullptr; }
     // The take-off engine of the take-off dialog.
-    virtual const ZUVMASSEN* OMASSEN() const { return nullptr; }
+    virtual const TakeOffErrorsOwner* OMASSEN() const { return nullptr; }
     // The AFL table the AFL list dialog holds open, in its own order.
     virtual app::OXDBSERVER* ODB() const { return nullptr; }
     // Whether the register list shows internal drawing numbers.

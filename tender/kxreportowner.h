@@ -15,7 +15,7 @@ class OYOBS;
 
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
-class KXREVS;
+class ProjectRevisions;
 class LV;
 class LVNACHL;
 class LVTITEL;
@@ -31,7 +31,7 @@ class KXREPORTOWNER : public tamo::Object {
 public:
     virtual QWidget* reportOwnerWindow() = 0;
     virtual KXREPORTS* OREPORTS() = 0;
-    virtual std::shared_ptr<KXREVS> OREVS() = 0;
+    virtual std::shared_ptr<ProjectRevisions> OREVS() = 0;
     virtual std::shared_ptr<KXPROJEKTANGABEN> OPA() = 0;
     virtual std::shared_ptr<OZMASKE> OOZMASKE() = 0;
     virtual std::shared_ptr<LVNACHL> ONACHL() = 0;

@@ -13,7 +13,7 @@ constexpr std::size_t kInvoiceNumber = 17;
 
 }  // namespace
 
-KXXL& KXXL::HEADER(const KXPROJEKTANGABEN& project, const KXREVS& revisions, long takeOffSheet,
+KXXL& KXXL::HEADER(const KXPROJEKTANGABEN& project, const ProjectRevisions& revisions, long takeOffSheet,
                    const std::string& textB, const std::string& textD, long firstTakeOff, long lastTakeOff,
                    const std::string& title) {
     LOADHEADERCACHE();

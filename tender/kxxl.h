@@ -10,7 +10,7 @@
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class KXREVS;
+class ProjectRevisions;
 
 class KXXL : public app::OXXL {
 public:
@@ -20,8 +20,9 @@ public:
     // "$PN$", "$PB$", "$BN$", "$RN$", "$AUFM$", "$B$", "$D$", "$AVON$",
     // "$ABIS$" and "$BS$". "$RN$" is the invoice number of the current
     // revision, empty when the list passed does not hold it.
-    KXXL& HEADER(const KXPROJEKTANGABEN& project, const KXREVS& revisions, long takeOffSheet, const std::string& textB,
-                 const std::string& textD, long firstTakeOff, long lastTakeOff, const std::string& title = {});
+    KXXL& HEADER(const KXPROJEKTANGABEN& project, const ProjectRevisions& revisions, long takeOffSheet,
+                 const std::string& textB, const std::string& textD, long firstTakeOff, long lastTakeOff,
+                 const std::string& title = {});
     // "$PA$", "$PN$", "$PB$", "$BN$", "$D$", "$T$", header by header.
     KXXL& APHEADER(const KXPROJEKTANGABEN& project, const std::string& textD, const std::string& title);
     // "$PA$", "$PN$", "$PB$", "$BN$", "$DV$", "$DB$" (dates in the program's

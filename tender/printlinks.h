@@ -16,7 +16,7 @@ class Object;
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class KXREVS;
+class ProjectRevisions;
 class LV;
 class LVNACHL;
 class LVTITEL;
@@ -28,7 +28,7 @@ public:
     // The window's error line: progress texts and why a print was refused.
     virtual void ERRMSG(const std::string& text) = 0;
     // The project's revision list; null when the window has none.
-    virtual const KXREVS* OREVS() = 0;
+    virtual const ProjectRevisions* OREVS() = 0;
 };
 
 // One print as a window asks for it: the window and its revision's tables.

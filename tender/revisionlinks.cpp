@@ -14,7 +14,7 @@ RevisionLinks*& installedRevisionLinks() {
 
 // The built-in list: the records of the table that carry a revision number,
 // read in a shared open that lasts only while they are read.
-class BuiltinRevs : public KXREVS {
+class BuiltinRevs : public ProjectRevisions {
 public:
     explicit BuiltinRevs(const std::string& file) {
         app::OXDBSERVERPTR db;
@@ -52,31 +52,33 @@ public:
 
 }  // namespace
 
-int KXREVS::revisionAt(std::size_t i) const {
+int ProjectRevisions::revisionAt(std::size_t i) const {
     if (i >= AREVS.size() || AREVS[i].size() < 3 || !AREVS[i][2].isNumber()) return 0;
     return static_cast<int>(AREVS[i][2].number());
 }
 
-int KXREVS::GETREVINDEX(int revision) const {
+int ProjectRevisions::GETREVINDEX(int revision) const {
     for (std::size_t i = 0; i < AREVS.size(); ++i)
         if (revisionAt(i) == revision) return static_cast<int>(i) + 1;
     return 0;
 }
 
-KXREVENTRY KXREVS::GETREV(int position) const {
+KXREVENTRY ProjectRevisions::GETREV(int position) const {
     if (position < 1 || static_cast<std::size_t>(position) > AREVS.size()) return {};
     return AREVS[static_cast<std::size_t>(position) - 1];
 }
 
-int KXREVS::ADDREV(int, const std::string&, int, const std::string&, double, bool, const std::string&) { return 0; }
-bool KXREVS::COPYREVFILES(const std::string&, int, const std::string&, int) { return false; }
-bool KXREVS::DELETEREVFILES(const std::string&, int) { return false; }
-void KXREVS::SETUPTV(gui::TreeView&) {}
-void KXREVS::REVS2TV(gui::TreeView&, bool, int) {}
+int ProjectRevisions::ADDREV(int, const std::string&, int, const std::string&, double, bool, const std::string&) {
+    return 0;
+}
+bool ProjectRevisions::COPYREVFILES(const std::string&, int, const std::string&, int) { return false; }
+bool ProjectRevisions::DELETEREVFILES(const std::string&, int) { return false; }
+void ProjectRevisions::SETUPTV(gui::TreeView&) {}
+void ProjectRevisions::REVS2TV(gui::TreeView&, bool, int) {}
 
 RevisionLinks::~RevisionLinks() = default;
 
-std::unique_ptr<KXREVS> RevisionLinks::makeRevs(QWidget*, const std::string& revsFile, const std::string&) {
+std::unique_ptr<ProjectRevisions> RevisionLinks::makeRevs(QWidget*, const std::string& revsFile, const std::string&) {
     return std::make_unique<BuiltinRevs>(revsFile);
 }
 

@@ -30,9 +30,9 @@ using KXREVENTRY = std::vector<Value>;
 constexpr int kRevEntrySize = 21;
 
 // The revision list of a project.
-class KXREVS {
+class ProjectRevisions {
 public:
-    virtual ~KXREVS() = default;
+    virtual ~ProjectRevisions() = default;
     // The revision number of entry i (0-based).
     int revisionAt(std::size_t i) const;
     // The 1-based position of a revision number in the list, 0 when absent.
@@ -67,8 +67,8 @@ class RevisionLinks {
 public:
     virtual ~RevisionLinks();
     // The list of `revsFile` (full path); status -1 when it cannot be opened.
-    virtual std::unique_ptr<KXREVS> makeRevs(QWidget* owner, const std::string& revsFile,
-                                             const std::string& projectDir);
+    virtual std::unique_ptr<ProjectRevisions> makeRevs(QWidget* owner, const std::string& revsFile,
+                                                       const std::string& projectDir);
     // {ID, description, group type, token, empty} per group; false, groups
     // untouched, when the groups cannot be read.
     virtual bool KXMANGETGROUPS(std::vector<std::vector<Value>>& groups);

@@ -150,7 +150,7 @@ std::vector<objects::UDAPTR> USPANELSLOT::BUILDUDAS() const {
 
 // ---- the panel ------------------------------------------------------------------------------------------
 
-USPANEL::USPANEL(std::shared_ptr<cables::OXCM> engine) : cables::USPANEL(engine), _XOCMENGINE(std::move(engine)) {
+USPANEL::USPANEL(std::shared_ptr<cables::OXCM> engine) : cables::PanelSchedule(engine), _XOCMENGINE(std::move(engine)) {
     const auto* s = app::appObject();
     const std::string file = fs::join(s ? s->CSOFT2() : std::string(), kPanelIni).string();
     _XOPANELINI = std::make_unique<app::OYINIFILE>(file);
@@ -500,7 +500,7 @@ void USPANEL::STOREPANELID(classification::OYOB& item, objects::UDAS& list, bool
 
 void installPanelSchedules() {
     cables::CMDIALOGLINKS links = cables::cmDialogLinks();
-    links.makeUsPanel = [](std::shared_ptr<cables::OXCM> engine) -> std::unique_ptr<cables::USPANEL> {
+    links.makeUsPanel = [](std::shared_ptr<cables::OXCM> engine) -> std::unique_ptr<cables::PanelSchedule> {
         return std::make_unique<USPANEL>(std::move(engine));
     };
     cables::setCmDialogLinks(std::move(links));

@@ -124,7 +124,7 @@ struct PANELLOADSUM {
     double a = 0.0, b = 0.0, c = 0.0;
 };
 
-class USPANEL : public cables::USPANEL {
+class USPANEL : public cables::PanelSchedule {
 public:
     // INIT: keeps the engine (may be empty) and reads "UDAPANEL.INI".
     explicit USPANEL(std::shared_ptr<cables::OXCM> engine);

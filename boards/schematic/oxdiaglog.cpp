@@ -136,11 +136,11 @@ bool OXDIAGLOG::LAUNCHDIALOG(QWidget* owner, bool flag) {
 }
 
 bool OXDIAGLOG::SHOWOBJECT(QWidget* owner, const OXDIAGLOGEVENT& event) {
-    if (!vis_) vis_ = std::make_unique<RVVIS>();
+    if (!vis_) vis_ = std::make_unique<VisualisationList>();
     vis_->REINIT();
     vis_->ADDVISDATA(event.visualisationRecord());
     vis_->SORT();
-    RVVISDIALOG dlg(owner, false, *vis_);
+    VisualisationDialog dlg(owner, false, *vis_);
     dlg.CAPTION("Diagram / Gehe zu");
     dlg.SHOW();
     return true;

@@ -21,7 +21,7 @@ class OXIOBJECT;
 
 namespace tamo::boards::schematic {
 
-class RVVIS;
+class VisualisationList;
 
 // One entry as the dialog lists it.
 class OXDIAGLOGEVENT {
@@ -77,7 +77,7 @@ private:
     };
     std::vector<Entry> memory_;
     std::unique_ptr<gui::ImageList> images_;
-    std::unique_ptr<RVVIS> vis_;
+    std::unique_ptr<VisualisationList> vis_;
 };
 
 class OXDIAGLOGWIN : public app::_OXBASEDIALOG {

@@ -24,16 +24,16 @@ std::string rvVisBlockDrawing(const std::string& block) {
 
 void setRvVisLinks(RVVISLINKS links) { rvVisLinksSlot() = std::move(links); }
 
-RVVIS::RVVIS() {
+VisualisationList::VisualisationList() {
     if (rvVisLinksSlot().init) rvVisLinksSlot().init(*this);
 }
 
-bool RVVIS::REINIT() {
+bool VisualisationList::REINIT() {
     blocks_.clear();
     return true;
 }
 
-bool RVVIS::ADDVISDATA(const std::string& text) {
+bool VisualisationList::ADDVISDATA(const std::string& text) {
     std::string block;
     for (const std::string& line : common::MEMO2ARRAYCRLF(text)) {
         block += line + "\r\n";
@@ -45,17 +45,17 @@ bool RVVIS::ADDVISDATA(const std::string& text) {
     return true;
 }
 
-bool RVVIS::SORT() {
+bool VisualisationList::SORT() {
     std::stable_sort(blocks_.begin(), blocks_.end(), [](const std::string& a, const std::string& b) {
         return rvVisBlockDrawing(a) < rvVisBlockDrawing(b);
     });
     return true;
 }
 
-RVVISDIALOG::RVVISDIALOG(QWidget* owner, bool calledByCad, RVVIS& list)
+VisualisationDialog::VisualisationDialog(QWidget* owner, bool calledByCad, VisualisationList& list)
     : owner_(owner), calledByCad_(calledByCad), list_(list) {}
 
-void RVVISDIALOG::SHOW() {
+void VisualisationDialog::SHOW() {
     if (rvVisLinksSlot().show)
         rvVisLinksSlot().show(owner_, calledByCad_, list_, caption_);
     else

@@ -13,9 +13,9 @@ namespace tamo::boards::schematic {
 
 // The object list of the visualisation: records made of blocks (a tag line,
 // value lines, "[ENDOBJECT]"), kept per drawing.
-class RVVIS {
+class VisualisationList {
 public:
-    RVVIS();
+    VisualisationList();
     bool REINIT();
     // Adds the blocks of a text.
     bool ADDVISDATA(const std::string& text);
@@ -29,9 +29,9 @@ private:
 };
 
 // The visualisation dialog for such a list.
-class RVVISDIALOG {
+class VisualisationDialog {
 public:
-    RVVISDIALOG(QWidget* owner, bool calledByCad, RVVIS& list);
+    VisualisationDialog(QWidget* owner, bool calledByCad, VisualisationList& list);
     void CAPTION(const std::string& caption) { caption_ = caption; }
     const std::string& CAPTION() const { return caption_; }
     void SHOW();
@@ -39,14 +39,14 @@ public:
 private:
     QWidget* owner_;
     bool calledByCad_;
-    RVVIS& list_;
+    VisualisationList& list_;
     std::string caption_;
 };
 
 struct RVVISLINKS {
     // Creating the list reads the project's drawing list.
-    std::function<void(RVVIS&)> init;
-    std::function<void(QWidget* owner, bool calledByCad, RVVIS& list, const std::string& caption)> show;
+    std::function<void(VisualisationList&)> init;
+    std::function<void(QWidget* owner, bool calledByCad, VisualisationList& list, const std::string& caption)> show;
 };
 // Empty members fall back to the built-ins.
 void setRvVisLinks(RVVISLINKS links);

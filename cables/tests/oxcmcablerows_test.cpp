@@ -147,7 +147,7 @@ TEST_F(CableRows, RacewayRowsAndTheRowSelected) {
     EXPECT_EQ(lv.text(2, "TR_LENGTH"), "2.25");
     EXPECT_EQ(lv.text(2, "TR_PART"), "");  // no drawing object: the length only
     // A segment with its drawing object: system and fitting through the engine's raceway texts.
-    struct Prompt : tamo::common::RWPROMPT {
+    struct Prompt : tamo::common::RacewayPrompts {
         std::string GETSYSTEMDESCRBYID(int id) const override { return "System " + std::to_string(id); }
         std::string GETPARTDESCRBYTAG(const std::string& tag) const override { return "Teil " + tag; }
     };

@@ -142,7 +142,8 @@ private:
 void installRvVis() {
     symbols::setSymbolVisFactory([] { return std::make_shared<RvVisClashData>(); });
     boards::schematic::setRvVisLinks(
-        {nullptr, [](QWidget* owner, bool calledByCad, boards::schematic::RVVIS& list, const std::string& caption) {
+        {nullptr,
+         [](QWidget* owner, bool calledByCad, boards::schematic::VisualisationList& list, const std::string& caption) {
              RVVIS data;
              for (const std::string& block : list.blocks()) data.ADDVISDATA(block);
              data.SORT();

@@ -40,7 +40,7 @@ public:
     RvNavReportOwner(RVNAVDIALOG& dialog) : dialog_(dialog) {}
     QWidget* reportOwnerWindow() override { return dialog_.window(); }
     tender::reports::KXREPORTS* OREPORTS() override { return dialog_.OREPORTS(); }
-    std::shared_ptr<tender::KXREVS> OREVS() override { return dialog_.OREVS(); }
+    std::shared_ptr<tender::ProjectRevisions> OREVS() override { return dialog_.OREVS(); }
     std::shared_ptr<tender::KXPROJEKTANGABEN> OPA() override { return dialog_.ONAV()->OPA(); }
     std::shared_ptr<tender::OZMASKE> OOZMASKE() override { return dialog_.ONAV()->OOZMASKE(); }
     std::shared_ptr<tender::LVNACHL> ONACHL() override { return dialog_.ONAV()->ONACHL(); }
@@ -108,7 +108,8 @@ RVNAVDIALOG::RVNAVDIALOG(QWidget* owner) : RVNAVWIN(owner) {
         _XSIRC = -1;
         return;
     }
-    const std::string dir = app::currentProjectDirectory();
+    // A copy: the project may change while the dialog runs.
+    const std::string dir = app::currentProjectDirectory();  // NOLINT(performance-unnecessary-copy-initialization)
     auto revs = std::make_shared<tender::revisions::KXREVS>(window(),
                                                             (std::filesystem::path(dir) / "KXREVS.DBF").string(), dir);
     if (revs->_XSIRC != 0) {

@@ -17,7 +17,7 @@ namespace tamo::gui {
 class ImageList;
 }
 namespace tamo::tender {
-class KXREVS;
+class ProjectRevisions;
 namespace reports {
 class KXREPORTS;
 class KXREPORTOWNER;
@@ -66,7 +66,7 @@ public:
 
     RVNAV* ONAV() const { return nav_.get(); }
     tender::reports::KXREPORTS* OREPORTS() const { return reports_.get(); }
-    std::shared_ptr<tender::KXREVS> OREVS() const { return revs_; }
+    std::shared_ptr<tender::ProjectRevisions> OREVS() const { return revs_; }
 
     void DISPATCHLVS(const std::string& listName) override;
     void LISTBOXSELECT();
@@ -102,7 +102,7 @@ private:
 
     std::unique_ptr<RVNAV> nav_;
     std::shared_ptr<tender::reports::KXREPORTS> reports_;
-    std::shared_ptr<tender::KXREVS> revs_;
+    std::shared_ptr<tender::ProjectRevisions> revs_;
     std::unique_ptr<RVNAVSEEK> seek_;
     std::unique_ptr<RVNAVTABNAVOB3DIALOG> navOb3_;
     std::unique_ptr<RVNAVTABNAVSPECSDIALOG> navSpecs_;

@@ -17,7 +17,7 @@ constexpr const char* kZuvIniMissing = "TAMO_NIL";
 
 }  // namespace
 
-ZUVSETTINGS::ZUVSETTINGS(const std::string& folder) {
+TakeOffSettings::TakeOffSettings(const std::string& folder) {
     const std::string path = profile::getString(folder + "/OXZUV.INI", "IGL", "Path", kZuvIniMissing);
     if (path == kZuvIniMissing || path.empty()) return;
     // The settings may name the file in the Windows form.
@@ -26,7 +26,7 @@ ZUVSETTINGS::ZUVSETTINGS(const std::string& folder) {
     if (std::filesystem::is_regular_file(file, ec)) _XCIGLFILE = file;
 }
 
-std::string ZUVSETTINGS::CIGLFILEDBF() const {
+std::string TakeOffSettings::CIGLFILEDBF() const {
     if (_XCIGLFILE.empty()) return {};
     std::filesystem::path p(_XCIGLFILE);
     return (p.parent_path() / p.stem()).string() + "CAD.TMP";

@@ -12,12 +12,12 @@
 namespace tamo::editions {
 
 // The customer edition's settings of a project folder.
-class ZUVSETTINGS {
+class TakeOffSettings {
 public:
     // Reads "OXZUV.INI" of the folder, [IGL] "Path"; the IGL file is kept
     // only when it exists.
-    explicit ZUVSETTINGS(const std::string& folder);
-    virtual ~ZUVSETTINGS() = default;
+    explicit TakeOffSettings(const std::string& folder);
+    virtual ~TakeOffSettings() = default;
     // The IGL table: the IGL file without its extension + "CAD.TMP"; empty
     // without an IGL file.
     virtual std::string CIGLFILEDBF() const;
@@ -26,7 +26,7 @@ public:
 
 protected:
     // For the full settings class, which reads the file itself.
-    ZUVSETTINGS() = default;
+    TakeOffSettings() = default;
 };
 
 class TakeoffLinks {
@@ -36,8 +36,8 @@ public:
     virtual std::unique_ptr<drawings::ZV> makeZl(const std::string& /*projectFolder*/) {
         return std::make_unique<drawings::ZV>();
     }
-    virtual std::unique_ptr<ZUVSETTINGS> makeZuvSettings(const std::string& folder) {
-        return std::make_unique<ZUVSETTINGS>(folder);
+    virtual std::unique_ptr<TakeOffSettings> makeZuvSettings(const std::string& folder) {
+        return std::make_unique<TakeOffSettings>(folder);
     }
 };
 

@@ -47,7 +47,7 @@ private:
     std::vector<std::pair<std::string, std::string>> names_;
 };
 
-class ZUVMASSEN : public results::ZUVMASSEN {
+class ZUVMASSEN : public results::TakeOffErrorsOwner {
 public:
     // Opens the drawing register, recreates the work and result tables,
     // reads the marked drawings and the symbol names; status -1 when the

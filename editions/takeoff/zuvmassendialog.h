@@ -50,7 +50,7 @@ public:
     const data::OXREPORTS* OREPORTS() const override { return reports_.get(); }
     QWidget* ownerWindow() const override;
     const gui::ListView* OLV() const override;
-    const results::ZUVMASSEN* OMASSEN() const override { return massen_.get(); }
+    const results::TakeOffErrorsOwner* OMASSEN() const override { return massen_.get(); }
     ZUVMASSEN* engine() const { return massen_.get(); }
     const std::vector<drawings::OXDWGPTR>& selectedDrawings() const { return selected_; }
     bool internalNumbers() const;

@@ -67,7 +67,8 @@ void ZUVIGLCODESDIALOG::refill() {
 }
 
 void ZUVIGLCODESDIALOG::PBLINK() {
-    const std::string project = app::currentProjectDirectory();
+    // A copy: the project may change while the dialog runs.
+    const std::string project = app::currentProjectDirectory();  // NOLINT(performance-unnecessary-copy-initialization)
     const std::string linked = settings_->_XCIGLFILE;
     app::OXMFCOPENDIALOG dlg(app::handleOf(window()), linked.empty() ? std::string("*.IGL") : linked);
     dlg.CAPTION(app::_T("IGL-Datei verbinden"));
@@ -122,7 +123,7 @@ namespace {
 class ZuvIglTakeoffLinks : public TakeoffLinks {
 public:
     std::unique_ptr<drawings::ZV> makeZl(const std::string&) override { return std::make_unique<drawings::ZL>(); }
-    std::unique_ptr<editions::ZUVSETTINGS> makeZuvSettings(const std::string& folder) override {
+    std::unique_ptr<editions::TakeOffSettings> makeZuvSettings(const std::string& folder) override {
         return std::make_unique<ZUVSETTINGS>(folder);
     }
 };

@@ -9,7 +9,7 @@
 
 namespace tamo::editions::zuv {
 
-class ZUVSETTINGS : public editions::ZUVSETTINGS {
+class ZUVSETTINGS : public editions::TakeOffSettings {
 public:
     // Reads the settings of the folder (INIT).
     explicit ZUVSETTINGS(const std::string& folder);

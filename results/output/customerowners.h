@@ -52,7 +52,7 @@ public:
 };
 
 // The take-off engine as far as its output reads it.
-struct ZUVMASSEN {
+struct TakeOffErrorsOwner {
     ZUVMASSENERRORS _XOERRORS;
 };
 

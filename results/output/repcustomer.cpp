@@ -154,7 +154,7 @@ bool writeTakeOff(const data::OXREPORT& report, const OXREPORTSOWNER& owner, Rep
     xl->SWITCH(3);
     row = report._XISTARTROW;
     group.clear();
-    if (const ZUVMASSEN* takeOff = owner.OMASSEN()) {
+    if (const TakeOffErrorsOwner* takeOff = owner.OMASSEN()) {
         const ZUVMASSENERRORS& errors = takeOff->_XOERRORS;
         for (long n = 1; n <= errors.IHOWMANY(); ++n) {
             const ZUVMASSENERROR* error = errors.GETERRORBYINDEX(n);

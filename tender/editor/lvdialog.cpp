@@ -902,10 +902,10 @@ namespace {
 // The editor's objects as the report dialog and its writers reach them.
 class EditorReportOwner : public reports::KXREPORTOWNER {
 public:
-    EditorReportOwner(QWidget* window, std::shared_ptr<reports::KXREPORTS> reports, std::shared_ptr<KXREVS> revs,
-                      std::shared_ptr<KXPROJEKTANGABEN> pa, std::shared_ptr<OZMASKE> mask,
-                      std::shared_ptr<LVNACHL> nachl, std::shared_ptr<LV> lv, std::shared_ptr<LVTITEL> titel,
-                      std::shared_ptr<MASSEN> massen)
+    EditorReportOwner(QWidget* window, std::shared_ptr<reports::KXREPORTS> reports,
+                      std::shared_ptr<ProjectRevisions> revs, std::shared_ptr<KXPROJEKTANGABEN> pa,
+                      std::shared_ptr<OZMASKE> mask, std::shared_ptr<LVNACHL> nachl, std::shared_ptr<LV> lv,
+                      std::shared_ptr<LVTITEL> titel, std::shared_ptr<MASSEN> massen)
         : window_(window),
           reports_(std::move(reports)),
           revs_(std::move(revs)),
@@ -917,7 +917,7 @@ public:
           massen_(std::move(massen)) {}
     QWidget* reportOwnerWindow() override { return window_; }
     reports::KXREPORTS* OREPORTS() override { return reports_.get(); }
-    std::shared_ptr<KXREVS> OREVS() override { return revs_; }
+    std::shared_ptr<ProjectRevisions> OREVS() override { return revs_; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa_; }
     std::shared_ptr<OZMASKE> OOZMASKE() override { return mask_; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nachl_; }
@@ -928,7 +928,7 @@ public:
 private:
     QWidget* window_;
     std::shared_ptr<reports::KXREPORTS> reports_;
-    std::shared_ptr<KXREVS> revs_;
+    std::shared_ptr<ProjectRevisions> revs_;
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
     std::shared_ptr<OZMASKE> mask_;
     std::shared_ptr<LVNACHL> nachl_;
@@ -982,13 +982,14 @@ namespace {
 // The print job's view of the editor: its error line and revision list.
 class EditorPrintOwner : public LVPOWNER {
 public:
-    EditorPrintOwner(LVDIALOG& editor, std::shared_ptr<KXREVS> revs) : editor_(editor), revs_(std::move(revs)) {}
+    EditorPrintOwner(LVDIALOG& editor, std::shared_ptr<ProjectRevisions> revs)
+        : editor_(editor), revs_(std::move(revs)) {}
     void ERRMSG(const std::string& text) override { editor_.ERRMSG(text); }
-    const KXREVS* OREVS() override { return revs_.get(); }
+    const ProjectRevisions* OREVS() override { return revs_.get(); }
 
 private:
     LVDIALOG& editor_;
-    std::shared_ptr<KXREVS> revs_;
+    std::shared_ptr<ProjectRevisions> revs_;
 };
 
 }  // namespace

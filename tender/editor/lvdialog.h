@@ -30,7 +30,7 @@ namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
 class KXBIETERFIELDS;
-class KXREVS;
+class ProjectRevisions;
 class LVNACHL;
 class MASSEN;
 class OZMASKE;
@@ -57,7 +57,7 @@ class LVTABLEOWNER {
 public:
     virtual ~LVTABLEOWNER() = default;
     virtual QWidget* ownerWindow() = 0;
-    virtual std::shared_ptr<KXREVS> OREVS() = 0;
+    virtual std::shared_ptr<ProjectRevisions> OREVS() = 0;
     virtual std::shared_ptr<KXPROJEKTANGABEN> OPA() = 0;
     virtual std::shared_ptr<OZMASKE> OOZMASKE() = 0;
     virtual std::shared_ptr<LVTITEL> OTITEL() = 0;
@@ -211,7 +211,7 @@ private:
     std::shared_ptr<KXBIETERFIELDS> bieterFields_;
     int revision_ = 0;
     std::string projectDir_;
-    std::shared_ptr<KXREVS> revs_;
+    std::shared_ptr<ProjectRevisions> revs_;
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
     std::shared_ptr<OZMASKE> mask_;
     std::shared_ptr<LVTITEL> titel_;

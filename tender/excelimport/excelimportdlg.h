@@ -53,7 +53,7 @@ public:
 
     // What the editor reads in owner mode.
     QWidget* ownerWindow() override { return window(); }
-    std::shared_ptr<KXREVS> OREVS() override { return revs_; }
+    std::shared_ptr<ProjectRevisions> OREVS() override { return revs_; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override;
     std::shared_ptr<OZMASKE> OOZMASKE() override;
     std::shared_ptr<LVTITEL> OTITEL() override;
@@ -66,7 +66,7 @@ private:
     void openEditor(bool newPosition);
 
     std::shared_ptr<KXXLIMP> imp_;
-    std::shared_ptr<KXREVS> revs_;
+    std::shared_ptr<ProjectRevisions> revs_;
     std::shared_ptr<reports::KXREPORTS> reports_;
     std::optional<gui::ListViewItem> current_;
     // The revision list or the report list could not be opened: the editor

@@ -24,7 +24,7 @@ class OYINIFILE;
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class KXREVS;
+class ProjectRevisions;
 class LV;
 class LVTITEL;
 class MASSEN;

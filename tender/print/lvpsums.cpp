@@ -198,7 +198,7 @@ void LVP::summary(app::OYINIFILE& layout, int& section, int& linesUsed) {
     if (_XLOPTIONUST) {
         // Without the current revision in the owner's list there is no rate:
         // the two tax lines are left out rather than printed with a guess.
-        const KXREVS* revs = _XOOWNER ? _XOOWNER->OREVS() : nullptr;
+        const ProjectRevisions* revs = _XOOWNER ? _XOOWNER->OREVS() : nullptr;
         const int index = revs ? revs->GETREVINDEX(common::currentRevisionNumber()) : 0;
         const KXREVENTRY rev = index > 0 ? revs->GETREV(index) : KXREVENTRY();
         if (rev.size() >= 14) {

@@ -130,7 +130,7 @@ bool KXREPORTWRITER::CLOSEWORKBOOK(bool autoform) {
 
 void KXREPORTWRITER::FILLHEADER(const std::string& title) {
     const auto revisions = owner_.OREVS();
-    const KXREVS none;
+    const ProjectRevisions none;
     xl_->HEADER(project(), revisions ? *revisions : none, common::currentRevisionTakeOffNumber(), options_._XCUSER,
                 options_._XCDATE, options_._XIAUFMVON, options_._XIAUFMBIS, title);
 }

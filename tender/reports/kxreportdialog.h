@@ -22,7 +22,7 @@ class OYOBS;
 
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
-class KXREVS;
+class ProjectRevisions;
 class LV;
 class LVNACHL;
 class LVTITEL;

@@ -69,7 +69,7 @@ struct RevChanges {
     std::optional<Date> lastOpenedDate;
 };
 
-class KXREVS : public tender::KXREVS {
+class KXREVS : public tender::ProjectRevisions {
 public:
     // Opens the table shared (with the retry prompt of a missing table) and
     // loads the revisions; _XSIRC -1 and no entries when it cannot be opened.

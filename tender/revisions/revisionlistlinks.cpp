@@ -19,8 +19,8 @@ namespace {
 // search goes on to the editor's engine.
 class RevisionListLinks : public RevisionLinks {
 public:
-    std::unique_ptr<tender::KXREVS> makeRevs(QWidget* owner, const std::string& revsFile,
-                                             const std::string& projectDir) override {
+    std::unique_ptr<tender::ProjectRevisions> makeRevs(QWidget* owner, const std::string& revsFile,
+                                                       const std::string& projectDir) override {
         return std::make_unique<revisions::KXREVS>(owner, revsFile, projectDir);
     }
     bool KXMANGETGROUPS(std::vector<std::vector<Value>>& groups) override { return revisions::KXMANGETGROUPS(groups); }

@@ -543,7 +543,7 @@ public:
         : nachl_(std::move(n)), pa_(std::move(p)) {}
     QWidget* reportOwnerWindow() override { return nullptr; }
     tamo::tender::reports::KXREPORTS* OREPORTS() override { return nullptr; }
-    std::shared_ptr<tamo::tender::KXREVS> OREVS() override { return nullptr; }
+    std::shared_ptr<tamo::tender::ProjectRevisions> OREVS() override { return nullptr; }
     std::shared_ptr<tamo::tender::KXPROJEKTANGABEN> OPA() override { return pa_; }
     std::shared_ptr<tamo::tender::OZMASKE> OOZMASKE() override { return nullptr; }
     std::shared_ptr<tamo::tender::LVNACHL> ONACHL() override { return nachl_; }

@@ -55,10 +55,10 @@ struct LvpRow {
 class LvpOwnerFake : public tamo::tender::LVPOWNER {
 public:
     void ERRMSG(const std::string& text) override { messages.push_back(text); }
-    const tamo::tender::KXREVS* OREVS() override { return revs.get(); }
+    const tamo::tender::ProjectRevisions* OREVS() override { return revs.get(); }
     // Revision `number` with that tax rate in the list.
     void revision(int number, double vatRate) {
-        if (!revs) revs = std::make_unique<tamo::tender::KXREVS>();
+        if (!revs) revs = std::make_unique<tamo::tender::ProjectRevisions>();
         tamo::tender::KXREVENTRY e(tamo::tender::kRevEntrySize, tamo::Value(std::string()));
         e[0] = tamo::Value(1.0);
         e[2] = tamo::Value(static_cast<double>(number));
@@ -66,7 +66,7 @@ public:
         revs->AREVS.push_back(e);
     }
     std::vector<std::string> messages;
-    std::unique_ptr<tamo::tender::KXREVS> revs;
+    std::unique_ptr<tamo::tender::ProjectRevisions> revs;
 };
 
 class LvPrintEnv : public tender_test::RevisionEnv {
@@ -132,7 +132,7 @@ protected:
             EXPECT_NE(at, std::string::npos) << from;
             if (at != std::string::npos) body.replace(at, from.size(), to);
         }
-        const std::string file = in(("layout" + std::to_string(++layouts_) + ".OYW"));
+        std::string file = in(("layout" + std::to_string(++layouts_) + ".OYW"));
         std::ofstream out(file, std::ios::binary);
         // Settings files are in the Windows code page, as the master data ships them.
         out << tamo::cp::fromUtf8(body, tamo::cp::CodePage::CP1252);

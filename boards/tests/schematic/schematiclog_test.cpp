@@ -160,7 +160,7 @@ TEST_F(SchematicLog, GoToHandsTheObjectToTheVisualisation) {
         std::string caption;
         std::vector<std::string> blocks;
     } shown;
-    sch::setRvVisLinks({nullptr, [&](QWidget*, bool, sch::RVVIS& list, const std::string& caption) {
+    sch::setRvVisLinks({nullptr, [&](QWidget*, bool, sch::VisualisationList& list, const std::string& caption) {
                             shown.caption = caption;
                             shown.blocks = list.blocks();
                         }});

@@ -76,9 +76,9 @@ public:
     }
 };
 
-class FakeUsPanel : public tamo::cables::USPANEL {
+class FakeUsPanel : public tamo::cables::PanelSchedule {
 public:
-    using USPANEL::USPANEL;
+    using PanelSchedule::PanelSchedule;
     bool READFROMOB(const tamo::classification::OYOB& board, tamo::classification::OYOBS&) override {
         exchangeLog().push_back("READFROMOB " + tamo::common::trimSpaces(board._XCOZ));
         return true;
@@ -90,9 +90,9 @@ public:
 };
 
 // A panel model whose calculation and file answer as set; it records the steps.
-class AnsweringUsPanel : public tamo::cables::USPANEL {
+class AnsweringUsPanel : public tamo::cables::PanelSchedule {
 public:
-    using USPANEL::USPANEL;
+    using PanelSchedule::PanelSchedule;
     static inline bool calc = true;
     static inline bool written = true;
     bool SETUPPANEL(bool read) override {

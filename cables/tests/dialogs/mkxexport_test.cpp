@@ -24,7 +24,7 @@ std::vector<std::string>& revLog() {
 
 // Groups 01 "Ausschreibung" (revision 1 "LV 1") and 02 "Nachtrag"
 // (revision 2 "Nachtrag A"); ADDREV answers `added`.
-class FakeRevs : public tamo::tender::KXREVS {
+class FakeRevs : public tamo::tender::ProjectRevisions {
 public:
     explicit FakeRevs(int added) : added_(added) {}
     int ADDREV(int group, const std::string& descr, int takeOff, const std::string& index, double vat, bool noFiles,
@@ -70,7 +70,8 @@ private:
 
 class FakeRevisionLinks : public tamo::tender::RevisionLinks {
 public:
-    std::unique_ptr<tamo::tender::KXREVS> makeRevs(QWidget*, const std::string&, const std::string&) override {
+    std::unique_ptr<tamo::tender::ProjectRevisions> makeRevs(QWidget*, const std::string&,
+                                                             const std::string&) override {
         auto revs = std::make_unique<FakeRevs>(added);
         if (++opened > opensBeforeLock) revs->_XSIRC = -1;
         return revs;

@@ -165,11 +165,11 @@ TEST_F(RvVisDialogTest, ErrorLogGoToOpensTheDialogWithItsCaption) {
         seen.dataRows = d.get<app::OXLV>("LVDATA").itemCount();
         d.press("PBCANCEL");
     });
-    boards::schematic::RVVIS list;
+    boards::schematic::VisualisationList list;
     list.REINIT();
     list.ADDVISDATA(rvVisDialogHandle("IN-0002", "oxISym", "2F3"));
     list.SORT();
-    boards::schematic::RVVISDIALOG dlg(nullptr, false, list);
+    boards::schematic::VisualisationDialog dlg(nullptr, false, list);
     dlg.CAPTION("Diagram / Gehe zu");
     dlg.SHOW();
     boards::schematic::setRvVisLinks({});

@@ -137,11 +137,11 @@ TEST(ZuvTakeoffLinksBuiltin, RegisterNumberDisplayAndSettings) {
 
     const testsupport::TempFolder folder("zuvset");
     const zsfs::path& dir = folder.path();
-    EXPECT_EQ(ZUVSETTINGS(dir.string()).CIGLFILEDBF(), "");  // no settings file
+    EXPECT_EQ(TakeOffSettings(dir.string()).CIGLFILEDBF(), "");  // no settings file
     std::ofstream(dir / "OXZUV.INI") << "[IGL]\r\nPath=" << (dir / "KUNDE.IGL").string() << "\r\n";
-    EXPECT_EQ(ZUVSETTINGS(dir.string()).CIGLFILEDBF(), "");  // the IGL file is missing
+    EXPECT_EQ(TakeOffSettings(dir.string()).CIGLFILEDBF(), "");  // the IGL file is missing
     std::ofstream(dir / "KUNDE.IGL") << "x";
-    EXPECT_EQ(ZUVSETTINGS(dir.string()).CIGLFILEDBF(), (dir / "KUNDECAD.TMP").string());
+    EXPECT_EQ(TakeOffSettings(dir.string()).CIGLFILEDBF(), (dir / "KUNDECAD.TMP").string());
 }
 
 TEST_F(ZuvTakeoffTest, GroupsCountsSumsAndLooksUpTheIglTable) {

@@ -38,7 +38,7 @@ namespace {
 struct CustomerListOwner : test::ListWriterOwner {
     using ListWriterOwner::ListWriterOwner;
     const gui::ListView* OLV() const override { return list.get(); }
-    const ZUVMASSEN* OMASSEN() const override { return &takeOff; }
+    const TakeOffErrorsOwner* OMASSEN() const override { return &takeOff; }
     app::OXDBSERVER* ODB() const override { return afl.get(); }
     bool LINTERN() const override { return internal; }
     std::string CPZL() const override { return registerName; }
@@ -54,7 +54,7 @@ struct CustomerListOwner : test::ListWriterOwner {
 
     std::unique_ptr<QTreeWidget> widget = std::make_unique<QTreeWidget>();
     std::unique_ptr<gui::ListView> list;
-    ZUVMASSEN takeOff;
+    TakeOffErrorsOwner takeOff;
     app::OXDBSERVERPTR afl;
     bool internal = true;
     std::string registerName;

@@ -729,7 +729,7 @@ struct EdRecordingLinks : EditorLinks {
 
 // The tables an owner holds; the editor must leave them open.
 struct EdTableOwner : LVTABLEOWNER {
-    std::shared_ptr<KXREVS> revs;
+    std::shared_ptr<ProjectRevisions> revs;
     std::shared_ptr<KXPROJEKTANGABEN> pa;
     std::shared_ptr<OZMASKE> mask;
     std::shared_ptr<LVTITEL> titel;
@@ -747,7 +747,7 @@ struct EdTableOwner : LVTABLEOWNER {
         massen = std::make_shared<tender::MASSEN>(in("3__KXMA.DBF"), dir, 3);
     }
     QWidget* ownerWindow() override { return nullptr; }
-    std::shared_ptr<KXREVS> OREVS() override { return revs; }
+    std::shared_ptr<ProjectRevisions> OREVS() override { return revs; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa; }
     std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
     std::shared_ptr<LVTITEL> OTITEL() override { return titel; }

@@ -51,7 +51,7 @@ protected:
         office::Workbook wb;
         EXPECT_TRUE(wb.open(office::emptyWorkbook("Aufmass")));
         wb.setHeader(header);
-        const std::string path = tmp.file("Aufmass.xlsx");
+        std::string path = tmp.file("Aufmass.xlsx");
         EXPECT_TRUE(wb.save(path));
         // The footer, added to the sheet as an office program keeps it.
         office::Package p;
@@ -73,7 +73,7 @@ protected:
     testsupport::TempFolder tmp{"kxxl"};
     std::string target = tmp.file("Ausgabe.xlsx");
     KXPROJEKTANGABEN project;
-    KXREVS revs;
+    ProjectRevisions revs;
 };
 
 TEST_F(TenderHeaders, HeaderFillsEveryPlaceholder) {
@@ -150,7 +150,7 @@ TEST_F(TenderHeaders, AddressAndTimeHeaders) {
 }
 
 TEST(RevisionListLookup, PositionAndRecord) {
-    KXREVS revs;
+    ProjectRevisions revs;
     for (int rev : {4, 2}) {
         KXREVENTRY e(kRevEntrySize);
         e[2] = Value(rev);

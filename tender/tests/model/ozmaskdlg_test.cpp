@@ -290,9 +290,9 @@ namespace {
 // A revision list of the test's own: the door the revision subsystem replaces.
 class FakeRevisionLinks : public RevisionLinks {
 public:
-    std::unique_ptr<KXREVS> makeRevs(QWidget*, const std::string& file, const std::string&) override {
+    std::unique_ptr<ProjectRevisions> makeRevs(QWidget*, const std::string& file, const std::string&) override {
         lastFile = file;
-        auto r = std::make_unique<KXREVS>();
+        auto r = std::make_unique<ProjectRevisions>();
         for (int n : numbers) r->AREVS.push_back(KXREVENTRY{Value(0), Value("x"), Value(n)});
         return r;
     }

@@ -77,7 +77,7 @@ class AufmRepOwner : public KXREPORTOWNER {
 public:
     QWidget* reportOwnerWindow() override { return nullptr; }
     KXREPORTS* OREPORTS() override { return nullptr; }
-    std::shared_ptr<KXREVS> OREVS() override { return revs; }
+    std::shared_ptr<ProjectRevisions> OREVS() override { return revs; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa; }
     std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nullptr; }
@@ -86,7 +86,7 @@ public:
     std::shared_ptr<MASSEN> OMASSEN() override { return massen; }
     classification::OYOBS* OOBS() override { return obs.get(); }
 
-    std::shared_ptr<KXREVS> revs = std::make_shared<KXREVS>();
+    std::shared_ptr<ProjectRevisions> revs = std::make_shared<ProjectRevisions>();
     std::shared_ptr<KXPROJEKTANGABEN> pa = std::make_shared<KXPROJEKTANGABEN>();
     std::shared_ptr<OZMASKE> mask = std::make_shared<OZMASKE>(std::string_view("1122PPPPI"));
     std::shared_ptr<LV> lv;

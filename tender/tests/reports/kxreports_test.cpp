@@ -218,7 +218,7 @@ class KxRepTestOwner : public KXREPORTOWNER {
 public:
     QWidget* reportOwnerWindow() override { return nullptr; }
     KXREPORTS* OREPORTS() override { return reports.get(); }
-    std::shared_ptr<KXREVS> OREVS() override { return revs; }
+    std::shared_ptr<ProjectRevisions> OREVS() override { return revs; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return nullptr; }
     std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nullptr; }
@@ -226,7 +226,7 @@ public:
     std::shared_ptr<LVTITEL> OTITEL() override { return nullptr; }
     std::shared_ptr<MASSEN> OMASSEN() override { return nullptr; }
     std::unique_ptr<KXREPORTS> reports;
-    std::shared_ptr<KXREVS> revs;
+    std::shared_ptr<ProjectRevisions> revs;
     std::shared_ptr<OZMASKE> mask = std::make_shared<OZMASKE>("1122PPPPI");
 };
 
