@@ -10,7 +10,7 @@ void installConsumerClasses() {
     cables::VGENLINKS links = cables::vgenLinks();
     links.types = [] {
         OXVGTYPES own;
-        auto out = std::make_shared<cables::OXVGTYPES>();
+        auto out = std::make_shared<cables::ConsumerClassTable>();
         for (const auto& t : own.types()) out->_XATYPES.push_back({t->_XSIID, t->_XSIPRIO, t->_XCDESCR});
         return out;
     };

@@ -668,6 +668,31 @@ bool BMACHECKPOSITION::CALCHLINES() {
 bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() { return layPlaces(false); }
 
 bool BMACHECKPOSITION::layPlaces(bool shifted) {
+    const auto [q, r] = fieldSides();
+    layCandidates(q);
+    const std::size_t candidates = candX_.size();
+    // Candidates are counted in 32 bits below (a room's never come near).
+    if (candidates > std::numeric_limits<Index>::max()) return false;
+    // Sized once; the points an earlier room left are written over in place
+    // at the end, with their marks (destroying and building them anew costs
+    // a call per point).
+    _XABMINSERTPOINTS.resize(candidates);
+    indexWalls();
+    sortCandidatesByX();
+    const bool ordered = rankCandidates();
+    const std::size_t most = findColumns(r);
+    _XAINSERTPOINTS.reserve(most);
+    if (shifted) beginWallShifts(most);
+    const std::size_t placed = layStretches(q, r, shifted, ordered);
+    _XAINSERTPOINTS.resize(placed);
+    sortedColumnsRoom_ = columnCrossings_.room();
+    // The candidates as points, in one pass; whether a neighbour covered
+    // each stays in covered_.
+    for (std::size_t ci = 0; ci < candX_.size(); ++ci) fdcPut(_XABMINSERTPOINTS[ci], candX_[ci], candY_[ci]);
+    return true;
+}
+
+std::pair<double, double> BMACHECKPOSITION::fieldSides() {
     double q = _XFAREAX, r = _XFAREAY;
     if ((_XFEXTENTX > _XFEXTENTY && _XFROOMDIMX < _XFROOMDIMY) ||
         (_XFEXTENTY > _XFEXTENTX && _XFROOMDIMX > _XFROOMDIMY)) {
@@ -675,6 +700,10 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
         q = _XFAREAY;
         r = _XFAREAX;
     }
+    return {q, r};
+}
+
+void BMACHECKPOSITION::layCandidates(double q) {
     // The candidates' coordinates first, side by side, in one pass over the
     // runs (held lists: no fresh pages on large rooms): ordering and laying
     // them reads no whole points.
@@ -696,20 +725,13 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
             candY_.push_back(run._XOP1.Y());
         }
     }
-    const std::size_t candidates = candX_.size();
-    // Candidates are counted in 32 bits below (a room's never come near).
-    if (candidates > std::numeric_limits<Index>::max()) return false;
-    // Sized once; the points an earlier room left are written over in place
-    // at the end, with their marks (destroying and building them anew costs
-    // a call per point).
-    _XABMINSERTPOINTS.resize(candidates);
-    std::size_t placed = 0;
-    indexWalls();
-    const double half = q / 2.0;
+}
+
+void BMACHECKPOSITION::sortCandidatesByX() {
     // The candidates by x, so that those within half a field of a column
     // are found without passing over all of them.
     auto& byX = byX_;
-    byX.resize(candidates);
+    byX.resize(candX_.size());
     for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = static_cast<Index>(i);
     const auto xOf = [&](std::size_t i) { return candX_[i]; };
     const auto byXLess = [&](Index a, Index b) { return xOf(a) < xOf(b); };
@@ -717,45 +739,50 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     // come ascending: their runs are merged pairwise through a held buffer,
     // in a few passes and without memory of its own per room. A coordinate
     // that is no number orders nothing, so there the stable sort stays.
-    if (std::all_of(candX_.begin(), candX_.end(), [](double x) { return std::isfinite(x); })) {
-        runEnds_.clear();
-        for (std::size_t i = 1; i < byX.size(); ++i)
-            if (xOf(i) < xOf(i - 1)) runEnds_.push_back(i);
-        runEnds_.push_back(byX.size());
-        mergeBuffer_.resize(byX.size());
-        auto *from = &byX, *to = &mergeBuffer_;
-        while (runEnds_.size() > 1) {
-            std::size_t start = 0, kept = 0;
-            for (std::size_t k = 0; k < runEnds_.size(); k += 2) {
-                const std::size_t mid = runEnds_[k], end = k + 1 < runEnds_.size() ? runEnds_[k + 1] : mid;
-                // Ties from the left run: its candidates come first.
-                std::merge(from->begin() + static_cast<std::ptrdiff_t>(start),
-                           from->begin() + static_cast<std::ptrdiff_t>(mid),
-                           from->begin() + static_cast<std::ptrdiff_t>(mid),
-                           from->begin() + static_cast<std::ptrdiff_t>(end),
-                           to->begin() + static_cast<std::ptrdiff_t>(start), byXLess);
-                runEnds_[kept++] = end;
-                start = end;
-            }
-            runEnds_.resize(kept);
-            std::swap(from, to);
-        }
-        if (from != &byX) byX.swap(mergeBuffer_);
-    } else {
+    if (!std::all_of(candX_.begin(), candX_.end(), [](double x) { return std::isfinite(x); })) {
         std::stable_sort(byX.begin(), byX.end(), byXLess);
+        return;
     }
+    runEnds_.clear();
+    for (std::size_t i = 1; i < byX.size(); ++i)
+        if (xOf(i) < xOf(i - 1)) runEnds_.push_back(i);
+    runEnds_.push_back(byX.size());
+    mergeBuffer_.resize(byX.size());
+    auto *from = &byX, *to = &mergeBuffer_;
+    while (runEnds_.size() > 1) {
+        std::size_t start = 0, kept = 0;
+        for (std::size_t k = 0; k < runEnds_.size(); k += 2) {
+            const std::size_t mid = runEnds_[k], end = k + 1 < runEnds_.size() ? runEnds_[k + 1] : mid;
+            // Ties from the left run: its candidates come first.
+            std::merge(
+                from->begin() + static_cast<std::ptrdiff_t>(start), from->begin() + static_cast<std::ptrdiff_t>(mid),
+                from->begin() + static_cast<std::ptrdiff_t>(mid), from->begin() + static_cast<std::ptrdiff_t>(end),
+                to->begin() + static_cast<std::ptrdiff_t>(start), byXLess);
+            runEnds_[kept++] = end;
+            start = end;
+        }
+        runEnds_.resize(kept);
+        std::swap(from, to);
+    }
+    if (from != &byX) byX.swap(mergeBuffer_);
+}
+
+bool BMACHECKPOSITION::rankCandidates() {
     // The candidates' coordinates in x order side by side, so that the
     // search for a column's neighbours reads no whole points.
-    const std::size_t count = byX.size();
+    const std::size_t count = byX_.size();
     sortedX_.resize(count);
     sortedY_.resize(count);
     rankOf_.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
-        sortedX_[k] = candX_[byX[k]];
-        sortedY_[k] = candY_[byX[k]];
-        rankOf_[byX[k]] = static_cast<Index>(k);
+        sortedX_[k] = candX_[byX_[k]];
+        sortedY_[k] = candY_[byX_[k]];
+        rankOf_[byX_[k]] = static_cast<Index>(k);
     }
-    const bool ordered = std::all_of(sortedX_.begin(), sortedX_.end(), [](double x) { return std::isfinite(x); });
+    return std::all_of(sortedX_.begin(), sortedX_.end(), [](double x) { return std::isfinite(x); });
+}
+
+std::size_t BMACHECKPOSITION::findColumns(double r) {
     // At most every candidate's column of places: reserved once, so that the
     // places are not moved to fresh memory as the list grows (the pages past
     // what is used are never touched). Taken by x, so that the candidates
@@ -764,31 +791,14 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     // Kept in x order for the next calculation: while the crossings stay,
     // a candidate at the same place in that order with the same x needs no
     // look-up.
+    const std::size_t count = sortedX_.size();
     const bool heldColumns = sortedColumnsRoom_ == columnCrossings_.room();
     const std::size_t held = heldColumns ? std::min(sortedColumns_.size(), count) : 0;
     sortedColumns_.resize(count);
     covered_.assign(count, 0);
     const auto known = [&](std::size_t k) { return k < held && sortedColumns_[k].key == fdcKey(sortedX_[k]); };
-    // A column lays each stretch between two of its walls at most once: the
-    // first candidate laid in a stretch covers the column's others there.
-    // So a column needs at most the places of the stretches its candidates
-    // lie in (those from its lowest to its highest candidate), and those of
-    // the whole box where one lies above its last wall.
     std::size_t most = 0, runStart = 0;
     double runLo = 0.0, runHi = 0.0;
-    const double boxLo = _XMINROOMEXT.Y(), boxHi = _XMAXROOMEXT.Y();
-    const auto columnPlaces = [&](std::size_t k) {
-        const auto ys = columnCrossings_.at(sortedColumns_[k].place());
-        std::size_t sum = 0;
-        if (ys.empty() || runHi >= ys.back()) sum += static_cast<std::size_t>(std::max(0L, fdcParts(boxHi - boxLo, r)));
-        if (ys.size() < 2) return sum;
-        // The stretches [ys[i], ys[i+1]) that hold a y of [runLo, runHi].
-        std::size_t i = static_cast<std::size_t>(std::lower_bound(ys.begin(), ys.end(), runLo) - ys.begin());
-        if (i > 0 && (i == ys.size() || ys[i] > runLo)) --i;
-        for (; i + 1 < ys.size() && ys[i] <= runHi; ++i)
-            sum += static_cast<std::size_t>(std::max(0L, fdcParts(ys[i + 1] - ys[i], r)));
-        return sum;
-    };
     // Room in the table for the columns not held yet, at most one per x.
     std::size_t fresh = 0;
     for (std::size_t k = held; k < count; ++k) fresh += k == held || sortedX_[k] != sortedX_[k - 1] ? 1 : 0;
@@ -807,13 +817,37 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
         }
         runLo = std::min(runLo, sortedY_[k]);
         runHi = std::max(runHi, sortedY_[k]);
-        if (k + 1 == count || fdcKey(sortedX_[k + 1]) != sortedColumns_[k].key) most += columnPlaces(runStart);
+        if (k + 1 == count || fdcKey(sortedX_[k + 1]) != sortedColumns_[k].key)
+            most += columnPlaceCount(sortedColumns_[runStart], runLo, runHi, r);
     }
-    _XAINSERTPOINTS.reserve(most);
-    if (shifted) beginWallShifts(most);
-    for (std::size_t ci = 0; ci < count; ++ci) {
+    return most;
+}
+
+std::size_t BMACHECKPOSITION::columnPlaceCount(const PlaceColumn& column, double runLo, double runHi, double r) const {
+    // A column lays each stretch between two of its walls at most once: the
+    // first candidate laid in a stretch covers the column's others there.
+    // So a column needs at most the places of the stretches its candidates
+    // lie in (those from its lowest to its highest candidate), and those of
+    // the whole box where one lies above its last wall.
+    const double boxLo = _XMINROOMEXT.Y(), boxHi = _XMAXROOMEXT.Y();
+    const auto ys = columnCrossings_.at(column.place());
+    std::size_t sum = 0;
+    if (ys.empty() || runHi >= ys.back()) sum += static_cast<std::size_t>(std::max(0L, fdcParts(boxHi - boxLo, r)));
+    if (ys.size() < 2) return sum;
+    // The stretches [ys[i], ys[i+1]) that hold a y of [runLo, runHi].
+    std::size_t i = static_cast<std::size_t>(std::lower_bound(ys.begin(), ys.end(), runLo) - ys.begin());
+    if (i > 0 && (i == ys.size() || ys[i] > runLo)) --i;
+    for (; i + 1 < ys.size() && ys[i] <= runHi; ++i)
+        sum += static_cast<std::size_t>(std::max(0L, fdcParts(ys[i + 1] - ys[i], r)));
+    return sum;
+}
+
+std::size_t BMACHECKPOSITION::layStretches(double q, double r, bool shifted, bool ordered) {
+    const double half = q / 2.0;
+    std::size_t placed = 0;
+    for (std::size_t ci = 0; ci < candX_.size(); ++ci) {
         if (covered_[ci]) continue;
-        const double cx = candX_[ci], cy = candY_[ci];
+        const double cy = candY_[ci];
         const PlaceColumn& column = sortedColumns_[rankOf_[ci]];
         const auto ys = columnCrossings_.at(column.place());
         double yLo = 0.0, yHi = 0.0;
@@ -829,40 +863,45 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
         const double v = yHi - yLo;
         const long m = fdcParts(v, r);
         if (m < 1) continue;
-        const double part = v / static_cast<double>(m);
-        for (long k = 0; k < m; ++k) {
-            const double y = yLo + part / 2.0 + static_cast<double>(k) * part;
-            if (placed < _XAINSERTPOINTS.size()) {
-                OXGPOINT3D& p = _XAINSERTPOINTS[placed];
-                fdcPut(p, cx, y);
-            } else {
-                _XAINSERTPOINTS.emplace_back(cx, y);
-            }
-            if (shifted) {
-                // The first place as laid, should the room need the fewest
-                // places spread instead (they start from it).
-                if (placed == 0) firstLaid_ = _XAINSERTPOINTS[0];
-                shiftFromWalls(_XAINSERTPOINTS[placed], placed, &column);
-            }
-            ++placed;
-        }
-        // A slack above the rounding of the difference; the test itself decides.
-        const double slack = (std::fabs(cx) + std::fabs(half) + 1.0) * 1e-9;
-        const double from = cx - half - slack, to = cx + half + slack;
-        // The neighbours lie about the candidate itself in x order.
-        const std::size_t first =
-            ordered
-                ? fdcLowerBoundFrom(sortedX_, from, rankOf_[ci])
-                : static_cast<std::size_t>(std::lower_bound(sortedX_.begin(), sortedX_.end(), from) - sortedX_.begin());
-        for (std::size_t k = first; k < count && sortedX_[k] <= to; ++k)
-            if (std::fabs(sortedX_[k] - cx) <= half && sortedY_[k] >= yLo && sortedY_[k] <= yHi) covered_[byX[k]] = 1;
+        layStretch(candX_[ci], yLo, v, m, shifted, column, placed);
+        coverNeighbours(ci, yLo, yHi, half, ordered);
     }
-    _XAINSERTPOINTS.resize(placed);
-    sortedColumnsRoom_ = columnCrossings_.room();
-    // The candidates as points, in one pass; whether a neighbour covered
-    // each stays in covered_.
-    for (std::size_t ci = 0; ci < count; ++ci) fdcPut(_XABMINSERTPOINTS[ci], candX_[ci], candY_[ci]);
-    return true;
+    return placed;
+}
+
+void BMACHECKPOSITION::layStretch(double cx, double yLo, double v, long m, bool shifted, const PlaceColumn& column,
+                                  std::size_t& placed) {
+    const double part = v / static_cast<double>(m);
+    for (long k = 0; k < m; ++k) {
+        const double y = yLo + part / 2.0 + static_cast<double>(k) * part;
+        if (placed < _XAINSERTPOINTS.size()) {
+            OXGPOINT3D& p = _XAINSERTPOINTS[placed];
+            fdcPut(p, cx, y);
+        } else {
+            _XAINSERTPOINTS.emplace_back(cx, y);
+        }
+        if (shifted) {
+            // The first place as laid, should the room need the fewest
+            // places spread instead (they start from it).
+            if (placed == 0) firstLaid_ = _XAINSERTPOINTS[0];
+            shiftFromWalls(_XAINSERTPOINTS[placed], placed, &column);
+        }
+        ++placed;
+    }
+}
+
+void BMACHECKPOSITION::coverNeighbours(std::size_t ci, double yLo, double yHi, double half, bool ordered) {
+    const double cx = candX_[ci];
+    const std::size_t count = sortedX_.size();
+    // A slack above the rounding of the difference; the test itself decides.
+    const double slack = (std::fabs(cx) + std::fabs(half) + 1.0) * 1e-9;
+    const double from = cx - half - slack, to = cx + half + slack;
+    // The neighbours lie about the candidate itself in x order.
+    const std::size_t first =
+        ordered ? fdcLowerBoundFrom(sortedX_, from, rankOf_[ci])
+                : static_cast<std::size_t>(std::lower_bound(sortedX_.begin(), sortedX_.end(), from) - sortedX_.begin());
+    for (std::size_t k = first; k < count && sortedX_[k] <= to; ++k)
+        if (std::fabs(sortedX_[k] - cx) <= half && sortedY_[k] >= yLo && sortedY_[k] <= yHi) covered_[byX_[k]] = 1;
 }
 
 bool BMACHECKPOSITION::GETAXISTOWALL(const OXGPOINT3D& point) {

@@ -266,6 +266,31 @@ private:
     // The candidates' places, kept off the walls as they are laid when
     // shifted is set (the step that checks the wall distance, done there).
     bool layPlaces(bool shifted);
+    // The steps of laying the places, in their order.
+    // The field's sides along x and y, swapped (and so marked) where the
+    // room lies across the detector's field.
+    std::pair<double, double> fieldSides();
+    // The candidates along the row runs, one in the middle of each field q wide.
+    void layCandidates(double q);
+    // The candidates ordered by x into byX_, equal x in candidate order.
+    void sortCandidatesByX();
+    // The candidates' coordinates in x order and each one's rank there;
+    // true when every x is a number.
+    bool rankCandidates();
+    // Each candidate's column crossings, kept in x order; the most places
+    // the columns can take with fields r high.
+    std::size_t findColumns(double r);
+    // The most places a column takes over its candidates from runLo to runHi.
+    std::size_t columnPlaceCount(const PlaceColumn& column, double runLo, double runHi, double r) const;
+    // The places of every candidate's stretch between its walls that no
+    // neighbour covered yet; how many were laid.
+    std::size_t layStretches(double q, double r, bool shifted, bool ordered);
+    // The m places of one stretch of a column, v high from yLo, counted on in placed.
+    void layStretch(double cx, double yLo, double v, long m, bool shifted, const PlaceColumn& column,
+                    std::size_t& placed);
+    // Marks the candidates within half a field of candidate ci's column in
+    // its stretch as covered.
+    void coverNeighbours(std::size_t ci, double yLo, double yHi, double half, bool ordered);
     // The wall-distance check of place i, prepared for so many places; laid
     // is the column the place was laid in, if known.
     void beginWallShifts(std::size_t places);

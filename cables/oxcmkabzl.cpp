@@ -75,14 +75,14 @@ KABZLLINKS& kabzlLinks() { return kabzlSlot(); }
 void setKabzlLinks(KABZLLINKS links) { kabzlSlot() = std::move(links); }
 void resetKabzlLinks() { kabzlSlot() = builtInKabzlLinks(); }
 
-void OXMKABELLINK::READFROMCABLEOBJECT(const OXCMCABLE& cable) {
+void CableLink::READFROMCABLEOBJECT(const OXCMCABLE& cable) {
     _XCKABELART = cable._XCKABELART;
     _XCKABELDIM = cable._XCKABELDIM;
     _XCVA = cable._XCVA;
     _XCOZ1 = _XCLBUB1 = _XCUPOS1 = _XCOZ2 = _XCLBUB2 = _XCUPOS2 = std::string();
 }
 
-int KABELLINKLIST::SEEKLINK(const OXMKABELLINK& link) const {
+int KABELLINKLIST::SEEKLINK(const CableLink& link) const {
     for (std::size_t i = 0; i < _XALINKS.size(); ++i) {
         const auto& l = _XALINKS[i];
         if (common::trimSpaces(l._XCVA) == common::trimSpaces(link._XCVA) &&
@@ -93,7 +93,7 @@ int KABELLINKLIST::SEEKLINK(const OXMKABELLINK& link) const {
     return 0;
 }
 
-OXMKABELLINK KABELLINKLIST::GETLINKBYINDEX(int n) const {
+CableLink KABELLINKLIST::GETLINKBYINDEX(int n) const {
     if (n < 1 || n > static_cast<int>(_XALINKS.size())) return {};
     return _XALINKS[static_cast<std::size_t>(n - 1)];
 }
@@ -106,7 +106,7 @@ std::shared_ptr<KABELLINKLIST> readKabelLinks(const std::string& folder) {
     if (!t.open(fs::join(dir, "KABLINK.DBF").string(), dbf::Share::Shared)) return list;
     for (t.goTop(); !t.eof(); t.skip()) {
         if (t.deleted()) continue;
-        OXMKABELLINK l;
+        CableLink l;
         l._XCKABELART = t.getString("KABEL_ART");
         l._XCKABELDIM = t.getString("KABEL_DIM");
         l._XCVA = t.getString("VA");
@@ -277,7 +277,7 @@ bool KABZLRUN::writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from) {
 
 bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime) {
     if (!args_.linkMode || !links_) return true;
-    OXMKABELLINK link;
+    CableLink link;
     link.READFROMCABLEOBJECT(c);
     if (kind != ROWKIND::SINGLE) link._XCVA = va;
     const int n = links_->SEEKLINK(link);
@@ -295,7 +295,7 @@ bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, con
         if (!known) oxm_._XAKABELERRORS.push_back(error);
         return kind != ROWKIND::SECTION || t.putString("OZ", "");
     }
-    const OXMKABELLINK found = links_->GETLINKBYINDEX(n);
+    const CableLink found = links_->GETLINKBYINDEX(n);
     auto dsp = [this](const std::string& oz, const std::string& lbub, const std::string& upos) {
         return args_.mask ? args_.mask->OZINTERN2DSP(common::trimSpaces(oz), common::trimSpaces(lbub),
                                                      common::trimSpaces(upos))

@@ -34,7 +34,7 @@ struct OXCMLINKCABLE;
 
 // One link of a cable type, dimension and installation method to the cable
 // position (1) and the conduit position (2) of the bill of quantities.
-struct OXMKABELLINK {
+struct CableLink {
     std::string _XCKABELART, _XCKABELDIM, _XCVA;
     std::string _XCOZ1, _XCLBUB1, _XCUPOS1;
     std::string _XCOZ2, _XCLBUB2, _XCUPOS2;
@@ -48,9 +48,9 @@ class KABELLINKLIST {
 public:
     virtual ~KABELLINKLIST() = default;
     // 1-based index of the first link with the same trimmed method, type and dimension; 0 for none.
-    virtual int SEEKLINK(const OXMKABELLINK& link) const;
-    virtual OXMKABELLINK GETLINKBYINDEX(int n) const;
-    std::vector<OXMKABELLINK> _XALINKS;
+    virtual int SEEKLINK(const CableLink& link) const;
+    virtual CableLink GETLINKBYINDEX(int n) const;
+    std::vector<CableLink> _XALINKS;
     VASPTR _XOVAS;
 };
 

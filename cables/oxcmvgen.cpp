@@ -41,7 +41,7 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
     const bool noEmptyOb3 = app::OYINIFILE(fs::join(setup ? setup->CSOFT2() : std::string(), "OXV.INI").string())
                                 .GETBOOLVALUE("UVGEN", "NoEmptyOB3", false);
     oxm_._XAKABELERRORS.clear();
-    const auto types = vgenLinks().types ? vgenLinks().types() : std::make_shared<OXVGTYPES>();
+    const auto types = vgenLinks().types ? vgenLinks().types() : std::make_shared<ConsumerClassTable>();
     const std::string reserve = vgenLinks().reserveText ? vgenLinks().reserveText() : std::string();
     const auto& obs = cm_._XOOBS();
     if (!obs) return true;

@@ -8,14 +8,14 @@
 
 namespace tamo::cables {
 
-VAS::~VAS() = default;
+InstallMethodList::~InstallMethodList() = default;
 
-std::string VAS::GETVADESCR(std::string_view code, bool) const {
+std::string InstallMethodList::GETVADESCR(std::string_view code, bool) const {
     if (auto va = GETVA(code)) return va->_XCDESCR;
     return "ohne Verlegungsart";
 }
 
-int VAS::SEEKVA(std::string_view code) const {
+int InstallMethodList::SEEKVA(std::string_view code) const {
     const std::string wanted = common::trimSpaces(code);
     int no = 0;
     for (const auto& va : methods()) {
@@ -25,7 +25,7 @@ int VAS::SEEKVA(std::string_view code) const {
     return 0;
 }
 
-bool VAS::VAS2LB(gui::ListBox& listBox, std::string_view code) const {
+bool InstallMethodList::VAS2LB(gui::ListBox& listBox, std::string_view code) const {
     listBox.clear();
     listBox.addItem("<" + app::_T("ohne Verlegungsart") + ">", "");
     const std::string wanted = common::trimSpaces(code);
@@ -43,7 +43,7 @@ bool VAS::VAS2LB(gui::ListBox& listBox, std::string_view code) const {
 namespace {
 
 // Without the cable-route subsystem there are no methods: an empty list.
-class EMPTYVAS : public VAS {
+class EMPTYVAS : public InstallMethodList {
 public:
     VAPTR GETVA(std::string_view) const override { return nullptr; }
 };

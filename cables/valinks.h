@@ -22,17 +22,17 @@ class ListView;
 
 namespace tamo::cables {
 
-struct VA {
+struct InstallMethod {
     std::string _XCCODE;
     std::string _XCDESCR;
     bool _XLHEIGHT = false;  // the method has a fixed installation height
     double _XFHEIGHT = 0.0;  // that height in metres
 };
-using VAPTR = std::shared_ptr<VA>;
+using VAPTR = std::shared_ptr<InstallMethod>;
 
-class VAS {
+class InstallMethodList {
 public:
-    virtual ~VAS();
+    virtual ~InstallMethodList();
     // The method with that code, or none.
     virtual VAPTR GETVA(std::string_view code) const = 0;
     // The method's description, "ohne Verlegungsart" for an unknown code
@@ -52,18 +52,18 @@ public:
     // Editing, listing and storing for the settings page; the built-in
     // empty list refuses every change.
     // The lists that change take the new entry over; this one keeps none.
-    virtual bool ADDVA(VAPTR) { return false; }              // NOLINT(performance-unnecessary-value-param)
-    virtual bool EDITVA(const VA&, VAPTR) { return false; }  // NOLINT(performance-unnecessary-value-param)
-    virtual bool DELVA(const VA&) { return false; }
-    virtual bool MERGEVAS(const VAS&) { return false; }
+    virtual bool ADDVA(VAPTR) { return false; }                         // NOLINT(performance-unnecessary-value-param)
+    virtual bool EDITVA(const InstallMethod&, VAPTR) { return false; }  // NOLINT(performance-unnecessary-value-param)
+    virtual bool DELVA(const InstallMethod&) { return false; }
+    virtual bool MERGEVAS(const InstallMethodList&) { return false; }
     virtual bool SETUPLV(gui::ListView&) { return false; }
     virtual bool VAS2LV(gui::ListView&, const Value& = Value()) const { return false; }
-    virtual VAS& SAVE2DB() { return *this; }
+    virtual InstallMethodList& SAVE2DB() { return *this; }
     virtual void DESTROY() {}
 
     std::int16_t _XSIRC = 0;
 };
-using VASPTR = std::shared_ptr<VAS>;
+using VASPTR = std::shared_ptr<InstallMethodList>;
 
 // Result of the pick dialog "Verlegeart wählen": status 0 is OK with the
 // chosen code in _XCVACODE.
@@ -85,7 +85,7 @@ public:
 };
 
 struct VALINKS {
-    // VAS(folder, keep open).
+    // InstallMethodList(folder, keep open).
     std::function<VASPTR(const std::string& folder, bool keepOpen)> openVAS;
     // VAPICKDIALOG(owner, called by CAD, methods, code to preselect), shown.
     std::function<VAPICKRESULT(QWidget* owner, bool calledByCad, const VASPTR& methods, const std::string& code)> pick;

@@ -14,7 +14,7 @@ namespace tamo::cables {
 namespace {
 
 VGENLINKS builtInVgenLinks() {
-    return {[] { return std::make_shared<OXVGTYPES>(); },
+    return {[] { return std::make_shared<ConsumerClassTable>(); },
             [] { return app::OYINIFILE("OXV.INI").GETSTRINGVALUE("Symbols", "ReserveZiel"); }};
 }
 VGENLINKS& vgenSlot() {
@@ -30,14 +30,14 @@ VGENLINKS& vgenLinks() { return vgenSlot(); }
 void setVgenLinks(VGENLINKS links) { vgenSlot() = std::move(links); }
 void resetVgenLinks() { vgenSlot() = builtInVgenLinks(); }
 
-const OXVGTYPE* OXVGTYPES::GETTYPE(int id) const {
+const ConsumerClassEntry* ConsumerClassTable::GETTYPE(int id) const {
     for (const auto& t : _XATYPES)
         if (t._XSIID == id) return &t;
     return nullptr;
 }
 
-OXVGREC::OXVGREC(OXVGTYPESPTR types, classification::OYOBPTR board, classification::OYOBPTR line, std::string cableType,
-                 std::string cableDim, int circuitNo, std::string itemOz)
+OXVGREC::OXVGREC(ConsumerClassTablePtr types, classification::OYOBPTR board, classification::OYOBPTR line,
+                 std::string cableType, std::string cableDim, int circuitNo, std::string itemOz)
     : _XOTYPES(std::move(types)),
       _XOBOARD(std::move(board)),
       _XOLINE(std::move(line)),
@@ -66,10 +66,10 @@ bool OXVGREC::ADDACABLE(int subLine, const OXCMCABLE& cable) {
 
 bool OXVGREC::SETTYPE(int classId, int subLine) {
     if (!vgenSubLineOk(subLine)) return false;
-    const OXVGTYPE* type = _XOTYPES ? _XOTYPES->GETTYPE(classId) : nullptr;
+    const ConsumerClassEntry* type = _XOTYPES ? _XOTYPES->GETTYPE(classId) : nullptr;
     if (!type) return false;
     auto& s = _XASUBLINES[static_cast<std::size_t>(subLine - 1)];
-    const OXVGTYPE* old = s._XSIVGTYPE && _XOTYPES ? _XOTYPES->GETTYPE(s._XSIVGTYPE) : nullptr;
+    const ConsumerClassEntry* old = s._XSIVGTYPE && _XOTYPES ? _XOTYPES->GETTYPE(s._XSIVGTYPE) : nullptr;
     if (old && old->_XSIPRIO >= type->_XSIPRIO) return false;
     s._XSIVGTYPE = type->_XSIID;
     return true;

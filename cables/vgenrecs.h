@@ -16,19 +16,19 @@ namespace tamo::cables {
 
 class OXCMCABLE;
 
-struct OXVGTYPE {
+struct ConsumerClassEntry {
     std::int16_t _XSIID = 0;
     std::int16_t _XSIPRIO = 0;
     std::string _XCDESCR;
 };
 
 // The consumer classes of "OXV.INI".
-class OXVGTYPES {
+class ConsumerClassTable {
 public:
-    const OXVGTYPE* GETTYPE(int id) const;
-    std::vector<OXVGTYPE> _XATYPES;
+    const ConsumerClassEntry* GETTYPE(int id) const;
+    std::vector<ConsumerClassEntry> _XATYPES;
 };
-using OXVGTYPESPTR = std::shared_ptr<OXVGTYPES>;
+using ConsumerClassTablePtr = std::shared_ptr<ConsumerClassTable>;
 
 // One generated circuit with its sub-lines 1 to KMAXSUBLINES.
 class OXVGREC {
@@ -40,8 +40,8 @@ public:
         std::int16_t _XSIVGTYPE = 0;      // consumer class, 0 for none
     };
 
-    OXVGREC(OXVGTYPESPTR types, classification::OYOBPTR board, classification::OYOBPTR line, std::string cableType,
-            std::string cableDim, int circuitNo, std::string itemOz);
+    OXVGREC(ConsumerClassTablePtr types, classification::OYOBPTR board, classification::OYOBPTR line,
+            std::string cableType, std::string cableDim, int circuitNo, std::string itemOz);
 
     // FALSE for a sub-line outside 1 to KMAXSUBLINES.
     bool ADDOB3(const std::string& room, int subLine = 1, bool skipEmpty = false);
@@ -61,7 +61,7 @@ public:
     // A spare circuit: sub-line 1 has no cable type.
     bool isReserve() const { return _XASUBLINES[0]._XCKABELART.empty(); }
 
-    OXVGTYPESPTR _XOTYPES;
+    ConsumerClassTablePtr _XOTYPES;
     classification::OYOBPTR _XOBOARD, _XOLINE;
     std::string _XCKABELART, _XCKABELDIM, _XCOZ;
     int _XICIRCUIT = 0;
@@ -89,7 +89,7 @@ public:
 
 // What generation needs of the board subsystem's settings.
 struct VGENLINKS {
-    std::function<OXVGTYPESPTR()> types;
+    std::function<ConsumerClassTablePtr()> types;
     // [Symbols] "ReserveZiel" of "OXV.INI": the destination of a spare circuit.
     std::function<std::string()> reserveText;
 };

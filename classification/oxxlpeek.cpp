@@ -70,16 +70,17 @@ std::string ROWTEXT(const std::vector<std::string>& cells) {
     return out;
 }
 
-OXXL::OXXL(const std::string&, const std::string&, bool, bool) : rows_(TABROWS(gui::clipboardText())) {}
+SpreadsheetSelection::SpreadsheetSelection(const std::string&, const std::string&, bool, bool)
+    : rows_(TABROWS(gui::clipboardText())) {}
 
-std::vector<std::string> OXXL::PEEKDATA() const {
+std::vector<std::string> SpreadsheetSelection::PEEKDATA() const {
     std::vector<std::string> out;
     for (const auto& row : rows_) out.push_back(ROWTEXT(row));
     return out;
 }
 
 void installSpreadsheetAttachReader() {
-    app::setAttachReader([] { return OXXL().PEEKDATA(); });
+    app::setAttachReader([] { return SpreadsheetSelection().PEEKDATA(); });
 }
 
 }  // namespace tamo::classification

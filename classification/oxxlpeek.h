@@ -15,12 +15,12 @@ std::vector<std::vector<std::string>> TABROWS(const std::string& text);
 // non-empty cell.
 std::string ROWTEXT(const std::vector<std::string>& cells);
 
-class OXXL {
+class SpreadsheetSelection {
 public:
     // Attach mode reads the clipboard. An empty clipboard, or one without
     // text, counts as no selection, so the writer is always reached (0).
-    OXXL(const std::string& templatePath = {}, const std::string& targetPath = {}, bool copyTemplate = false,
-         bool attach = true);
+    SpreadsheetSelection(const std::string& templatePath = {}, const std::string& targetPath = {},
+                         bool copyTemplate = false, bool attach = true);
     std::vector<std::string> PEEKDATA() const;
     void DESTROY() { rows_.clear(); }
 

@@ -49,7 +49,7 @@ bool XLPEEKDIALOG::PBGETDATA() {
         return false;
     }
     CLEARERRMSG();
-    OXXL xl({}, {}, false, true);
+    SpreadsheetSelection xl({}, {}, false, true);
     if (xl._XSIRC != 0) return false;
     const auto rows = xl.PEEKDATA();
     xl.DESTROY();

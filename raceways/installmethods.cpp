@@ -69,7 +69,7 @@ VA::VA(app::OXDBSERVER& table)
          table.fieldPos("USEHEIGHT") > 0 && table.getLogical("USEHEIGHT"),
          table.fieldPos("HEIGHT") > 0 ? table.getNumber("HEIGHT") : 0.0) {}
 
-bool SAVEVA2DB(const cables::VA& va, app::OXDBSERVER& table) {
+bool SAVEVA2DB(const cables::InstallMethod& va, app::OXDBSERVER& table) {
     // The height first: a value too wide for its field leaves the whole
     // record untouched.
     if (table.fieldPos("HEIGHT") > 0 && !table.FIELDPUT("HEIGHT", Value(va._XFHEIGHT))) return false;
@@ -93,7 +93,7 @@ gui::ListViewItem BUILDLVITEM(const cables::VAPTR& va) {
 
 // ---------------------------------------------------------------- VAS
 
-VAS::VAS(std::string folder, bool keepOpen) : path_(fs::join(folder, "ITYPES.DBF").string()) {
+VAS::VAS(const std::string& folder, bool keepOpen) : path_(fs::join(folder, "ITYPES.DBF").string()) {
     CHECKDB();
     app::OXDBSERVERPTR db;
     if (!app::OPENDBSHARED(path_, {}, false, db) || !db) {
@@ -170,7 +170,7 @@ bool VAS::ADDVA(cables::VAPTR method) {
     return SORTVAS();
 }
 
-bool VAS::EDITVA(const cables::VA& oldMethod, cables::VAPTR newMethod) {
+bool VAS::EDITVA(const cables::InstallMethod& oldMethod, cables::VAPTR newMethod) {
     const int at = SEEKVA(oldMethod._XCCODE);
     if (at == 0 || !newMethod) return false;
     known_.insert(common::trimSpaces(newMethod->_XCCODE));
@@ -178,14 +178,14 @@ bool VAS::EDITVA(const cables::VA& oldMethod, cables::VAPTR newMethod) {
     return SORTVAS();
 }
 
-bool VAS::DELVA(const cables::VA& method) {
+bool VAS::DELVA(const cables::InstallMethod& method) {
     const int at = SEEKVA(method._XCCODE);
     if (at == 0) return false;
     list_.erase(list_.begin() + (at - 1));
     return true;
 }
 
-bool VAS::MERGEVAS(const cables::VAS& other) {
+bool VAS::MERGEVAS(const cables::InstallMethodList& other) {
     for (const auto& va : other.methods()) {
         if (!va) continue;
         if (const auto here = GETVA(va->_XCCODE))

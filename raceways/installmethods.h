@@ -23,7 +23,7 @@ namespace tamo::raceways {
 
 // One method. Code and description are held trimmed and blank-padded to 3
 // and 35 characters; longer input is cut.
-class VA : public cables::VA {
+class VA : public cables::InstallMethod {
 public:
     static constexpr int KCODELEN = 3;
     static constexpr int KDESCRLEN = 35;
@@ -36,19 +36,19 @@ public:
 // Writes the method into the table's current record (the caller holds the
 // record's lock). False, with the record unchanged, when a value does not
 // fit its field.
-bool SAVEVA2DB(const cables::VA& va, app::OXDBSERVER& table);
+bool SAVEVA2DB(const cables::InstallMethod& va, app::OXDBSERVER& table);
 // The method's list-view row: trimmed code (the row's VACODE value is the
 // method itself), trimmed description, the height or "<ohne>".
 gui::ListViewItem BUILDLVITEM(const cables::VAPTR& va);
 // The height as shown: width 6, 2 decimals, trimmed, feet-inch text in the US edition.
 std::string vaHeightText(double height);
 
-class VAS : public cables::VAS {
+class VAS : public cables::InstallMethodList {
 public:
     // Opens and reads "<folder>\ITYPES.DBF" (created or upgraded first). On
     // failure _XSIRC is -1 and the list empty. keepOpen FALSE closes the
     // table at once: a snapshot for readers.
-    explicit VAS(std::string folder, bool keepOpen = true);
+    explicit VAS(const std::string& folder, bool keepOpen = true);
     ~VAS() override;
 
     bool CHECKDB();
@@ -63,9 +63,9 @@ public:
     std::vector<cables::VAPTR> methods() const override { return list_; }
 
     bool ADDVA(cables::VAPTR method) override;
-    bool EDITVA(const cables::VA& oldMethod, cables::VAPTR newMethod) override;
-    bool DELVA(const cables::VA& method) override;
-    bool MERGEVAS(const cables::VAS& other) override;
+    bool EDITVA(const cables::InstallMethod& oldMethod, cables::VAPTR newMethod) override;
+    bool DELVA(const cables::InstallMethod& method) override;
+    bool MERGEVAS(const cables::InstallMethodList& other) override;
     bool ZAP();
     // Makes the table equal to the list, record by record under its lock:
     // records of codes this object read or added and no longer holds are
@@ -78,7 +78,7 @@ public:
     // A number selects that position (at least 1); a code the first method
     // of that code as held; none or an unknown code the last item.
     bool VAS2LV(gui::ListView& listView, const Value& selection = Value()) const override;
-    using cables::VAS::VAS2LB;
+    using cables::InstallMethodList::VAS2LB;
     bool VAS2LB(gui::ComboBox& comboBox, std::string_view code = {}) const;
 
     const std::string& tablePath() const { return path_; }

@@ -80,164 +80,233 @@ const dbf::Structure& glLayout() {
     return s;
 }
 
-bool OXM::GL() {
-    std::vector<std::string> spare;
-    {
+namespace {
+
+// The device list, step by step: the spare symbols read, the tables made
+// afresh, the cables' whole lengths, the device rows with the board
+// equipment, then the summed rows. A step that answers false has closed the
+// tables and named the one not written.
+class DeviceList {
+public:
+    explicit DeviceList(std::string& notSaved) : notSaved_(notSaved) {}
+
+    // Reads the library parts of the spare symbols, which the list leaves out.
+    void readSpares() {
         const app::OYSETUP* s = app::appObject();
         app::OYINIFILE ini(fs::join(s ? s->CSOFT2() : std::string(), "OXDIAG.INI").string());
-        for (const auto& v : ini.GETCOLLECTION("SPARE")) spare.push_back(v.textOr());
+        for (const auto& v : ini.GETCOLLECTION("SPARE")) spare_.push_back(v.textOr());
     }
 
-    app::OXDBSERVERPTR gl, gls, kl, uv;
-    const std::string uvIndex = app::projectFile("OXSTKLUV.IX1");
-    const bool created =
-        RECREATEINTERMEDIATEDBF(app::projectFile("GL.DBF"), glLayout(), {}, gl) &&
-        RECREATEINTERMEDIATEDBF(app::projectFile("GLS.DBF"), glLayout(), {}, gls) &&
-        RECREATEINTERMEDIATEDBF(app::projectFile("OXSTKLUV.DBF"), boardEquipmentLayout(), {uvIndex}, uv) &&
-        uv->createIndex(fs::resolvePath(fs::normalizeSeparators(uvIndex)).string(), "UV + PDESCR + PCODE") &&
-        app::OOPEN_DBF(app::projectFile("OXKL.DBF"), "", true, kl);
-    if (!created) {
-        for (auto* t : {gl.get(), gls.get(), kl.get(), uv.get()})
-            if (t) app::CLOSEDB(t);
-        return false;
+    // Makes the three lists afresh and opens the cable run list.
+    bool openTables() {
+        const std::string uvIndex = app::projectFile("OXSTKLUV.IX1");
+        const bool created =
+            RECREATEINTERMEDIATEDBF(app::projectFile("GL.DBF"), glLayout(), {}, gl_) &&
+            RECREATEINTERMEDIATEDBF(app::projectFile("GLS.DBF"), glLayout(), {}, gls_) &&
+            RECREATEINTERMEDIATEDBF(app::projectFile("OXSTKLUV.DBF"), boardEquipmentLayout(), {uvIndex}, uv_) &&
+            uv_->createIndex(fs::resolvePath(fs::normalizeSeparators(uvIndex)).string(), "UV + PDESCR + PCODE") &&
+            app::OOPEN_DBF(app::projectFile("OXKL.DBF"), "", true, kl_);
+        if (!created) {
+            for (auto* t : {gl_.get(), gls_.get(), kl_.get(), uv_.get()})
+                if (t) app::CLOSEDB(t);
+            return false;
+        }
+        return true;
     }
 
-    objects::OXIDOCMANAGER* dm = objects::docManager();
-    objects::SymbolLibrary* library = dm ? dm->GETSLOBJECT() : nullptr;
-    classification::OYOBS* types = library ? library->types() : nullptr;
-    _XCNOTSAVED.clear();
-    auto fail = [&](const app::OXDBSERVER& table) {
-        _XCNOTSAVED = table.path();
-        for (auto* t : {gl.get(), gls.get(), kl.get(), uv.get()}) app::CLOSEDB(t);
-        return false;
-    };
+    // Takes the symbol library and its types for the connected values.
+    void openLibrary() {
+        objects::OXIDOCMANAGER* dm = objects::docManager();
+        library_ = dm ? dm->GETSLOBJECT() : nullptr;
+        types_ = library_ ? library_->types() : nullptr;
+        notSaved_.clear();
+    }
 
     // A cable that passes drawing transitions stands in several counted
     // rows that follow each other, one a part (its drawings' parts and the
     // riser's): the device at its end takes the whole cable's length, the
     // sum of its parts.
-    std::map<std::uint32_t, double> cableLengths;
-    {
+    void sumCableLengths() {
         std::string cable;
         std::vector<std::uint32_t> parts;
         double total = 0;
         auto close = [&] {
-            for (const std::uint32_t r : parts) cableLengths[r] = total;
+            for (const std::uint32_t r : parts) cableLengths_[r] = total;
             parts.clear();
             total = 0;
         };
-        for (kl->goTop(); !kl->eof(); kl->skip()) {
-            if (kl->deleted() || !kl->getLogical("KUM")) continue;
-            const std::string number = common::trimSpaces(kl->getString("KNR"));
-            const std::string key = kl->getString("DIST") + kl->getString("LINENR") + number;
+        for (kl_->goTop(); !kl_->eof(); kl_->skip()) {
+            if (kl_->deleted() || !kl_->getLogical("KUM")) continue;
+            const std::string number = common::trimSpaces(kl_->getString("KNR"));
+            const std::string key = kl_->getString("DIST") + kl_->getString("LINENR") + number;
             if (number.empty() || key != cable) close();
             cable = number.empty() ? std::string() : key;
-            parts.push_back(kl->recNo());
-            total += kl->getNumber("LAENGE");
+            parts.push_back(kl_->recNo());
+            total += kl_->getNumber("LAENGE");
         }
         close();
     }
 
-    // Device rows.
-    std::string currentLine = "-1";
-    std::vector<std::string> listed;
-    for (kl->goTop(); !kl->eof(); kl->skip()) {
-        if (kl->deleted() || !kl->getLogical("KUM")) continue;
-        const std::string key = kl->getString("DIST") + kl->getString("LINENR");
-        if (key != currentLine) {
-            listed.clear();
-            currentLine = key;
-        }
-        for (const char* end : {"VON", "NACH"}) {
-            const std::string e(end);
-            objects::OXIOBJECT o;
-            o.READFROMOBJECTDATA(kl->getMemo(e + "OBJ"), kl->getString("DWG", true));
-            // An end without a software address is no device of the line (its
-            // board, a drawing transition), but for a board at the far end
-            // of a cable: the board its feeder feeds.
-            if (common::trimSpaces(kl->getString(e + "SWADR")) == "-----" && !(e == "NACH" && glFedBoard(o))) continue;
-            const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
-            const std::string libraryPart = symOz.size() > 3 ? symOz.substr(3) : std::string();
-            if (std::find(spare.begin(), spare.end(), libraryPart) != spare.end()) continue;
-            const std::string handle = o.GETUNIQUEHANDLE();
-            if (std::find(listed.begin(), listed.end(), handle) != listed.end()) continue;
-            listed.push_back(handle);
-
-            const objects::SymbolRecordPtr sym = library ? library->GETSYM(symOz) : nullptr;
-            double conval = num::val(o.GETPROPVALUE(OXI::KPROPCONVAL));
-            classification::OYOBPTR type;
-            const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
-            if (types && !typeOz.empty()) type = types->SEEKOB(typeOz);
-            if (conval == 0) {
-                if (type && !type->_XCMACRO.empty())
-                    conval = num::val(type->_XCMACRO);
-                else if (sym)
-                    conval = sym->_XFCONVAL;
+    // Device rows: the devices at both ends of each counted cable, each
+    // once per line.
+    bool writeDeviceRows() {
+        std::string currentLine = "-1";
+        std::vector<std::string> listed;
+        for (kl_->goTop(); !kl_->eof(); kl_->skip()) {
+            if (kl_->deleted() || !kl_->getLogical("KUM")) continue;
+            const std::string key = kl_->getString("DIST") + kl_->getString("LINENR");
+            if (key != currentLine) {
+                listed.clear();
+                currentLine = key;
             }
-            const bool ok =
-                gl->appendBlank() && gl->putString("DIST", kl->getString("DIST")) &&
-                gl->putString("LINENR", kl->getString("LINENR")) && gl->putString("KABEL", kl->getString("KABEL")) &&
-                gl->putNumber("CLENGTH", cableLengths[kl->recNo()]) && gl->putString("SYM", kl->getString(e + "SYM")) &&
-                gl->putString("ORT", kl->getString(e + "ORT")) && gl->putString("HWADR", kl->getString(e + "ADR")) &&
-                gl->putString("SWADR", kl->getString(e + "SWADR")) &&
-                gl->putNumber("VGTYPE", kl->getNumber(e + "TYPE")) && gl->putMemo("OBJ", kl->getMemo(e + "OBJ")) &&
-                gl->putNumber("MENGE", 1) && gl->putString("SYMOZ", symOz) &&
-                gl->putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) && gl->putNumber("CONVAL", conval) &&
-                gl->putNumber("CONVAL2", num::val(o.GETPROPVALUE(OXI::KPROPCONVAL2))) &&
-                gl->putNumber("PHASE", sym ? sym->_XIPHASE : 0) && gl->commit();
-            if (!ok) return fail(*gl);
-            // The board's equipment: the device by its symbol text, its
-            // address on the board as the module and its type as the version.
-            const bool equipped = uv->appendBlank() && uv->putString("UV", kl->getString("DIST")) &&
-                                  uv->putString("PDESCR", kl->getString(e + "SYM")) &&
-                                  uv->putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) &&
-                                  uv->putString("MOD_ID", kl->getString(e + "ADR")) &&
-                                  uv->putString("AUSF", type ? type->_XCDESCR : std::string()) &&
-                                  uv->putNumber("MENGE", 1) && uv->putNumber("CONVAL", conval) && uv->commit();
-            if (!equipped) return fail(*uv);
+            for (const char* end : {"VON", "NACH"})
+                if (!writeDeviceEnd(end, listed)) return false;
         }
+        return true;
     }
 
     // Summed rows, one run of groups per uninterrupted line. The lengths
     // stay the sums of the device rows in every configuration: the run list
     // already holds US-metric lengths converted.
-    currentLine = "-1";
-    std::string dist, line;
-    std::vector<GlGroup> groups;
-    for (gl->goTop(); !gl->eof(); gl->skip()) {
-        const std::string rowDist = gl->getString("DIST"), rowLine = gl->getString("LINENR");
-        const std::string key = rowDist + rowLine;
-        if (key != currentLine) {
-            if (currentLine != "-1" && !glWriteGroups(*gls, dist, line, groups)) return fail(*gls);
-            groups.clear();
-            currentLine = key;
-            dist = rowDist;
-            line = rowLine;
+    bool writeSummedRows() {
+        std::string currentLine = "-1";
+        std::string dist, line;
+        std::vector<GlGroup> groups;
+        for (gl_->goTop(); !gl_->eof(); gl_->skip()) {
+            const std::string rowDist = gl_->getString("DIST"), rowLine = gl_->getString("LINENR");
+            const std::string key = rowDist + rowLine;
+            if (key != currentLine) {
+                if (currentLine != "-1" && !glWriteGroups(*gls_, dist, line, groups)) return fail(*gls_);
+                groups.clear();
+                currentLine = key;
+                dist = rowDist;
+                line = rowLine;
+            }
+            addToGroup(groups);
         }
-        const std::string sym = gl->getString("SYM"), pcode = gl->getString("PCODE");
+        if (currentLine != "-1" && !glWriteGroups(*gls_, dist, line, groups)) return fail(*gls_);
+        return true;
+    }
+
+    // Writes the board equipment out and closes the tables.
+    bool finish() {
+        if (!uv_->flush()) return fail(*uv_);
+        for (auto* t : {gl_.get(), gls_.get(), kl_.get(), uv_.get()}) app::CLOSEDB(t);
+        return true;
+    }
+
+private:
+    // Names the table not written and closes them all; false.
+    bool fail(const app::OXDBSERVER& table) {
+        notSaved_ = table.path();
+        for (auto* t : {gl_.get(), gls_.get(), kl_.get(), uv_.get()}) app::CLOSEDB(t);
+        return false;
+    }
+
+    // The device at one end ("VON" or "NACH") of the current cable, unless
+    // it is no device of the line, a spare or listed already: its row and
+    // its board equipment row.
+    bool writeDeviceEnd(const std::string& e, std::vector<std::string>& listed) {
+        objects::OXIOBJECT o;
+        o.READFROMOBJECTDATA(kl_->getMemo(e + "OBJ"), kl_->getString("DWG", true));
+        // An end without a software address is no device of the line (its
+        // board, a drawing transition), but for a board at the far end
+        // of a cable: the board its feeder feeds.
+        if (common::trimSpaces(kl_->getString(e + "SWADR")) == "-----" && !(e == "NACH" && glFedBoard(o))) return true;
+        const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
+        const std::string libraryPart = symOz.size() > 3 ? symOz.substr(3) : std::string();
+        if (std::find(spare_.begin(), spare_.end(), libraryPart) != spare_.end()) return true;
+        const std::string handle = o.GETUNIQUEHANDLE();
+        if (std::find(listed.begin(), listed.end(), handle) != listed.end()) return true;
+        listed.push_back(handle);
+
+        const objects::SymbolRecordPtr sym = library_ ? library_->GETSYM(symOz) : nullptr;
+        double conval = num::val(o.GETPROPVALUE(OXI::KPROPCONVAL));
+        classification::OYOBPTR type;
+        const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
+        if (types_ && !typeOz.empty()) type = types_->SEEKOB(typeOz);
+        if (conval == 0) {
+            if (type && !type->_XCMACRO.empty())
+                conval = num::val(type->_XCMACRO);
+            else if (sym)
+                conval = sym->_XFCONVAL;
+        }
+        if (!writeDeviceRow(e, o, symOz, sym, conval)) return fail(*gl_);
+        if (!writeEquipmentRow(e, o, type, conval)) return fail(*uv_);
+        return true;
+    }
+
+    // The device's row of the line, with its cable's whole length.
+    bool writeDeviceRow(const std::string& e, const objects::OXIOBJECT& o, const std::string& symOz,
+                        const objects::SymbolRecordPtr& sym, double conval) {
+        auto& kl = *kl_;
+        auto& gl = *gl_;
+        return gl.appendBlank() && gl.putString("DIST", kl.getString("DIST")) &&
+               gl.putString("LINENR", kl.getString("LINENR")) && gl.putString("KABEL", kl.getString("KABEL")) &&
+               gl.putNumber("CLENGTH", cableLengths_[kl.recNo()]) && gl.putString("SYM", kl.getString(e + "SYM")) &&
+               gl.putString("ORT", kl.getString(e + "ORT")) && gl.putString("HWADR", kl.getString(e + "ADR")) &&
+               gl.putString("SWADR", kl.getString(e + "SWADR")) && gl.putNumber("VGTYPE", kl.getNumber(e + "TYPE")) &&
+               gl.putMemo("OBJ", kl.getMemo(e + "OBJ")) && gl.putNumber("MENGE", 1) && gl.putString("SYMOZ", symOz) &&
+               gl.putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) && gl.putNumber("CONVAL", conval) &&
+               gl.putNumber("CONVAL2", num::val(o.GETPROPVALUE(OXI::KPROPCONVAL2))) &&
+               gl.putNumber("PHASE", sym ? sym->_XIPHASE : 0) && gl.commit();
+    }
+
+    // The board's equipment: the device by its symbol text, its
+    // address on the board as the module and its type as the version.
+    bool writeEquipmentRow(const std::string& e, const objects::OXIOBJECT& o, const classification::OYOBPTR& type,
+                           double conval) {
+        auto& kl = *kl_;
+        auto& uv = *uv_;
+        return uv.appendBlank() && uv.putString("UV", kl.getString("DIST")) &&
+               uv.putString("PDESCR", kl.getString(e + "SYM")) &&
+               uv.putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) &&
+               uv.putString("MOD_ID", kl.getString(e + "ADR")) &&
+               uv.putString("AUSF", type ? type->_XCDESCR : std::string()) && uv.putNumber("MENGE", 1) &&
+               uv.putNumber("CONVAL", conval) && uv.commit();
+    }
+
+    // Counts the current device row into the group of its symbol text and
+    // product code, which the first such row opens.
+    void addToGroup(std::vector<GlGroup>& groups) const {
+        const std::string sym = gl_->getString("SYM"), pcode = gl_->getString("PCODE");
         auto g = std::find_if(groups.begin(), groups.end(),
                               [&](const GlGroup& x) { return x.sym == sym && x.pcode == pcode; });
         if (g == groups.end()) {
             GlGroup n;
             n.sym = sym;
             n.pcode = pcode;
-            n.firstLength = gl->getNumber("CLENGTH");
-            n.kabel = gl->getString("KABEL");
+            n.firstLength = gl_->getNumber("CLENGTH");
+            n.kabel = gl_->getString("KABEL");
             groups.push_back(n);
             g = groups.end() - 1;
         }
         g->count += 1;
-        g->conval += gl->getNumber("CONVAL");
-        g->conval2 += gl->getNumber("CONVAL2");
-        g->length += gl->getNumber("CLENGTH");
-        g->vgtype = gl->getNumber("VGTYPE");
-        g->phase = gl->getNumber("PHASE");
+        g->conval += gl_->getNumber("CONVAL");
+        g->conval2 += gl_->getNumber("CONVAL2");
+        g->length += gl_->getNumber("CLENGTH");
+        g->vgtype = gl_->getNumber("VGTYPE");
+        g->phase = gl_->getNumber("PHASE");
     }
-    if (currentLine != "-1" && !glWriteGroups(*gls, dist, line, groups)) return fail(*gls);
-    if (!uv->flush()) return fail(*uv);
 
-    for (auto* t : {gl.get(), gls.get(), kl.get(), uv.get()}) app::CLOSEDB(t);
-    return true;
+    std::string& notSaved_;
+    std::vector<std::string> spare_;
+    app::OXDBSERVERPTR gl_, gls_, kl_, uv_;
+    objects::SymbolLibrary* library_ = nullptr;
+    classification::OYOBS* types_ = nullptr;
+    std::map<std::uint32_t, double> cableLengths_;
+};
+
+}  // namespace
+
+bool OXM::GL() {
+    DeviceList list(_XCNOTSAVED);
+    list.readSpares();
+    if (!list.openTables()) return false;
+    list.openLibrary();
+    list.sumCableLengths();
+    if (!list.writeDeviceRows() || !list.writeSummedRows()) return false;
+    return list.finish();
 }
 
 }  // namespace tamo::results

@@ -49,7 +49,7 @@ void OXMKABELLINK::READFROMDATADB(const dbf::Table& t) {
 }
 
 void OXMKABELLINK::READFROMCABLEOBJECT(const cables::OXCMCABLE& cable) {
-    cables::OXMKABELLINK::READFROMCABLEOBJECT(cable);
+    cables::CableLink::READFROMCABLEOBJECT(cable);
     _XCOZ1 = _XCLBUB1 = _XCUPOS1 = _XCOZ2 = _XCLBUB2 = _XCUPOS2 = {};
 }
 
@@ -101,7 +101,7 @@ bool OXMKABELLINKS::ADDLINK(const OXMKABELLINKPTR& link) {
     return true;
 }
 
-int OXMKABELLINKS::SEEKLINK(const cables::OXMKABELLINK& key) const {
+int OXMKABELLINKS::SEEKLINK(const cables::CableLink& key) const {
     const std::string va = common::trimSpaces(key._XCVA), art = common::trimSpaces(key._XCKABELART),
                       dim = common::trimSpaces(key._XCKABELDIM);
     for (std::size_t i = 0; i < links.size(); ++i) {
@@ -113,9 +113,9 @@ int OXMKABELLINKS::SEEKLINK(const cables::OXMKABELLINK& key) const {
     return 0;
 }
 
-cables::OXMKABELLINK OXMKABELLINKS::GETLINKBYINDEX(int n) const {
+cables::CableLink OXMKABELLINKS::GETLINKBYINDEX(int n) const {
     auto l = link(n);
-    return l ? static_cast<const cables::OXMKABELLINK&>(*l) : cables::OXMKABELLINK{};
+    return l ? static_cast<const cables::CableLink&>(*l) : cables::CableLink{};
 }
 
 OXMKABELLINKPTR OXMKABELLINKS::link(int n) const {

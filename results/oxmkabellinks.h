@@ -13,7 +13,7 @@
 
 namespace tamo::results {
 
-class OXMKABELLINK : public cables::OXMKABELLINK {
+class OXMKABELLINK : public cables::CableLink {
 public:
     explicit OXMKABELLINK(std::shared_ptr<KABLINKOWNER> owner) : _XOKABELLINKS(std::move(owner)) {}
     std::shared_ptr<KABLINKOWNER> _XOKABELLINKS;
@@ -44,8 +44,8 @@ public:
 
     int IHOWMANY() const { return static_cast<int>(links.size()); }
     bool ADDLINK(const OXMKABELLINKPTR& link);
-    int SEEKLINK(const cables::OXMKABELLINK& key) const override;
-    cables::OXMKABELLINK GETLINKBYINDEX(int n) const override;
+    int SEEKLINK(const cables::CableLink& key) const override;
+    cables::CableLink GETLINKBYINDEX(int n) const override;
     OXMKABELLINKPTR link(int n) const;
     OXMKABELLINKS& SORTLINKS();
     void MERGELINKS(const OXMKABELLINKS& other);

@@ -197,200 +197,288 @@ bool OXM::MASFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table) {
 
 // ---- object databases
 
-bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bool symbols, bool layingSystems,
-                      bool handles, bool buildingOz, bool luminairesOnly) {
-    app::OYINIFILE boq(app::masterDataFile("oxBOQ.INI"));
-    const bool bySymCode = boq.GETBOOLVALUE("Settings", "SORTBYSYMCODE", true);
-    // Only shows the setting in the file; the evaluation goes by the value read.
-    (void)boq.SETBOOLVALUE("Settings", "SORTBYSYMCODE", bySymCode);
-    if (!symbols && !layingSystems) return true;
+namespace {
 
-    app::OYINIFILE fm(app::masterDataFile("oxFM.INI"));
-    const std::vector<std::string> byRegion = stklCollection(fm, "QUANTITY_BY_REGION");
-    const bool uk = stklUk();
-    std::unique_ptr<raceways::OXBOXESLINK> boxes;
-    if (uk) boxes = raceways::makeBoxes();
+// The rows one drawing's object database adds to a bill, step by step: the
+// settings, trees and tables the rows are made from read once, then each
+// active object turned into its row and added.
+class StklObjectEvaluation {
+public:
+    StklObjectEvaluation(boards::STKLTABLE& table, bool symbols, bool layingSystems, bool handles, bool buildingOz,
+                         bool luminairesOnly)
+        : table_(table),
+          symbols_(symbols),
+          layingSystems_(layingSystems),
+          handles_(handles),
+          buildingOz_(buildingOz),
+          luminairesOnly_(luminairesOnly) {}
 
-    std::unique_ptr<objects::OXIDOC> own;
-    objects::OXIDOCMANAGER* dm = objects::docManager();
-    objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);
-    if (!doc) return false;
-    // Without a settings record the conversions give 0.
-    const auto settings = doc->GETSETTINGSOBJECT(true, nullptr);
-    auto toMetres = [&](double v) { return settings ? settings->SYSTEMTOMETRIC(v) : 0.0; };
-    auto toSquareMetres = [&](double v) { return settings ? settings->SYSTEMTOMETRIC2(v) : 0.0; };
-    objects::SymbolLibrary* library = dm ? dm->GETSLOBJECT() : nullptr;
-    classification::OYOBS* typeTree = library ? library->types() : nullptr;
-    classification::OYOBS* buildingTree = nullptr;
-    bool buildingTreeFetched = false;
+    // Reads whether symbols are listed by their code or by their text.
+    void readSortSetting() {
+        app::OYINIFILE boq(app::masterDataFile("oxBOQ.INI"));
+        bySymCode_ = boq.GETBOOLVALUE("Settings", "SORTBYSYMCODE", true);
+        // Only shows the setting in the file; the evaluation goes by the value read.
+        (void)boq.SETBOOLVALUE("Settings", "SORTBYSYMCODE", bySymCode_);
+    }
 
-    app::OYINIFILE vs(app::masterDataFile("OXVS.INI"));
-    const std::vector<std::string> vsTypes = stklCollection(vs, "VSTYPES");
-    app::OYINIFILE mvlt(app::projectFile("MVLT.INI"));
-    const double factorTr = num::val(mvlt.GETSTRINGVALUE("OXCM", "FACTORTR", "1.0"));
-    OXVSCONMAT conmat;
-    std::optional<symbols::OXLUMS> lums;
-    if (luminairesOnly) lums.emplace();
-    const bool dbServer = app::dbServerEdition();
-    const bool usMetric = app::usMetricLists();
-    auto vsType = [&](const objects::OXIOBJECT& o) -> std::optional<std::string> {
+    // Opens the entry's drawing and reads what its rows are made from; false
+    // when the drawing cannot be opened.
+    bool openDrawing(const std::string& file) {
+        app::OYINIFILE fm(app::masterDataFile("oxFM.INI"));
+        byRegion_ = stklCollection(fm, "QUANTITY_BY_REGION");
+        uk_ = stklUk();
+        if (uk_) boxes_ = raceways::makeBoxes();
+
+        dm_ = objects::docManager();
+        doc_ = openEntryDrawing(file, own_);
+        if (!doc_) return false;
+        // Without a settings record the conversions give 0.
+        settings_ = doc_->GETSETTINGSOBJECT(true, nullptr);
+        library_ = dm_ ? dm_->GETSLOBJECT() : nullptr;
+        typeTree_ = library_ ? library_->types() : nullptr;
+
+        app::OYINIFILE vs(app::masterDataFile("OXVS.INI"));
+        vsTypes_ = stklCollection(vs, "VSTYPES");
+        app::OYINIFILE mvlt(app::projectFile("MVLT.INI"));
+        factorTr_ = num::val(mvlt.GETSTRINGVALUE("OXCM", "FACTORTR", "1.0"));
+        if (luminairesOnly_) lums_.emplace();
+        dbServer_ = app::dbServerEdition();
+        usMetric_ = app::usMetricLists();
+        return true;
+    }
+
+    // Adds the rows of every active object, in the order they were drawn.
+    void addObjects() {
+        auto& db = *doc_->_XODB;
+        const int oldOrder = db.order();
+        db.setOrder(0);
+        for (db.goTop(); !db.eof(); db.skip()) {
+            if (db.deleted() || !db.getLogical("ACTIVE")) continue;
+            objects::OXIOBJECT o;
+            o.READFROMDB(*doc_);
+            StklObjectRow r = objectRow(o);
+            addRows(o, r);
+        }
+        if (doc_ == (dm_ ? dm_->_XODOC : nullptr)) db.setOrder(oldOrder);
+    }
+
+private:
+    // The drawing's lengths and areas in metres and square metres.
+    double toMetres(double v) const { return settings_ ? settings_->SYSTEMTOMETRIC(v) : 0.0; }
+    double toSquareMetres(double v) const { return settings_ ? settings_->SYSTEMTOMETRIC2(v) : 0.0; }
+
+    // The raceway type the object names by its number, if the list has it.
+    std::optional<std::string> vsType(const objects::OXIOBJECT& o) const {
         const long n = static_cast<long>(num::val(o.GETPROPVALUE(102)));
-        if (n >= 1 && n <= static_cast<long>(vsTypes.size())) return vsTypes[static_cast<std::size_t>(n - 1)];
+        if (n >= 1 && n <= static_cast<long>(vsTypes_.size())) return vsTypes_[static_cast<std::size_t>(n - 1)];
         return std::nullopt;
-    };
-    auto withType = [&](const objects::OXIOBJECT& o, const std::string& material) {
+    }
+    // The material with the object's raceway type in front, if it names one.
+    std::string withType(const objects::OXIOBJECT& o, const std::string& material) const {
         const auto type = vsType(o);
         return type ? *type + " " + material : material;
-    };
+    }
 
-    auto& db = *doc->_XODB;
-    const int oldOrder = db.order();
-    db.setOrder(0);
-    for (db.goTop(); !db.eof(); db.skip()) {
-        if (db.deleted() || !db.getLogical("ACTIVE")) continue;
-        objects::OXIOBJECT o;
-        o.READFROMDB(*doc);
+    // What one object adds, by its kind and the parts of the bill asked for;
+    // an empty row for an object the bill leaves out.
+    StklObjectRow objectRow(const objects::OXIOBJECT& o) {
         StklObjectRow r;
         const std::string& type = o._XCTYPE;
         const bool inactive = o.GETPROPVALUE(OXI::KPROPSTATUS) == "1";
-        if (!dbServer && type == OXI::KOBJECTTYPETR && layingSystems) {
-            r.handles = true;
-            if (const auto vt = vsType(o)) {
-                r.sortNr = "0003";
-                r.material = *vt;
-                r.quantity = toMetres(num::val(o.GETPROPVALUE(OXI::KPROPCADLENGTH))) * factorTr;
-                const auto mm = [](double m) { return static_cast<long>(std::floor(m * 1000.0 + 1e-6)); };
-                r.design = std::to_string(mm(num::val(o.GETPROPVALUE(103)) + num::val(o.GETPROPVALUE(104))));
-                const double height = num::val(o.GETPROPVALUE(109));
-                if (height > 0) r.design += " / " + std::to_string(mm(height));
-            }
-            if (boxes)
-                if (const auto box = boxes->GETBOXBYID(static_cast<int>(num::val(o.GETPROPVALUE(339)))))
-                    r.box = box->descr;
-        } else if (type == OXI::KOBJECTTYPEVS2DJUMP && layingSystems) {
+        if (!dbServer_ && type == OXI::KOBJECTTYPETR && layingSystems_) {
+            racewayRow(o, r);
+        } else if (type == OXI::KOBJECTTYPEVS2DJUMP && layingSystems_) {
             r.handles = true;
             r.sortNr = "0003";
             r.material = withType(o, app::_L(app::_T("Höhensprung")));
             r.quantity = 1;
-        } else if (type == OXI::KOBJECTTYPEVS2DCON && layingSystems) {
+        } else if (type == OXI::KOBJECTTYPEVS2DCON && layingSystems_) {
             r.handles = true;
-            if (conmat.READFROMOBJECT(o)) {
+            if (conmat_.READFROMOBJECT(o)) {
                 r.sortNr = "0003";
-                r.material = withType(o, conmat._XCDESCR);
-                r.design = conmat._XCTYPE;
+                r.material = withType(o, conmat_._XCDESCR);
+                r.design = conmat_._XCTYPE;
                 r.quantity = 1;
             }
-        } else if (type == OXI::KOBJECTTYPESYM && symbols && !inactive) {
+        } else if (type == OXI::KOBJECTTYPESYM && symbols_ && !inactive) {
             r.obj = o.CPROPS();
-            if (!lums || lums->CHECKSYM(o)) {
-                r.sortNr = "0001";
-                const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
-                const objects::SymbolRecordPtr sym = library ? library->GETSYM(symOz) : nullptr;
-                if (sym) r.bmp = sym->CBMP40FILE;
-                const std::string code = symOz.size() > 3 ? symOz.substr(3) : std::string();
-                bool areaCounted = false;
-                for (const auto& e : byRegion) areaCounted = areaCounted || e.rfind(code, 0) == 0;
-                if (!areaCounted) {
-                    r.quantity = 1;
-                } else {
-                    if (!buildingTreeFetched) {
-                        buildingTree = dm ? dm->GETESOBS(true) : nullptr;
-                        buildingTreeFetched = true;
-                    }
-                    if (buildingTree)
-                        if (auto room = buildingTree->SEEKOB(o.GETPROPVALUE(OXI::KPROPOB3OZ)))
-                            r.quantity = toSquareMetres(objects::OXREGIONDATA(room->_XUDATA.textOr()).GETREGIONVALUE());
-                }
-                const std::string descr = sym ? sym->_XCDESCR : "Symbol " + symOz;
-                if (bySymCode) {
-                    r.material = symOz;
-                    r.descrSym = descr;
-                } else {
-                    r.material = descr;
-                }
-                classification::OYOBPTR item;
-                const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
-                if (typeTree && !typeOz.empty()) item = typeTree->SEEKOB(typeOz);
-                if (item) {
-                    r.design = item->_XCDESCR;
-                    r.uda = item->_XUDATA.textOr();
-                    r.typeShort = item->_XCSHORTCUT;
-                }
-                const double load = num::val(o.GETPROPVALUE(200));
-                if (load != 0)
-                    r.conval = load;
-                else if (item && !item->_XCMACRO.empty())
-                    r.conval = num::val(item->_XCMACRO);
-                else if (sym)
-                    r.conval = sym->_XFCONVAL;
-                const std::string shortText = o.GETPROPVALUE(400);
-                if (!shortText.empty()) r.design = cp::utf8Left(shortText, KMATTYPESIZE);
-            }
-        } else if (type == OXI::KOBJECTTYPEEXTOBJ && symbols && !inactive) {
+            if (!lums_ || lums_->CHECKSYM(o)) symbolRow(o, r);
+        } else if (type == OXI::KOBJECTTYPEEXTOBJ && symbols_ && !inactive) {
             r.sortNr = "0001";
             r.material = o.GETPROPVALUE(400);
             const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
-            if (typeTree && !typeOz.empty())
-                if (auto item = typeTree->SEEKOB(typeOz)) r.design = item->_XCDESCR;
+            if (typeTree_ && !typeOz.empty())
+                if (auto item = typeTree_->SEEKOB(typeOz)) r.design = item->_XCDESCR;
             r.quantity = 1;
-        } else if (dbServer && type == OXI::KOBJECTTYPETR3D && layingSystems) {
+        } else if (dbServer_ && type == OXI::KOBJECTTYPETR3D && layingSystems_) {
             r.handles = true;
             r.sortNr = "0003";
             r.material = o.GETPROPVALUE(341);
             double len = app::usUnits().CVIMP2DEC(o.GETPROPVALUE(431));
-            if (len > 0 && usMetric) len *= 0.3048;
+            if (len > 0 && usMetric_) len *= 0.3048;
             r.quantity = len > 0 ? len : 1;
-        } else if (dbServer && type == OXI::KOBJECTTYPEHANGER && layingSystems) {
+        } else if (dbServer_ && type == OXI::KOBJECTTYPEHANGER && layingSystems_) {
             r.handles = true;
             r.sortNr = "0004";
             r.material = o.GETPROPVALUE(341);
             r.quantity = 1;
         }
+        return r;
+    }
 
+    // A 2D raceway: its length in metres under its type with width and
+    // height in millimetres, and its device box.
+    void racewayRow(const objects::OXIOBJECT& o, StklObjectRow& r) const {
+        r.handles = true;
+        if (const auto vt = vsType(o)) {
+            r.sortNr = "0003";
+            r.material = *vt;
+            r.quantity = toMetres(num::val(o.GETPROPVALUE(OXI::KPROPCADLENGTH))) * factorTr_;
+            const auto mm = [](double m) { return static_cast<long>(std::floor(m * 1000.0 + 1e-6)); };
+            r.design = std::to_string(mm(num::val(o.GETPROPVALUE(103)) + num::val(o.GETPROPVALUE(104))));
+            const double height = num::val(o.GETPROPVALUE(109));
+            if (height > 0) r.design += " / " + std::to_string(mm(height));
+        }
+        if (boxes_)
+            if (const auto box = boxes_->GETBOXBYID(static_cast<int>(num::val(o.GETPROPVALUE(339)))))
+                r.box = box->descr;
+    }
+
+    // A symbol: counted once or by its room's area, under its code or text,
+    // with its type's text and its connected value.
+    void symbolRow(const objects::OXIOBJECT& o, StklObjectRow& r) {
+        r.sortNr = "0001";
+        const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
+        const objects::SymbolRecordPtr sym = library_ ? library_->GETSYM(symOz) : nullptr;
+        if (sym) r.bmp = sym->CBMP40FILE;
+        const std::string code = symOz.size() > 3 ? symOz.substr(3) : std::string();
+        r.quantity = symbolQuantity(o, code);
+        const std::string descr = sym ? sym->_XCDESCR : "Symbol " + symOz;
+        if (bySymCode_) {
+            r.material = symOz;
+            r.descrSym = descr;
+        } else {
+            r.material = descr;
+        }
+        classification::OYOBPTR item;
+        const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
+        if (typeTree_ && !typeOz.empty()) item = typeTree_->SEEKOB(typeOz);
+        if (item) {
+            r.design = item->_XCDESCR;
+            r.uda = item->_XUDATA.textOr();
+            r.typeShort = item->_XCSHORTCUT;
+        }
+        const double load = num::val(o.GETPROPVALUE(200));
+        if (load != 0)
+            r.conval = load;
+        else if (item && !item->_XCMACRO.empty())
+            r.conval = num::val(item->_XCMACRO);
+        else if (sym)
+            r.conval = sym->_XFCONVAL;
+        const std::string shortText = o.GETPROPVALUE(400);
+        if (!shortText.empty()) r.design = cp::utf8Left(shortText, OXM::KMATTYPESIZE);
+    }
+
+    // One for a symbol counted by piece; the area of its room in square
+    // metres for one counted by region (0 without the room).
+    double symbolQuantity(const objects::OXIOBJECT& o, const std::string& code) {
+        bool areaCounted = false;
+        for (const auto& e : byRegion_) areaCounted = areaCounted || e.rfind(code, 0) == 0;
+        if (!areaCounted) return 1;
+        if (!buildingTreeFetched_) {
+            buildingTree_ = dm_ ? dm_->GETESOBS(true) : nullptr;
+            buildingTreeFetched_ = true;
+        }
+        if (buildingTree_)
+            if (auto room = buildingTree_->SEEKOB(o.GETPROPVALUE(OXI::KPROPOB3OZ)))
+                return toSquareMetres(objects::OXREGIONDATA(room->_XUDATA.textOr()).GETREGIONVALUE());
+        return 0;
+    }
+
+    // Adds the object's device box and its own row (when it counts) to the
+    // bill, by building where asked and with the object's handle.
+    void addRows(const objects::OXIOBJECT& o, StklObjectRow& r) {
         std::string ozTail;
-        if (buildingOz) {
+        if (buildingOz_) {
             ozTail = o.GETPROPVALUE(OXI::KPROPOB3OZ);
             if (ozTail.empty()) ozTail = "0";
         }
-        const std::string handleBlock = handles && r.handles ? stklHandleBlock(doc->_XCLOGICALNAME, o) : std::string();
-        auto addRow = [&](const std::string& key, double quantity, const auto& fill) {
-            table.SEEK(key + ozTail);
-            if (!table.FOUND()) {
-                table.APPEND();
-                fill();
-                if (handles) table.PUTTEXT("VISDATA", "");
-                if (buildingOz) table.PUTTEXT("OBOZ1", ozTail);
-            }
-            if (!handleBlock.empty()) table.PUTTEXT("VISDATA", table.GETTEXT("VISDATA") + handleBlock);
-            table.PUTNUM("MENGE", table.GETNUM("MENGE") + quantity);
-        };
+        const std::string handleBlock = handles_ && r.handles ? stklHandleBlock(doc_->_XCLOGICALNAME, o)
+                                                              : std::string();
         if (r.box) {
-            addRow(table.KEY("0003", *r.box, "", ""), 1, [&] {
-                table.PUTTEXT("SORTNR", "0003");
-                table.PUTTEXT("MATERIAL", *r.box);
-                table.PUTTEXT("PCODE", "");
-                table.PUTTEXT("AUSF", "");
+            addRow(table_.KEY("0003", *r.box, "", ""), ozTail, handleBlock, 1, [&] {
+                table_.PUTTEXT("SORTNR", "0003");
+                table_.PUTTEXT("MATERIAL", *r.box);
+                table_.PUTTEXT("PCODE", "");
+                table_.PUTTEXT("AUSF", "");
             });
         }
-        if (r.quantity == 0) continue;
-        if (!uk) {
+        if (r.quantity == 0) return;
+        if (!uk_) {
             r.material = app::_L(r.material);
             r.design = app::_L(r.design);
         }
-        addRow(table.KEY(r.sortNr, r.material, "", r.design), r.quantity, [&] {
-            table.PUTTEXT("SORTNR", r.sortNr);
-            table.PUTTEXT("MATERIAL", r.material);
-            table.PUTTEXT("PCODE", "");
-            table.PUTTEXT("AUSF", r.design);
-            table.PUTTEXT("UDA", r.uda);
-            table.PUTTEXT("OBJ", r.obj);
-            table.PUTTEXT("TYPESHORT", r.typeShort);
-            table.PUTTEXT("DESCRSYM", r.descrSym);
-            table.PUTPATH("BMP", r.bmp);
-            table.PUTNUM("CONVAL", r.conval);
+        addRow(table_.KEY(r.sortNr, r.material, "", r.design), ozTail, handleBlock, r.quantity, [&] {
+            table_.PUTTEXT("SORTNR", r.sortNr);
+            table_.PUTTEXT("MATERIAL", r.material);
+            table_.PUTTEXT("PCODE", "");
+            table_.PUTTEXT("AUSF", r.design);
+            table_.PUTTEXT("UDA", r.uda);
+            table_.PUTTEXT("OBJ", r.obj);
+            table_.PUTTEXT("TYPESHORT", r.typeShort);
+            table_.PUTTEXT("DESCRSYM", r.descrSym);
+            table_.PUTPATH("BMP", r.bmp);
+            table_.PUTNUM("CONVAL", r.conval);
         });
     }
-    if (doc == (dm ? dm->_XODOC : nullptr)) db.setOrder(oldOrder);
+
+    // Adds the quantity to the row of the key, which a new row gets filled
+    // for first; the handle block goes with it.
+    template <class Fill>
+    void addRow(const std::string& key, const std::string& ozTail, const std::string& handleBlock, double quantity,
+                const Fill& fill) {
+        table_.SEEK(key + ozTail);
+        if (!table_.FOUND()) {
+            table_.APPEND();
+            fill();
+            if (handles_) table_.PUTTEXT("VISDATA", "");
+            if (buildingOz_) table_.PUTTEXT("OBOZ1", ozTail);
+        }
+        if (!handleBlock.empty()) table_.PUTTEXT("VISDATA", table_.GETTEXT("VISDATA") + handleBlock);
+        table_.PUTNUM("MENGE", table_.GETNUM("MENGE") + quantity);
+    }
+
+    boards::STKLTABLE& table_;
+    const bool symbols_, layingSystems_, handles_, buildingOz_, luminairesOnly_;
+    bool bySymCode_ = true;
+    std::vector<std::string> byRegion_;
+    bool uk_ = false;
+    std::unique_ptr<raceways::OXBOXESLINK> boxes_;
+    std::unique_ptr<objects::OXIDOC> own_;
+    objects::OXIDOCMANAGER* dm_ = nullptr;
+    objects::OXIDOC* doc_ = nullptr;
+    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;
+    objects::SymbolLibrary* library_ = nullptr;
+    classification::OYOBS* typeTree_ = nullptr;
+    classification::OYOBS* buildingTree_ = nullptr;
+    bool buildingTreeFetched_ = false;
+    std::vector<std::string> vsTypes_;
+    double factorTr_ = 1.0;
+    OXVSCONMAT conmat_;
+    std::optional<symbols::OXLUMS> lums_;
+    bool dbServer_ = false;
+    bool usMetric_ = false;
+};
+
+}  // namespace
+
+bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bool symbols, bool layingSystems,
+                      bool handles, bool buildingOz, bool luminairesOnly) {
+    StklObjectEvaluation evaluation(table, symbols, layingSystems, handles, buildingOz, luminairesOnly);
+    evaluation.readSortSetting();
+    if (!symbols && !layingSystems) return true;
+    if (!evaluation.openDrawing(entry._XCMATFILE)) return false;
+    evaluation.addObjects();
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "app/dialogs/aboutdlg.h"
 #include "app/dialogs/langdlg.h"
@@ -168,6 +169,110 @@ bool webLink(const std::string& tag) {
     return true;
 }
 
+// Shows dialog class D over the main window; the command is done.
+template <class D, class... A>
+bool showOwned(A&&... args) {
+    D dlg(mainWidget(), std::forward<A>(args)...);
+    dlg.SHOW();
+    return true;
+}
+
+// The network manager, when the network subsystem is up; otherwise a notice.
+bool lanManagerEvent() {
+    data::OYRLTC* rltc = data::programRltc();
+    if (rltc && rltc->LINIT()) {
+        data::LANMANDIALOG dlg(mainWidget());
+        dlg.SHOW();
+    } else {
+        app::MBOX(mainHandle(), "RL/TC-Subsystem ist nicht aktiv.", "Info", kInfo);
+    }
+    return true;
+}
+
+// The drawing manager, from the server program's folder.
+bool drawingManagerEvent() {
+    // The server-program folder is the current one; basic mode in the
+    // database-server edition; AutoCAD gets the focus after OK.
+    const app::OYSETUP* app = app::appObject();
+    std::error_code ec;
+    if (app && !app->CBIN25().empty()) std::filesystem::current_path(app->CBIN25(), ec);
+    std::vector<Value> args;
+    if (app::dbServerEdition()) args = {Value(false), Value(true)};
+    const auto outcome = app::showLaterDialog("DWGXMANDIALOG", mainHandle(), args);
+    if (outcome && outcome->status == 0 && app && app->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD)
+        cadlink::cadHostLink().FOCUSACAD();
+    return true;
+}
+
+// Repairs the drawing list and says so.
+bool drawingListReorgEvent() {
+    // The notice only after the list was opened and repaired; a list
+    // that cannot be opened has said so through its open prompts.
+    if (drawings::reorganiseDrawingList())
+        app::MBOX(mainHandle(), "Zeichnungs-Datenbank reorganisiert.", "Info", kInfo);
+    return true;
+}
+
+// The explorer of the riser tree's links.
+bool riserLinksEvent() {
+    // The explorer edits the riser tree (_XOOBS of the client) through the client's
+    // call-backs; a client with status -1 has no tree to edit.
+    auto links = std::make_shared<cables::OXCMLINKS>();
+    return show("OSYSTEMDIALOG", {Value(links), Value(), Value("MODECMLINKDIALOG"), Value("CHECKCMLINKDIALOG"),
+                                  Value("EXTRACMLINKDIALOG")});
+}
+
+// The GAEB import into the base bill of quantities of the open project.
+bool gaebImportEvent() {
+    // The GAEB import is opened without owner.
+    if (!baseLvOfOpenProject(true)) return false;
+    app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
+    return true;
+}
+
+// The help file in the desktop's viewer.
+bool helpEvent() {
+    // The desktop opens the help file with the viewer it has for it;
+    // an installation without one hears so instead of nothing.
+    const app::OYSETUP* app = app::appObject();
+    const std::string file = helpFile(app ? app->CBIN25() : std::string());
+    if (file.empty()) {
+        app::MBOX(mainHandle(),
+                  app::_T("Für tamoCAD ist keine Hilfe installiert.", "MBOX") + "\r\n" +
+                      fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string(),
+                  app::_T("Info", "MBOX"), kInfo, true);
+        return false;
+    }
+    process::Process opener;
+    opener.start("xdg-open", {file});
+    return true;
+}
+
+// The cable engine's structure in the explorer.
+bool cableStructureEvent() {
+    // The explorer works on the cable engine's structure; without an engine there is nothing to show.
+    auto engine = cables::OXCM::INIT();
+    if (engine->_XSIRC == -1) return false;
+    // Without a structure of its own the engine gets the project's cabling systems.
+    if (!engine->_XOOBS()) {
+        const app::OYSETUP* app = app::appObject();
+        classification::OYOSYSTEMS systems(fs::join(app ? app->CSOFT2() : std::string(), "OXCM.INI").string());
+        if (auto system = systems.GETOSYSTEMBYINDEX(1))
+            engine->_XOOBS(std::make_shared<classification::OYOBS>(app::projectFile("CMSTRUCT.DBF"), system));
+    }
+    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
+    request->owned = engine->_XOOBS();
+    request->deliverNotices = true;
+    // The cable table follows the structure: a line deleted or
+    // renumbered takes its cables along.
+    if (request->owned) request->owned->ADDNOTIFICATIONCLIENT(engine);
+    show("OSYSTEMDIALOG", {Value(request)});
+    // The structure holds the engine as its client: the engine lets go of it.
+    engine->_XOOBS(nullptr);
+    engine->DESTROY();
+    return true;
+}
+
 // The table's own commands.
 const std::map<std::string, MainWindowCommand>& builtIn() {
     static const std::map<std::string, MainWindowCommand> table = [] {
@@ -177,70 +282,21 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             return true;
         };
         t["PROJEKTANGABENEVENT"] = [] { return show("KXSETDIALOG", {Value(false), Value("NOKXSTUFF")}); };
-        t["OYLANGEVENT"] = [] {
-            app::OYLANGDIALOG dlg(mainWidget());
-            dlg.SHOW();
-            return true;
-        };
+        t["OYLANGEVENT"] = [] { return showOwned<app::OYLANGDIALOG>(); };
         t["CFGMANEVENT"] = [] { return show("CONFIGMANDIALOG"); };
-        t["RLTCSTATIONIDEVENT"] = [] {
-            data::STATIONIDEDITDIALOG dlg(mainWidget());
-            dlg.SHOW();
-            return true;
-        };
-        t["RLTCLANMANEVENT"] = [] {
-            data::OYRLTC* rltc = data::programRltc();
-            if (rltc && rltc->LINIT()) {
-                data::LANMANDIALOG dlg(mainWidget());
-                dlg.SHOW();
-            } else {
-                app::MBOX(mainHandle(), "RL/TC-Subsystem ist nicht aktiv.", "Info", kInfo);
-            }
-            return true;
-        };
-        t["REORGPROJECTEVENT"] = [] {
-            data::DBREORGDIALOG dlg(mainWidget(), false, "PROJEKT");
-            dlg.SHOW();
-            return true;
-        };
-        t["REORGSOFT2EVENT"] = [] {
-            data::DBREORGDIALOG dlg(mainWidget(), false, "STAMM");
-            dlg.SHOW();
-            return true;
-        };
+        t["RLTCSTATIONIDEVENT"] = [] { return showOwned<data::STATIONIDEDITDIALOG>(); };
+        t["RLTCLANMANEVENT"] = [] { return lanManagerEvent(); };
+        t["REORGPROJECTEVENT"] = [] { return showOwned<data::DBREORGDIALOG>(false, "PROJEKT"); };
+        t["REORGSOFT2EVENT"] = [] { return showOwned<data::DBREORGDIALOG>(false, "STAMM"); };
         t["IMPORTEVENT"] = [] { return show("TPXINDIALOG"); };
         t["EXPORTEVENT"] = [] { return show("TPXOUTDIALOG"); };
-        t["DWGMANEVENT"] = [] {
-            // The server-program folder is the current one; basic mode in the
-            // database-server edition; AutoCAD gets the focus after OK.
-            const app::OYSETUP* app = app::appObject();
-            std::error_code ec;
-            if (app && !app->CBIN25().empty()) std::filesystem::current_path(app->CBIN25(), ec);
-            std::vector<Value> args;
-            if (app::dbServerEdition()) args = {Value(false), Value(true)};
-            const auto outcome = app::showLaterDialog("DWGXMANDIALOG", mainHandle(), args);
-            if (outcome && outcome->status == 0 && app && app->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD)
-                cadlink::cadHostLink().FOCUSACAD();
-            return true;
-        };
-        t["DWGMANREORGEVENT"] = [] {
-            // The notice only after the list was opened and repaired; a list
-            // that cannot be opened has said so through its open prompts.
-            if (drawings::reorganiseDrawingList())
-                app::MBOX(mainHandle(), "Zeichnungs-Datenbank reorganisiert.", "Info", kInfo);
-            return true;
-        };
+        t["DWGMANEVENT"] = [] { return drawingManagerEvent(); };
+        t["DWGMANREORGEVENT"] = [] { return drawingListReorgEvent(); };
         t["CLASHEVENT"] = [] { return clashEvent(); };
         t["OB3EVENT"] = [] { return buildingTreeEvent(true); };
         t["KABELSTAMMEVENT"] = [] { return show("KMSETTINGSDIALOG", {Value(false), Value(false), Value(true)}); };
         t["VAEVENT"] = [] { return show("KMSETTINGSDIALOG", {Value(false), Value(true), Value(true)}); };
-        t["CMLINKSEVENT"] = [] {
-            // The explorer edits the riser tree (_XOOBS of the client) through the client's
-            // call-backs; a client with status -1 has no tree to edit.
-            auto links = std::make_shared<cables::OXCMLINKS>();
-            return show("OSYSTEMDIALOG", {Value(links), Value(), Value("MODECMLINKDIALOG"), Value("CHECKCMLINKDIALOG"),
-                                          Value("EXTRACMLINKDIALOG")});
-        };
+        t["CMLINKSEVENT"] = [] { return riserLinksEvent(); };
         t["SYMMANEVENT"] = [] { return show("SYMMANDIALOG"); };
         t["AOKEVENT"] = [] { return orderingSystemEvent("OXAOK.INI", "AOK.DBF"); };
         t["OXADREVENT"] = [] { return orderingSystemEvent("OXADR.INI", "ADR.DBF"); };
@@ -256,12 +312,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["STVERTEVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("3P")}); };
         t["LVBASELVEVENT"] = [] { return LVBASELVEVENT(); };
         t["LVIMPORTEVENT"] = [] { return baseLvOfOpenProject(true) && showValid("KXFILTERDIALOG", {Value(1)}); };
-        t["LVGAEBINEVENT"] = [] {
-            // The GAEB import is opened without owner.
-            if (!baseLvOfOpenProject(true)) return false;
-            app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
-            return true;
-        };
+        t["LVGAEBINEVENT"] = [] { return gaebImportEvent(); };
         t["LVEXCELIMPORTEVENT"] = [] { return LVEXCELIMPORTEVENT(); };
         t["LVBROWSEREVENT"] = [] { return LVBROWSEREVENT(); };
         t["OXLVEVENT"] = [] { return OXLVEVENT(); };
@@ -276,22 +327,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             checkCurrentProject();
             return showValid("OXMDIALOG");
         };
-        t["TAMOCADHELPEVENT"] = [] {
-            // The desktop opens the help file with the viewer it has for it;
-            // an installation without one hears so instead of nothing.
-            const app::OYSETUP* app = app::appObject();
-            const std::string file = helpFile(app ? app->CBIN25() : std::string());
-            if (file.empty()) {
-                app::MBOX(mainHandle(),
-                          app::_T("Für tamoCAD ist keine Hilfe installiert.", "MBOX") + "\r\n" +
-                              fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string(),
-                          app::_T("Info", "MBOX"), kInfo, true);
-                return false;
-            }
-            process::Process opener;
-            opener.start("xdg-open", {file});
-            return true;
-        };
+        t["TAMOCADHELPEVENT"] = [] { return helpEvent(); };
         t["HOMEPAGEEVENT"] = [] { return HOMEPAGEEVENT(); };
         t["SUPPORTEVENT"] = [] { return SUPPORTEVENT(); };
         t["ABOUTEVENT"] = [] {
@@ -299,44 +335,14 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             dlg.execModal();
             return true;
         };
-        t["TRANSLATIONEVENT"] = [] {
-            app::OYTRANSTABLEDIALOG dlg(mainWidget());
-            dlg.SHOW();
-            return true;
-        };
-        t["MANTRANSEVENT"] = [] {
-            app::OYTRANSMANUALDIALOG dlg(mainWidget());
-            dlg.SHOW();
-            return true;
-        };
+        t["TRANSLATIONEVENT"] = [] { return showOwned<app::OYTRANSTABLEDIALOG>(); };
+        t["MANTRANSEVENT"] = [] { return showOwned<app::OYTRANSMANUALDIALOG>(); };
         t["ZUVMASSENEVENT"] = [] { return show("ZUVMASSENDIALOG"); };
         t["ZUVSERIENPLOTEVENT"] = [] { return show("ZUVBATCHPLOTDIALOG"); };
         t["ZUVDWGMANEVENT"] = [] { return show("DWGMANDIALOG"); };
         t["DWGLISTEVENT"] = [] { return showValid("DWGLISTDIALOG"); };
         t["ZVEVENT"] = [] { return showValid("DWGLISTDIALOG"); };
-        t["CMEVENT"] = [] {
-            // The explorer works on the cable engine's structure; without an engine there is nothing to show.
-            auto engine = cables::OXCM::INIT();
-            if (engine->_XSIRC == -1) return false;
-            // Without a structure of its own the engine gets the project's cabling systems.
-            if (!engine->_XOOBS()) {
-                const app::OYSETUP* app = app::appObject();
-                classification::OYOSYSTEMS systems(fs::join(app ? app->CSOFT2() : std::string(), "OXCM.INI").string());
-                if (auto system = systems.GETOSYSTEMBYINDEX(1))
-                    engine->_XOOBS(std::make_shared<classification::OYOBS>(app::projectFile("CMSTRUCT.DBF"), system));
-            }
-            auto request = std::make_shared<classification::OSYSTEMREQUEST>();
-            request->owned = engine->_XOOBS();
-            request->deliverNotices = true;
-            // The cable table follows the structure: a line deleted or
-            // renumbered takes its cables along.
-            if (request->owned) request->owned->ADDNOTIFICATIONCLIENT(engine);
-            show("OSYSTEMDIALOG", {Value(request)});
-            // The structure holds the engine as its client: the engine lets go of it.
-            engine->_XOOBS(nullptr);
-            engine->DESTROY();
-            return true;
-        };
+        t["CMEVENT"] = [] { return cableStructureEvent(); };
         t["ADREVENT"] = [] { return buildingTreeEvent(false); };
         return t;
     }();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "app/tables/oopendbf.h"
@@ -47,7 +48,7 @@ std::string importDefinitionFile() {
 
 // A file of the folder in whatever letter case it is spelled; empty when none.
 std::string importFileIn(const std::string& folder, const std::string& name) {
-    const std::string exact = (stdfs::path(folder) / name).string();
+    std::string exact = (stdfs::path(folder) / name).string();
     std::error_code ec;
     if (stdfs::is_regular_file(exact, ec)) return exact;
     const std::string found = common::firstFileMatch(exact);
@@ -157,155 +158,227 @@ bool SYMMANDIALOG::UPDATEDATA() {
 
 // ---- library from another installation
 
-void SYMMANDIALOG::PBCONVERTR4() {
-    if (!sl_ || !syms_ || !syms_->_XODB) return;
-    const app::WindowHandle me = app::handleOf(window());
-    // There is no drive to start from: the chooser starts in the per-user folder.
-    const std::string from = gui::folderDialog(
-        window(), app::_T("Wählen Sie ein tamoCAD-Stammverzeichnis (TYSOFT\\Stammdaten\\DB)", "DIALOG_CAPTION"),
-        fs::exchangeFolder().string());
-    if (from.empty()) return;
-    if (fs::equalPaths(from, symbolSettings().masterDataDirectory())) {
-        app::MBOX(me, "Kein Import aus aktueller Datenbank möglich.", "Info", gui::MB_OK | gui::MB_ICONINFORMATION);
-        return;
-    }
-    const std::string otherGroups = importFileIn(from, "OXSLGR.DBF");
-    const auto noMasterData = [me] {
-        app::MBOX(me, "Gewähltes Verzeichnis enthält keine tamoCAD-Stammdaten.", "Info",
-                  gui::MB_OK | gui::MB_ICONINFORMATION);
-    };
-    if (otherGroups.empty()) {
-        noMasterData();
-        return;
-    }
-    OYOBS otherTree(otherGroups, oobs_->_XOOSYSTEM, false, true);
-    if (otherTree._XSIRC == -1 || otherTree._XAOBLIST.empty()) {
-        noMasterData();
-        return;
-    }
-    classification::OSYSTEMPICKDIALOG pick(window(), otherTree, otherTree.GETOBBYINDEX(1), {1}, "", {}, true);
-    pick.SHOW();
-    if (pick._XSIRC != 0 || !pick._XOOB) return;
-    const OYOBPTR library = pick._XOOB;
-    const std::string libOz = trimSpaces(library->_XCOZ);
-    // The library number names folders: only three digits are a library.
-    if (!importIsLibraryOz(libOz)) {
-        noMasterData();
-        return;
-    }
-    std::string otherTable = importFileIn(from, "OXSL.DBF");
-    if (otherTable.empty()) otherTable = (stdfs::path(from) / "OXSL.DBF").string();
-    app::OXDBSERVERPTR otherSymbols;
-    if (!app::OOPEN_DBF(otherTable, "", true, otherSymbols) || !otherSymbols) return;
+namespace {
 
-    {
-        app::PROMPTDIALOG prompt(window(), "Kopiere Daten");
+// The master data folder of another installation the user chooses; empty
+// when the choice is cancelled or is this installation's own, which is said.
+std::string chooseOtherMasterData(QWidget* owner) {
+    // There is no drive to start from: the chooser starts in the per-user folder.
+    std::string from = gui::folderDialog(
+        owner, app::_T("Wählen Sie ein tamoCAD-Stammverzeichnis (TYSOFT\\Stammdaten\\DB)", "DIALOG_CAPTION"),
+        fs::exchangeFolder().string());
+    if (from.empty()) return {};
+    if (fs::equalPaths(from, symbolSettings().masterDataDirectory())) {
+        app::MBOX(app::handleOf(owner), "Kein Import aus aktueller Datenbank möglich.", "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION);
+        return {};
+    }
+    return from;
+}
+
+// One library of another installation brought into this one, step by step:
+// the library picked, its symbols, files and groups copied, then the
+// resources it refers to offered.
+class OtherLibraryImport {
+public:
+    OtherLibraryImport(QWidget* owner, std::string from, OYOBS& groups)
+        : owner_(owner), me_(app::handleOf(owner)), from_(std::move(from)), groups_(groups) {}
+
+    // Reads the other installation's group tree and lets the user pick one
+    // of its libraries; false when the folder holds none (which is said) or
+    // the pick is cancelled.
+    bool pickLibrary() {
+        otherGroups_ = importFileIn(from_, "OXSLGR.DBF");
+        if (otherGroups_.empty()) return noMasterData();
+        otherTree_.emplace(otherGroups_, groups_._XOOSYSTEM, false, true);
+        if (otherTree_->_XSIRC == -1 || otherTree_->_XAOBLIST.empty()) return noMasterData();
+        pick_.emplace(owner_, *otherTree_, otherTree_->GETOBBYINDEX(1), std::vector<int>{1}, "",
+                      std::vector<std::string>{}, true);
+        pick_->SHOW();
+        if (pick_->_XSIRC != 0 || !pick_->_XOOB) return false;
+        library_ = pick_->_XOOB;
+        libOz_ = trimSpaces(library_->_XCOZ);
+        // The library number names folders: only three digits are a library.
+        if (!importIsLibraryOz(libOz_)) return noMasterData();
+        return true;
+    }
+
+    // Opens the other installation's symbol table.
+    bool openSymbols() {
+        std::string otherTable = importFileIn(from_, "OXSL.DBF");
+        if (otherTable.empty()) otherTable = (stdfs::path(from_) / "OXSL.DBF").string();
+        return app::OOPEN_DBF(otherTable, "", true, otherSymbols_) && otherSymbols_;
+    }
+
+    // Copies the library's symbols with their files into the own table and
+    // merges its groups; false when this installation has the library
+    // already, which is said.
+    bool copyLibrary(app::OXDBSERVER& own) {
+        app::PROMPTDIALOG prompt(owner_, "Kopiere Daten");
         prompt.show();
         prompt.DISPLAY("Prüfe Daten ...");
-        if (oobs_->THISOBEXISTS(libOz)) {
+        if (groups_.THISOBEXISTS(libOz_)) {
             prompt.hide();
-            otherSymbols->close();
-            app::MBOX(me, "Bibliothek bereits vorhanden -> Abbruch.", "Info", gui::MB_OK | gui::MB_ICONSTOP);
-            return;
+            otherSymbols_->close();
+            app::MBOX(me_, "Bibliothek bereits vorhanden -> Abbruch.", "Info", gui::MB_OK | gui::MB_ICONSTOP);
+            return false;
         }
         // The whole copy shows one line; there is no count per symbol.
-        prompt.DISPLAY(app::_T("Kopiere Bilbliothek: ") + trimSpaces(library->_XCDESCR) + " ...", true);
+        prompt.DISPLAY(app::_T("Kopiere Bilbliothek: ") + trimSpaces(library_->_XCDESCR) + " ...", true);
+        copySymbols(own);
+        groups_.MERGEOBS(*otherTree_, libOz_);
+        const bool saved = groups_.SAVE2DB();
+        prompt.hide();
+        if (!saved) app::NOTSAVED(app::handleOf(owner_), groups_._XCTABLEFILE);
+        return true;
+    }
 
-        const stdfs::path target = stdfs::path(symbolSettings().symbolFileDirectory()) / libOz;
-        const std::string source = (stdfs::path(from) / ".." / "CAD_ILIB" / libOz).string();
+    // The resources the library and its groups refer to, found in the other
+    // installation, each after its parent, with this installation's
+    // counterpart as cargo.
+    std::vector<OYOBPTR> resourceCandidates(const std::string& ownGroupTable) {
+        std::vector<std::string> ozs = importDependentOzs(*library_, groups_);
+        std::sort(ozs.begin(), ozs.end());
+        systems_.emplace(importDefinitionFile());
+        std::vector<OYOBPTR> candidates;
+        for (const auto& fullOz : ozs) {
+            if (fullOz.size() <= 3) continue;
+            const std::string systemOz = fullOz.substr(0, 3);
+            const std::string itemOz = fullOz.substr(3);
+            const auto& [theirs, ours] = treesOf(systemOz, ownGroupTable);
+            const OYOBPTR item = theirs ? theirs->SEEKOB(itemOz) : nullptr;
+            if (!item) continue;
+            addParent(candidates, *theirs, ours, itemOz);
+            // A parent added before may come along as a reference of its own.
+            if (std::any_of(candidates.begin(), candidates.end(),
+                            [&](const OYOBPTR& c) { return trimSpaces(c->_XCOBOZ) == fullOz; }))
+                continue;
+            item->_XUCARGO = importCounterpart(ours, itemOz);
+            candidates.push_back(item);
+        }
+        return candidates;
+    }
+
+    // Closes the other installation's symbol table.
+    void closeSymbols() { otherSymbols_->close(); }
+
+private:
+    // Tells the user the folder holds no master data; false.
+    bool noMasterData() const {
+        app::MBOX(me_, "Gewähltes Verzeichnis enthält keine tamoCAD-Stammdaten.", "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION);
+        return false;
+    }
+
+    // Appends the library's symbols with plain file names to the own table
+    // and copies their files; the first record not written ends the copy.
+    void copySymbols(app::OXDBSERVER& own) {
+        const stdfs::path target = stdfs::path(symbolSettings().symbolFileDirectory()) / libOz_;
+        const std::string source = (stdfs::path(from_) / ".." / "CAD_ILIB" / libOz_).string();
         std::error_code ec;
         stdfs::create_directories(target, ec);
-        app::OXDBSERVER& own = *syms_->_XODB;
         const char* endings[] = {".DWG", ".SLD", ".BMP", "_35.BMP", "_40.BMP", "_16.BMP", "_32.BMP"};
-        for (bool more = otherSymbols->goTop(); more && !otherSymbols->eof(); more = otherSymbols->skip()) {
-            if (otherSymbols->deleted()) continue;
-            const std::string oz = otherSymbols->getString("OZ", true);
-            if (oz.compare(0, libOz.size(), libOz) != 0) continue;
+        auto& other = *otherSymbols_;
+        for (bool more = other.goTop(); more && !other.eof(); more = other.skip()) {
+            if (other.deleted()) continue;
+            const std::string oz = other.getString("OZ", true);
+            if (oz.compare(0, libOz_.size(), libOz_) != 0) continue;
             // The drawing name names files: a record whose name is no plain file name is left out.
-            const std::string dwg = otherSymbols->getString("DWG", true);
+            const std::string dwg = other.getString("DWG", true);
             if (!isPlainCellName(dwg)) continue;
-            const data::RecordArray record = data::DBF2ARRAY(*otherSymbols);
+            const data::RecordArray record = data::DBF2ARRAY(other);
             if (!own.appendBlank()) break;
             if (!own.LOCKREC(oz) || !data::ARRAY2DBF(own, record) || !own.commit()) break;
             for (const char* ending : endings)
                 importCopyIfPresent(source, dwg + ending, (target / (dwg + ending)).string());
         }
-        oobs_->MERGEOBS(otherTree, libOz);
-        const bool saved = oobs_->SAVE2DB();
-        prompt.hide();
-        if (!saved) app::NOTSAVED(app::handleOf(window()), oobs_->_XCTABLEFILE);
     }
 
-    // The resources the library and its groups refer to, found in the other installation.
-    std::vector<std::string> ozs = importDependentOzs(*library, *oobs_);
-    std::sort(ozs.begin(), ozs.end());
-    classification::OYOSYSTEMS systems(importDefinitionFile());
-    std::map<std::string, std::pair<std::unique_ptr<OYOBS>, OYOBSPTR>> treesBySystem;
-    std::vector<OYOBPTR> candidates;
-    const auto listed = [&candidates](const std::string& itemOz) {
-        return std::any_of(candidates.begin(), candidates.end(),
-                           [&](const OYOBPTR& c) { return trimSpaces(c->_XCOZ) == itemOz; });
-    };
-    for (const auto& fullOz : ozs) {
-        if (fullOz.size() <= 3) continue;
-        const std::string systemOz = fullOz.substr(0, 3);
-        const std::string itemOz = fullOz.substr(3);
-        auto found = treesBySystem.find(systemOz);
-        if (found == treesBySystem.end()) {
-            const auto system = systems.GETOSYSTEMBYOZ(systemOz);
+    // The other installation's tree of a system and this one's, read once;
+    // none where the system or its tree cannot be read.
+    const std::pair<std::unique_ptr<OYOBS>, OYOBSPTR>& treesOf(const std::string& systemOz,
+                                                               const std::string& ownGroupTable) {
+        auto found = treesBySystem_.find(systemOz);
+        if (found == treesBySystem_.end()) {
+            const auto system = systems_->GETOSYSTEMBYOZ(systemOz);
             std::unique_ptr<OYOBS> theirs;
             OYOBSPTR ours;
             if (system) {
-                theirs = std::make_unique<OYOBS>(otherGroups, system, false, true);
-                ours = std::make_shared<OYOBS>(sl_->CGROUPDB(), system, false, true);
+                theirs = std::make_unique<OYOBS>(otherGroups_, system, false, true);
+                ours = std::make_shared<OYOBS>(ownGroupTable, system, false, true);
                 if (theirs->_XSIRC == -1) theirs.reset();
                 if (ours->_XSIRC == -1) ours.reset();
             }
-            found = treesBySystem.emplace(systemOz, std::make_pair(std::move(theirs), ours)).first;
+            found = treesBySystem_.emplace(systemOz, std::make_pair(std::move(theirs), ours)).first;
         }
-        const auto& [theirs, ours] = found->second;
-        const OYOBPTR item = theirs ? theirs->SEEKOB(itemOz) : nullptr;
-        if (!item) continue;
-        const auto* mask = theirs->_XOOSYSTEM ? theirs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
-        if (mask && mask->THISTITELSTUFIG(itemOz) > 1) {
-            const std::string parentOz = mask->GETTITELOZPARTS(itemOz, 1, 1);
-            const OYOBPTR parent = theirs->SEEKOB(parentOz);
-            if (parent && !listed(parentOz)) {
-                parent->_XUCARGO = importCounterpart(ours, parentOz);
-                candidates.push_back(parent);
-            }
-        }
-        // A parent added before may come along as a reference of its own.
-        if (std::any_of(candidates.begin(), candidates.end(),
-                        [&](const OYOBPTR& c) { return trimSpaces(c->_XCOBOZ) == fullOz; }))
-            continue;
-        item->_XUCARGO = importCounterpart(ours, itemOz);
-        candidates.push_back(item);
+        return found->second;
     }
 
-    if (!candidates.empty()) {
-        OXSLRESMERGEDIALOG merge(window(), false, candidates);
-        merge.SHOW();
-        const std::pair<const char*, OYOBSPTR*> targets[] = {
-            {"002", &sl_->_XOLAYERS}, {"003", &sl_->_XOTYPES}, {"004", &sl_->_XOAPPS}, {"005", &sl_->_XOATTS}};
-        for (const auto& candidate : candidates) {
-            if (!candidate->_XUCARGO.isLogical() || !candidate->_XUCARGO.logical()) continue;
-            const std::string systemOz = candidate->_XCOBOZ.substr(0, 3);
-            for (const auto& [oz, tree] : targets) {
-                if (systemOz != oz || !*tree) continue;
-                auto copy = std::make_shared<OYOB>((*tree)->_XOOSYSTEM, candidate->_XCOBOZ, candidate->_XCDESCR,
-                                                   candidate->_XCSHORTCUT, candidate->_XCMACRO, false,
-                                                   candidate->_XUDATA);
-                if (const OYOBPTR existing = (*tree)->SEEKOB(trimSpaces(candidate->_XCOZ)))
-                    (*tree)->CHANGEOB(*existing, *copy);
-                else
-                    (*tree)->INSERTOB(copy, false, false);
-            }
+    // Adds the item's parent before it when the item is below its system's
+    // top level and the parent is not listed yet.
+    static void addParent(std::vector<OYOBPTR>& candidates, const OYOBS& theirs, const OYOBSPTR& ours,
+                          const std::string& itemOz) {
+        const auto* mask = theirs._XOOSYSTEM ? theirs._XOOSYSTEM->_XOOZMASK.get() : nullptr;
+        if (!mask || mask->THISTITELSTUFIG(itemOz) <= 1) return;
+        const std::string parentOz = mask->GETTITELOZPARTS(itemOz, 1, 1);
+        const OYOBPTR parent = theirs.SEEKOB(parentOz);
+        const bool listed = std::any_of(candidates.begin(), candidates.end(),
+                                        [&](const OYOBPTR& c) { return trimSpaces(c->_XCOZ) == parentOz; });
+        if (parent && !listed) {
+            parent->_XUCARGO = importCounterpart(ours, parentOz);
+            candidates.push_back(parent);
         }
-        for (OYOBSPTR* tree : {&sl_->_XOLAYERS, &sl_->_XOTYPES, &sl_->_XOAPPS, &sl_->_XOATTS})
-            if (*tree && !(*tree)->SAVE2DB()) app::NOTSAVED(app::handleOf(window()), (*tree)->_XCTABLEFILE);
     }
-    otherSymbols->close();
+
+    QWidget* owner_;
+    app::WindowHandle me_;
+    std::string from_;
+    OYOBS& groups_;
+    std::string otherGroups_;
+    std::optional<OYOBS> otherTree_;
+    std::optional<classification::OSYSTEMPICKDIALOG> pick_;
+    OYOBPTR library_;
+    std::string libOz_;
+    app::OXDBSERVERPTR otherSymbols_;
+    std::optional<classification::OYOSYSTEMS> systems_;
+    std::map<std::string, std::pair<std::unique_ptr<OYOBS>, OYOBSPTR>> treesBySystem_;
+};
+
+// Lets the user choose the resources to copy or overwrite and saves the
+// library's trees that took them.
+void mergeResources(QWidget* owner, OXSL& sl, std::vector<OYOBPTR>& candidates) {
+    OXSLRESMERGEDIALOG merge(owner, false, candidates);
+    merge.SHOW();
+    const std::pair<const char*, OYOBSPTR*> targets[] = {
+        {"002", &sl._XOLAYERS}, {"003", &sl._XOTYPES}, {"004", &sl._XOAPPS}, {"005", &sl._XOATTS}};
+    for (const auto& candidate : candidates) {
+        if (!candidate->_XUCARGO.isLogical() || !candidate->_XUCARGO.logical()) continue;
+        const std::string systemOz = candidate->_XCOBOZ.substr(0, 3);
+        for (const auto& [oz, tree] : targets) {
+            if (systemOz != oz || !*tree) continue;
+            auto copy = std::make_shared<OYOB>((*tree)->_XOOSYSTEM, candidate->_XCOBOZ, candidate->_XCDESCR,
+                                               candidate->_XCSHORTCUT, candidate->_XCMACRO, false, candidate->_XUDATA);
+            if (const OYOBPTR existing = (*tree)->SEEKOB(trimSpaces(candidate->_XCOZ)))
+                (*tree)->CHANGEOB(*existing, *copy);
+            else
+                (*tree)->INSERTOB(copy, false, false);
+        }
+    }
+    for (OYOBSPTR* tree : {&sl._XOLAYERS, &sl._XOTYPES, &sl._XOAPPS, &sl._XOATTS})
+        if (*tree && !(*tree)->SAVE2DB()) app::NOTSAVED(app::handleOf(owner), (*tree)->_XCTABLEFILE);
+}
+
+}  // namespace
+
+void SYMMANDIALOG::PBCONVERTR4() {
+    if (!sl_ || !syms_ || !syms_->_XODB) return;
+    const std::string from = chooseOtherMasterData(window());
+    if (from.empty()) return;
+    OtherLibraryImport import(window(), from, *oobs_);
+    if (!import.pickLibrary() || !import.openSymbols() || !import.copyLibrary(*syms_->_XODB)) return;
+    std::vector<OYOBPTR> candidates = import.resourceCandidates(sl_->CGROUPDB());
+    if (!candidates.empty()) mergeResources(window(), *sl_, candidates);
+    import.closeSymbols();
     fillTree(currentOb_);
     SETCURRENTOB();
 }

@@ -48,7 +48,7 @@ protected:
         fake.symbols["\\Abgang\\LS3"] = {OXVDATA::KSS1, 3, {1000, 1001, 1002, 1015, 1016, 1001}};
         fake.symbols["\\Abgang\\RES"] = {OXVDATA::KSS1, 1, {1001, 1015, 1016}};
         makeStructure({{"001", "UV 1 (1)", "UV1"}, {"00101", "SS 1", "S1"}, {"002", "UV 1 (2)", "UV1"}});
-        types = std::make_shared<tamo::cables::OXVGTYPES>();
+        types = std::make_shared<tamo::cables::ConsumerClassTable>();
         types->_XATYPES = {{1, 10, "Beleuchtung"}, {2, 20, "Steckdosen"}, {3, 20, "Motoren"}, {4, 5, "Heizung"}};
         cmBoard = std::make_shared<classification::OYOB>(nullptr, "009", "UV 1", "U1");
         cmBoard->_XCOZ = "009";
@@ -87,7 +87,7 @@ protected:
         }
         return out;
     }
-    std::shared_ptr<tamo::cables::OXVGTYPES> types;
+    std::shared_ptr<tamo::cables::ConsumerClassTable> types;
     classification::OYOBPTR cmBoard;
     std::vector<classification::OYOBPTR> busbars;
 };

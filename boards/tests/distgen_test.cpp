@@ -72,7 +72,7 @@ public:
         double watt = 0;
         int type = 0;
     } consumer;
-    std::shared_ptr<tamo::cables::OXVGTYPES> types = std::make_shared<tamo::cables::OXVGTYPES>();
+    std::shared_ptr<tamo::cables::ConsumerClassTable> types = std::make_shared<tamo::cables::ConsumerClassTable>();
     bool answer = true, lockOk = true;
     int circuits = 1, errorsShown = 0, unlocked = 0;
     std::vector<bool> deleteFlags;

@@ -38,7 +38,7 @@ app::OYDEFAULTS* kmDefaults() {
 
 std::uint32_t kmQuestion() { return gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL; }
 
-// The list hands its VAS to the method dialog as the owner of the codes.
+// The list hands its InstallMethodList to the method dialog as the owner of the codes.
 class KMVASOWNER : public VASOWNER {
 public:
     explicit KMVASOWNER(VASPTR vas) : vas_(std::move(vas)) {}
@@ -328,7 +328,7 @@ void KMSETTINGSTABVADIALOG::MODECONTROLS() {
 
 VAPTR KMSETTINGSTABVADIALOG::selectedMethod() const {
     if (_XASELVA.empty()) return nullptr;
-    return kmRowObject<VA>(get<app::OXLV>("LVVA"), _XASELVA.front(), "VACODE");
+    return kmRowObject<InstallMethod>(get<app::OXLV>("LVVA"), _XASELVA.front(), "VACODE");
 }
 
 void KMSETTINGSTABVADIALOG::PBNEW() {

@@ -47,7 +47,7 @@ OXCMCABLEPROPSWIN::OXCMCABLEPROPSWIN(QWidget* owner, bool calledByCad)
     : _OXBASEDIALOG(owner, "oxCMCablePropsWIN", calledByCad) {}
 
 OXCMCABLEPROPSDIALOG::OXCMCABLEPROPSDIALOG(QWidget* owner, bool calledByCad, const OXKABELSTAMM* master,
-                                           const VAS* methods, OXCMCABLE& cable, bool newCable)
+                                           const InstallMethodList* methods, OXCMCABLE& cable, bool newCable)
     : OXCMCABLEPROPSWIN(owner, calledByCad), master_(master), methods_(methods) {
     setClassName("OXCMCABLEPROPSDIALOG");
     filling_ = true;

@@ -14,7 +14,7 @@ namespace tamo::cables {
 class OXCMCABLE;
 class OXKABELSTAMM;
 class OXKABELART;
-class VAS;
+class InstallMethodList;
 
 // Layout of the dialog.
 class OXCMCABLEPROPSWIN : public app::_OXBASEDIALOG {
@@ -26,7 +26,7 @@ class OXCMCABLEPROPSDIALOG : public OXCMCABLEPROPSWIN {
 public:
     // The master data and the installation methods are the owner's; either
     // may be missing (empty lists then).
-    OXCMCABLEPROPSDIALOG(QWidget* owner, bool calledByCad, const OXKABELSTAMM* master, const VAS* methods,
+    OXCMCABLEPROPSDIALOG(QWidget* owner, bool calledByCad, const OXKABELSTAMM* master, const InstallMethodList* methods,
                          OXCMCABLE& cable, bool newCable);
 
     // Handlers.
@@ -57,7 +57,7 @@ private:
     void refuseEntry(int k, const std::string& message);
 
     const OXKABELSTAMM* master_ = nullptr;
-    const VAS* methods_ = nullptr;
+    const InstallMethodList* methods_ = nullptr;
     int entry_ = 1;
     bool filling_ = false;
 };

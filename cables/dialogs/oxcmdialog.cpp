@@ -251,7 +251,7 @@ bool OXCMDIALOG::init() {
     tabs.attachPage("CM", *_XOPAGE);
 
     _XOVGTYPES = vgenLinks().types ? vgenLinks().types() : nullptr;
-    if (!_XOVGTYPES) _XOVGTYPES = std::make_shared<OXVGTYPES>();
+    if (!_XOVGTYPES) _XOVGTYPES = std::make_shared<ConsumerClassTable>();
 
     // Edition rules of visibility.
     const app::OYSETUP* s = app::appObject();

@@ -47,8 +47,8 @@ class OXCM;
 class OXKABELSTAMM;
 class OBFILTER;
 class OXCMSTDMAN;
-class OXVGTYPES;
-class VAS;
+class ConsumerClassTable;
+class InstallMethodList;
 class OXCMCABLE;
 class OXCMTRGEN;
 class OXCMVIS;
@@ -95,7 +95,7 @@ public:
 
     // ---- accessors
     OXKABELSTAMM* OKABELSTAMM() const { return kabelstamm_; }
-    const std::shared_ptr<VAS>& OVAS() const { return vas_; }
+    const std::shared_ptr<InstallMethodList>& OVAS() const { return vas_; }
     app::OXLV& ODCLVC() const;
     CMXTABCMDIALOG& page() const { return *_XOPAGE; }
     const std::shared_ptr<OXCM>& engine() const { return _XOCM; }
@@ -277,7 +277,7 @@ public:
     // once per window (unset until the first scan).
     std::optional<std::vector<std::shared_ptr<objects::OXIOBJECT>>> _XALINKS;
     std::unique_ptr<OBFILTER> _XOFILTER;
-    std::shared_ptr<OXVGTYPES> _XOVGTYPES;
+    std::shared_ptr<ConsumerClassTable> _XOVGTYPES;
     OXPANELEXPORTPTR _XOPANELEXPORT;
     std::vector<std::string> _XAOSYSTEMOZS;
     bool _XLPARTIALLABELUPDATE = true;
@@ -305,7 +305,7 @@ private:
     void perf(const char* phase, bool start);
 
     OXKABELSTAMM* kabelstamm_ = nullptr;
-    std::shared_ptr<VAS> vas_;
+    std::shared_ptr<InstallMethodList> vas_;
     std::shared_ptr<drawings::OXDWGS> dwgs_;
     std::shared_ptr<drawings::OXDWG> dwg_;
     std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;

@@ -54,11 +54,11 @@ public:
     bool storable = true;  // FALSE: every store fails (a full disk)
 };
 
-class ConnectMethods : public tamo::cables::VAS {
+class ConnectMethods : public tamo::cables::InstallMethodList {
 public:
     tamo::cables::VAPTR GETVA(std::string_view code) const override {
         if (code != "D") return nullptr;
-        auto va = std::make_shared<tamo::cables::VA>();
+        auto va = std::make_shared<tamo::cables::InstallMethod>();
         va->_XLHEIGHT = true;
         va->_XFHEIGHT = 2.5;
         return va;

@@ -26,14 +26,14 @@ using tamo::objects::OXI;
 
 namespace {
 
-class KabzlMethods : public tamo::cables::VAS {
+class KabzlMethods : public tamo::cables::InstallMethodList {
 public:
     tamo::cables::VAPTR GETVA(std::string_view code) const override {
         static const std::map<std::string, std::string> names{
             {"A", "Aufputz"}, {"E", "Kabeltrasse"}, {"E1", "Steigetrasse"}, {"E2", "Steigeschacht"}};
         const auto it = names.find(std::string(code));
         if (it == names.end()) return nullptr;
-        auto va = std::make_shared<tamo::cables::VA>();
+        auto va = std::make_shared<tamo::cables::InstallMethod>();
         va->_XCCODE = it->first;
         va->_XCDESCR = it->second;
         return va;
@@ -353,7 +353,7 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
     const tamo::tender::OZMASKE mask{std::string_view("1122PPPP")};
     auto links = std::make_shared<tamo::cables::KABELLINKLIST>();
     links->_XOVAS = engine->_XOVAS;
-    tamo::cables::OXMKABELLINK nym{"NYM", "3x1,5", "E", "01020003", "LB", "7", "01020004", "", "000"};
+    tamo::cables::CableLink nym{"NYM", "3x1,5", "E", "01020003", "LB", "7", "01020004", "", "000"};
     // The position table with the conduit position.
     const std::string positions = path("3__KXLVPOS.DBF");
     ASSERT_TRUE(tamo::tender::CHECKKXLVPOS(positions));
@@ -371,7 +371,7 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
     tamo::tender::KXPROJEKTANGABEN pa;
     tamo::tender::LV lv(positions, path("3__KXLVPOS.NTX"), lvMask, pa, true, true);
     ASSERT_EQ(lv._XSIRC, 0);
-    tamo::cables::OXMKABELLINK free{"NYM", "3x1,5", "A", "01020005", "", "0", "", "", ""};
+    tamo::cables::CableLink free{"NYM", "3x1,5", "A", "01020005", "", "0", "", "", ""};
     links->_XALINKS = {nym, free};
     tamo::cables::setKabzlLinks({[links] { return links; },
                                  [](const std::string&) {
@@ -590,7 +590,7 @@ protected:
         Kabzl::SetUp();
         rooms = tree(2, {{"01", "Flur"}, {"02", "Büro"}});
         engine->_XOESOBS = rooms.get();
-        auto types = std::make_shared<tamo::cables::OXVGTYPES>();
+        auto types = std::make_shared<tamo::cables::ConsumerClassTable>();
         types->_XATYPES = {{1, 1, "Licht"}, {2, 5, "Steckdose"}};
         tamo::cables::setVgenLinks({[types] { return types; }, [] { return std::string("Reserve"); }});
         selected = {obs->SEEKOB("01")};
@@ -860,7 +860,7 @@ TEST_F(Vgen, SubLineBeyondTheRecordAddsItsLoadOnly) {
 }
 
 TEST(CircuitRecord, ClassesByPriorityAndRoomsOnce) {
-    auto types = std::make_shared<tamo::cables::OXVGTYPES>();
+    auto types = std::make_shared<tamo::cables::ConsumerClassTable>();
     types->_XATYPES = {{1, 3, "Licht"}, {2, 5, "Steckdose"}};
     tamo::cables::OXVGREC r(types, nullptr, nullptr, "NYM", "5x2,5", 3, "0103");
     EXPECT_TRUE(r.GET3P());

@@ -17,17 +17,17 @@
 #include "platform/gui/controls.h"
 
 using namespace cables_test;
+using tamo::cables::InstallMethodList;
 using tamo::cables::OXCMLINKS;
 using tamo::cables::VAPTR;
-using tamo::cables::VAS;
 
 namespace {
 
-class Methods : public VAS {
+class Methods : public InstallMethodList {
 public:
     VAPTR GETVA(std::string_view code) const override {
         if (code != "E1") return nullptr;
-        auto va = std::make_shared<tamo::cables::VA>();
+        auto va = std::make_shared<tamo::cables::InstallMethod>();
         va->_XCCODE = "E1";
         va->_XCDESCR = "Steigetrasse";
         return va;
@@ -70,7 +70,7 @@ public:
 
 class Risers : public CableTest {
 protected:
-    OXCMLINKS links(std::vector<Item> items) { return OXCMLINKS(tree(4, items), std::make_shared<Methods>()); }
+    OXCMLINKS links(const std::vector<Item>& items) { return OXCMLINKS(tree(4, items), std::make_shared<Methods>()); }
     // Storeys 1 to 3, 3.0, 3.5 and 4.0 high, shaft 01 with raceway 01 in each.
     std::vector<Item> building() const {
         return {{"01", "EG", "3.0"},           {"0101", "S1-EG"},  {"010101", "T1-EG", "", "E1"},

@@ -124,11 +124,11 @@ TEST_F(CableViews, TheLengthStaysInSightBesideLongTexts) {
 namespace {
 
 // Installation methods whose descriptions come as wide as their field.
-class PaddedMethods : public tamo::cables::VAS {
+class PaddedMethods : public tamo::cables::InstallMethodList {
 public:
     tamo::cables::VAPTR GETVA(std::string_view code) const override {
         if (code != "UP") return nullptr;
-        auto va = std::make_shared<tamo::cables::VA>();
+        auto va = std::make_shared<tamo::cables::InstallMethod>();
         va->_XCCODE = "UP";
         va->_XCDESCR = "Flush-mounted" + std::string(27, ' ');
         return va;

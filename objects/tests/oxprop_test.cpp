@@ -374,7 +374,7 @@ TEST_F(PropFrames, RefusalsShowNothingAndAnswerNothing) {
          [] {
              cables::VALINKS v = cables::valinks();
              v.openVAS = [](const std::string&, bool) {
-                 struct Broken : cables::VAS {
+                 struct Broken : cables::InstallMethodList {
                      cables::VAPTR GETVA(std::string_view) const override { return nullptr; }
                  };
                  auto b = std::make_shared<Broken>();
@@ -604,7 +604,7 @@ TEST_F(PropPages, ExternalReferenceKeepsLeadingBlanks) {
     EXPECT_EQ(answered(OXI::KPROPCMEXTREF), (OxpropList{" V 2", " V 2"}));
 }
 
-class OxpropMethods : public cables::VAS {
+class OxpropMethods : public cables::InstallMethodList {
 public:
     cables::VAPTR GETVA(std::string_view code) const override {
         for (const auto& m : all)
@@ -612,8 +612,9 @@ public:
         return nullptr;
     }
     std::vector<cables::VAPTR> methods() const override { return all; }
-    std::vector<cables::VAPTR> all = {std::make_shared<cables::VA>(cables::VA{"E1", "Unterputz"}),
-                                      std::make_shared<cables::VA>(cables::VA{"E2", "Kabelkanal"})};
+    std::vector<cables::VAPTR> all = {
+        std::make_shared<cables::InstallMethod>(cables::InstallMethod{"E1", "Unterputz"}),
+        std::make_shared<cables::InstallMethod>(cables::InstallMethod{"E2", "Kabelkanal"})};
 };
 
 TEST_F(PropPages, InstallationMethods) {

@@ -221,6 +221,20 @@ public:
 
     explicit Node(Op o) : op(o) {}
     const Value& eval(const char* rec) const;
+
+private:
+    // The steps of eval, one per kind of node; each sets and returns v.
+    const Value& readField(const char* rec) const;
+    const Value& addOrSubtract(const char* rec) const;
+    const Value& compare(const char* rec) const;
+    const Value& numberText(const char* rec) const;
+    const Value& caseChanged(const char* rec) const;
+    const Value& dateText(const char* rec) const;
+    const Value& substring(const char* rec) const;
+    const Value& leftOrRight(const char* rec) const;
+    const Value& trimmed(const char* rec) const;
+    const Value& leadingNumber(const char* rec) const;
+    const Value& chosen(const char* rec) const;
 };
 
 static int compareText(const std::string& a, const std::string& b, bool exact) {
@@ -281,47 +295,12 @@ static bool strOfField(const char* p, int len, int width, int decimals, std::str
 
 const Value& Node::eval(const char* rec) const {
     switch (op) {
-    case Op::Field: {
-        const char* p = rec + field->offset;
-        switch (field->type) {
-        case 'N': v.n = parseNumber(p, field->length); break;
-        case 'L': v.l = *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y'; break;
-        default: v.s.assign(p, static_cast<std::size_t>(field->length)); break;
-        }
-        return v;
-    }
+    case Op::Field: return readField(rec);
     case Op::Str:
     case Op::Num:
     case Op::Log: return v;
     case Op::Add:
-    case Op::Sub: {
-        const Value& a = args[0]->eval(rec);
-        const Value& b = args[1]->eval(rec);
-        if (type == 'C') {
-            if (op == Op::Add) {
-                v.s.assign(a.s);
-                v.s.append(b.s);
-            } else {
-                std::size_t la = a.s.size();
-                while (la > 0 && a.s[la - 1] == ' ') --la;
-                v.s.assign(a.s.data(), la);
-                v.s.append(b.s);
-                v.s.append(a.s.size() - la, ' ');
-            }
-        } else if (type == 'D') {
-            long days;
-            if (!dateToDays(a.s, days))
-                v.s.assign(8, ' ');
-            else
-                v.s = daysToDate(days + static_cast<long>(op == Op::Add ? b.n : -b.n));
-        } else if (a.type == 'D') {
-            long da, db;
-            v.n = dateToDays(a.s, da) && dateToDays(b.s, db) ? static_cast<double>(da - db) : 0;
-        } else {
-            v.n = op == Op::Add ? a.n + b.n : a.n - b.n;
-        }
-        return v;
-    }
+    case Op::Sub: return addOrSubtract(rec);
     case Op::Mul: v.n = args[0]->eval(rec).n * args[1]->eval(rec).n; return v;
     case Op::Div: {
         double b = args[1]->eval(rec).n;
@@ -334,19 +313,7 @@ const Value& Node::eval(const char* rec) const {
     case Op::Lt:
     case Op::Le:
     case Op::Gt:
-    case Op::Ge: {
-        int c = compareValues(args[0]->eval(rec), args[1]->eval(rec), op == Op::ExactEq || exactSwitch());
-        switch (op) {
-        case Op::Eq:
-        case Op::ExactEq: v.l = c == 0; break;
-        case Op::Ne: v.l = c != 0; break;
-        case Op::Lt: v.l = c < 0; break;
-        case Op::Le: v.l = c <= 0; break;
-        case Op::Gt: v.l = c > 0; break;
-        default: v.l = c >= 0; break;
-        }
-        return v;
-    }
+    case Op::Ge: return compare(rec);
     case Op::Contains: {
         const Value& a = args[0]->eval(rec);
         v.l = args[1]->eval(rec).s.find(a.s) != std::string::npos;
@@ -356,97 +323,176 @@ const Value& Node::eval(const char* rec) const {
     case Op::Or: v.l = args[0]->eval(rec).l || args[1]->eval(rec).l; return v;
     case Op::Not: v.l = !args[0]->eval(rec).l; return v;
     case Op::Neg: v.n = -args[0]->eval(rec).n; return v;
-    case Op::FStr: {
-        const bool fixedForm = (args.size() < 2 || args[1]->op == Op::Num) &&
-                               (args.size() < 3 || args[2]->op == Op::Num);
-        if (fixedForm && args[0]->op == Op::Field && args[0]->field->type == 'N' &&
-            strOfField(rec + args[0]->field->offset, args[0]->field->length, len, dec, v.s))
-            return v;
-        double x = args[0]->eval(rec).n;
-        int w = len, d = dec;
-        if (args.size() > 1 && args[1]->op != Op::Num) w = static_cast<int>(args[1]->eval(rec).n);
-        if (args.size() > 2 && args[2]->op != Op::Num) d = static_cast<int>(args[2]->eval(rec).n);
-        formatNumber(x, w, d, v.s);
-        return v;
-    }
+    case Op::FStr: return numberText(rec);
     case Op::FUpper:
-    case Op::FLower: {
-        v.s = args[0]->eval(rec).s;
-        // Only a-z: bytes above 127 stay as they are.
-        for (char& c : v.s) {
-            if (op == Op::FUpper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-            if (op == Op::FLower && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        }
-        return v;
+    case Op::FLower: return caseChanged(rec);
+    case Op::FDtos:
+    case Op::FDtoc: return dateText(rec);
+    case Op::FSubstr: return substring(rec);
+    case Op::FLeft:
+    case Op::FRight: return leftOrRight(rec);
+    case Op::FTrim:
+    case Op::FLtrim:
+    case Op::FAlltrim: return trimmed(rec);
+    case Op::FVal: return leadingNumber(rec);
+    case Op::FIif: return chosen(rec);
+    case Op::FDeleted: v.l = rec[0] == '*'; return v;
+    case Op::FRecno: return v;
     }
-    case Op::FDtos: {
+    return v;
+}
+
+// A field's value read from the record: a number, a logical or the text.
+inline const Value& Node::readField(const char* rec) const {
+    const char* p = rec + field->offset;
+    switch (field->type) {
+    case 'N': v.n = parseNumber(p, field->length); break;
+    case 'L': v.l = *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y'; break;
+    default: v.s.assign(p, static_cast<std::size_t>(field->length)); break;
+    }
+    return v;
+}
+
+// "+" and "-" on texts, dates and numbers; a date less a date is their days apart.
+inline const Value& Node::addOrSubtract(const char* rec) const {
+    const Value& a = args[0]->eval(rec);
+    const Value& b = args[1]->eval(rec);
+    if (type == 'C') {
+        if (op == Op::Add) {
+            v.s.assign(a.s);
+            v.s.append(b.s);
+        } else {
+            std::size_t la = a.s.size();
+            while (la > 0 && a.s[la - 1] == ' ') --la;
+            v.s.assign(a.s.data(), la);
+            v.s.append(b.s);
+            v.s.append(a.s.size() - la, ' ');
+        }
+    } else if (type == 'D') {
+        long days;
+        if (!dateToDays(a.s, days))
+            v.s.assign(8, ' ');
+        else
+            v.s = daysToDate(days + static_cast<long>(op == Op::Add ? b.n : -b.n));
+    } else if (a.type == 'D') {
+        long da, db;
+        v.n = dateToDays(a.s, da) && dateToDays(b.s, db) ? static_cast<double>(da - db) : 0;
+    } else {
+        v.n = op == Op::Add ? a.n + b.n : a.n - b.n;
+    }
+    return v;
+}
+
+// The comparisons; "=" follows the EXACT switch, "==" always compares exactly.
+inline const Value& Node::compare(const char* rec) const {
+    int c = compareValues(args[0]->eval(rec), args[1]->eval(rec), op == Op::ExactEq || exactSwitch());
+    switch (op) {
+    case Op::Eq:
+    case Op::ExactEq: v.l = c == 0; break;
+    case Op::Ne: v.l = c != 0; break;
+    case Op::Lt: v.l = c < 0; break;
+    case Op::Le: v.l = c <= 0; break;
+    case Op::Gt: v.l = c > 0; break;
+    default: v.l = c >= 0; break;
+    }
+    return v;
+}
+
+// STR(): a numeric field of fixed width is copied as it stands, any other
+// number is formatted.
+inline const Value& Node::numberText(const char* rec) const {
+    const bool fixedForm = (args.size() < 2 || args[1]->op == Op::Num) && (args.size() < 3 || args[2]->op == Op::Num);
+    if (fixedForm && args[0]->op == Op::Field && args[0]->field->type == 'N' &&
+        strOfField(rec + args[0]->field->offset, args[0]->field->length, len, dec, v.s))
+        return v;
+    double x = args[0]->eval(rec).n;
+    int w = len, d = dec;
+    if (args.size() > 1 && args[1]->op != Op::Num) w = static_cast<int>(args[1]->eval(rec).n);
+    if (args.size() > 2 && args[2]->op != Op::Num) d = static_cast<int>(args[2]->eval(rec).n);
+    formatNumber(x, w, d, v.s);
+    return v;
+}
+
+// UPPER() and LOWER().
+inline const Value& Node::caseChanged(const char* rec) const {
+    v.s = args[0]->eval(rec).s;
+    // Only a-z: bytes above 127 stay as they are.
+    for (char& c : v.s) {
+        if (op == Op::FUpper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (op == Op::FLower && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return v;
+}
+
+// DTOS() and DTOC(): a date as its key text or as it is shown.
+inline const Value& Node::dateText(const char* rec) const {
+    if (op == Op::FDtos) {
         const Value& a = args[0]->eval(rec);
         v.s = a.s.size() == 8 ? a.s : std::string(8, ' ');
         return v;
     }
-    case Op::FDtoc: {
-        v.s = dbf::dateText(args[0]->eval(rec).s);
-        v.s.resize(static_cast<std::size_t>(len), ' ');
-        return v;
-    }
-    case Op::FSubstr: {
-        const std::string& s = args[0]->eval(rec).s;
-        long start = static_cast<long>(args[1]->eval(rec).n);
-        long size = static_cast<long>(s.size());
-        if (start < 0) start = size + start + 1;
-        if (start < 1) start = 1;
-        long count = args.size() > 2 ? static_cast<long>(args[2]->eval(rec).n) : size - start + 1;
-        if (start > size || count <= 0)
-            v.s.clear();
-        else
-            v.s.assign(s, static_cast<std::size_t>(start - 1),
-                       static_cast<std::size_t>(std::min(count, size - start + 1)));
-        return v;
-    }
-    case Op::FLeft:
-    case Op::FRight: {
-        const std::string& s = args[0]->eval(rec).s;
-        long count = static_cast<long>(args[1]->eval(rec).n);
-        std::size_t n = count <= 0 ? 0 : std::min(s.size(), static_cast<std::size_t>(count));
-        if (op == Op::FLeft)
-            v.s.assign(s, 0, n);
-        else
-            v.s.assign(s, s.size() - n, n);
-        return v;
-    }
-    case Op::FTrim:
-    case Op::FLtrim:
-    case Op::FAlltrim: {
-        const std::string& s = args[0]->eval(rec).s;
-        std::size_t b = 0, e = s.size();
-        if (op != Op::FTrim)
-            while (b < e && s[b] == ' ') ++b;
-        if (op != Op::FLtrim)
-            while (e > b && s[e - 1] == ' ') --e;
-        v.s.assign(s, b, e - b);
-        return v;
-    }
-    case Op::FVal: {
-        const std::string& s = args[0]->eval(rec).s;
-        // VAL reads the leading number and ignores the rest.
-        std::size_t i = 0;
-        while (i < s.size() && s[i] == ' ') ++i;
-        std::size_t j = i;
-        if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-        while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) ++j;
-        v.n = parseNumber(s.data() + i, static_cast<int>(j - i));
-        return v;
-    }
-    case Op::FIif: {
-        const Value& r = args[0]->eval(rec).l ? args[1]->eval(rec) : args[2]->eval(rec);
-        v.s = r.s;
-        v.n = r.n;
-        v.l = r.l;
-        return v;
-    }
-    case Op::FDeleted: v.l = rec[0] == '*'; return v;
-    case Op::FRecno: return v;
-    }
+    v.s = dbf::dateText(args[0]->eval(rec).s);
+    v.s.resize(static_cast<std::size_t>(len), ' ');
+    return v;
+}
+
+// SUBSTR(): a negative start counts from the end.
+inline const Value& Node::substring(const char* rec) const {
+    const std::string& s = args[0]->eval(rec).s;
+    long start = static_cast<long>(args[1]->eval(rec).n);
+    long size = static_cast<long>(s.size());
+    if (start < 0) start = size + start + 1;
+    if (start < 1) start = 1;
+    long count = args.size() > 2 ? static_cast<long>(args[2]->eval(rec).n) : size - start + 1;
+    if (start > size || count <= 0)
+        v.s.clear();
+    else
+        v.s.assign(s, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::min(count, size - start + 1)));
+    return v;
+}
+
+// LEFT() and RIGHT().
+inline const Value& Node::leftOrRight(const char* rec) const {
+    const std::string& s = args[0]->eval(rec).s;
+    long count = static_cast<long>(args[1]->eval(rec).n);
+    std::size_t n = count <= 0 ? 0 : std::min(s.size(), static_cast<std::size_t>(count));
+    if (op == Op::FLeft)
+        v.s.assign(s, 0, n);
+    else
+        v.s.assign(s, s.size() - n, n);
+    return v;
+}
+
+// TRIM(), LTRIM() and ALLTRIM().
+inline const Value& Node::trimmed(const char* rec) const {
+    const std::string& s = args[0]->eval(rec).s;
+    std::size_t b = 0, e = s.size();
+    if (op != Op::FTrim)
+        while (b < e && s[b] == ' ') ++b;
+    if (op != Op::FLtrim)
+        while (e > b && s[e - 1] == ' ') --e;
+    v.s.assign(s, b, e - b);
+    return v;
+}
+
+// VAL(): reads the leading number and ignores the rest.
+inline const Value& Node::leadingNumber(const char* rec) const {
+    const std::string& s = args[0]->eval(rec).s;
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    std::size_t j = i;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) ++j;
+    v.n = parseNumber(s.data() + i, static_cast<int>(j - i));
+    return v;
+}
+
+// IIF(): the value of the branch the condition picks.
+inline const Value& Node::chosen(const char* rec) const {
+    const Value& r = args[0]->eval(rec).l ? args[1]->eval(rec) : args[2]->eval(rec);
+    v.s = r.s;
+    v.n = r.n;
+    v.l = r.l;
     return v;
 }
 

@@ -216,6 +216,8 @@ struct OpenIndex {
 using detail::OpenIndex;
 
 struct Table::Impl {
+    struct Opening;
+
     Fd fd, memoFd;
     std::string path, memoPath;
     bool shared = true, readOnly = false;
@@ -1202,111 +1204,159 @@ Table& Table::operator=(Table&& o) noexcept {
     return *this;
 }
 
-bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage> page, bool readOnly) {
-    close();
-    Impl& m = implOf(d);
-    std::string path = findFile(pathIn);
-    m.path = path;
-    m.shared = share == Share::Shared;
-    m.readOnly = readOnly;
-    if (readOnly && !m.shared) return m.fail(Status::ReadOnly, "exclusive use needs write access: " + path);
-    if (std::string why; !readOnly && !writePath(path, why))
-        return m.fail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
-    m.path = path;
+// The steps of opening a table and what they share: the file and its memo,
+// the header as read, and the append lock taken while records behind the
+// count are looked at. The lock goes with the opening, on every way out.
+struct Table::Impl::Opening {
+    Impl& m;
+    std::string path;
+    bool readOnly;
     // Closed, with every lock taken through it, on any way out but success.
-    Fd fd(::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC));
-    if (!fd.valid()) {
-        const int e = errno;
-        return m.fail(Status::OpenFailed, "cannot open " + path + ": " + std::strerror(e), openCause(e));
-    }
-    bool appendLocked = false;
-    const unsigned long fsType = fileSystemType(fd);
-    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, m.shared, fsType))
-        return m.fail(Status::Locked,
-                      m.shared ? "table is opened exclusively elsewhere: " + path
-                               : "table is in use elsewhere: " + path,
-                      Cause::InUse);
-    // The count first, the size after it: appends write the record before
-    // the count, so the size read later always covers the count.
-    unsigned char h[32];
-    if (!preadAll(fd, h, 32, 0))
-        return m.fail(Status::Damaged, "not a table (file too short): " + path, Cause::DamagedHeader);
-    struct stat st {};
-    ::fstat(fd, &st);
-    std::uint8_t ver = h[0];
-    if ((ver & 0x07) != 0x03)
-        return m.fail(Status::Damaged, "not a dBASE III table (damaged header): " + path, Cause::DamagedHeader);
-    std::uint32_t count = rd32(h + 4);
-    int hdrLen = rd16(h + 8), recLen = rd16(h + 10);
-    if (hdrLen < 65 || recLen < 2 || hdrLen > st.st_size)
-        return m.fail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
-    std::vector<unsigned char> desc(static_cast<std::size_t>(hdrLen - 32));
-    if (!preadAll(fd, desc.data(), desc.size(), 32))
-        return m.fail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
-    m.defs.clear();
-    m.fields.clear();
-    int offset = 1;
+    Fd fd;
+    Fd memo;
+    unsigned long fsType = 0;
+    unsigned char h[32] = {};
+    struct stat info {};
+    std::uint8_t ver = 0;
+    std::uint32_t count = 0;
+    int hdrLen = 0, recLen = 0;
+    std::vector<unsigned char> desc;
     bool hasMemo = false;
-    std::size_t i = 0;
-    for (; i + 32 <= desc.size() && desc[i] != 0x0D; i += 32) {
-        const unsigned char* f = desc.data() + i;
-        FieldDef fd0;
-        fd0.name.assign(reinterpret_cast<const char*>(f), strnlen(reinterpret_cast<const char*>(f), 11));
-        fd0.type = static_cast<char>(std::toupper(f[11]));
-        fd0.length = f[16];
-        fd0.decimals = f[17];
-        if (fd0.type == 'C') {  // Clipper keeps the high byte of wide texts in the decimals
-            fd0.length += 256 * fd0.decimals;
-            fd0.decimals = 0;
-        }
-        if (fd0.name.empty() || std::string("CNLDMF").find(fd0.type) == std::string::npos || fd0.length < 1)
-            return m.fail(Status::Damaged, "damaged field descriptor in " + path, Cause::DamagedFieldList);
-        if (fd0.type == 'F') fd0.type = 'N';
-        if (fd0.type == 'M') hasMemo = true;
-        m.fields.push_back({fd0.name, fd0.type, offset, fd0.length, fd0.decimals});
-        offset += fd0.length;
-        m.defs.push_back(std::move(fd0));
+    bool appendLocked = false;
+    int appendLockFd = -1;
+
+    Opening(Impl& impl, std::string file, bool ro) : m(impl), path(std::move(file)), readOnly(ro) {}
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+    ~Opening() {
+        if (appendLocked) setLock(appendLockFd, F_UNLCK, kLockBase, 1, false);
     }
-    if (m.defs.empty() || i >= desc.size() || desc[i] != 0x0D || offset != recLen)
-        return m.fail(Status::Damaged, "damaged table header (field list): " + path, Cause::DamagedFieldList);
-    auto wholeRecords = [&](off_t size) {
+
+    // Refuses an exclusive read-only use and a path that may not be written.
+    bool checkAccess(Share share) {
+        m.path = path;
+        m.shared = share == Share::Shared;
+        m.readOnly = readOnly;
+        if (readOnly && !m.shared) return m.fail(Status::ReadOnly, "exclusive use needs write access: " + path);
+        if (std::string why; !readOnly && !writePath(path, why))
+            return m.fail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
+        m.path = path;
+        return true;
+    }
+
+    // Opens the file and takes the open mark and the whole-file lock of the
+    // use asked for.
+    bool openLocked() {
+        fd.reset(::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC));
+        if (!fd.valid()) {
+            const int e = errno;
+            return m.fail(Status::OpenFailed, "cannot open " + path + ": " + std::strerror(e), openCause(e));
+        }
+        fsType = fileSystemType(fd);
+        if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, m.shared, fsType))
+            return m.fail(Status::Locked,
+                          m.shared ? "table is opened exclusively elsewhere: " + path
+                                   : "table is in use elsewhere: " + path,
+                          Cause::InUse);
+        return true;
+    }
+
+    // Reads the fixed header and the field descriptors behind it.
+    bool readHeader() {
+        // The count first, the size after it: appends write the record before
+        // the count, so the size read later always covers the count.
+        if (!preadAll(fd, h, 32, 0))
+            return m.fail(Status::Damaged, "not a table (file too short): " + path, Cause::DamagedHeader);
+        ::fstat(fd, &info);
+        ver = h[0];
+        if ((ver & 0x07) != 0x03)
+            return m.fail(Status::Damaged, "not a dBASE III table (damaged header): " + path, Cause::DamagedHeader);
+        count = rd32(h + 4);
+        hdrLen = rd16(h + 8);
+        recLen = rd16(h + 10);
+        if (hdrLen < 65 || recLen < 2 || hdrLen > info.st_size)
+            return m.fail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
+        desc.resize(static_cast<std::size_t>(hdrLen - 32));
+        if (!preadAll(fd, desc.data(), desc.size(), 32))
+            return m.fail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
+        return true;
+    }
+
+    // Takes the fields from their descriptors; they must fill the record.
+    bool readFields() {
+        m.defs.clear();
+        m.fields.clear();
+        int offset = 1;
+        std::size_t i = 0;
+        for (; i + 32 <= desc.size() && desc[i] != 0x0D; i += 32) {
+            const unsigned char* f = desc.data() + i;
+            FieldDef fd0;
+            fd0.name.assign(reinterpret_cast<const char*>(f), strnlen(reinterpret_cast<const char*>(f), 11));
+            fd0.type = static_cast<char>(std::toupper(f[11]));
+            fd0.length = f[16];
+            fd0.decimals = f[17];
+            if (fd0.type == 'C') {  // Clipper keeps the high byte of wide texts in the decimals
+                fd0.length += 256 * fd0.decimals;
+                fd0.decimals = 0;
+            }
+            if (fd0.name.empty() || std::string("CNLDMF").find(fd0.type) == std::string::npos || fd0.length < 1)
+                return m.fail(Status::Damaged, "damaged field descriptor in " + path, Cause::DamagedFieldList);
+            if (fd0.type == 'F') fd0.type = 'N';
+            if (fd0.type == 'M') hasMemo = true;
+            m.fields.push_back({fd0.name, fd0.type, offset, fd0.length, fd0.decimals});
+            offset += fd0.length;
+            m.defs.push_back(std::move(fd0));
+        }
+        if (m.defs.empty() || i >= desc.size() || desc[i] != 0x0D || offset != recLen)
+            return m.fail(Status::Damaged, "damaged table header (field list): " + path, Cause::DamagedFieldList);
+        return true;
+    }
+
+    // How many whole records a file of `size` bytes holds behind its header.
+    std::uint64_t wholeRecords(off_t size) const {
         return size <= hdrLen ? std::uint64_t{0}
                               : static_cast<std::uint64_t>(size - hdrLen) / static_cast<std::uint64_t>(recLen);
-    };
-    // Whole records after the count: a writer stopped between a record and
-    // the count. Appends of others are waited for before that is believed.
-    if (wholeRecords(st.st_size) > count && m.shared && !readOnly) {
-        appendLocked = setLock(fd, F_WRLCK, kLockBase, 1, true);
-        unsigned char c[4];
-        if (preadAll(fd, c, 4, 4)) count = rd32(c);
-        ::fstat(fd, &st);
     }
-    struct AppendUnlock {
-        int fd;
-        bool& held;
-        ~AppendUnlock() {
-            if (held) setLock(fd, F_UNLCK, kLockBase, 1, false);
+
+    // Settles the count against the file's size: refuses a file cut short
+    // of it and notes the whole records behind it.
+    bool settleCount() {
+        // Whole records after the count: a writer stopped between a record and
+        // the count. Appends of others are waited for before that is believed.
+        if (wholeRecords(info.st_size) > count && m.shared && !readOnly) {
+            appendLocked = setLock(fd, F_WRLCK, kLockBase, 1, true);
+            appendLockFd = fd;
+            unsigned char c[4];
+            if (preadAll(fd, c, 4, 4)) count = rd32(c);
+            ::fstat(fd, &info);
         }
-    } appendUnlock{fd, appendLocked};
-    if (static_cast<off_t>(hdrLen) + static_cast<off_t>(count) * recLen > st.st_size)
-        return m.fail(Status::Damaged,
-                      "table file is truncated (" + std::to_string(count) + " records in the header): " + path,
-                      Cause::Truncated);
-    const std::uint64_t whole = wholeRecords(st.st_size);
-    m.uncounted = whole > count
-                      ? static_cast<std::uint32_t>(std::min<std::uint64_t>(whole - count, 0xFFFFFFFFu - count))
-                      : 0;
-    m.version = ver;
-    m.lang = h[29];
-    m.hdrLen = hdrLen;
-    m.recLen = recLen;
-    m.count = m.headerCount = count;
-    m.page = page ? *page : pageFromByte(m.lang).value_or(kUnmarkedCodePage);
-    m.rec.assign(static_cast<std::size_t>(recLen), ' ');
-    m.orig = m.rec;
-    m.memoPath.clear();
-    Fd memo;
-    if (hasMemo) {
+        if (static_cast<off_t>(hdrLen) + static_cast<off_t>(count) * recLen > info.st_size)
+            return m.fail(Status::Damaged,
+                          "table file is truncated (" + std::to_string(count) + " records in the header): " + path,
+                          Cause::Truncated);
+        const std::uint64_t whole = wholeRecords(info.st_size);
+        m.uncounted = whole > count
+                          ? static_cast<std::uint32_t>(std::min<std::uint64_t>(whole - count, 0xFFFFFFFFu - count))
+                          : 0;
+        return true;
+    }
+
+    // Gives the handle the header's values and an empty record buffer.
+    void adoptHeader(std::optional<CodePage> page) {
+        m.version = ver;
+        m.lang = h[29];
+        m.hdrLen = hdrLen;
+        m.recLen = recLen;
+        m.count = m.headerCount = count;
+        m.page = page ? *page : pageFromByte(m.lang).value_or(kUnmarkedCodePage);
+        m.rec.assign(static_cast<std::size_t>(recLen), ' ');
+        m.orig = m.rec;
+    }
+
+    // Opens the memo file of a table with memo fields.
+    bool openMemo() {
+        m.memoPath.clear();
+        if (!hasMemo) return true;
         m.memoPath = findFile(memoPathFor(path));
         std::string why;
         if (!readOnly && !writePath(m.memoPath, why))
@@ -1317,28 +1367,47 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
             std::string msg = "cannot open memo file " + m.memoPath + ": " + std::strerror(e);
             return m.fail(Status::OpenFailed, msg, e == ENOENT ? Cause::MemoMissing : openCause(e));
         }
+        return true;
     }
-    m.fd = std::move(fd);
-    m.memoFd = std::move(memo);
-    // Falls back to pread/pwrite where the file cannot be mapped.
-    m.header.map(m.fd, fsType, Impl::kMappedHeader, !readOnly);
-    if (m.memoFd.valid() && !readOnly) m.memoHeader.map(m.memoFd, fileSystemType(m.memoFd), 4, true);
-    m.ok();
-    if (m.uncounted > 0 && !readOnly) {
+
+    // Hands the files to the handle and maps their headers.
+    void attach() {
+        m.fd = std::move(fd);
+        m.memoFd = std::move(memo);
+        // Falls back to pread/pwrite where the file cannot be mapped.
+        m.header.map(m.fd, fsType, Impl::kMappedHeader, !readOnly);
+        if (m.memoFd.valid() && !readOnly) m.memoHeader.map(m.memoFd, fileSystemType(m.memoFd), 4, true);
+        m.ok();
+    }
+
+    // Takes the whole records behind the count into it; the handle is closed
+    // when the count cannot be written.
+    bool countStrays() {
+        if (m.uncounted == 0 || readOnly) return true;
         // Taken into the count, so that no append writes over them and a
         // PACK or a copy keeps them.
         const std::uint32_t before = m.count;
         m.count += m.uncounted;
-        if (!m.writeHeaderCount()) {
-            m.count = before;
-            std::string msg = "cannot write the record count: " + path;
-            if (appendLocked) setLock(m.fd, F_UNLCK, kLockBase, 1, false);
-            appendLocked = false;
-            m.closeAll();
-            return m.fail(Status::IoError, msg);
-        }
+        if (m.writeHeaderCount()) return true;
+        m.count = before;
+        std::string msg = "cannot write the record count: " + path;
+        if (appendLocked) setLock(m.fd, F_UNLCK, kLockBase, 1, false);
+        appendLocked = false;
+        m.closeAll();
+        return m.fail(Status::IoError, msg);
     }
-    m.top(true);
+};
+
+bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage> page, bool readOnly) {
+    close();
+    Impl::Opening o(implOf(d), findFile(pathIn), readOnly);
+    if (!o.checkAccess(share) || !o.openLocked() || !o.readHeader() || !o.readFields() || !o.settleCount())
+        return false;
+    o.adoptHeader(page);
+    if (!o.openMemo()) return false;
+    o.attach();
+    if (!o.countStrays()) return false;
+    o.m.top(true);
     return true;
 }
 

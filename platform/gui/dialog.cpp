@@ -146,233 +146,290 @@ Dialog* Dialog::fromWindow(QWidget* w) {
     return nullptr;
 }
 
-void Dialog::build(QWidget* owner) {
-    const DialogResource& r = *res_;
-    auto* w = new DialogWindow(this, owner);
-    window_ = w;
+namespace {
+
+// The dialog's window as its resource describes it: caption, font, size and
+// place, a child inside its owner or a dialog of its own. `window` is set as
+// soon as the window exists; `bu` gets the base units of the dialog's font.
+QDialog* openWindow(Dialog* dialog, const DialogResource& r, QWidget* owner, QDialog*& window, BaseUnits& bu) {
+    auto* w = new DialogWindow(dialog, owner);
+    window = w;
     w->setObjectName(QString::fromStdString(r.name));
     w->setWindowTitle(QString::fromStdString(r.caption));
     QFont font = windowsFont(r.font.face, r.font.points, r.font.bold);
     w->setFont(font);
     w->setStyleSheet(QString::fromLatin1(kButtonStyle));
-    bu_ = gui::baseUnits(font);
-    w->setFixedSize(dluToPxX(r.w, bu_), dluToPxY(r.h, bu_));
+    bu = gui::baseUnits(font);
+    w->setFixedSize(dluToPxX(r.w, bu), dluToPxY(r.h, bu));
     if (r.flags.count("CHILD")) {
         w->setWindowFlags(Qt::Widget);
-        w->move(dluToPxX(r.x, bu_), dluToPxY(r.y, bu_));
+        w->move(dluToPxX(r.x, bu), dluToPxY(r.y, bu));
     } else {
         w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint);
-        QPoint origin(dluToPxX(r.x, bu_), dluToPxY(r.y, bu_));
+        QPoint origin(dluToPxX(r.x, bu), dluToPxY(r.y, bu));
         if (owner) origin = owner->mapToGlobal(origin);
         w->move(origin);
     }
+    return w;
+}
 
-    std::map<std::string, QButtonGroup*> qgroups;
-    std::string runGroup;  // radio buttons without GROUP= form runs
-    int runNo = 0;
-    std::vector<QWidget*> lowered;
-    std::vector<std::pair<QLabel*, size_t>> buddies;
+// A control's widget and the control that drives it.
+struct Made {
+    QWidget* widget = nullptr;
+    std::unique_ptr<Control> control;
+};
 
-    for (size_t idx = 0; idx < r.controls.size(); ++idx) {
-        const ControlResource& c = r.controls[idx];
+// Makes a dialog's controls from its resource, one at a time in resource
+// order, and keeps what they share: the radio button groups, the labels that
+// carry a mnemonic and the frames that go behind the others.
+class ControlMaker {
+public:
+    ControlMaker(Dialog* dialog, QWidget* window, const BaseUnits& bu, std::vector<std::unique_ptr<RadioGroup>>& groups)
+        : d_(dialog), w_(window), bu_(bu), groups_(groups) {}
+
+    // The control of resource entry `idx`, its widget placed and set up.
+    std::unique_ptr<Control> make(const ControlResource& c, size_t idx) {
         // Windows maps the corners, not position and size: controls that
         // touch in dialog units touch in pixels too.
         const int left = dluToPxX(c.x, bu_), top = dluToPxY(c.y, bu_);
         QRect geo(left, top, dluToPxX(c.x + c.w, bu_) - left, dluToPxY(c.y + c.h, bu_) - top);
         QString text = QString::fromStdString(c.text);
-        std::unique_ptr<Control> ctl;
-        QWidget* cw = nullptr;
-        if (c.kind != Kind::RadioButton) runGroup.clear();
-        switch (c.kind) {
-        case Kind::FixedText: {
-            auto* l = new QLabel(text, w);
-            l->setAlignment((c.has("RIGHT")    ? Qt::AlignRight
-                             : c.has("CENTER") ? Qt::AlignHCenter
-                                               : Qt::AlignLeft) |
-                            Qt::AlignTop);
-            l->setWordWrap(true);
-            l->setTextFormat(Qt::PlainText);
-            if (text.contains(QLatin1Char('&'))) buddies.emplace_back(l, idx);
-            cw = l;
-            ctl = std::make_unique<FixedText>(this, c, cw);
-            break;
-        }
-        case Kind::Bitmap: {
-            auto* l = new QLabel(w);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            cw = l;
-            ctl = std::make_unique<BitmapControl>(this, c, cw);
-            break;
-        }
-        case Kind::Edit: {
-            auto* e = new QLineEdit(w);
-            if (c.has("PASSWORD")) e->setEchoMode(QLineEdit::Password);
-            if (c.limit > 0) e->setMaxLength(c.limit);
-            e->setReadOnly(c.has("READONLY"));
-            if (c.has("RIGHT")) e->setAlignment(Qt::AlignRight);
-            e->setTextMargins(0, 0, 0, 0);
-            cw = e;
-            ctl = std::make_unique<Edit>(this, c, cw);
-            break;
-        }
-        case Kind::MultiLineEdit: {
-            auto* e = new QPlainTextEdit(w);
-            e->setReadOnly(c.has("READONLY"));
-            e->setLineWrapMode(c.has("AUTOHSCROLL") || c.has("HSCROLL") ? QPlainTextEdit::NoWrap
-                                                                        : QPlainTextEdit::WidgetWidth);
-            e->setVerticalScrollBarPolicy(c.has("VSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            e->setHorizontalScrollBarPolicy(c.has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            e->setTabChangesFocus(true);
-            if (c.limit > 0) e->setProperty("tamoMaxLength", c.limit);
-            cw = e;
-            ctl = std::make_unique<Edit>(this, c, cw);
-            break;
-        }
-        case Kind::ComboList:
-        case Kind::ComboBox: {
-            auto* cb = new QComboBox(w);
-            cb->setEditable(c.kind == Kind::ComboBox);
-            if (cb->isEditable()) cb->setInsertPolicy(QComboBox::NoInsert);
-            // The resource height holds the box and its dropped list.
-            int closed = bu_.cy + 8;
-            int itemH = bu_.cy;
-            cb->setMaxVisibleItems(std::max(1, (geo.height() - closed) / std::max(1, itemH)));
-            geo.setHeight(closed);  // the closed box has the font's height, whatever the resource says
-            cw = cb;
-            ctl = std::make_unique<ComboBox>(this, c, cw);
-            break;
-        }
-        case Kind::ListBox: {
-            auto* l = new QListWidget(w);
-            l->setSelectionMode(c.has("MULTISEL")      ? QAbstractItemView::MultiSelection
-                                : c.has("EXTENDEDSEL") ? QAbstractItemView::ExtendedSelection
-                                                       : QAbstractItemView::SingleSelection);
-            l->setSortingEnabled(c.has("SORT"));
-            l->setUniformItemSizes(true);
-            l->setHorizontalScrollBarPolicy(c.has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            cw = l;
-            ctl = std::make_unique<ListBox>(this, c, cw);
-            break;
-        }
-        case Kind::CheckBox: {
-            cw = new QCheckBox(text, w);
-            ctl = std::make_unique<Button>(this, c, cw);
-            break;
-        }
-        case Kind::RadioButton: {
-            auto* rb = new QRadioButton(text, w);
-            rb->setAutoExclusive(false);  // grouping follows the resource, not the parent
-            std::string g = c.group;
-            if (g.empty()) {
-                if (runGroup.empty()) runGroup = "#RUN" + std::to_string(++runNo);
-                g = runGroup;
-            } else {
-                runGroup.clear();
-            }
-            auto& qg = qgroups[g];
-            if (!qg) {
-                qg = new QButtonGroup(w);
-                qg->setExclusive(true);
-                groups_.push_back(std::make_unique<RadioGroup>(g));
-            }
-            qg->addButton(rb);
-            cw = rb;
-            ctl = std::make_unique<Button>(this, c, cw);
-            radioGroup(g)->add(static_cast<Button*>(ctl.get()));
-            break;
-        }
-        case Kind::GroupBox: {
-            auto* g = new QGroupBox(text, w);
-            g->setAttribute(Qt::WA_TransparentForMouseEvents);
-            g->setFocusPolicy(Qt::NoFocus);
-            lowered.push_back(g);
-            cw = g;
-            ctl = std::make_unique<GroupBox>(this, c, cw);
-            break;
-        }
-        case Kind::PushButton:
-        case Kind::DefPushButton: {
-            auto* b = c.bitmap.empty() ? new QPushButton(text, w) : new BitmapPushButton(text, w);
-            b->setAutoDefault(false);
-            if (c.kind == Kind::DefPushButton) b->setDefault(true);
-            cw = b;
-            ctl = std::make_unique<Button>(this, c, cw);
-            break;
-        }
-        case Kind::ListView: {
-            auto* t = new QTreeWidget(w);
-            t->setRootIsDecorated(false);
-            t->setUniformRowHeights(true);
-            t->setItemsExpandable(false);
-            t->setAllColumnsShowFocus(true);
-            t->setColumnCount(1);
-            t->setHeaderLabels({QString()});
-            t->setSelectionMode(c.has("SINGLESEL") ? QAbstractItemView::SingleSelection
-                                                   : QAbstractItemView::ExtendedSelection);
-            t->header()->setSectionsClickable(!c.has("NOSORTHEADER"));
-            t->header()->setStretchLastSection(false);
-            t->setIconSize(QSize(16, 16));
-            cw = t;
-            ctl = std::make_unique<ListView>(this, c, cw);
-            break;
-        }
-        case Kind::TreeView: {
-            auto* t = new QTreeWidget(w);
-            t->setHeaderHidden(true);
-            t->setColumnCount(1);
-            t->setSelectionMode(QAbstractItemView::SingleSelection);
-            t->setRootIsDecorated(true);
-            t->setIconSize(QSize(16, 16));
-            cw = t;
-            ctl = std::make_unique<TreeView>(this, c, cw);
-            break;
-        }
-        case Kind::TabControl: {
-            auto* t = new QTabWidget(w);
-            lowered.push_back(t);
-            cw = t;
-            ctl = std::make_unique<TabControl>(this, c, cw);
-            break;
-        }
-        case Kind::ProgressBar: {
-            auto* p = new QProgressBar(w);
-            p->setTextVisible(false);
-            p->setRange(0, 100);
-            p->setValue(0);
-            cw = p;
-            ctl = std::make_unique<ProgressBar>(this, c, cw);
-            break;
-        }
-        case Kind::Custom: {
-            cw = makeCustomWidget(w);
-            ctl = std::make_unique<CustomControl>(this, c, cw);
-            break;
-        }
-        case Kind::DatePicker: {
-            cw = makeDatePickerWidget(w, c.has("SHOWNONE"));
-            ctl = std::make_unique<DatePicker>(this, c, cw);
-            break;
-        }
-        }
+        if (c.kind != Kind::RadioButton) runGroup_.clear();
+        Made m = widgetFor(c, idx, text, geo);
+        QWidget* cw = m.widget;
         cw->setObjectName(QString::fromStdString(c.name));
         cw->setGeometry(geo);
         if (!c.font.face.empty()) cw->setFont(windowsFont(c.font.face, c.font.points, c.font.bold, c.font.italic));
         if (c.has("HIDDEN")) cw->hide();
         if (c.has("DISABLED")) cw->setEnabled(false);
-        controls_.push_back(std::move(ctl));
+        return std::move(m.control);
     }
+
     // "&" in a label marks the mnemonic of the next control.
-    for (auto& [label, idx] : buddies) {
-        for (size_t j = idx + 1; j < controls_.size(); ++j) {
-            Kind k = controls_[j]->kind();
-            if (k == Kind::FixedText || k == Kind::GroupBox || k == Kind::Bitmap) continue;
-            label->setBuddy(controls_[j]->widget());
-            break;
+    void setBuddies(const std::vector<std::unique_ptr<Control>>& controls) const {
+        for (auto& [label, idx] : buddies_) {
+            for (size_t j = idx + 1; j < controls.size(); ++j) {
+                Kind k = controls[j]->kind();
+                if (k == Kind::FixedText || k == Kind::GroupBox || k == Kind::Bitmap) continue;
+                label->setBuddy(controls[j]->widget());
+                break;
+            }
         }
     }
+
     // Frames sit behind the controls they surround, whatever the resource order.
-    for (auto it = lowered.rbegin(); it != lowered.rend(); ++it) (*it)->lower();
+    void lowerFrames() const {
+        for (auto it = lowered_.rbegin(); it != lowered_.rend(); ++it) (*it)->lower();
+    }
+
+private:
+    // The widget of the control's kind; a combo box gets the height of its closed box.
+    Made widgetFor(const ControlResource& c, size_t idx, const QString& text, QRect& geo) {
+        switch (c.kind) {
+        case Kind::FixedText: return label(c, idx, text);
+        case Kind::Bitmap: return bitmap(c);
+        case Kind::Edit: return edit(c);
+        case Kind::MultiLineEdit: return multiLineEdit(c);
+        case Kind::ComboList:
+        case Kind::ComboBox: return comboBox(c, geo);
+        case Kind::ListBox: return listBox(c);
+        case Kind::CheckBox: {
+            QWidget* cw = new QCheckBox(text, w_);
+            return {cw, std::make_unique<Button>(d_, c, cw)};
+        }
+        case Kind::RadioButton: return radioButton(c, text);
+        case Kind::GroupBox: return groupBox(c, text);
+        case Kind::PushButton:
+        case Kind::DefPushButton: return pushButton(c, text);
+        case Kind::ListView: return listView(c);
+        case Kind::TreeView: return treeView(c);
+        case Kind::TabControl: {
+            auto* t = new QTabWidget(w_);
+            lowered_.push_back(t);
+            return {t, std::make_unique<TabControl>(d_, c, t)};
+        }
+        case Kind::ProgressBar: return progressBar(c);
+        case Kind::Custom: {
+            QWidget* cw = makeCustomWidget(w_);
+            return {cw, std::make_unique<CustomControl>(d_, c, cw)};
+        }
+        case Kind::DatePicker: {
+            QWidget* cw = makeDatePickerWidget(w_, c.has("SHOWNONE"));
+            return {cw, std::make_unique<DatePicker>(d_, c, cw)};
+        }
+        }
+        return {};
+    }
+
+    // A label, aligned as the resource says; one with "&" names the next control.
+    Made label(const ControlResource& c, size_t idx, const QString& text) {
+        auto* l = new QLabel(text, w_);
+        l->setAlignment((c.has("RIGHT")    ? Qt::AlignRight
+                         : c.has("CENTER") ? Qt::AlignHCenter
+                                           : Qt::AlignLeft) |
+                        Qt::AlignTop);
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        if (text.contains(QLatin1Char('&'))) buddies_.emplace_back(l, idx);
+        return {l, std::make_unique<FixedText>(d_, c, l)};
+    }
+
+    // A picture in the top left corner of its place.
+    Made bitmap(const ControlResource& c) {
+        auto* l = new QLabel(w_);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return {l, std::make_unique<BitmapControl>(d_, c, l)};
+    }
+
+    // A one-line edit with the resource's length limit, password and alignment.
+    Made edit(const ControlResource& c) {
+        auto* e = new QLineEdit(w_);
+        if (c.has("PASSWORD")) e->setEchoMode(QLineEdit::Password);
+        if (c.limit > 0) e->setMaxLength(c.limit);
+        e->setReadOnly(c.has("READONLY"));
+        if (c.has("RIGHT")) e->setAlignment(Qt::AlignRight);
+        e->setTextMargins(0, 0, 0, 0);
+        return {e, std::make_unique<Edit>(d_, c, e)};
+    }
+
+    // A text edit of several lines: wrapping, scroll bars and length limit as
+    // the resource says; Tab moves on to the next control.
+    Made multiLineEdit(const ControlResource& c) {
+        auto* e = new QPlainTextEdit(w_);
+        e->setReadOnly(c.has("READONLY"));
+        e->setLineWrapMode(c.has("AUTOHSCROLL") || c.has("HSCROLL") ? QPlainTextEdit::NoWrap
+                                                                    : QPlainTextEdit::WidgetWidth);
+        e->setVerticalScrollBarPolicy(c.has("VSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        e->setHorizontalScrollBarPolicy(c.has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        e->setTabChangesFocus(true);
+        if (c.limit > 0) e->setProperty("tamoMaxLength", c.limit);
+        return {e, std::make_unique<Edit>(d_, c, e)};
+    }
+
+    // A drop-down list or combo box; its dropped list gets the resource height.
+    Made comboBox(const ControlResource& c, QRect& geo) {
+        auto* cb = new QComboBox(w_);
+        cb->setEditable(c.kind == Kind::ComboBox);
+        if (cb->isEditable()) cb->setInsertPolicy(QComboBox::NoInsert);
+        // The resource height holds the box and its dropped list.
+        int closed = bu_.cy + 8;
+        int itemH = bu_.cy;
+        cb->setMaxVisibleItems(std::max(1, (geo.height() - closed) / std::max(1, itemH)));
+        geo.setHeight(closed);  // the closed box has the font's height, whatever the resource says
+        return {cb, std::make_unique<ComboBox>(d_, c, cb)};
+    }
+
+    // A list box with the resource's selection, sorting and scroll bar.
+    Made listBox(const ControlResource& c) {
+        auto* l = new QListWidget(w_);
+        l->setSelectionMode(c.has("MULTISEL")      ? QAbstractItemView::MultiSelection
+                            : c.has("EXTENDEDSEL") ? QAbstractItemView::ExtendedSelection
+                                                   : QAbstractItemView::SingleSelection);
+        l->setSortingEnabled(c.has("SORT"));
+        l->setUniformItemSizes(true);
+        l->setHorizontalScrollBarPolicy(c.has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        return {l, std::make_unique<ListBox>(d_, c, l)};
+    }
+
+    // A radio button in the group the resource names; buttons without a
+    // group that follow each other form a group of their own.
+    Made radioButton(const ControlResource& c, const QString& text) {
+        auto* rb = new QRadioButton(text, w_);
+        rb->setAutoExclusive(false);  // grouping follows the resource, not the parent
+        std::string g = c.group;
+        if (g.empty()) {
+            if (runGroup_.empty()) runGroup_ = "#RUN" + std::to_string(++runNo_);
+            g = runGroup_;
+        } else {
+            runGroup_.clear();
+        }
+        auto& qg = qgroups_[g];
+        if (!qg) {
+            qg = new QButtonGroup(w_);
+            qg->setExclusive(true);
+            groups_.push_back(std::make_unique<RadioGroup>(g));
+        }
+        qg->addButton(rb);
+        auto ctl = std::make_unique<Button>(d_, c, rb);
+        d_->radioGroup(g)->add(ctl.get());
+        return {rb, std::move(ctl)};
+    }
+
+    // A group box: a frame that lets the mouse through to what it surrounds.
+    Made groupBox(const ControlResource& c, const QString& text) {
+        auto* g = new QGroupBox(text, w_);
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
+        g->setFocusPolicy(Qt::NoFocus);
+        lowered_.push_back(g);
+        return {g, std::make_unique<GroupBox>(d_, c, g)};
+    }
+
+    // A push button, with its caption or its bitmap; the default one answers Enter.
+    Made pushButton(const ControlResource& c, const QString& text) {
+        auto* b = c.bitmap.empty() ? new QPushButton(text, w_) : new BitmapPushButton(text, w_);
+        b->setAutoDefault(false);
+        if (c.kind == Kind::DefPushButton) b->setDefault(true);
+        return {b, std::make_unique<Button>(d_, c, b)};
+    }
+
+    // A list of rows in columns, its header sorting unless the resource says not.
+    Made listView(const ControlResource& c) {
+        auto* t = new QTreeWidget(w_);
+        t->setRootIsDecorated(false);
+        t->setUniformRowHeights(true);
+        t->setItemsExpandable(false);
+        t->setAllColumnsShowFocus(true);
+        t->setColumnCount(1);
+        t->setHeaderLabels({QString()});
+        t->setSelectionMode(c.has("SINGLESEL") ? QAbstractItemView::SingleSelection
+                                               : QAbstractItemView::ExtendedSelection);
+        t->header()->setSectionsClickable(!c.has("NOSORTHEADER"));
+        t->header()->setStretchLastSection(false);
+        t->setIconSize(QSize(16, 16));
+        return {t, std::make_unique<ListView>(d_, c, t)};
+    }
+
+    // A tree of one column without a header.
+    Made treeView(const ControlResource& c) {
+        auto* t = new QTreeWidget(w_);
+        t->setHeaderHidden(true);
+        t->setColumnCount(1);
+        t->setSelectionMode(QAbstractItemView::SingleSelection);
+        t->setRootIsDecorated(true);
+        t->setIconSize(QSize(16, 16));
+        return {t, std::make_unique<TreeView>(d_, c, t)};
+    }
+
+    // A progress bar from 0 to 100, empty, without a text.
+    Made progressBar(const ControlResource& c) {
+        auto* p = new QProgressBar(w_);
+        p->setTextVisible(false);
+        p->setRange(0, 100);
+        p->setValue(0);
+        return {p, std::make_unique<ProgressBar>(d_, c, p)};
+    }
+
+    Dialog* d_;
+    QWidget* w_;
+    const BaseUnits& bu_;
+    std::vector<std::unique_ptr<RadioGroup>>& groups_;
+    std::map<std::string, QButtonGroup*> qgroups_;
+    std::string runGroup_;  // radio buttons without GROUP= form runs
+    int runNo_ = 0;
+    std::vector<QWidget*> lowered_;
+    std::vector<std::pair<QLabel*, size_t>> buddies_;
+};
+
+}  // namespace
+
+void Dialog::build(QWidget* owner) {
+    const DialogResource& r = *res_;
+    QDialog* w = openWindow(this, r, owner, window_, bu_);
+    ControlMaker maker(this, w, bu_, groups_);
+    for (size_t idx = 0; idx < r.controls.size(); ++idx) controls_.push_back(maker.make(r.controls[idx], idx));
+    maker.setBuddies(controls_);
+    maker.lowerFrames();
 }
 
 Control* Dialog::control(const std::string& name) const {

@@ -388,6 +388,191 @@ QRectF box32(const Bytes& r, std::size_t at) {
     return QRectF(QPointF(r.i32(at), r.i32(at + 4)), QPointF(r.i32(at + 8), r.i32(at + 12)));
 }
 
+// Polygons, lines and curves of one point list, with 32- or 16-bit points;
+// a line from the current position moves it to the list's last point.
+void drawEnhancedPoints(MetafileBuilder& b, std::uint32_t type, const Bytes& r) {
+    auto& s = b.state_;
+    switch (type) {
+    case 2: b.bezier(points32(r, 28, r.u32(24)), false); break;
+    case 85: b.bezier(points16(r, 28, r.u32(24)), false); break;
+    case 5: b.bezier(points32(r, 28, r.u32(24)), true); break;
+    case 88: b.bezier(points16(r, 28, r.u32(24)), true); break;
+    case 3: b.polygon(points32(r, 28, r.u32(24))); break;
+    case 86: b.polygon(points16(r, 28, r.u32(24))); break;
+    case 4: b.polyline(points32(r, 28, r.u32(24))); break;
+    case 87: b.polyline(points16(r, 28, r.u32(24))); break;
+    default: {  // 6, 89
+        QPolygonF p = type == 6 ? points32(r, 28, r.u32(24)) : points16(r, 28, r.u32(24));
+        if (p.isEmpty()) break;
+        p.prepend(s.pos);
+        b.polyline(p);
+        s.pos = p.last();
+        break;
+    }
+    }
+}
+
+// Several polygons or lines of one record; counts beyond the record's total
+// end the list.
+void drawEnhancedPolyPoints(MetafileBuilder& b, std::uint32_t type, const Bytes& r) {
+    const std::uint32_t n = r.u32(24), total = r.u32(28);
+    const bool wide = type == 7 || type == 8;
+    if (!r.has(32, static_cast<std::size_t>(n) * 4)) return;
+    std::size_t at = 32 + static_cast<std::size_t>(n) * 4;
+    std::uint64_t sum = 0;
+    std::vector<QPolygonF> polys;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t c = r.u32(32 + i * 4);
+        sum += c;
+        if (sum > total) break;
+        polys.push_back(wide ? points32(r, at, c) : points16(r, at, c));
+        at += static_cast<std::size_t>(c) * (wide ? 8 : 4);
+    }
+    if (type == 8 || type == 91)
+        b.polyPolygon(polys);
+    else
+        for (const auto& p : polys) b.polyline(p);
+}
+
+// The page mapping and the world transform; each change maps the drawing anew.
+void setEnhancedMapping(MetafileBuilder& b, std::uint32_t type, const Bytes& r) {
+    auto& s = b.state_;
+    switch (type) {
+    case 9: s.winExt = QSizeF(r.i32(8), r.i32(12)); break;
+    case 10: s.winOrg = QPointF(r.i32(8), r.i32(12)); break;
+    case 11: s.vpExt = QSizeF(r.i32(8), r.i32(12)); break;
+    case 12: s.vpOrg = QPointF(r.i32(8), r.i32(12)); break;
+    case 17: s.mapMode = r.i32(8); break;
+    case 35: s.world = QTransform(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28)); break;
+    default: {  // 36
+        const QTransform x(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28));
+        switch (r.u32(32)) {
+        case 1: s.world = QTransform(); break;
+        case 2: s.world = x * s.world; break;
+        case 3: s.world = s.world * x; break;
+        case 4: s.world = x; break;
+        default: break;
+        }
+        break;
+    }
+    }
+    b.apply();
+}
+
+// Pens, brushes and fonts made, selected and deleted.
+void handleEnhancedObject(MetafileBuilder& b, std::uint32_t type, const Bytes& r) {
+    switch (type) {
+    case 37: b.select(r.u32(8)); break;
+    case 38: {
+        GdiObject o{GdiObject::Pen, makePen(r.u32(12), r.i32(16), r.u32(24)), {}, {}};
+        b.create(r.u32(8), o);
+        break;
+    }
+    case 95: {
+        const std::uint32_t style = r.u32(28);
+        const bool geometric = style & 0x10000;
+        GdiObject o{GdiObject::Pen, makePen(style, geometric ? r.u32(32) : 0, r.u32(40)), {}, {}};
+        if (r.u32(36) == 1) o.pen.setStyle(Qt::NoPen);  // null brush: nothing drawn
+        b.create(r.u32(8), o);
+        break;
+    }
+    case 39: {
+        GdiObject o{GdiObject::Brush, {}, makeBrush(r.u32(12), r.u32(16), r.u32(20)), {}};
+        b.create(r.u32(8), o);
+        break;
+    }
+    case 40: b.remove(r.u32(8)); break;
+    default: {  // 82
+        QString face;
+        for (std::size_t i = 0; i < 32 && r.has(40 + i * 2, 2); ++i) {
+            const std::uint16_t ch = r.u16(40 + i * 2);
+            if (!ch) break;
+            face.append(QChar(ch));
+        }
+        GdiObject o{GdiObject::Font, {}, {}, makeFont(r.i32(12), r.i32(28), r.u8(32), r.u8(33), r.u8(34), face)};
+        b.create(r.u32(8), o);
+        break;
+    }
+    }
+}
+
+// A text of 16-bit characters at its reference point.
+void drawEnhancedText(MetafileBuilder& b, const Bytes& r) {
+    const std::uint32_t n = r.u32(44), off = r.u32(48);
+    if (!r.has(off, static_cast<std::size_t>(n) * 2)) return;
+    QString text;
+    for (std::uint32_t i = 0; i < n; ++i) text.append(QChar(r.u16(off + i * 2)));
+    b.text(QPointF(r.i32(36), r.i32(40)), text);
+}
+
+// Plays one record; false at the end-of-file record. Records this reader
+// does not know are passed over.
+bool playEnhancedRecord(MetafileBuilder& b, std::uint32_t type, const Bytes& r) {
+    auto& s = b.state_;
+    switch (type) {
+    case 2:
+    case 85:
+    case 5:
+    case 88:
+    case 3:
+    case 86:
+    case 4:
+    case 87:
+    case 6:
+    case 89: drawEnhancedPoints(b, type, r); break;
+    case 7:
+    case 8:
+    case 90:
+    case 91: drawEnhancedPolyPoints(b, type, r); break;
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 17:
+    case 35:
+    case 36: setEnhancedMapping(b, type, r); break;
+    case 14: return false;
+    case 15: b.pixel(QPointF(r.i32(8), r.i32(12)), colorRef(r.u32(16))); break;
+    case 18: s.opaque = r.u32(8) == 2; break;
+    case 19: s.fill = r.u32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
+    case 22: s.textAlign = r.u32(8); break;
+    case 24: s.textColor = colorRef(r.u32(8)); break;
+    case 25: s.bkColor = colorRef(r.u32(8)); break;
+    case 27: s.pos = QPointF(r.i32(8), r.i32(12)); break;
+    case 33: b.save(); break;
+    case 34: b.restore(r.i32(8)); break;
+    case 37:
+    case 38:
+    case 95:
+    case 39:
+    case 40:
+    case 82: handleEnhancedObject(b, type, r); break;
+    case 42: b.ellipse(box32(r, 8)); break;
+    case 43: b.rect(box32(r, 8)); break;
+    case 44: b.roundRect(box32(r, 8), r.i32(24), r.i32(28)); break;
+    case 45:
+    case 46:
+    case 47: b.arc(box32(r, 8), QPointF(r.i32(24), r.i32(28)), QPointF(r.i32(32), r.i32(36)), type - 45); break;
+    case 54: b.lineTo(QPointF(r.i32(8), r.i32(12))); break;
+    case 84: drawEnhancedText(b, r); break;
+    default: break;
+    }
+    return true;
+}
+
+// Plays the records from `pos` on; true when the end-of-file record was
+// reached, false when the records were cut short or damaged before it.
+bool playEnhancedRecords(MetafileBuilder& b, std::string_view bytes, std::size_t pos) {
+    const Bytes f{bytes};
+    while (f.has(pos, 8)) {
+        const std::uint32_t type = f.u32(pos), size = f.u32(pos + 4);
+        if (size < 8 || size % 4 || !f.has(pos, size)) break;
+        if (!playEnhancedRecord(b, type, Bytes{bytes.substr(pos, size)})) return true;
+        pos += size;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Metafile> readEnhanced(std::string_view bytes) {
@@ -413,151 +598,7 @@ std::unique_ptr<Metafile> readEnhanced(std::string_view bytes) {
     if (devX > 0 && devY > 0 && mmX > 0 && mmY > 0) b.pixelsPerMm_ = QSizeF(devX / mmX, devY / mmY);
     b.apply();
 
-    bool sawEof = false;
-    std::size_t pos = headerSize;
-    while (f.has(pos, 8)) {
-        const std::uint32_t type = f.u32(pos), size = f.u32(pos + 4);
-        if (size < 8 || size % 4 || !f.has(pos, size)) break;
-        const Bytes r{bytes.substr(pos, size)};
-        auto& s = b.state_;
-        switch (type) {
-        case 2: b.bezier(points32(r, 28, r.u32(24)), false); break;
-        case 85: b.bezier(points16(r, 28, r.u32(24)), false); break;
-        case 5: b.bezier(points32(r, 28, r.u32(24)), true); break;
-        case 88: b.bezier(points16(r, 28, r.u32(24)), true); break;
-        case 3: b.polygon(points32(r, 28, r.u32(24))); break;
-        case 86: b.polygon(points16(r, 28, r.u32(24))); break;
-        case 4: b.polyline(points32(r, 28, r.u32(24))); break;
-        case 87: b.polyline(points16(r, 28, r.u32(24))); break;
-        case 6:
-        case 89: {
-            QPolygonF p = type == 6 ? points32(r, 28, r.u32(24)) : points16(r, 28, r.u32(24));
-            if (p.isEmpty()) break;
-            p.prepend(s.pos);
-            b.polyline(p);
-            s.pos = p.last();
-            break;
-        }
-        case 7:
-        case 8:
-        case 90:
-        case 91: {
-            const std::uint32_t n = r.u32(24), total = r.u32(28);
-            const bool wide = type == 7 || type == 8;
-            if (!r.has(32, static_cast<std::size_t>(n) * 4)) break;
-            std::size_t at = 32 + static_cast<std::size_t>(n) * 4;
-            std::uint64_t sum = 0;
-            std::vector<QPolygonF> polys;
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t c = r.u32(32 + i * 4);
-                sum += c;
-                if (sum > total) break;
-                polys.push_back(wide ? points32(r, at, c) : points16(r, at, c));
-                at += static_cast<std::size_t>(c) * (wide ? 8 : 4);
-            }
-            if (type == 8 || type == 91)
-                b.polyPolygon(polys);
-            else
-                for (const auto& p : polys) b.polyline(p);
-            break;
-        }
-        case 9:
-            s.winExt = QSizeF(r.i32(8), r.i32(12));
-            b.apply();
-            break;
-        case 10:
-            s.winOrg = QPointF(r.i32(8), r.i32(12));
-            b.apply();
-            break;
-        case 11:
-            s.vpExt = QSizeF(r.i32(8), r.i32(12));
-            b.apply();
-            break;
-        case 12:
-            s.vpOrg = QPointF(r.i32(8), r.i32(12));
-            b.apply();
-            break;
-        case 14: sawEof = true; break;
-        case 15: b.pixel(QPointF(r.i32(8), r.i32(12)), colorRef(r.u32(16))); break;
-        case 17:
-            s.mapMode = r.i32(8);
-            b.apply();
-            break;
-        case 18: s.opaque = r.u32(8) == 2; break;
-        case 19: s.fill = r.u32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
-        case 22: s.textAlign = r.u32(8); break;
-        case 24: s.textColor = colorRef(r.u32(8)); break;
-        case 25: s.bkColor = colorRef(r.u32(8)); break;
-        case 27: s.pos = QPointF(r.i32(8), r.i32(12)); break;
-        case 33: b.save(); break;
-        case 34: b.restore(r.i32(8)); break;
-        case 35:
-            s.world = QTransform(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28));
-            b.apply();
-            break;
-        case 36: {
-            const QTransform x(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28));
-            switch (r.u32(32)) {
-            case 1: s.world = QTransform(); break;
-            case 2: s.world = x * s.world; break;
-            case 3: s.world = s.world * x; break;
-            case 4: s.world = x; break;
-            default: break;
-            }
-            b.apply();
-            break;
-        }
-        case 37: b.select(r.u32(8)); break;
-        case 38: {
-            GdiObject o{GdiObject::Pen, makePen(r.u32(12), r.i32(16), r.u32(24)), {}, {}};
-            b.create(r.u32(8), o);
-            break;
-        }
-        case 95: {
-            const std::uint32_t style = r.u32(28);
-            const bool geometric = style & 0x10000;
-            GdiObject o{GdiObject::Pen, makePen(style, geometric ? r.u32(32) : 0, r.u32(40)), {}, {}};
-            if (r.u32(36) == 1) o.pen.setStyle(Qt::NoPen);  // null brush: nothing drawn
-            b.create(r.u32(8), o);
-            break;
-        }
-        case 39: {
-            GdiObject o{GdiObject::Brush, {}, makeBrush(r.u32(12), r.u32(16), r.u32(20)), {}};
-            b.create(r.u32(8), o);
-            break;
-        }
-        case 40: b.remove(r.u32(8)); break;
-        case 42: b.ellipse(box32(r, 8)); break;
-        case 43: b.rect(box32(r, 8)); break;
-        case 44: b.roundRect(box32(r, 8), r.i32(24), r.i32(28)); break;
-        case 45:
-        case 46:
-        case 47: b.arc(box32(r, 8), QPointF(r.i32(24), r.i32(28)), QPointF(r.i32(32), r.i32(36)), type - 45); break;
-        case 54: b.lineTo(QPointF(r.i32(8), r.i32(12))); break;
-        case 82: {
-            QString face;
-            for (std::size_t i = 0; i < 32 && r.has(40 + i * 2, 2); ++i) {
-                const std::uint16_t ch = r.u16(40 + i * 2);
-                if (!ch) break;
-                face.append(QChar(ch));
-            }
-            GdiObject o{GdiObject::Font, {}, {}, makeFont(r.i32(12), r.i32(28), r.u8(32), r.u8(33), r.u8(34), face)};
-            b.create(r.u32(8), o);
-            break;
-        }
-        case 84: {
-            const std::uint32_t n = r.u32(44), off = r.u32(48);
-            if (!r.has(off, static_cast<std::size_t>(n) * 2)) break;
-            QString text;
-            for (std::uint32_t i = 0; i < n; ++i) text.append(QChar(r.u16(off + i * 2)));
-            b.text(QPointF(r.i32(36), r.i32(40)), text);
-            break;
-        }
-        default: break;
-        }
-        if (sawEof) break;
-        pos += size;
-    }
+    const bool sawEof = playEnhancedRecords(b, bytes, headerSize);
     b.finish();
     if (!sawEof) return nullptr;  // cut short or damaged
     return mf;

@@ -44,11 +44,11 @@ namespace {
 
 // ---- fakes
 
-class BomMethods : public cables::VAS {
+class BomMethods : public cables::InstallMethodList {
 public:
     cables::VAPTR GETVA(std::string_view code) const override {
         if (code != "E") return nullptr;
-        auto va = std::make_shared<cables::VA>();
+        auto va = std::make_shared<cables::InstallMethod>();
         va->_XCCODE = "E";
         va->_XCDESCR = "Auf Putz";
         return va;
@@ -622,9 +622,9 @@ TEST_F(BomRun, RowsByModeReadBackFromTheTable) {
 
 TEST_F(BomRun, DesignsEqualInTheirFirstThirtyCharactersStayApart) {
     cables::VALINKS l = cables::valinks();
-    struct LongMethods : cables::VAS {
+    struct LongMethods : cables::InstallMethodList {
         cables::VAPTR GETVA(std::string_view code) const override {
-            auto va = std::make_shared<cables::VA>();
+            auto va = std::make_shared<cables::InstallMethod>();
             va->_XCDESCR = std::string(30, 'V') + std::string(code);
             return va;
         }

@@ -312,3 +312,33 @@ TEST_F(CableDataHighlight, BlocksPerRowAndNoneForAMissingDrawing) {
     EXPECT_EQ(rows[3].knr, "002");
     EXPECT_EQ(vis[3], "");
 }
+
+// A row the export cannot write (a length wider than its field) ends the
+// export there: not answered as done, the export table named, the cable
+// table back in its order. Each case's cable lies in a drawing of its own,
+// the one the list holds.
+TEST_F(CableData, ARowThatCannotBeWrittenEndsTheExportAsNotSaved) {
+    const std::string tooLong = "999999999999.000\r\n";
+    cables({{"RACEWAY", "005", "0101", "001", "NYM", "3x1,5", "A", 1, 1.0, "H1\r\n", "E\r\n", tooLong},
+            {"VERTICAL", "005", "0101", "002", "NYM", "3x1,5", "A", 1, 1.0, "H1\r\n", "E\r\n", "5.000\r\n", "E1\r\n",
+             tooLong},
+            {"LINK", "005", "0101", "003", "NYM", "3x1,5", "A", 1, 1.0, "", "", "", "", "", "010101", "020101"}});
+    auto e = engine();
+    e->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(tree(4, {{"01", "EG", "999999999999.0"},
+                                                                     {"0101", "S1-EG"},
+                                                                     {"010101", "T1-EG", "", "E1"},
+                                                                     {"02", "OG1", "3.5"},
+                                                                     {"0201", "S1-OG1"},
+                                                                     {"020101", "T1-OG1", "", "E2"}}),
+                                                            e->_XOVAS);
+    const int order = e->_XODB->order();
+    for (const char* dwg : {"RACEWAY", "VERTICAL", "LINK"}) {
+        SCOPED_TRACE(dwg);
+        oxm._XODWGS = tamo::drawings::OXDWGS();
+        oxm._XODWGS.ADDDWG(drawing(dwg));
+        oxm._XCNOTSAVED.clear();
+        EXPECT_FALSE(tamo::results::COLLECTCABLEDATA(oxm, e, {obs}, false, false, dir_.string()));
+        EXPECT_NE(oxm._XCNOTSAVED.find("CMEXPORT.DBF"), std::string::npos) << oxm._XCNOTSAVED;
+        EXPECT_EQ(e->_XODB->order(), order);
+    }
+}

@@ -22,14 +22,14 @@ using tamo::cables::OXCMTR;
 
 namespace {
 
-class CrlMethods : public tamo::cables::VAS {
+class CrlMethods : public tamo::cables::InstallMethodList {
 public:
     tamo::cables::VAPTR GETVA(std::string_view code) const override {
         static const std::map<std::string, std::string> names{
             {"A", "Aufputz"}, {"E", "Kabeltrasse"}, {"V", "Steigetrasse"}};
         const auto it = names.find(std::string(code));
         if (it == names.end()) return nullptr;
-        auto va = std::make_shared<tamo::cables::VA>();
+        auto va = std::make_shared<tamo::cables::InstallMethod>();
         va->_XCCODE = it->first;
         va->_XCDESCR = it->second;
         return va;

@@ -223,7 +223,7 @@ TEST_F(KabelLinks, EvaluationsReadTheStoredLinksThroughTheInstalledList) {
     ASSERT_TRUE(list);
     // Stored links only, the first of a key.
     ASSERT_TRUE(dynamic_cast<OXMKABELLINKS*>(list.get()));
-    cables::OXMKABELLINK key;
+    cables::CableLink key;
     key._XCKABELART = "NYM";
     key._XCKABELDIM = "3x1,5";
     key._XCVA = "A";

@@ -40,7 +40,7 @@ namespace {
 dbf::Table g_matLinkDlgHeld;
 
 // The installation methods the bill of materials asks for; none is needed here.
-class MatLinkMethods : public cables::VAS {
+class MatLinkMethods : public cables::InstallMethodList {
 public:
     cables::VAPTR GETVA(std::string_view) const override { return nullptr; }
 };

@@ -1,0 +1,76 @@
+// Expression values as the evaluator gives them, before a key pads or cuts
+// them: texts keep their blanks, comparisons their boundaries.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/dbf/expr.h"
+
+namespace tamo::dbf::detail {
+namespace {
+
+const std::vector<FieldInfo> kFields = {
+    {"NAME", 'C', 1, 8, 0}, {"NUM", 'N', 9, 5, 0}, {"WHEN", 'D', 14, 8, 0}, {"OK", 'L', 22, 1, 0}};
+// Not deleted, NAME "  ab    ", NUM 42, WHEN 29 Feb 2024, OK true.
+const std::string kRecord = std::string(" ") + "  ab    " + "   42" + "20240229" + "T";
+
+TEST(ExpressionValues, TextsDatesNumbersAndComparisons) {
+    const struct {
+        const char* expr;
+        char type;
+        const char* text;  // C and D
+        double number;     // N
+        bool logical;      // L
+    } cases[] = {
+        {"TRIM(NAME)", 'C', "  ab", 0, false},
+        {"LTRIM(NAME)", 'C', "ab    ", 0, false},
+        {"ALLTRIM(NAME)", 'C', "ab", 0, false},
+        {"NAME - \"x\"", 'C', "  abx    ", 0, false},
+        {"NAME + \"x\"", 'C', "  ab    x", 0, false},
+        {"UPPER(NAME)", 'C', "  AB    ", 0, false},
+        {"LOWER(\"AbC\")", 'C', "abc", 0, false},
+        {"SUBSTR(NAME,-5,2)", 'C', "b ", 0, false},
+        {"SUBSTR(NAME,0,3)", 'C', "  a", 0, false},
+        {"SUBSTR(NAME,8)", 'C', " ", 0, false},
+        {"SUBSTR(NAME,9)", 'C', "", 0, false},
+        {"SUBSTR(NAME,3,0)", 'C', "", 0, false},
+        {"LEFT(NAME,3)", 'C', "  a", 0, false},
+        {"LEFT(NAME,0)", 'C', "", 0, false},
+        {"RIGHT(NAME,5)", 'C', "b    ", 0, false},
+        {"RIGHT(NAME,20)", 'C', "  ab    ", 0, false},
+        {"DTOS(WHEN)", 'C', "20240229", 0, false},
+        {"WHEN + 1", 'D', "20240301", 0, false},
+        {"WHEN - 60", 'D', "20231231", 0, false},
+        {"IIF(OK, NAME, \"no\")", 'C', "  ab    ", 0, false},
+        {"VAL(\" -12.5kg\")", 'N', "", -12.5, false},
+        {"NUM / 0", 'N', "", 0, false},
+        {"-NUM * 2", 'N', "", -84, false},
+        {"NUM <= 42", 'L', "", 0, true},
+        {"NUM < 42", 'L', "", 0, false},
+        {"NUM >= 42", 'L', "", 0, true},
+        {"NUM > 42", 'L', "", 0, false},
+        {"NUM # 42", 'L', "", 0, false},
+        {"NAME = \"  a\"", 'L', "", 0, true},
+        {"NAME == \"  a\"", 'L', "", 0, false},
+        {"NAME == \"  ab\"", 'L', "", 0, true},
+        {"\"b \" $ NAME", 'L', "", 0, true},
+        {"!OK .OR. DELETED()", 'L', "", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        std::string error;
+        auto e = Expr::compile(c.expr, kFields, &error);
+        ASSERT_TRUE(e) << error;
+        ASSERT_EQ(e->type(), c.type);
+        const Value& v = e->eval(kRecord.data());
+        if (c.type == 'N')
+            EXPECT_DOUBLE_EQ(v.n, c.number);
+        else if (c.type == 'L')
+            EXPECT_EQ(v.l, c.logical);
+        else
+            EXPECT_EQ(v.s, c.text);
+    }
+}
+
+}  // namespace
+}  // namespace tamo::dbf::detail
