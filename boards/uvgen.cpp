@@ -104,42 +104,106 @@ std::string UVMANDIALOG::PAGEBASENAME() const {
 
 // ---- preparation and page layout ----------------------------------------------------------------
 
-bool UVMANDIALOG::PBGEN() {
-    if (!SAVEREC()) return false;
-    ERRMSG("Bereite Verteilung zur Ausgabe vor ...");
-    OXATTRIBS list(attdefs_);
-    app::OXDBSERVER* db = uvdata_->_XODB();
-    const auto* mask = system_->_XOOZMASK.get();
-    const OXVSETTINGS& set = *settings_;
-    const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
-    const std::string detailOz = common::trimSpaces(set._XCDETAILOZ);
-    const std::string d = detailOz.empty() ? std::string() : uvdata_->FORMATSTRUCTOZ(b + detailOz);
-    const int minX = set._XSIMINX;
-    const int maxX = set._XSIMAXX;
-    const std::string detailFolder = set._XCSYMDETAILS;
-    const bool frontPage = !set._XCFRONTPAGESYM.empty();
-    const int levels = mask ? mask->STUFIG() : 1;
+// One preparation's state, shared by its steps: the board's records, the
+// page and slot the next circuit goes to and the detail pages made so far.
+struct UVMANDIALOG::PagePrep {
+    // How a circuit spaces what follows it: a page break after it, a gap beside it.
+    struct Spacing {
+        bool pageBreak = false;
+        int gap = 0;
+    };
 
-    auto beginsWith = [&](const std::string& prefix) {
+    explicit PagePrep(UVMANDIALOG& dialog)
+        : dlg(dialog),
+          list(dialog.attdefs_),
+          db(dialog.uvdata_->_XODB()),
+          mask(dialog.system_->_XOOZMASK.get()),
+          set(*dialog.settings_),
+          b(mask ? mask->GETTITELOZPARTS(dialog.structOz_, 1, 1) : dialog.structOz_),
+          detailOz(common::trimSpaces(set._XCDETAILOZ)),
+          d(detailOz.empty() ? std::string() : dialog.uvdata_->FORMATSTRUCTOZ(b + detailOz)),
+          minX(set._XSIMINX),
+          maxX(set._XSIMAXX),
+          detailFolder(set._XCSYMDETAILS),
+          frontPage(!set._XCFRONTPAGESYM.empty()),
+          levels(mask ? mask->STUFIG() : 1),
+          page(frontPage ? 2 : 1) {}
+
+    UVMANDIALOG& dlg;
+    OXATTRIBS list;
+    app::OXDBSERVER* db;
+    const classification::OYOSYSTEMOZMASK* mask;
+    const OXVSETTINGS& set;
+    const std::string b;
+    const std::string detailOz;
+    const std::string d;
+    const int minX;
+    const int maxX;
+    const std::string detailFolder;
+    const bool frontPage;
+    const int levels;
+    std::vector<std::string> details;
+    bool treeChanged = false;
+    int terminal = 1;
+    std::string prevPhase;
+    int page;
+    // The level being placed: the slot and position of the next circuit on its page.
+    int slot = 1;
+    int x = 0;
+    std::string prevStruct;
+    bool placed = false;
+
+    bool beginsWith(const std::string& prefix) const {
         if (db->eof() || prefix.empty()) return false;
         return db->getString("OBOZ1").compare(0, prefix.size(), prefix) == 0;
-    };
+    }
+
     // The board's records in circuit OZ order.
-    auto boardRecords = [&] {
+    std::vector<std::uint32_t> boardRecords() const {
         std::vector<std::uint32_t> recs;
         db->setOrder(1);
         if (!b.empty() && db->seek(b))
             for (; beginsWith(b); db->skip(1)) recs.push_back(db->recNo());
         return recs;
-    };
+    }
 
     // A write that fails stops the preparation: the box names the circuit.
-    auto notSaved = [&](const std::string& oz) {
-        CLEARERRMSG();
-        return app::NOTSAVED(app::handleOf(window()), circuitRecordText(*db, oz));
-    };
-    std::vector<std::string> details;
-    if (!d.empty()) {
+    bool notSaved(const std::string& oz) const {
+        dlg.CLEARERRMSG();
+        return app::NOTSAVED(app::handleOf(dlg.window()), circuitRecordText(*db, oz));
+    }
+
+    std::string structOf() const {
+        return common::trimSpaces(dlg.uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+    }
+
+    int levelOf(const std::string& s) const { return mask ? mask->THISTITELSTUFIG(s) : 1; }
+
+    // Selects the circuit that stops the preparation and says why.
+    bool fail(const std::string& s, const std::string& oboz1, const char* message, const char* focus) {
+        dlg.GOTOREC(s, oboz1);
+        dlg.ERRMSG(message);
+        if (focus)
+            if (gui::Control* c = dlg.control(focus)) c->setFocus();
+        return false;
+    }
+
+    // A key longer than its four page digits is refused, never cut.
+    bool pageFits() const {
+        if (page <= 9999) return true;
+        dlg.ERRMSG("Fehler: Mehr als 9999 Seiten.");
+        return false;
+    }
+
+    void newPage(int startX) {
+        ++page;
+        slot = 1;
+        x = startX;
+    }
+
+    // Deletes the detail records of an earlier preparation; FALSE when one cannot be deleted.
+    bool dropDetailRecords() {
+        if (d.empty()) return true;
         std::vector<std::uint32_t> old;
         db->setOrder(1);
         if (db->seek(common::trimSpaces(d)))
@@ -151,177 +215,208 @@ bool UVMANDIALOG::PBGEN() {
             db->unlock();
             if (failed) return notSaved(oz);
         }
-    }
-    if (boardRecords().empty()) {
-        ERRMSG("Aktuelle Verteilung enthält keine Abgänge.");
-        return false;
+        return true;
     }
 
-    bool treeChanged = false;
-    int terminal = 1;
-    std::string prevPhase;
-    int page = frontPage ? 2 : 1;
-    auto structOf = [&] { return common::trimSpaces(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1"))); };
-    auto levelOf = [&](const std::string& s) { return mask ? mask->THISTITELSTUFIG(s) : 1; };
-    auto fail = [&](const std::string& s, const std::string& oboz1, const char* message, const char* focus) {
-        GOTOREC(s, oboz1);
-        ERRMSG(message);
-        if (focus)
-            if (gui::Control* c = control(focus)) c->setFocus();
-        return false;
-    };
-    // A key longer than its four page digits is refused, never cut.
-    auto pageFits = [&] {
-        if (page <= 9999) return true;
-        ERRMSG("Fehler: Mehr als 9999 Seiten.");
-        return false;
-    };
-
-    for (int level = 1; level <= 5; ++level) {
+    // Lays out the circuits of one structure level on their pages; FALSE stops the preparation.
+    bool placeLevel(int level) {
         const auto recs = boardRecords();
-        int slot = 1;
-        int x = minX;
-        std::string prevStruct;
+        slot = 1;
+        x = minX;
+        prevStruct.clear();
         prevPhase.clear();
-        bool placed = false;
+        placed = false;
         for (std::size_t i = 0; i < recs.size(); ++i) {
             db->goTo(recs[i]);
             const std::string s = structOf();
             if (levelOf(s) != level) continue;
-            const std::string oboz1 = db->getString("OBOZ1");
-            const std::string fname = common::trimSpaces(db->getString("FNAME"));
-            if (fname.empty()) return fail(s, oboz1, "Fehler: Kein Schaltbild.", nullptr);
-
-            if (db->getLogical("PAGEINSERT")) {
-                if (placed) ++page;
-                slot = 1;
-                x = minX;
-                if (!pageFits()) return false;
-                if (db->LOCKREC(common::trimSpaces(oboz1))) {
-                    const bool ok = db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->commit();
-                    db->unlock();
-                    if (!ok) return notSaved(oboz1);
-                }
-                // The circuits that follow on the inserted page's structure go
-                // to the page after it, also when the insertion opens its level.
-                if (i + 1 < recs.size()) {
-                    db->goTo(recs[i + 1]);
-                    if (!db->getLogical("PAGEINSERT") && structOf() == s) ++page;
-                }
-                placed = true;
-                prevStruct = s;
-                continue;
-            }
-
-            const auto sym = oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, fname));
-            const int size = sym ? sym->_XSIGEOMSIZE : 0;
-            const int poles = sym ? sym->_XSIPOLE : 1;
-            if (sym && sym->_XSISS == OXVDATA::KSS1_2 && level < levels &&
-                common::trimSpaces(db->getString("OBOZ3")).empty())
-                return fail(s, oboz1, "Fehler: Fehlender Querverweis.", "SLESS1SS2");
-
-            if (x + size > maxX || (s != prevStruct && !prevStruct.empty()) || slot > 99) {
-                ++page;
-                slot = 1;
-                x = minX;
-            }
-            if (s != prevStruct) {
-                prevPhase.clear();
-                if (set._XSISTEUERKLEMMENBEZ == OXVSETTINGS::KSTEUERKLEMMENBEZ_TELVO) terminal = 1;
-            }
-            prevStruct = s;
-            if (!pageFits()) return false;
-            DYNAMICLINK();
-            db->goTo(recs[i]);
-            if (!db->LOCKREC(common::trimSpaces(oboz1))) continue;
-            bool ok = !set._XLADJUSTPHASE || db->putString("PHASE", OXVPHASEN::SWITCHPHASE(prevPhase, poles));
-            ok = ok && db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->putNumber("X", x);
-
-            auto item = obs_->SEEKOB(s);
-            if (!item && !d.empty() && s == common::trimSpaces(d)) {
-                const std::string top = mask ? mask->GETTITELOZPARTS(d, 1, 2) : d;
-                auto group = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + common::trimSpaces(top),
-                                                                    "Details");
-                item = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + s);
-                obs_->INSERTOB(group);
-                obs_->INSERTOB(item);
-                treeChanged = true;
-            }
-            const std::string number = std::to_string(static_cast<long long>(db->getNumber("STRKRNR")));
-            std::string label = number;
-            if (set._XSIKLEMMENBEZ == OXVSETTINGS::KKLEMMENBEZ_SIMPLE) {
-                const std::string name = item ? (level == 1 ? item->_XCSHORTCUT : item->_XCDESCR) : std::string();
-                label = common::trimSpaces(name) + set._XCGROUPSEP + number;
-            }
-            list.READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, db->getMemo("ATTVALS"));
-            const double kw = db->getNumber("KW");
-            OXAUTOATTSERVER::Values values;
-            values.busbar = item ? common::trimSpaces(item->_XCSHORTCUT) : std::string();
-            values.circuit = label;
-            values.phase = common::trimSpaces(db->getString("PHASE"));
-            values.power = common::trimSpaces(num::toText(kw, 7, 2));
-            values.installedPower = common::trimSpaces(num::toText(kw * db->getNumber("GLF"), 7, 2));
-            OXAUTOATTSERVER context(values, &list, settings_.get(), attvals_.get());
-            runMethod("OXAUTOATTMETHODLEISTUNG", context);
-            runMethod("OXAUTOATTMETHODKLEMMEN", context);
-            if (set._XLADJUSTBMKZ) runMethod("OXAUTOATTMETHODBMKZ", context);
-            runMethod("OXAUTOATTMETHODLQINTERN", context);
-            if (set._XLADJUSTSKLEMMEN)
-                for (auto& a : list.SEEKATTRIBS(attcode::KCONTROLTERMINAL))
-                    a->_XCVALUE = set._XCSTEUERKLEMMENPREFIX + std::to_string(terminal++);
-            ok = ok && db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
-            const bool pageBreak = db->getLogical("FF");
-            const int gap = static_cast<int>(db->getNumber("GAP"));
-            prevPhase = common::trimSpaces(db->getString("PHASE"));
-            ok = ok && db->commit();
-            db->unlock();
-            if (!ok) return notSaved(oboz1);
-
-            if (!d.empty())
-                for (const auto& a : list.SEEKATTRIBS(attcode::KDETAIL)) {
-                    const std::string v = common::trimSpaces(a->_XCVALUE);
-                    if (v.empty() || std::find(details.begin(), details.end(), v) != details.end()) continue;
-                    details.push_back(v);
-                    if (db->appendBlank()) {
-                        const std::string detailOz = d + digits(static_cast<long long>(details.size()), 4);
-                        const bool written = db->putString("FNAME", detailFolder + "\\" + v) &&
-                                             db->putString("OBOZ1", detailOz) && db->commit();
-                        db->unlock();
-                        if (!written) return notSaved(detailOz);
-                    }
-                }
-            db->goTo(recs[i]);
-            placed = true;
-
-            ++slot;
-            x += size;
-            if (pageBreak) {
-                ++page;
-                slot = 1;
-                x = minX;
-            }
-            x += gap;
-            if (x > maxX) {
-                ++page;
-                slot = 1;
-                x = minX + gap;
-            }
+            if (!placeRecord(recs, i, level, s)) return false;
         }
         if (placed) ++page;
+        return true;
     }
 
-    if (treeChanged) {
-        if (!obs_->SAVE2DB()) {
-            CLEARERRMSG();
-            return app::NOTSAVED(app::handleOf(window()), obs_->_XCTABLEFILE);
-        }
-        treeRefill = true;
-        auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
-        classification::OBS2TV(*obs_, tv,
-                               structItem_ ? classification::TvSelection(structItem_) : classification::TvSelection());
-        treeRefill = false;
+    // One record of the level: an inserted page or a circuit; FALSE stops the preparation.
+    bool placeRecord(const std::vector<std::uint32_t>& recs, std::size_t i, int level, const std::string& s) {
+        const std::string oboz1 = db->getString("OBOZ1");
+        const std::string fname = common::trimSpaces(db->getString("FNAME"));
+        if (fname.empty()) return fail(s, oboz1, "Fehler: Kein Schaltbild.", nullptr);
+        if (db->getLogical("PAGEINSERT")) return placeInsertedPage(recs, i, s, oboz1);
+        return placeCircuit(recs[i], level, s, oboz1, fname);
     }
-    db->setOrder(1);
+
+    // An inserted page takes a page of its own; FALSE when its key cannot be written.
+    bool placeInsertedPage(const std::vector<std::uint32_t>& recs, std::size_t i, const std::string& s,
+                           const std::string& oboz1) {
+        if (placed) ++page;
+        slot = 1;
+        x = minX;
+        if (!pageFits()) return false;
+        if (db->LOCKREC(common::trimSpaces(oboz1))) {
+            const bool ok = db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->commit();
+            db->unlock();
+            if (!ok) return notSaved(oboz1);
+        }
+        // The circuits that follow on the inserted page's structure go
+        // to the page after it, also when the insertion opens its level.
+        if (i + 1 < recs.size()) {
+            db->goTo(recs[i + 1]);
+            if (!db->getLogical("PAGEINSERT") && structOf() == s) ++page;
+        }
+        placed = true;
+        prevStruct = s;
+        return true;
+    }
+
+    // A circuit on the next slot of its page with its key, position, labels and detail pages.
+    bool placeCircuit(std::uint32_t rec, int level, const std::string& s, const std::string& oboz1,
+                      const std::string& fname) {
+        const auto sym = dlg.oxvdata_->GETSYMBOLDATA(genInFolder(dlg.libPath_, fname));
+        const int size = sym ? sym->_XSIGEOMSIZE : 0;
+        const int poles = sym ? sym->_XSIPOLE : 1;
+        if (sym && sym->_XSISS == OXVDATA::KSS1_2 && level < levels &&
+            common::trimSpaces(db->getString("OBOZ3")).empty())
+            return fail(s, oboz1, "Fehler: Fehlender Querverweis.", "SLESS1SS2");
+        startSlot(s, size);
+        if (!pageFits()) return false;
+        dlg.DYNAMICLINK();
+        db->goTo(rec);
+        if (!db->LOCKREC(common::trimSpaces(oboz1))) return true;
+        Spacing spacing;
+        if (!writeCircuit(sym, poles, level, s, oboz1, spacing)) return false;
+        if (!d.empty() && !addDetailRecords()) return false;
+        db->goTo(rec);
+        placed = true;
+        advance(size, spacing);
+        return true;
+    }
+
+    // A new page when the circuit does not fit the row, opens another structure or the slots are used up.
+    void startSlot(const std::string& s, int size) {
+        if (x + size > maxX || (s != prevStruct && !prevStruct.empty()) || slot > 99) newPage(minX);
+        if (s != prevStruct) {
+            prevPhase.clear();
+            if (set._XSISTEUERKLEMMENBEZ == OXVSETTINGS::KSTEUERKLEMMENBEZ_TELVO) terminal = 1;
+        }
+        prevStruct = s;
+    }
+
+    // Writes the locked circuit's phase, key, position and labels; FALSE when the record cannot be saved.
+    bool writeCircuit(const OXVSYMBOLDATAPTR& sym, int poles, int level, const std::string& s, const std::string& oboz1,
+                      Spacing& spacing) {
+        bool ok = !set._XLADJUSTPHASE || db->putString("PHASE", OXVPHASEN::SWITCHPHASE(prevPhase, poles));
+        ok = ok && db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->putNumber("X", x);
+        const auto item = busbarItem(s);
+        const std::string label = circuitLabel(item, level);
+        list.READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, db->getMemo("ATTVALS"));
+        runLabelMethods(item, label);
+        ok = ok && db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
+        spacing.pageBreak = db->getLogical("FF");
+        spacing.gap = static_cast<int>(db->getNumber("GAP"));
+        prevPhase = common::trimSpaces(db->getString("PHASE"));
+        ok = ok && db->commit();
+        db->unlock();
+        if (!ok) return notSaved(oboz1);
+        return true;
+    }
+
+    // The structure item of a circuit; the details structure is made in the tree when it is missing.
+    classification::OYOBPTR busbarItem(const std::string& s) {
+        auto item = dlg.obs_->SEEKOB(s);
+        if (item || d.empty() || s != common::trimSpaces(d)) return item;
+        const std::string top = mask ? mask->GETTITELOZPARTS(d, 1, 2) : d;
+        auto group = std::make_shared<classification::OYOB>(dlg.system_, dlg.system_->_XCOZ + common::trimSpaces(top),
+                                                            "Details");
+        item = std::make_shared<classification::OYOB>(dlg.system_, dlg.system_->_XCOZ + s);
+        dlg.obs_->INSERTOB(group);
+        dlg.obs_->INSERTOB(item);
+        treeChanged = true;
+        return item;
+    }
+
+    // The circuit's terminal label: its number, or with the simple labelling the busbar's name before it.
+    std::string circuitLabel(const classification::OYOBPTR& item, int level) const {
+        std::string number = std::to_string(static_cast<long long>(db->getNumber("STRKRNR")));
+        if (set._XSIKLEMMENBEZ != OXVSETTINGS::KKLEMMENBEZ_SIMPLE) return number;
+        const std::string name = item ? (level == 1 ? item->_XCSHORTCUT : item->_XCDESCR) : std::string();
+        return common::trimSpaces(name) + set._XCGROUPSEP + number;
+    }
+
+    // The automatic attributes of the circuit: power, terminals, equipment code, internal cross section
+    // and the numbered control terminals.
+    void runLabelMethods(const classification::OYOBPTR& item, const std::string& label) {
+        const double kw = db->getNumber("KW");
+        OXAUTOATTSERVER::Values values;
+        values.busbar = item ? common::trimSpaces(item->_XCSHORTCUT) : std::string();
+        values.circuit = label;
+        values.phase = common::trimSpaces(db->getString("PHASE"));
+        values.power = common::trimSpaces(num::toText(kw, 7, 2));
+        values.installedPower = common::trimSpaces(num::toText(kw * db->getNumber("GLF"), 7, 2));
+        OXAUTOATTSERVER context(values, &list, dlg.settings_.get(), dlg.attvals_.get());
+        runMethod("OXAUTOATTMETHODLEISTUNG", context);
+        runMethod("OXAUTOATTMETHODKLEMMEN", context);
+        if (set._XLADJUSTBMKZ) runMethod("OXAUTOATTMETHODBMKZ", context);
+        runMethod("OXAUTOATTMETHODLQINTERN", context);
+        if (set._XLADJUSTSKLEMMEN)
+            for (auto& a : list.SEEKATTRIBS(attcode::KCONTROLTERMINAL))
+                a->_XCVALUE = set._XCSTEUERKLEMMENPREFIX + std::to_string(terminal++);
+    }
+
+    // A detail record for each detail the circuit names for the first time; FALSE when one cannot be saved.
+    bool addDetailRecords() {
+        for (const auto& a : list.SEEKATTRIBS(attcode::KDETAIL)) {
+            const std::string v = common::trimSpaces(a->_XCVALUE);
+            if (v.empty() || std::find(details.begin(), details.end(), v) != details.end()) continue;
+            details.push_back(v);
+            if (db->appendBlank()) {
+                const std::string oz = d + digits(static_cast<long long>(details.size()), 4);
+                const bool written = db->putString("FNAME", detailFolder + "\\" + v) && db->putString("OBOZ1", oz) &&
+                                     db->commit();
+                db->unlock();
+                if (!written) return notSaved(oz);
+            }
+        }
+        return true;
+    }
+
+    // The next slot after a circuit: its width, a manual page break and the gap.
+    void advance(int size, const Spacing& spacing) {
+        ++slot;
+        x += size;
+        if (spacing.pageBreak) newPage(minX);
+        x += spacing.gap;
+        if (x > maxX) newPage(minX + spacing.gap);
+    }
+
+    // Saves the structure tree the details were added to and shows it again; FALSE when it cannot be saved.
+    bool saveTree() {
+        if (!dlg.obs_->SAVE2DB()) {
+            dlg.CLEARERRMSG();
+            return app::NOTSAVED(app::handleOf(dlg.window()), dlg.obs_->_XCTABLEFILE);
+        }
+        dlg.treeRefill = true;
+        auto& tv = dlg.get<app::OYTREEVIEW>("TVSTRUCT");
+        classification::OBS2TV(*dlg.obs_, tv,
+                               dlg.structItem_ ? classification::TvSelection(dlg.structItem_)
+                                               : classification::TvSelection());
+        dlg.treeRefill = false;
+        return true;
+    }
+};
+
+bool UVMANDIALOG::PBGEN() {
+    if (!SAVEREC()) return false;
+    ERRMSG("Bereite Verteilung zur Ausgabe vor ...");
+    PagePrep prep(*this);
+    if (!prep.dropDetailRecords()) return false;
+    if (prep.boardRecords().empty()) {
+        ERRMSG("Aktuelle Verteilung enthält keine Abgänge.");
+        return false;
+    }
+    for (int level = 1; level <= 5; ++level)
+        if (!prep.placeLevel(level)) return false;
+    if (prep.treeChanged && !prep.saveTree()) return false;
+    prep.db->setOrder(1);
     if (!GENLINKS()) return false;
     uvdata_->DATA2LV(structOz_, get<app::OXLVHK>("LVDATA"));
     structOz_ = common::trimSpaces(structOz_);
@@ -334,22 +429,49 @@ bool UVMANDIALOG::PBGEN() {
 
 // ---- the job file -------------------------------------------------------------------------------
 
-bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string& base) {
-    ERRMSG("Übergebe Verteilerpläne an CAD ...");
-    const OXVSETTINGS& set = *settings_;
-    const std::string frame = set._XCSYMRAHMEN, titleBlock = set._XCSYMSCHRIFTFELD;
-    const std::string frameBlock = blockName(frame), titleBlockName = blockName(titleBlock);
-    const std::string layerFrame = set._XCLAYERRAHMEN, layerSym = set._XCLAYERSYM, layerComp = set._XCLAYERCOMPONENT,
-                      layerTitle = set._XCLAYERSCHRIFTFELD;
-    const std::string insY = std::to_string(set._XSIINSY);
-    const int offset = set._XSIVSYMOFFSET;
-    const std::string front = set._XCFRONTPAGESYM, frontText = set._XCFRONTPAGETEXTSYM;
-    OXATTRIBS list(attdefs_);
+// One job file's state, shared by its steps: the text written so far, the
+// board's blocks, layers and insertion points, and the page drawings named.
+struct UVMANDIALOG::JobFile {
+    JobFile(UVMANDIALOG& dialog, std::vector<std::string>& paths)
+        : dlg(dialog),
+          set(*dialog.settings_),
+          frame(set._XCSYMRAHMEN),
+          titleBlock(set._XCSYMSCHRIFTFELD),
+          frameBlock(blockName(frame)),
+          titleBlockName(blockName(titleBlock)),
+          layerFrame(set._XCLAYERRAHMEN),
+          layerSym(set._XCLAYERSYM),
+          layerComp(set._XCLAYERCOMPONENT),
+          layerTitle(set._XCLAYERSCHRIFTFELD),
+          insY(std::to_string(set._XSIINSY)),
+          offset(set._XSIVSYMOFFSET),
+          front(set._XCFRONTPAGESYM),
+          frontText(set._XCFRONTPAGETEXTSYM),
+          list(dialog.attdefs_),
+          pagePaths(paths) {}
 
+    UVMANDIALOG& dlg;
+    const OXVSETTINGS& set;
+    const std::string frame, titleBlock;
+    const std::string frameBlock, titleBlockName;
+    const std::string layerFrame, layerSym, layerComp, layerTitle;
+    const std::string insY;
+    const int offset;
+    const std::string front, frontText;
+    OXATTRIBS list;
+    std::vector<std::string>& pagePaths;
     std::string out;
-    auto line = [&](const std::string& t) { out += t + "\r\n"; };
-    auto insert = [&](const std::string& block, long long x, const std::string& y, const std::string& key,
-                      const std::string& layer) {
+    app::OXDBSERVER* db = nullptr;
+    std::string b;
+    std::string d;
+    std::string boardData;
+    std::string base;
+    std::string docDir;
+
+    void line(const std::string& t) { out += t + "\r\n"; }
+
+    void insert(const std::string& block, long long x, const std::string& y, const std::string& key,
+                const std::string& layer) {
         line("**BLOCK");
         line(block);
         line("**INSERT");
@@ -357,8 +479,11 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
         line(y);
         line(key);
         line(layer);
-    };
-    auto writeAttribs = [&](const std::string& text) {
+    }
+
+    // The values of an attribute text (every second line of it) as a text block; FALSE and
+    // nothing written for an empty text.
+    bool writeAttribs(const std::string& text) {
         if (text.empty()) return false;
         line("**TEXT");
         std::vector<std::string> parts;
@@ -373,22 +498,21 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
         for (std::size_t k = 1; k < parts.size(); k += 2) line(parts[k]);
         line("**ENDTEXT");
         return true;
-    };
+    }
 
-    line("**REQUEST");
-    line(mode_);
-    app::OXDBSERVER* db = uvdata_->_XODB();
-    db->setOrder(2);
-    const auto* mask = system_->_XOOZMASK.get();
-    const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
-    const std::string detailOz = common::trimSpaces(set._XCDETAILOZ);
-    const std::string d = detailOz.empty() ? std::string() : common::trimSpaces(uvdata_->FORMATSTRUCTOZ(b + detailOz));
-    const auto board = obs_->SEEKOB(b);
-    const std::string boardData = board ? board->_XUDATA.textOr() : std::string();
+    // The board's circuit table in page order, its OZ, its detail structure and its stored values.
+    void openBoard() {
+        db = dlg.uvdata_->_XODB();
+        db->setOrder(2);
+        const auto* mask = dlg.system_->_XOOZMASK.get();
+        b = mask ? mask->GETTITELOZPARTS(dlg.structOz_, 1, 1) : dlg.structOz_;
+        const std::string detailOz = common::trimSpaces(set._XCDETAILOZ);
+        d = detailOz.empty() ? std::string() : common::trimSpaces(dlg.uvdata_->FORMATSTRUCTOZ(b + detailOz));
+        const auto board = dlg.obs_->SEEKOB(b);
+        boardData = board ? board->_XUDATA.textOr() : std::string();
+    }
 
-    base = PAGEBASENAME();
-    const std::string docDir = app::GCDOC();
-    {
+    void removeOldPages() const {
         // Only this board's page drawings: another board's name may begin alike.
         std::error_code ec;
         const std::string ext = genCadExt();
@@ -397,26 +521,26 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
             if (isPageFile(name, base, ext)) std::filesystem::remove(e.path(), ec);
         }
     }
-    pagePaths.clear();
 
     // Frame, title block and front page values of one page.
-    auto pageValues = [&](const std::string& symbol, const std::string& busbar, const std::string& from,
-                          const std::string& to, const std::string& pageNo) {
-        const auto sym = symbol.empty() ? nullptr : oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, symbol));
+    std::string pageValues(const std::string& symbol, const std::string& busbar, const std::string& from,
+                           const std::string& to, const std::string& pageNo) {
+        const auto sym = symbol.empty() ? nullptr : dlg.oxvdata_->GETSYMBOLDATA(genInFolder(dlg.libPath_, symbol));
         list.READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, boardData, false, true);
         OXAUTOATTSERVER::Values v;
         v.busbar = busbar;
         v.pageFrom = from;
         v.pageTo = to;
         v.page = pageNo;
-        v.lastPage = lastPage_;
-        OXAUTOATTSERVER context(v, &list, settings_.get(), attvals_.get());
+        v.lastPage = dlg.lastPage_;
+        OXAUTOATTSERVER context(v, &list, dlg.settings_.get(), dlg.attvals_.get());
         OXAUTOATTMETHODLINKS links(context);
         if (links._XSIRC == 0) links.INVOKE();
         return list.ATTS2UVDBSTRING();
-    };
+    }
 
-    if (!front.empty()) {
+    // The front page drawing with its symbol, values and text symbol.
+    void writeFrontPage() {
         const std::string name = base + "_0001";
         line("**DRAWING");
         line(name);
@@ -428,96 +552,141 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
             insert(frontText, set._XSIINSFRONTPAGETEXTX, std::to_string(set._XSIINSFRONTPAGETEXTY), "", layerFrame);
     }
 
-    std::string previousPage;
-    bool first = true;
-    if (!b.empty() && db->seek(b)) {
+    // Every page of the board with its circuits, in page order.
+    void writePages() {
+        std::string previousPage;
+        bool first = true;
+        if (b.empty() || !db->seek(b)) return;
         for (; !db->eof() && db->getString("OBOZ2").compare(0, b.size(), b) == 0; db->skip(1)) {
             const std::string key = db->getString("OBOZ2");
             const bool inserted = db->getLogical("PAGEINSERT");
             if (first || key.substr(0, 7) != previousPage) {
                 first = false;
                 previousPage = key.substr(0, 7);
-                const std::string pageNo = UVDATA::EXTRACTPAGEFROMOBOZ3(key);
-                const std::string s = common::trimSpaces(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
-                const std::string name = base + "_" + key.substr(3, 4);
-                line("**DRAWING");
-                line(name);
-                pagePaths.push_back(docDir + "/" + name);
-                if (inserted) {
-                    line("**PAGEINSERT");
-                    line(app::currentProjectDirectory() + "/" + common::trimSpaces(db->getString("FNAME")));
-                    line("**SEEKBLOCK");
-                    line(frameBlock);
-                } else if (!d.empty() && s == d) {
-                    insert(set._XCRAHMENDETAILSYM, set._XSIINSRAHMENDETAILX, std::to_string(set._XSIINSRAHMENDETAILY),
-                           "", layerFrame);
-                } else {
-                    insert(frame, set._XSIINSRAHMENX, std::to_string(set._XSIINSRAHMENY), "", layerFrame);
-                }
-                line("**ZOOM");
-                const auto item = obs_->SEEKOB(s);
-                const std::string busbar = item ? item->_XCSHORTCUT : std::string();
-                for (int code : {attcode::KBUSBAR1, attcode::KBUSBAR2}) {
-                    OXATTRIB a(std::to_string(code), busbar);
-                    a._XSIATTCODE = code;
-                    attdefs_->SETATTDEF(a);
-                    attvals_->STOREATTRIB(a);
-                }
-                const std::string from = common::trimSpaces(db->getString("PLINKFROM")),
-                                  to = common::trimSpaces(db->getString("PLINKTO"));
-                writeAttribs(pageValues(frame, busbar, from, to, pageNo));
-                if (!titleBlock.empty()) {
-                    if (inserted) {
-                        line("**SEEKBLOCK");
-                        line(titleBlockName);
-                    } else {
-                        insert(titleBlock, set._XSIINSSCHRIFTFELDX, std::to_string(set._XSIINSSCHRIFTFELDY), "",
-                               layerTitle);
-                    }
-                    writeAttribs(pageValues(titleBlock, busbar, from, to, pageNo));
-                }
+                writePageHead(key, inserted);
             }
             if (inserted) continue;
-
-            const long long x = static_cast<long long>(db->getNumber("X"));
-            const std::string fname = common::trimSpaces(db->getString("FNAME"));
-            const std::string s = common::trimSpaces(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
-            const auto item = obs_->SEEKOB(s);
-            OXVEED eed;
-            eed._XCPHASE = common::trimSpaces(db->getString("PHASE"));
-            eed._XISTRKRNR = static_cast<int>(db->getNumber("STRKRNR"));
-            eed._XCSS = item ? item->_XCSHORTCUT : std::string();
-            insert(fname, x, insY, eed.CTAG(), layerSym);
-            writeAttribs(db->getMemo("ATTVALS"));
-            const std::string phaseSym = set.GETPHASENSYM(eed._XCPHASE);
-            if (!phaseSym.empty()) {
-                const auto sym = oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, fname));
-                insert(phaseSym, x + (sym ? sym->_XSIGEOMDISTL1 : 0), insY, "", layerSym);
-            }
-            const std::string sym1 = common::trimSpaces(db->getString("SYM1")),
-                              sym2 = common::trimSpaces(db->getString("SYM2"));
-            if (!sym1.empty()) insert(sym1, x, insY, "", layerComp);
-            if (!sym2.empty()) insert(sym2, x + offset, insY, "", layerComp);
-            const std::string further = db->getMemo("AVSYM");
-            int k = 0;
-            for (std::size_t at = 0; at < further.size();) {
-                auto e = further.find("\r\n", at);
-                const std::string one = further.substr(at, e == std::string::npos ? std::string::npos : e - at);
-                ++k;
-                if (!common::trimSpaces(one).empty())
-                    insert(common::trimSpaces(one), x + static_cast<long long>(offset) * (k + 1), insY, "", layerComp);
-                if (e == std::string::npos) break;
-                at = e + 2;
-            }
+            writeCircuit();
         }
     }
-    db->setOrder(1);
-    const std::string file = app::currentProjectDirectory() + "/GENJOB.TQX";
-    if (!fs::writeFileAtomic(file, cp::fromUtf8(out, cp::CodePage::CP1252))) {
-        ERRMSG(app::_T("Datei kann nicht geschrieben werden:") + " GENJOB.TQX");
-        return false;
+
+    // A page's drawing with its frame, busbar values and title block.
+    void writePageHead(const std::string& key, bool inserted) {
+        const std::string pageNo = UVDATA::EXTRACTPAGEFROMOBOZ3(key);
+        const std::string s = common::trimSpaces(dlg.uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+        const std::string name = base + "_" + key.substr(3, 4);
+        line("**DRAWING");
+        line(name);
+        pagePaths.push_back(docDir + "/" + name);
+        writePageFrame(inserted, s);
+        line("**ZOOM");
+        const std::string busbar = storeBusbar(s);
+        const std::string from = common::trimSpaces(db->getString("PLINKFROM")),
+                          to = common::trimSpaces(db->getString("PLINKTO"));
+        writeAttribs(pageValues(frame, busbar, from, to, pageNo));
+        if (titleBlock.empty()) return;
+        if (inserted) {
+            line("**SEEKBLOCK");
+            line(titleBlockName);
+        } else {
+            insert(titleBlock, set._XSIINSSCHRIFTFELDX, std::to_string(set._XSIINSSCHRIFTFELDY), "", layerTitle);
+        }
+        writeAttribs(pageValues(titleBlock, busbar, from, to, pageNo));
     }
-    return true;
+
+    // An inserted page's drawing with its frame sought, else the detail frame or the frame.
+    void writePageFrame(bool inserted, const std::string& s) {
+        if (inserted) {
+            line("**PAGEINSERT");
+            line(app::currentProjectDirectory() + "/" + common::trimSpaces(db->getString("FNAME")));
+            line("**SEEKBLOCK");
+            line(frameBlock);
+        } else if (!d.empty() && s == d) {
+            insert(set._XCRAHMENDETAILSYM, set._XSIINSRAHMENDETAILX, std::to_string(set._XSIINSRAHMENDETAILY), "",
+                   layerFrame);
+        } else {
+            insert(frame, set._XSIINSRAHMENX, std::to_string(set._XSIINSRAHMENY), "", layerFrame);
+        }
+    }
+
+    // The page's busbar as the value of both busbar attributes; the busbar comes back.
+    std::string storeBusbar(const std::string& s) {
+        const auto item = dlg.obs_->SEEKOB(s);
+        std::string busbar = item ? item->_XCSHORTCUT : std::string();
+        for (int code : {attcode::KBUSBAR1, attcode::KBUSBAR2}) {
+            OXATTRIB a(std::to_string(code), busbar);
+            a._XSIATTCODE = code;
+            dlg.attdefs_->SETATTDEF(a);
+            dlg.attvals_->STOREATTRIB(a);
+        }
+        return busbar;
+    }
+
+    // A circuit's symbol with its tag and attributes, its phase symbol and its component symbols.
+    void writeCircuit() {
+        const long long x = static_cast<long long>(db->getNumber("X"));
+        const std::string fname = common::trimSpaces(db->getString("FNAME"));
+        const std::string s = common::trimSpaces(dlg.uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+        const auto item = dlg.obs_->SEEKOB(s);
+        OXVEED eed;
+        eed._XCPHASE = common::trimSpaces(db->getString("PHASE"));
+        eed._XISTRKRNR = static_cast<int>(db->getNumber("STRKRNR"));
+        eed._XCSS = item ? item->_XCSHORTCUT : std::string();
+        insert(fname, x, insY, eed.CTAG(), layerSym);
+        writeAttribs(db->getMemo("ATTVALS"));
+        const std::string phaseSym = set.GETPHASENSYM(eed._XCPHASE);
+        if (!phaseSym.empty()) {
+            const auto sym = dlg.oxvdata_->GETSYMBOLDATA(genInFolder(dlg.libPath_, fname));
+            insert(phaseSym, x + (sym ? sym->_XSIGEOMDISTL1 : 0), insY, "", layerSym);
+        }
+        const std::string sym1 = common::trimSpaces(db->getString("SYM1")),
+                          sym2 = common::trimSpaces(db->getString("SYM2"));
+        if (!sym1.empty()) insert(sym1, x, insY, "", layerComp);
+        if (!sym2.empty()) insert(sym2, x + offset, insY, "", layerComp);
+        writeFurtherSymbols(x);
+    }
+
+    // The further component symbols of a circuit, one line each, at their offsets; a blank line keeps its place.
+    void writeFurtherSymbols(long long x) {
+        const std::string further = db->getMemo("AVSYM");
+        int k = 0;
+        for (std::size_t at = 0; at < further.size();) {
+            auto e = further.find("\r\n", at);
+            const std::string one = further.substr(at, e == std::string::npos ? std::string::npos : e - at);
+            ++k;
+            if (!common::trimSpaces(one).empty())
+                insert(common::trimSpaces(one), x + static_cast<long long>(offset) * (k + 1), insY, "", layerComp);
+            if (e == std::string::npos) break;
+            at = e + 2;
+        }
+    }
+
+    // Writes GENJOB.TQX into the project; FALSE (and said) when it cannot be written.
+    bool save() {
+        db->setOrder(1);
+        const std::string file = app::currentProjectDirectory() + "/GENJOB.TQX";
+        if (!fs::writeFileAtomic(file, cp::fromUtf8(out, cp::CodePage::CP1252))) {
+            dlg.ERRMSG(app::_T("Datei kann nicht geschrieben werden:") + " GENJOB.TQX");
+            return false;
+        }
+        return true;
+    }
+};
+
+bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string& base) {
+    ERRMSG("Übergebe Verteilerpläne an CAD ...");
+    JobFile job(*this, pagePaths);
+    job.line("**REQUEST");
+    job.line(mode_);
+    job.openBoard();
+    base = PAGEBASENAME();
+    job.base = base;
+    job.docDir = app::GCDOC();
+    job.removeOldPages();
+    pagePaths.clear();
+    if (!job.front.empty()) job.writeFrontPage();
+    job.writePages();
+    return job.save();
 }
 
 // ---- drawing-list entries -----------------------------------------------------------------------

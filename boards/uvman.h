@@ -175,6 +175,11 @@ public:
     static void setCommand(const std::string& buttonName, Command command);
 
 private:
+    // The steps of preparing a board's page layout (PBGEN) and the state they share.
+    struct PagePrep;
+    // The steps of writing a board's job file (WRITEJOBFILE) and the state they share.
+    struct JobFile;
+
     void runCommand(const std::string& buttonName);
     void renumberSelected(const std::function<int(int index, int number)>& next);
     void fillStructureTree();

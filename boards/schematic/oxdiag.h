@@ -222,6 +222,11 @@ public:
     OXDIAGOBJECTPTR SEEKOBJECT(const OXDIAGOBJECTPTR& object);
 
 private:
+    // The steps of a field placement (PREPAREGEN) and the state they share.
+    struct PlaceRun;
+    // The steps of writing a generation's drawing command file (GEN) and the state they share.
+    struct GenRun;
+
     // Reads an end object of the current row with its cargo.
     OXDIAGOBJECTPTR readObject(app::OXDBSERVER& table, bool from);
     bool cableRow(app::OXDBSERVER& table);
