@@ -11,7 +11,7 @@
 #include "lighting/tests/lightingfixture.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
-#include "symbols/oxslpick.h"
+#include "symbols/dialogs/oxslpick.h"
 
 namespace lighting_test {
 namespace {

@@ -28,12 +28,12 @@
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "symbols/dialogs/oxcadialog.h"
+#include "symbols/dialogs/varglobaldialog.h"
 #include "symbols/oxca.h"
-#include "symbols/oxcadialog.h"
 #include "symbols/symutil.h"
 #include "symbols/tests/itemdialogfake.h"
 #include "symbols/tests/placefixture.h"
-#include "symbols/varglobaldialog.h"
 
 namespace tamo::symbols::testing {
 namespace {
@@ -81,7 +81,7 @@ protected:
     // A layer of the project's layer table; its OZ.
     std::string addLayer(const std::string& name, const std::string& colour) {
         OXCA job;
-        const std::string oz = job._XOLAYER->INSERTLITERAL("", name, 1, colour);
+        std::string oz = job._XOLAYER->INSERTLITERAL("", name, 1, colour);
         EXPECT_FALSE(oz.empty());
         EXPECT_TRUE(job._XOLAYER->SAVE2DB());
         return oz;

@@ -4,7 +4,7 @@
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/render.h"
-#include "symbols/oxsldimdialog.h"
+#include "symbols/dialogs/oxsldimdialog.h"
 #include "symbols/oxsymvis.h"
 #include "symbols/tests/libfixture.h"
 

@@ -1,7 +1,7 @@
 // The clash list: reading a clash-detection report in either language, the
 // rows and detail fields of the dialog, and the go-to's display data.
 #include "symbols/oxclash.h"
-#include "symbols/oxclashdialog.h"
+#include "symbols/dialogs/oxclashdialog.h"
 
 #include <filesystem>
 #include <fstream>

@@ -20,9 +20,9 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
+#include "symbols/dialogs/oxreihedialog.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxheightdialog.h"
-#include "symbols/oxreihedialog.h"
 #include "symbols/tests/libfixture.h"
 #include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
@@ -131,6 +131,7 @@ protected:
 
     static void heights(const std::string& dir, const std::vector<Height>& rows) {
         std::vector<std::vector<std::string>> items;
+        items.reserve(rows.size());
         for (const auto& h : rows) items.push_back({"001" + h.oz, h.descr, h.shortcut, "", ""});
         struct Builder : LibraryTest {
             void TestBody() override {}
@@ -158,7 +159,7 @@ protected:
         ASSERT_FALSE(c.isError()) << c.errorText();
     }
     // Opens the service with the request; the handler works the dialog.
-    cadsim::Exchange open(int service, const List& params, std::function<void(OXROWSDIALOG&)> work,
+    cadsim::Exchange open(int service, const List& params, const std::function<void(OXROWSDIALOG&)>& work,
                           const std::string& status = "CALL_INITIAL") {
         const char* cls = service == 722 ? "OXREIHEDIALOG" : "OXREIHELAENGEDIALOG";
         shown_ = 0;

@@ -7,7 +7,7 @@
 #include "classification/oyobs.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/render.h"
-#include "symbols/oxslpicklayer.h"
+#include "symbols/dialogs/oxslpicklayer.h"
 #include "symbols/oxslsymgroup.h"
 #include "symbols/oxslsymlib.h"
 

@@ -4,8 +4,8 @@
 #include "app/values/oyinifile.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystempick.h"
+#include "symbols/dialogs/oxsymposdialog.h"
 #include "symbols/oxslsymgroup.h"
-#include "symbols/oxsymposdialog.h"
 #include "symbols/tests/placefixture.h"
 
 namespace tamo::symbols::testing {
@@ -17,7 +17,7 @@ constexpr const char* kHeightError = "Ungültiger Wert für Höhe (-999.999 - 99
 
 class Toolbox : public PlaceDialogFixture {
 protected:
-    cadsim::Exchange toolbox(const ToolList& params, std::function<void(OXSYMPOSDIALOG&)> work) {
+    cadsim::Exchange toolbox(const ToolList& params, const std::function<void(OXSYMPOSDIALOG&)>& work) {
         return open("OXSYMPOSDIALOG", 757, params, [work](gui::Dialog& d) { work(dynamic_cast<OXSYMPOSDIALOG&>(d)); });
     }
     static int rowOf(OXSYMPOSDIALOG& d, const std::string& cad) {

@@ -1,4 +1,4 @@
-#include "symbols/oxcadialog.h"
+#include "symbols/dialogs/oxcadialog.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "symbols/symswapdialog.h"
+#include "symbols/dialogs/symswapdialog.h"
 
 #include <QDialog>
 #include <memory>

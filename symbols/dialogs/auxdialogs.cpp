@@ -1,4 +1,4 @@
-#include "symbols/auxdialogs.h"
+#include "symbols/dialogs/auxdialogs.h"
 
 #include <QDialog>
 

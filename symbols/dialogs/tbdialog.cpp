@@ -1,4 +1,4 @@
-#include "symbols/tbdialog.h"
+#include "symbols/dialogs/tbdialog.h"
 
 #include <QDialog>
 

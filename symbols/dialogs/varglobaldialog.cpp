@@ -1,4 +1,4 @@
-#include "symbols/varglobaldialog.h"
+#include "symbols/dialogs/varglobaldialog.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "symbols/oxlegende.h"
+#include "symbols/dialogs/oxlegende.h"
 
 #include <algorithm>
 #include <any>

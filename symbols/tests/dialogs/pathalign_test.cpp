@@ -1,7 +1,7 @@
 // The path placement (service 823) and two-point alignment (service 795)
 // dialogs driven as the CAD side drives them: their answers are what they
 // close with.
-#include "symbols/symaligndialogs.h"
+#include "symbols/dialogs/symaligndialogs.h"
 #include "symbols/tests/placefixture.h"
 
 namespace tamo::symbols::testing {
@@ -11,12 +11,12 @@ using PathList = std::vector<std::string>;
 
 class PathAlign : public PlaceDialogFixture {
 protected:
-    cadsim::Exchange path(const PathList& params, std::function<void(gui::Dialog&)> work) {
-        return open("OXSYMPATHDIALOG", 823, params, std::move(work));
+    cadsim::Exchange path(const PathList& params, const std::function<void(gui::Dialog&)>& work) {
+        return open("OXSYMPATHDIALOG", 823, params, work);
     }
-    cadsim::Exchange align(const PathList& params, std::function<void(gui::Dialog&)> work,
+    cadsim::Exchange align(const PathList& params, const std::function<void(gui::Dialog&)>& work,
                            const std::string& status = "CALL_INITIAL") {
-        return open("SYMALIGN2POINTDIALOG", 795, params, std::move(work), status);
+        return open("SYMALIGN2POINTDIALOG", 795, params, work, status);
     }
 };
 

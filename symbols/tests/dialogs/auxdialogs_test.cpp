@@ -1,7 +1,7 @@
 // The auxiliary lines (service 709), ceiling grid (706) and height editing
 // (758) dialogs driven as the CAD side drives them, and the symbol swap
 // options, which nothing of the program opens.
-#include "symbols/auxdialogs.h"
+#include "symbols/dialogs/auxdialogs.h"
 #include "common/oxicon.h"
 #include "symbols/tests/placefixture.h"
 
@@ -12,18 +12,18 @@ using AuxList = std::vector<std::string>;
 
 class AuxDialogs : public PlaceDialogFixture {
 protected:
-    cadsim::Exchange lines(std::function<void(OXHLDIALOG&)> work, const AuxList& params = {},
+    cadsim::Exchange lines(const std::function<void(OXHLDIALOG&)>& work, const AuxList& params = {},
                            const std::string& status = "CALL_INITIAL") {
         return open(
             "OXHLDIALOG", 709, params, [work](gui::Dialog& d) { work(dynamic_cast<OXHLDIALOG&>(d)); }, status);
     }
-    cadsim::Exchange grid(std::function<void(OXDRDIALOG&)> work, const AuxList& params = {},
+    cadsim::Exchange grid(const std::function<void(OXDRDIALOG&)>& work, const AuxList& params = {},
                           const std::string& status = "CALL_INITIAL") {
         return open(
             "OXDRDIALOG", 706, params, [work](gui::Dialog& d) { work(dynamic_cast<OXDRDIALOG&>(d)); }, status);
     }
-    cadsim::Exchange heightEdit(const AuxList& params, std::function<void(gui::Dialog&)> work) {
-        return open("OXEDITHEIGHTDIALOG", 758, params, std::move(work));
+    cadsim::Exchange heightEdit(const AuxList& params, const std::function<void(gui::Dialog&)>& work) {
+        return open("OXEDITHEIGHTDIALOG", 758, params, work);
     }
     std::string res(const std::string& name) const { return (dir_ / "prog/SERVERAPP/RES" / name).string(); }
     void edition(bool uk, bool us) {

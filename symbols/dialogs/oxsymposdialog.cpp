@@ -1,4 +1,4 @@
-#include "symbols/oxsymposdialog.h"
+#include "symbols/dialogs/oxsymposdialog.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "symbols/symaligndialogs.h"
+#include "symbols/dialogs/symaligndialogs.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@
 #include "platform/gui/resource.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
-#include "symbols/oxsymposdialog.h"
+#include "symbols/dialogs/oxsymposdialog.h"
 #include "symbols/placestore.h"
 #include "symbols/symlinks.h"
 

@@ -15,9 +15,9 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
+#include "symbols/dialogs/oxsymvisdialog.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsymvis.h"
-#include "symbols/oxsymvisdialog.h"
 #include "symbols/tests/libfixture.h"
 
 namespace tamo::symbols::testing {

@@ -20,11 +20,11 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/profile/profile.h"
+#include "symbols/dialogs/oxslpick.h"
+#include "symbols/dialogs/oxslpicklayer.h"
+#include "symbols/dialogs/tbdialog.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsl.h"
-#include "symbols/oxslpick.h"
-#include "symbols/oxslpicklayer.h"
-#include "symbols/tbdialog.h"
 #include "symbols/tests/libfixture.h"
 #include "testsupport/programcad.h"
 #include "testsupport/testsupport.h"
@@ -114,7 +114,7 @@ protected:
         return out;
     }
     // The name dialog answers with `text` (refused ones first).
-    void answerName(std::vector<std::string> texts) {
+    void answerName(const std::vector<std::string>& texts) {
         tbgt::onDialog("TBEDITDIALOG", [this, texts](gui::Dialog& d) {
             nameCaption_ = d.caption();
             nameShown_ = d.get<gui::Edit>("SLEDESCR").text();

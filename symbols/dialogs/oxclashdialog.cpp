@@ -1,4 +1,4 @@
-#include "symbols/oxclashdialog.h"
+#include "symbols/dialogs/oxclashdialog.h"
 
 #include <any>
 

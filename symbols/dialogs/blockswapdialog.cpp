@@ -1,4 +1,4 @@
-#include "symbols/blockswapdialog.h"
+#include "symbols/dialogs/blockswapdialog.h"
 
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"

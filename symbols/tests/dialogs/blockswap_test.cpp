@@ -18,7 +18,7 @@
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
-#include "symbols/blockswapdialog.h"
+#include "symbols/dialogs/blockswapdialog.h"
 #include "symbols/oxblockswap.h"
 #include "symbols/tests/placefixture.h"
 

@@ -1,4 +1,4 @@
-#include "symbols/oxsldimdialog.h"
+#include "symbols/dialogs/oxsldimdialog.h"
 
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"

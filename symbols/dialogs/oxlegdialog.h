@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/ui/oxbasedialog.h"
-#include "symbols/oxlegende.h"
+#include "symbols/dialogs/oxlegende.h"
 #include "symbols/oxvgtypes.h"
 
 namespace tamo::objects {

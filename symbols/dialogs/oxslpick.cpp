@@ -1,4 +1,4 @@
-#include "symbols/oxslpick.h"
+#include "symbols/dialogs/oxslpick.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "symbols/oxlegdialog.h"
+#include "symbols/dialogs/oxlegdialog.h"
 
 #include <QDialog>
 

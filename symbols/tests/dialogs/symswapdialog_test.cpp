@@ -18,7 +18,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
-#include "symbols/symswapdialog.h"
+#include "symbols/dialogs/symswapdialog.h"
 #include "symbols/tests/placefixture.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -50,8 +50,8 @@ protected:
         Builder::buildTrees(project() + "/OXOBS.DBF", {{"00101", "Haus", "", "", ""}});
     }
     // The answer of service 766; `work` handles the dialog.
-    cadsim::Exchange swap(std::function<void(gui::Dialog&)> work) {
-        return open("OXSYMSWAPDIALOG", 766, {}, std::move(work));
+    cadsim::Exchange swap(const std::function<void(gui::Dialog&)>& work) {
+        return open("OXSYMSWAPDIALOG", 766, {}, work);
     }
     // Handle and the value of a tag of every object the CAD side got back.
     static std::map<std::string, std::string> handedBack(int tag) {

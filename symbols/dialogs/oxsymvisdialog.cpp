@@ -1,4 +1,4 @@
-#include "symbols/oxsymvisdialog.h"
+#include "symbols/dialogs/oxsymvisdialog.h"
 
 #include "app/ui/laterdialog.h"
 #include "common/oxicon.h"

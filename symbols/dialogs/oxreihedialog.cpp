@@ -1,4 +1,4 @@
-#include "symbols/oxreihedialog.h"
+#include "symbols/dialogs/oxreihedialog.h"
 
 #include <QDialog>
 
@@ -9,11 +9,11 @@
 #include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
-#include "symbols/auxdialogs.h"
+#include "symbols/dialogs/auxdialogs.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxslsym.h"
-#include "symbols/symaligndialogs.h"
+#include "symbols/dialogs/symaligndialogs.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
