@@ -12,7 +12,7 @@
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "raceways/installmethoddialogs.h"
+#include "raceways/dialogs/installmethoddialogs.h"
 #include "raceways/installmethods.h"
 #include "raceways/tests/vafixture.h"
 #include "testsupport/testsupport.h"

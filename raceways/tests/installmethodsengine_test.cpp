@@ -5,7 +5,7 @@
 #include "cables/tests/enginefixture.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
-#include "raceways/installmethoddialogs.h"
+#include "raceways/dialogs/installmethoddialogs.h"
 #include "raceways/installmethods.h"
 
 namespace tamo::raceways {

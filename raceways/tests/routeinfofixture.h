@@ -23,10 +23,10 @@
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
+#include "raceways/dialogs/trinfodialog.h"
 #include "raceways/oxtrinfo.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwdata.h"
-#include "raceways/trinfodialog.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace routeinfo_test {
@@ -182,6 +182,7 @@ protected:
 
     static std::vector<std::string> column(const std::vector<gui::ListViewItem>& items, const std::string& name) {
         std::vector<std::string> out;
+        out.reserve(items.size());
         for (const auto& i : items) out.push_back(i.text(name));
         return out;
     }

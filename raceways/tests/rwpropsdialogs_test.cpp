@@ -19,9 +19,9 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "raceways/dialogs/rwpartdialogs.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
-#include "raceways/rwpartdialogs.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 
@@ -65,7 +65,7 @@ class PartProperties : public PartDialogs {
 protected:
     // A vector, not an initializer_list: the cases below keep their lists past the statement that made them.
     using Props = std::vector<std::pair<int, std::string>>;
-    static objects::OXIOBJECTPTR route(const std::string& handle, Props props) {
+    static objects::OXIOBJECTPTR route(const std::string& handle, const Props& props) {
         auto o = std::make_shared<objects::OXIOBJECT>();
         o->SETUPOBJECT("oxITr").SETUPPROPS();
         o->SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);

@@ -138,6 +138,7 @@ protected:
     }
     static std::vector<std::string> spans(const std::vector<ClRow>& rows) {
         std::vector<std::string> out;
+        out.reserve(rows.size());
         for (const auto& r : rows) out.push_back(r.from + "-" + r.to);
         return out;
     }
@@ -166,7 +167,7 @@ protected:
         return out;
     }
     // The properties dialog answers OK (after `edit`) or Cancel.
-    void answerProps(bool ok, std::function<void(OXCMCABLEPROPSDIALOG&)> edit = nullptr) {
+    void answerProps(bool ok, const std::function<void(OXCMCABLEPROPSDIALOG&)>& edit = nullptr) {
         gui::test::onDialog("OXCMCABLEPROPSDIALOG", [ok, edit](gui::Dialog& dlg) {
             auto& p = dynamic_cast<OXCMCABLEPROPSDIALOG&>(dlg);
             if (edit) edit(p);

@@ -25,7 +25,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
-#include "raceways/installmethoddialogs.h"
+#include "raceways/dialogs/installmethoddialogs.h"
 #include "raceways/installmethods.h"
 #include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"

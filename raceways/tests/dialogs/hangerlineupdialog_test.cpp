@@ -1,8 +1,8 @@
 // The hanger line-up dialog through the CAD simulator (service 779): the
 // rule from the stored defaults, OK's enabling, the hanger chosen through
 // the raceway hanger dialog, and the eight results with the reference object.
-#include "raceways/oxhangercssdialog.h"
-#include "raceways/oxhangerlineupdialog.h"
+#include "raceways/dialogs/oxhangercssdialog.h"
+#include "raceways/dialogs/oxhangerlineupdialog.h"
 #include "raceways/tests/hangersymfixture.h"
 
 namespace tamo::raceways {
@@ -14,7 +14,7 @@ protected:
         return openAs<OXHANGERREFLINEUPDIALOG>(779, "OXHANGERREFLINEUPDIALOG", std::move(work));
     }
     // The raceway hanger dialog as "Abhaengungen spezifizieren" opens it.
-    static void chooseHanger(std::function<void(OXHANGERCSSDIALOG&)> work) {
+    static void chooseHanger(const std::function<void(OXHANGERCSSDIALOG&)>& work) {
         gui::test::onDialog("OXHANGERCSSDIALOG", [work](gui::Dialog& d) { work(dynamic_cast<OXHANGERCSSDIALOG&>(d)); });
     }
     static void pendulumWithBracket(OXHANGERCSSDIALOG& d) {

@@ -1,4 +1,4 @@
-#include "raceways/trcreate.h"
+#include "raceways/dialogs/trcreate.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "raceways/circuiting.h"
+#include "raceways/dialogs/circuiting.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "raceways/trinfodialog.h"
+#include "raceways/dialogs/trinfodialog.h"
 
 #include <QDialog>
 #include <cmath>

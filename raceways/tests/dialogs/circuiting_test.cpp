@@ -1,7 +1,7 @@
 // Circuit lines (service 811): the line kinds with their codes and arc
 // angles, the styles of "CIRCUITING.INI", the edition's defaults, the input
 // check and the 17 results.
-#include "raceways/circuiting.h"
+#include "raceways/dialogs/circuiting.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 

@@ -1,4 +1,4 @@
-#include "raceways/rwenv.h"
+#include "raceways/dialogs/rwenv.h"
 
 #include <QDialog>
 

@@ -17,7 +17,7 @@
 #include "raceways/oxtrdbdatagen.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
-#include "raceways/rwrouter.h"
+#include "raceways/dialogs/rwrouter.h"
 #include "raceways/tests/lshapegraph.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"

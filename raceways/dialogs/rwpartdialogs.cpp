@@ -1,4 +1,4 @@
-#include "raceways/rwpartdialogs.h"
+#include "raceways/dialogs/rwpartdialogs.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "raceways/oxhangerheightdialog.h"
+#include "raceways/dialogs/oxhangerheightdialog.h"
 
 #include <QDialog>
 

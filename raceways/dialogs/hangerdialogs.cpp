@@ -1,4 +1,4 @@
-#include "raceways/hangerdialogs.h"
+#include "raceways/dialogs/hangerdialogs.h"
 
 #include <memory>
 #include <optional>
@@ -6,10 +6,10 @@
 #include "app/ui/oxbasedialog.h"
 #include "cadlink/dispatchtable.h"
 #include "common/value.h"
-#include "raceways/oxhangercssdialog.h"
-#include "raceways/oxhangerheightdialog.h"
-#include "raceways/oxhangerlineupdialog.h"
-#include "raceways/oxhangersymdialog.h"
+#include "raceways/dialogs/oxhangercssdialog.h"
+#include "raceways/dialogs/oxhangerheightdialog.h"
+#include "raceways/dialogs/oxhangerlineupdialog.h"
+#include "raceways/dialogs/oxhangersymdialog.h"
 
 namespace tamo::raceways {
 

@@ -1,6 +1,6 @@
 // Raceway clash envelopes (service 806): the edition's defaults and units,
 // the input check, the answer, and the ".RWENV" files.
-#include "raceways/rwenv.h"
+#include "raceways/dialogs/rwenv.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -30,8 +30,8 @@
 #include "platform/gui/messagebox.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
-#include "raceways/trcreate.h"
-#include "raceways/tredit.h"
+#include "raceways/dialogs/trcreate.h"
+#include "raceways/dialogs/tredit.h"
 
 namespace tamo::raceways {
 namespace {

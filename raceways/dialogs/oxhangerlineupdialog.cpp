@@ -1,4 +1,4 @@
-#include "raceways/oxhangerlineupdialog.h"
+#include "raceways/dialogs/oxhangerlineupdialog.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -12,7 +12,7 @@
 #include "objects/oxiobject.h"
 #include "objects/proplinks.h"
 #include "platform/gui/controls.h"
-#include "raceways/oxhangercssdialog.h"
+#include "raceways/dialogs/oxhangercssdialog.h"
 #include "raceways/oxhangers.h"
 #include "raceways/racewaydialogs.h"
 

@@ -1,4 +1,4 @@
-#include "raceways/rw2system.h"
+#include "raceways/dialogs/rw2system.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "raceways/oxhangercssdialog.h"
+#include "raceways/dialogs/oxhangercssdialog.h"
 
 #include <QDialog>
 

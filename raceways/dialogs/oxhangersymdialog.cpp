@@ -1,4 +1,4 @@
-#include "raceways/oxhangersymdialog.h"
+#include "raceways/dialogs/oxhangersymdialog.h"
 
 #include <QDialog>
 

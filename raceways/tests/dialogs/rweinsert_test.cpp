@@ -14,8 +14,8 @@
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbdatagen.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/rweinsert.h"
-#include "raceways/rwrouter.h"
+#include "raceways/dialogs/rweinsert.h"
+#include "raceways/dialogs/rwrouter.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 

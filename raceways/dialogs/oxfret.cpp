@@ -1,4 +1,4 @@
-#include "raceways/oxfret.h"
+#include "raceways/dialogs/oxfret.h"
 
 #include <QDialog>
 

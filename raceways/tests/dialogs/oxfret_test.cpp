@@ -1,7 +1,7 @@
 // The openings dialog over the placement library fixture: the dimension
 // macro, the input check, service 767 (create) and 768 (edit) through the
 // CAD simulator, with the chooser and the heights list as fakes.
-#include "raceways/oxfret.h"
+#include "raceways/dialogs/oxfret.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -8,7 +8,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
-#include "raceways/installmethoddialogs.h"
+#include "raceways/dialogs/installmethoddialogs.h"
 #include "raceways/installmethods.h"
 #include "raceways/tests/vafixture.h"
 

@@ -1,7 +1,7 @@
 // The hanger height dialog through the CAD simulator (service 778): the
 // height of the first readable hanger, OK rewriting the anchor of every
 // readable hanger and nothing else, and the refused heights.
-#include "raceways/oxhangerheightdialog.h"
+#include "raceways/dialogs/oxhangerheightdialog.h"
 #include "raceways/tests/hangersymfixture.h"
 
 namespace tamo::raceways {

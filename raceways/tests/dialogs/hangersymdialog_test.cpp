@@ -3,8 +3,8 @@
 // defaults, the styles, OK with its height check and what it writes, and
 // the style dialog of its own.
 #include "classification/oyobs.h"
-#include "raceways/hangerdialogs.h"
-#include "raceways/oxhangersymdialog.h"
+#include "raceways/dialogs/hangerdialogs.h"
+#include "raceways/dialogs/oxhangersymdialog.h"
 #include "raceways/tests/hangersymfixture.h"
 
 namespace tamo::raceways {

@@ -1,4 +1,4 @@
-#include "raceways/installmethoddialogs.h"
+#include "raceways/dialogs/installmethoddialogs.h"
 
 #include <QDialog>
 

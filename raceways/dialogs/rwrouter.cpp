@@ -1,4 +1,4 @@
-#include "raceways/rwrouter.h"
+#include "raceways/dialogs/rwrouter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,7 +24,7 @@
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwlist.h"
-#include "raceways/rwpartdialogs.h"
+#include "raceways/dialogs/rwpartdialogs.h"
 
 namespace tamo::raceways {
 

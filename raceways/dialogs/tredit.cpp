@@ -1,4 +1,4 @@
-#include "raceways/tredit.h"
+#include "raceways/dialogs/tredit.h"
 
 #include <QDialog>
 
@@ -17,7 +17,7 @@
 #include "platform/gui/messagebox.h"
 #include "raceways/installmethods.h"
 #include "raceways/racewaydialogs.h"
-#include "raceways/trcreate.h"
+#include "raceways/dialogs/trcreate.h"
 
 namespace tamo::raceways {
 

@@ -1,4 +1,4 @@
-#include "raceways/rweinsert.h"
+#include "raceways/dialogs/rweinsert.h"
 
 #include <cstdlib>
 
@@ -18,7 +18,7 @@
 #include "platform/gui/controls.h"
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/rwrouter.h"
+#include "raceways/dialogs/rwrouter.h"
 
 namespace tamo::raceways {
 
