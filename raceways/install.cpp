@@ -3,18 +3,18 @@
 
 #include "raceways/dialogs/circuiting.h"
 #include "raceways/dialogs/installmethoddialogs.h"
-#include "raceways/newprojectnotice.h"
 #include "raceways/dialogs/oxfret.h"
-#include "raceways/oxtrdbgen.h"
-#include "raceways/oxvis3dnew.h"
 #include "raceways/dialogs/rw2system.h"
 #include "raceways/dialogs/rweinsert.h"
 #include "raceways/dialogs/rwenv.h"
-#include "raceways/rwlinks.h"
 #include "raceways/dialogs/rwpartdialogs.h"
 #include "raceways/dialogs/rwrouter.h"
 #include "raceways/dialogs/tredit.h"
 #include "raceways/dialogs/trinfodialog.h"
+#include "raceways/newprojectnotice.h"
+#include "raceways/oxtrdbgen.h"
+#include "raceways/oxvis3dnew.h"
+#include "raceways/rwlinks.h"
 
 namespace tamo::raceways {
 

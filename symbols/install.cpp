@@ -1,7 +1,7 @@
 #include "symbols/install.h"
 
-#include "symbols/docmanlibrary.h"
 #include "symbols/dialogs/oxclashdialog.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/placedialog.h"
 #include "symbols/symlinks.h"
 #include "symbols/symproptabs.h"

@@ -16,9 +16,9 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
+#include "raceways/dialogs/rwrouter.h"
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/dialogs/rwrouter.h"
 
 namespace tamo::raceways {
 

@@ -20,11 +20,11 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
+#include "raceways/dialogs/rwpartdialogs.h"
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwlist.h"
-#include "raceways/dialogs/rwpartdialogs.h"
 
 namespace tamo::raceways {
 

@@ -10,10 +10,10 @@
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "symbols/dialogs/auxdialogs.h"
+#include "symbols/dialogs/symaligndialogs.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxslsym.h"
-#include "symbols/dialogs/symaligndialogs.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {

@@ -3,10 +3,10 @@
 #include "symbols/dialogs/oxcadialog.h"
 #include "symbols/dialogs/oxlegdialog.h"
 #include "symbols/dialogs/oxsymvisdialog.h"
-#include "symbols/symman.h"
 #include "symbols/dialogs/symswapdialog.h"
 #include "symbols/dialogs/tbdialog.h"
 #include "symbols/dialogs/varglobaldialog.h"
+#include "symbols/symman.h"
 
 #include "app/values/exchangefile.h"
 #include "common/numtext.h"

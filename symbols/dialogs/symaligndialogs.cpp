@@ -12,9 +12,9 @@
 #include "common/strings.h"
 #include "platform/codepage/asciicase.h"
 #include "platform/gui/resource.h"
+#include "symbols/dialogs/oxsymposdialog.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
-#include "symbols/dialogs/oxsymposdialog.h"
 #include "symbols/placestore.h"
 #include "symbols/symlinks.h"
 

@@ -32,8 +32,8 @@ std::string board(const std::string& handle, int type, const std::string& name) 
     return objectMemo(handle, kBoardSym, {{OXI::KPROPCMUV, name}, {OXI::KPROPUVTYPE, std::to_string(type)}});
 }
 std::string device(const std::string& handle, const std::string& sym = kLightSym,
-                   std::vector<std::pair<int, std::string>> props = {}) {
-    return objectMemo(handle, sym, std::move(props));
+                   const std::vector<std::pair<int, std::string>>& props = {}) {
+    return objectMemo(handle, sym, props);
 }
 std::string transition(const std::string& handle) {
     return objectMemo(handle, "00299010001", {{OXI::KPROPCMLINK, "T"}});

@@ -196,6 +196,7 @@ protected:
     static void answer(OXCMDIALOG& d, const std::string& status,
                        const std::vector<std::pair<std::string, std::string>>& copies) {
         std::vector<tamo::cadsim::ObjectProperties> objects;
+        objects.reserve(copies.size());
         for (const auto& [source, copy] : copies)
             objects.push_back({{OXI::KPROPOBJECTTYPE, "oxISym"},
                                {OXI::KPROPCADHANDLE, copy},

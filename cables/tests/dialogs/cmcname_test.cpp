@@ -11,6 +11,7 @@ using CableNames = CableNaming;
 
 std::vector<std::string> cnameStoredNames(const std::vector<NRow>& rows) {
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const auto& r : rows) out.push_back(r.kname);
     return out;
 }

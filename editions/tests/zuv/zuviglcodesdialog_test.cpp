@@ -42,6 +42,7 @@ protected:
     void deriveTables(const std::string& name, const std::vector<std::string>& abcCodes) {
         testsupport::writeAll(igl / (name + ".IGL"), "IGL\r\n");
         std::vector<std::string> records;
+        records.reserve(abcCodes.size());
         for (const auto& code : abcCodes) records.push_back(iglRecord("ZG", "001", "", "ABC", code));
         records.push_back(iglRecord("ZG", "001", "", "DOSE", "D1"));
         writeOutput(records, igl / (name + "CAD.TXT"));

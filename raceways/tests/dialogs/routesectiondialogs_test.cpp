@@ -28,10 +28,10 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "raceways/racewaydialogs.h"
-#include "raceways/tests/rwfixture.h"
 #include "raceways/dialogs/trcreate.h"
 #include "raceways/dialogs/tredit.h"
+#include "raceways/racewaydialogs.h"
+#include "raceways/tests/rwfixture.h"
 
 namespace tamo::raceways {
 namespace {

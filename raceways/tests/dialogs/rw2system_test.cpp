@@ -7,8 +7,8 @@
 #include "app/values/exchangefile.h"
 #include "objects/slcontrols.h"
 #include "objects/uda.h"
-#include "raceways/racewaydialogs.h"
 #include "raceways/dialogs/rw2system.h"
+#include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 

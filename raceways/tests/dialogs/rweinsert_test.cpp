@@ -12,10 +12,10 @@
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
-#include "raceways/oxtrdbdatagen.h"
-#include "raceways/oxtrdbgen.h"
 #include "raceways/dialogs/rweinsert.h"
 #include "raceways/dialogs/rwrouter.h"
+#include "raceways/oxtrdbdatagen.h"
+#include "raceways/oxtrdbgen.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 
