@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/automation/gaeb90.h"
-#include "tender/formats/gaeb90records.h"
-#include "tender/gaeb/gaebcheck.h"
+#include "tender/gaeb90/gaeb90records.h"
+#include "tender/gaeb90/gaebcheck.h"
 
 using namespace tamo;
 using namespace tamo::tender;

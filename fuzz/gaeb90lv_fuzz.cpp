@@ -11,7 +11,7 @@
 
 #include "app/tables/oopendbf.h"
 #include "fuzz/fuzzsupport.h"
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
 #include "tender/legacy/gaebin.h"
 
 using namespace tamo;

@@ -8,9 +8,9 @@
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/codepage/codepage.h"
-#include "tender/filters/importcheck.h"
 #include "tender/filters/kxlbe.h"
 #include "tender/formats/lberec.h"
+#include "tender/import/importcheck.h"
 
 using namespace tamo;
 

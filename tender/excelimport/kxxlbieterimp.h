@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tender/excelimport/kxxlimp.h"
-#include "tender/filters/importcheck.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importcheck.h"
+#include "tender/import/importpipeline.h"
 
 namespace tamo::tender {
 

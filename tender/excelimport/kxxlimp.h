@@ -11,7 +11,7 @@
 
 #include "app/ui/mbox.h"
 #include "tender/excelimport/xlimp.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importpipeline.h"
 
 namespace tamo::classification {
 class OYOBS;

@@ -23,7 +23,7 @@
 #include "platform/dbf/dbf.h"
 #include "tender/curindlg.h"
 #include "tender/filters/importnothing.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importpipeline.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tender/excelimport/kxxlimp.h"
-#include "tender/filters/importcheck.h"
+#include "tender/import/importcheck.h"
 
 namespace tamo::tender {
 

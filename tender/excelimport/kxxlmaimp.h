@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tender/excelimport/kxxlimp.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importpipeline.h"
 
 namespace tamo::tender {
 

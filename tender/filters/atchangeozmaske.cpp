@@ -22,7 +22,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/filters/admintools.h"
 #include "tender/filters/atchangeozmaskedlg.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importpipeline.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 

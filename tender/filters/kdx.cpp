@@ -12,7 +12,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importpipeline.h"
 
 namespace tamo::tender::filters {
 

@@ -15,7 +15,7 @@
 
 #include "app/ui/oxbasedialog.h"
 #include "platform/profile/profile.h"
-#include "tender/filters/importcheck.h"
+#include "tender/import/importcheck.h"
 
 namespace tamo::tender::filters {
 

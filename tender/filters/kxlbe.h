@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tender/filters/importcheck.h"
 #include "tender/filters/kxfilters.h"
+#include "tender/import/importcheck.h"
 
 namespace tamo::tender::filters {
 

@@ -9,7 +9,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
-#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb90/gaeb90records.h"
 
 namespace tamo::tender::filters {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tender/filters/importcheck.h"
 #include "tender/filters/orxlog.h"
+#include "tender/import/importcheck.h"
 
 namespace tamo::tender {
 

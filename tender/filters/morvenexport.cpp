@@ -18,7 +18,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/morvenimport.h"
-#include "tender/formats/gaeb90writer.h"
+#include "tender/gaeb90/gaeb90writer.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"

@@ -18,10 +18,10 @@
 #include "platform/dbf/textpage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "tender/filters/importcheck.h"
 #include "tender/filters/importnothing.h"
 #include "tender/filters/orxgtestamm.h"
 #include "tender/filters/orxlog.h"
+#include "tender/import/importcheck.h"
 
 namespace tamo::tender::filters {
 

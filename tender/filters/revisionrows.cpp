@@ -13,7 +13,7 @@
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importpipeline.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"

@@ -7,7 +7,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
-#include "tender/filters/importcheck.h"
+#include "tender/import/importcheck.h"
 #include "tender/model/kxpreis.h"
 
 namespace tamo::tender::filters {

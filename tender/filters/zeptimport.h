@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/ui/mbox.h"
-#include "tender/filters/importcheck.h"
+#include "tender/import/importcheck.h"
 
 namespace tamo::tender::filters {
 

@@ -19,10 +19,10 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/importnothing.h"
-#include "tender/formats/gaeb90records.h"
-#include "tender/gaeb/gaebcheck.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/gaeb/gaebimportsteps.h"
+#include "tender/gaeb90/gaeb90records.h"
+#include "tender/gaeb90/gaebcheck.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
@@ -129,7 +129,7 @@ std::optional<filters::IMPORTFAULT> KXGAEB84INDIALOG::checkOffer(const std::stri
     const OZMASKE& mask = *mask_;
     filters::IMPORTKEYS keys;
     for (const filters::IMPORTLINE& line : filters::importNumberedLines(bytes)) {
-        const std::string_view type = line.text.substr(0, 2);
+        const std::string type = GETKXGAEBSA(line.text);
         if (type != "22" && type != "23") continue;
         std::string rawOz;
         double unit = 0, total = 0;

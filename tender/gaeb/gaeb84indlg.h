@@ -17,8 +17,8 @@
 
 #include "app/storage/tableset.h"
 #include "app/ui/oxbasedialog.h"
-#include "tender/filters/importcheck.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importcheck.h"
+#include "tender/import/importpipeline.h"
 #include "tender/model/revisiontables.h"
 
 namespace tamo::tender {

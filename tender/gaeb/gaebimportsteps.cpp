@@ -23,8 +23,8 @@
 #include "platform/gui/messagebox.h"
 #include "tender/curindlg.h"
 #include "tender/filterlinks.h"
-#include "tender/filters/importpipeline.h"
-#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb90/gaeb90records.h"
+#include "tender/import/importpipeline.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 

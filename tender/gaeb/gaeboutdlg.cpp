@@ -14,8 +14,8 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
-#include "tender/formats/gaeb90writer.h"
 #include "tender/gaeb/gaebconvert.h"
+#include "tender/gaeb90/gaeb90writer.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
 

@@ -13,30 +13,14 @@
 
 #include "app/storage/tableset.h"
 #include "app/ui/oxbasedialog.h"
-#include "tender/filters/importpipeline.h"
+#include "tender/gaeb90/gaebinrecords.h"
+#include "tender/import/importpipeline.h"
 #include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
 class OZMASKE;
-struct GaebInRead;
-struct GaebInCost;
-
-// One row of the position table as the import reader builds it.
-struct GaebInPosition {
-    std::string oz, lbub, upos = "000", posart1, posart2, postyp, zz, pstatus, pstatdescr, einheit, jj, lb, matcode;
-    std::string kurztext, knrkt, langtext, knrlt, dspstring;
-    double menge = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0, ep4 = 0, hours = 0, minutes = 0;
-    double kosten = 0, kosten1 = 0, kosten2 = 0, kosten3 = 0;
-};
-
-// One discount of the bill as ADDNACHL takes it.
-struct GaebInDiscount {
-    std::string oz, ozTo;
-    bool fixed = false;
-    double amount = 0, percent = 0;
-};
 
 class KXGAEBINWIN : public app::_OXBASEDIALOG {
 public:

@@ -23,10 +23,12 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/importnothing.h"
-#include "tender/filters/importpipeline.h"
 #include "tender/filters/kxfilters.h"
-#include "tender/gaeb/gaebcheck.h"
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
+#include "tender/gaeb90/gaeb90records.h"
+#include "tender/gaeb90/gaebcheck.h"
+#include "tender/import/importpipeline.h"
+#include "tender/legacy/gaeb90check.h"
 #include "tender/model/lv.h"
 #include "tender/supplements.h"
 
@@ -271,7 +273,7 @@ std::size_t GaebBillReader::textRecord(const Lines& lines, std::size_t i) {
 
 std::size_t GaebBillReader::positionRecord(const Lines& lines, std::size_t i) {
     const std::string& line = lines[i];
-    if (rules1990_ || common::columnText(line, 14, 1) != "H") {
+    if (rules1990_ || gaebText(line, gaeb90::Sa21::postyp) != "H") {
         line_ = static_cast<long>(i) + 1;
         position(line);
         return i + 1;

@@ -8,7 +8,7 @@
 #include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
 
 namespace tamo::tender::legacy {
 

@@ -17,9 +17,9 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "tender/filters/importcheck.h"
 #include "tender/filters/kxlbe.h"
 #include "tender/formats/lberec.h"
+#include "tender/import/importcheck.h"
 #include "tender/legacy/importpreview.h"
 #include "tender/legacy/oxmatgredit.h"
 

@@ -14,7 +14,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
 #include "tender/legacy/importpreview.h"
 
 namespace tamo::tender::legacy {

@@ -14,8 +14,8 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
-#include "tender/filters/importpipeline.h"
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
+#include "tender/import/importpipeline.h"
 #include "tender/legacy/gaebin.h"
 
 namespace tamo::tender::legacy {

@@ -11,7 +11,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "tender/formats/gaeb90writer.h"
+#include "tender/gaeb90/gaeb90writer.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"

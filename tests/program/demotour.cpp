@@ -15,7 +15,7 @@
 
 #include <fmt/format.h>
 #include "common/strings.h"
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::tour {

@@ -25,7 +25,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/filterlinks.h"
-#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb90/gaeb90records.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"

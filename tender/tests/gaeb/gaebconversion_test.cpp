@@ -14,9 +14,9 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "tender/formats/gaeb90records.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/gaeb/oygaeb.h"
+#include "tender/gaeb90/gaeb90records.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;

@@ -3,7 +3,7 @@
 // reader (dbfread), the offer of phase 84 with its bid totals, and files
 // that are refused without touching the bill.
 #include "tender/legacy/gaebin.h"
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
 
 #include <gtest/gtest.h>
 

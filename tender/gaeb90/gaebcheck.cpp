@@ -1,4 +1,4 @@
-#include "tender/gaeb/gaebcheck.h"
+#include "tender/gaeb90/gaebcheck.h"
 
 #include <vector>
 

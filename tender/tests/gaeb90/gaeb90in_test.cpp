@@ -1,7 +1,8 @@
 // A GAEB 90 exchange file as the legacy imports read it: loading into the
 // work table, the record readers' columns, amounts and quantities, the
 // ordinal-number masks and splits, the short-text rewrap and the format check.
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
+#include "tender/legacy/gaeb90check.h"
 
 #include <gtest/gtest.h>
 

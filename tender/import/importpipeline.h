@@ -19,7 +19,7 @@
 
 #include "app/storage/tableset.h"
 #include "app/ui/mbox.h"
-#include "tender/filters/importcheck.h"
+#include "tender/import/importcheck.h"
 
 namespace tamo::tender::filters {
 

@@ -3,19 +3,19 @@
 // into a one-field work table, the record kinds of each exchange phase and
 // the subset the imports take, the field columns of every record they read,
 // the ordinal-number masks and the split of an ordinal number into the
-// position key of "LV.DBF", and the format check that runs before an import.
+// position key of "LV.DBF", and what the format check before an import reads
+// (the check itself, which asks the user, is tender/legacy/gaeb90check.h).
 //
 // A line is one record of 80 characters: kind (columns 1-2), data (3-74)
 // and a running number (75-80, not read). Columns count characters. Fields
 // and amounts are read through the column helper and the amount reader of
-// the GAEB 90 records (tender/formats/gaeb90records.h), the same ones the
+// the GAEB 90 records (tender/gaeb90/gaeb90records.h), the same ones the
 // modern import reads with.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/tables/oopendbf.h"
-#include "app/ui/mbox.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 
@@ -139,14 +139,5 @@ GaebOpening READGAEBOPENING(app::OXDBSERVER& table, std::string_view expectedPha
 std::vector<std::string> GAEBPASSEDOVERKINDS(app::OXDBSERVER& table, const std::vector<std::string>& fullList,
                                              const std::vector<std::string>& acceptedList,
                                              app::CALLPROGRESWIN* progress = nullptr);
-
-// Checks the loaded work table before an import: an opening record of the
-// expected phase, a mask of the legacy import, the 1990 rules (or the
-// user's consent to the 1985 rules: `rules1990` then FALSE) and the kinds
-// the import passes over, which the user may accept. On success `mask`
-// holds the normalised mask. The table is left at its end.
-[[nodiscard]] bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
-                                   const std::vector<std::string>& fullList,
-                                   const std::vector<std::string>& acceptedList, std::string& mask, bool& rules1990);
 
 }  // namespace tamo::tender::legacy

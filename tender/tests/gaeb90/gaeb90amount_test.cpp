@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tender/formats/gaeb90records.h"
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
+#include "tender/gaeb90/gaeb90records.h"
 
 using namespace tamo::tender;
 

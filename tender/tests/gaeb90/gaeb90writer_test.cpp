@@ -2,7 +2,7 @@
 // revision in each phase against its golden copy (read back by the record
 // readers), and the refusals: kept files, files that cannot be created or
 // written, and values that do not fit their record.
-#include "tender/formats/gaeb90writer.h"
+#include "tender/gaeb90/gaeb90writer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/fs/fs.h"
-#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb90/gaeb90records.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/titelsumme.h"
 #include "tender/tests/positions_testenv.h"

@@ -1,4 +1,4 @@
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importpipeline.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

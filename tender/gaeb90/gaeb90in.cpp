@@ -1,18 +1,15 @@
-#include "tender/legacy/gaeb90in.h"
+#include "tender/gaeb90/gaeb90in.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/text/translator.h"
 #include "app/ui/progresswin.h"
 #include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
-#include "platform/gui/messagebox.h"
-#include "tender/formats/gaeb90records.h"
-#include "tender/legacy/gaebsadlg.h"
+#include "tender/gaeb90/gaeb90records.h"
 
 namespace tamo::tender::legacy {
 
@@ -72,7 +69,7 @@ bool LOADLINESTABLE(const std::string& file, const std::string& folder, const st
 
 // ---- record kinds
 
-std::string GETGAEBSA(std::string_view line) { return gaebColumns(line, 1, 2); }
+std::string GETGAEBSA(std::string_view line) { return GETKXGAEBSA(line); }
 
 std::string GETARRAYSA(std::string_view entry) { return gaebColumns(entry, 11, 12); }
 
@@ -224,109 +221,74 @@ double BUILDGAEBMENGE(std::string_view sign, std::string_view digits) { return B
 
 std::string GAEBINFORMATOZ(std::string_view oz) { return std::string(oz); }
 
+// The legacy imports read through the records' own readers; only the text
+// key of 26 is narrower here: its two key-number columns, without the third.
 bool GETGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& mask,
                  std::string& version) {
-    phase = gaebColumns(line, 11, 12);
-    kind = gaebColumns(line, 13, 13);
-    mask = gaebColumns(line, 63, 71);
-    version = gaebColumns(line, 72, 73);
-    return true;
+    return GETKXGAEBSA00(line, phase, kind, mask, version);
 }
 
-bool GETGAEBSA01(std::string_view line, std::string& text) {
-    text = gaebColumns(line, 3, 42);
-    return true;
-}
+bool GETGAEBSA01(std::string_view line, std::string& text) { return GETKXGAEBSA01(line, text); }
 
-bool GETGAEBSA02(std::string_view line, std::string& text) {
-    text = gaebColumns(line, 3, 60);
-    return true;
-}
+bool GETGAEBSA02(std::string_view line, std::string& text) { return GETKXGAEBSA02(line, text); }
 
-bool GETGAEBSAT1(std::string_view line, std::string& text) {
-    text = gaebColumns(line, 3, 74);
-    return true;
-}
+bool GETGAEBSAT1(std::string_view line, std::string& text) { return GETKXGAEBSAT1(line, text); }
 
-bool GETGAEBSA11(std::string_view line, std::string& oz) {
-    oz = GAEBINFORMATOZ(gaebColumns(line, 3, 11));
-    return true;
-}
+bool GETGAEBSA11(std::string_view line, std::string& oz) { return GETKXGAEBSA11(line, oz); }
 
-bool GETGAEBSA12(std::string_view line, std::string& text) {
-    text = gaebColumns(line, 3, 42);
-    return true;
-}
+bool GETGAEBSA12(std::string_view line, std::string& text) { return GETKXGAEBSA12(line, text); }
 
 bool GETGAEBSA20(std::string_view line, std::string& marker, std::string& key) {
-    marker = gaebColumns(line, 5, 5);
-    key = gaebColumns(line, 6, 22);
-    return true;
+    return GETKXGAEBSA20(line, marker, key);
 }
 
 bool GETGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, std::string& posart2,
                  std::string& postyp, std::string& zz, double& quantity, std::string& unit, std::string& marker,
                  std::string& key) {
-    oz = GAEBINFORMATOZ(gaebColumns(line, 3, 11));
-    posart1 = gaebColumns(line, 12, 12);
-    posart2 = gaebColumns(line, 13, 13);
-    postyp = gaebColumns(line, 14, 14);
-    zz = gaebColumns(line, 15, 18);
-    quantity = BUILDGAEBMENGE(gaebColumns(line, 23, 23), gaebColumns(line, 24, 34));
-    unit = gaebColumns(line, 35, 38);
-    marker = gaebColumns(line, 44, 44);
-    key = gaebColumns(line, 45, 61);
+    std::string sign, digits, status;
+    (void)GETKXGAEBSA21(line, oz, posart1, posart2, postyp, zz, sign, digits, unit, marker, key, status);
+    quantity = BUILDGAEBMENGE(sign, digits);
     return true;
 }
 
 bool GETGAEBSA22(std::string_view line, std::string& oz, double& unitPrice, double& total) {
-    oz = GAEBINFORMATOZ(gaebColumns(line, 3, 11));
-    unitPrice = gaebAmount(line, 13, 8);
-    total = gaebAmount(line, 25, 10);
-    return true;
+    return GETKXGAEBSA22(line, oz, unitPrice, total);
 }
 
 bool GETGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, double& total) {
-    return GETGAEBSA22(line, oz, unitPrice, total);
+    return GETKXGAEBSA22(line, oz, unitPrice, total);
 }
 
 bool GETGAEBSA24(std::string_view line, std::string& number, double& quantity, std::string& unit, std::string& marker,
                  std::string& key) {
-    number = gaebColumns(line, 3, 4);
-    quantity = BUILDGAEBMENGE(gaebColumns(line, 5, 5), gaebColumns(line, 6, 16));
-    unit = gaebColumns(line, 17, 20);
-    marker = gaebColumns(line, 23, 23);
-    key = gaebColumns(line, 24, 40);
+    std::string sign, digits;
+    (void)GETKXGAEBSA24(line, number, sign, digits, unit, marker, key);
+    quantity = BUILDGAEBMENGE(sign, digits);
     return true;
 }
 
-bool GETGAEBSA25(std::string_view line, std::string& text, std::string& key) {
-    text = gaebColumns(line, 3, 72);
-    key = gaebColumns(line, 73, 74);
-    return true;
-}
+bool GETGAEBSA25(std::string_view line, std::string& text, std::string& key) { return GETKXGAEBSA25(line, key, text); }
 
 bool GETGAEBSA26(std::string_view line, std::string& key, std::string& text) {
-    key = gaebColumns(line, 3, 4);
-    text = gaebColumns(line, 6, 60);
+    (void)GETKXGAEBSA26(line, key, text);
+    key = gaebText(line, gaeb90::Sa26::keyNumber);
     return true;
 }
 
 bool GETGAEBSA30(std::string_view line, double& share1, double& share2) {
-    share1 = gaebAmount(line, 13, 8);
-    share2 = gaebAmount(line, 23, 8);
-    return true;
+    long hours = 0, minutes = 0;
+    double share3 = 0, share4 = 0;
+    return GETKXGAEBSA30(line, hours, minutes, share1, share2, share3, share4);
 }
 
 bool GETGAEBSA32(std::string_view line, std::string& oz, double& total) {
-    oz = GAEBINFORMATOZ(gaebColumns(line, 3, 11));
-    total = gaebAmount(line, 13, 10);
-    return true;
+    double factor = 0, amount = 0;
+    return GETKXGAEBSA32(line, oz, total, factor, amount);
 }
 
 bool GETGAEBSA99(std::string_view line, double& total) {
-    total = gaebAmount(line, 3, 10);
-    return true;
+    double factor = 0, amount = 0;
+    return GETKXGAEBSA99(line, total, factor, amount);
 }
 
 // ---- ordinal numbers
@@ -446,64 +408,6 @@ std::vector<std::string> GAEBPASSEDOVERKINDS(app::OXDBSERVER& table, const std::
         if (std::find(passedOver.begin(), passedOver.end(), text) == passedOver.end()) passedOver.push_back(text);
     }
     return passedOver;
-}
-
-namespace {
-
-// The opening record 00 as READGAEBOPENING finds it, told to the user: the
-// phase expected, a mask of the list, the rules of 1990 or, asked, those of
-// 1985. The table stands on it after.
-bool gaebOpeningTaken(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
-                      std::string& mask, bool& rules1990) {
-    std::string phase, normalised;
-    switch (READGAEBOPENING(table, expectedPhase, phase, normalised)) {
-    case GaebOpening::Missing:
-        app::MBOX(owner, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
-                  gui::MB_ICONERROR);
-        return false;
-    case GaebOpening::OtherPhase:
-        // The system's own box: no owner, no translation.
-        gui::messageBox(nullptr,
-                        "Fehler: Erwartete Dateikennung für Austauschphase: " + std::string(expectedPhase) +
-                            "\r\nTatsächliche Kennung: " + phase,
-                        "davuVEZ Fehler", gui::MB_ICONERROR);
-        return false;
-    case GaebOpening::UnknownMask:
-        app::MBOX(owner, app::_T("Fehler: Nicht unterstützte OZ-Maske ", "MBOX") + normalised,
-                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR, true);
-        return false;
-    case GaebOpening::Rules1985:
-        if (app::MBOX(owner,
-                      app::_T("Datensatz entspricht nicht den Regelungen 1990.", "MBOX") + "\r\n" +
-                          app::_T("Soll nach den Regelungen 85 fortgefahren werden ?", "MBOX"),
-                      app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION, true) != gui::IDYES)
-            return false;
-        rules1990 = false;
-        break;
-    case GaebOpening::Rules1990: break;
-    }
-    mask = normalised;
-    return true;
-}
-
-}  // namespace
-
-bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
-                     const std::vector<std::string>& fullList, const std::vector<std::string>& acceptedList,
-                     std::string& mask, bool& rules1990) {
-    rules1990 = true;
-    app::dbfLoopCounter() = 0;
-    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Überprüfe Austauschdatei GAEB ..."), "");
-    progress.show();
-    progress.MESSAGE("");
-    if (!gaebOpeningTaken(owner, table, expectedPhase, mask, rules1990)) return false;
-    const std::vector<std::string> passedOver = GAEBPASSEDOVERKINDS(table, fullList, acceptedList, &progress);
-    progress.PERCENT(100);
-    progress.hide();
-    if (passedOver.empty()) return true;
-    GAEBSANOTSUPPORTEDDIALOG dlg(app::ownWidgetOf(owner), passedOver);
-    (void)dlg.execModal();
-    return dlg.IRC == 0;
 }
 
 }  // namespace tamo::tender::legacy

@@ -1,6 +1,6 @@
 // GAEB 90 record layer: line layout and counter, the number formats both
 // ways, the records with neutral values, the line reader and code pages.
-#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb90/gaeb90records.h"
 
 #include <gtest/gtest.h>
 

@@ -21,6 +21,7 @@
 
 #include "common/date.h"
 #include "platform/codepage/codepage.h"
+#include "tender/gaeb90/gaeb90layout.h"
 
 namespace tamo::tender {
 
@@ -123,16 +124,28 @@ std::string gaebColumns(std::string_view line, std::size_t from, std::size_t to)
 // record's sign column `signColumn` (0: the record has none).
 double gaebAmount(std::string_view line, std::size_t from, std::size_t wholeDigits, std::size_t signColumn = 0);
 
+// The one column reader: a field of a record as the record's layout
+// (gaeb90layout.h) places it, as text, as a number, as an amount (see
+// gaebAmount) or as a factor (blank or 0 reads 1).
+std::string gaebText(std::string_view line, gaeb90::Columns columns);
+double gaebNumber(std::string_view line, gaeb90::Columns columns);
+double gaebAmount(std::string_view line, gaeb90::Amount amount);
+double gaebFactor(std::string_view line, gaeb90::Factor factor);
+
 // Readers: the line in characters (UTF-8); columns beyond its end read empty.
+// Texts come as read (not trimmed) unless said otherwise.
 std::string GETKXGAEBSA(std::string_view line);
 bool GETKXGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& ozMask,
                    std::string& version);
+bool GETKXGAEBSA01(std::string_view line, std::string& description);
 bool GETKXGAEBSA02(std::string_view line, std::string& description);
 bool GETKXGAEBSA06(std::string_view line, std::string& label1, std::string& label2, std::string& label3,
                    std::string& label4);
+// The currency code trimmed.
 bool GETKXGAEBSA08(std::string_view line, std::string& code);
 bool GETKXGAEBSA11(std::string_view line, std::string& oz);
 bool GETKXGAEBSA12(std::string_view line, std::string& text);
+bool GETKXGAEBSA20(std::string_view line, std::string& catalogueFlag, std::string& catalogueRef);
 bool GETKXGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, std::string& posart2,
                    std::string& postyp, std::string& zz, std::string& sign, std::string& quantity, std::string& unit,
                    std::string& catalogueFlag, std::string& catalogueRef, std::string& status);
@@ -141,6 +154,7 @@ bool GETKXGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, do
 bool GETKXGAEBSA24(std::string_view line, std::string& number, std::string& sign, std::string& quantity,
                    std::string& unit, std::string& catalogueFlag, std::string& catalogueRef);
 bool GETKXGAEBSA25(std::string_view line, std::string& textKey, std::string& text);
+// The text key of all three key columns.
 bool GETKXGAEBSA26(std::string_view line, std::string& textKey, std::string& text);
 bool GETKXGAEBSA30(std::string_view line, long& hours, long& minutes, double& ep1, double& ep2, double& ep3,
                    double& ep4);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tender/filters/importcheck.h"
+#include "tender/import/importcheck.h"
 
 namespace tamo::tender {
 

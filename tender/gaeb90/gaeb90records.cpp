@@ -1,4 +1,4 @@
-#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb90/gaeb90records.h"
 
 #include <cmath>
 
@@ -28,15 +28,6 @@ std::string line(std::string_view type, const std::string& data, long& counter) 
     std::string out = field(type, 2) + field(data, 72) + common::LEAD0(counter, 6);
     ++counter;
     return out;
-}
-
-double numberAt(std::string_view text, std::size_t from, std::size_t to) {
-    return num::val(gaebColumns(text, from, to));
-}
-
-double factorAt(std::string_view text, std::size_t from) {
-    const double f = numberAt(text, from, from) + numberAt(text, from + 1, from + 6) * 0.000001;
-    return f == 0 ? 1.0 : f;
 }
 
 // The digits of a formatted number: separators of the program's setting removed.
@@ -300,33 +291,33 @@ std::string kxxGaebTimeText(long hours, long minutes) {
 }
 
 bool GETKXKXXGAEBSA71(std::string_view line, std::string& number) {
-    number = gaebColumns(line, 7, 9);
+    number = gaebText(line, gaeb90::Sa71::number);
     return true;
 }
 
-int GETKXKXXGAEBSA72KIND(std::string_view line) { return static_cast<int>(numberAt(line, 3, 6)); }
+int GETKXKXXGAEBSA72KIND(std::string_view line) { return static_cast<int>(gaebNumber(line, gaeb90::Sa72::kind)); }
 
 bool GETKXKXXGAEBSA72KOSTEN(std::string_view line, double& amount) {
-    amount = gaebAmount(line, 7, 8);
+    amount = gaebAmount(line, gaeb90::Sa72::cost);
     return true;
 }
 
 bool GETKXKXXGAEBSA72MATCODE(std::string_view line, std::string& code) {
-    code = padded30(gaebColumns(line, 7, 36));
+    code = padded30(gaebText(line, gaeb90::Sa72::code));
     return true;
 }
 
 bool GETKXKXXGAEBSA72STUNDEN(std::string_view line, long& hours, long& minutes) {
-    hours = static_cast<long>(numberAt(line, 7, 12));
+    hours = static_cast<long>(gaebNumber(line, gaeb90::Sa72::hours));
     // Whole numbers throughout: the rounding up is not upset by
     // floating-point noise (3500 gives exactly 21).
-    const long tenThousandths = static_cast<long>(numberAt(line, 13, 16));
+    const long tenThousandths = static_cast<long>(gaebNumber(line, gaeb90::Sa72::tenThousandths));
     minutes = (tenThousandths * 60 + 9999) / 10000;
     return true;
 }
 
 bool GETKXKXXGAEBSA72SAPCODE(std::string_view line, std::string& code) {
-    code = padded30(gaebColumns(line, 7, 36));
+    code = padded30(gaebText(line, gaeb90::Sa72::code));
     return true;
 }
 
@@ -345,128 +336,163 @@ double gaebAmount(std::string_view line, std::size_t from, std::size_t wholeDigi
     return minus ? -amount : amount;
 }
 
-std::string GETKXGAEBSA(std::string_view line) { return gaebColumns(line, 1, 2); }
+std::string gaebText(std::string_view line, gaeb90::Columns columns) {
+    return gaebColumns(line, columns.from, columns.to);
+}
+
+double gaebNumber(std::string_view line, gaeb90::Columns columns) { return num::val(gaebText(line, columns)); }
+
+double gaebAmount(std::string_view line, gaeb90::Amount amount) {
+    return gaebAmount(line, amount.from, amount.wholeDigits, amount.signColumn);
+}
+
+double gaebFactor(std::string_view line, gaeb90::Factor factor) {
+    const double f = gaebNumber(line, {factor.from, factor.from}) +
+                     gaebNumber(line, {factor.from + 1, factor.from + 6}) * 0.000001;
+    return f == 0 ? 1.0 : f;
+}
+
+std::string GETKXGAEBSA(std::string_view line) { return gaebText(line, gaeb90::kType); }
 
 bool GETKXGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& ozMask,
                    std::string& version) {
-    phase = gaebColumns(line, 11, 12);
-    kind = gaebColumns(line, 13, 13);
-    ozMask = gaebColumns(line, 63, 71);
-    version = gaebColumns(line, 72, 73);
+    using R = gaeb90::Sa00;
+    phase = gaebText(line, R::phase);
+    kind = gaebText(line, R::kind);
+    ozMask = gaebText(line, R::ozMask);
+    version = gaebText(line, R::version);
+    return true;
+}
+
+bool GETKXGAEBSA01(std::string_view line, std::string& description) {
+    description = gaebText(line, gaeb90::Sa01::description);
     return true;
 }
 
 bool GETKXGAEBSA02(std::string_view line, std::string& description) {
-    description = gaebColumns(line, 3, 60);
+    description = gaebText(line, gaeb90::Sa02::description);
     return true;
 }
 
 bool GETKXGAEBSA06(std::string_view line, std::string& label1, std::string& label2, std::string& label3,
                    std::string& label4) {
-    label1 = gaebColumns(line, 18, 31);
-    label2 = gaebColumns(line, 32, 45);
-    label3 = gaebColumns(line, 46, 59);
-    label4 = gaebColumns(line, 60, 73);
+    using R = gaeb90::Sa06;
+    label1 = gaebText(line, R::label1);
+    label2 = gaebText(line, R::label2);
+    label3 = gaebText(line, R::label3);
+    label4 = gaebText(line, R::label4);
     return true;
 }
 
 bool GETKXGAEBSA08(std::string_view line, std::string& code) {
-    code = common::trimSpaces(gaebColumns(line, 3, 8));
+    code = common::trimSpaces(gaebText(line, gaeb90::Sa08::code));
     return true;
 }
 
 bool GETKXGAEBSA11(std::string_view line, std::string& oz) {
-    oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
+    oz = KXGAEBINFORMATOZ(gaebText(line, gaeb90::Sa11::oz));
     return true;
 }
 
 bool GETKXGAEBSA12(std::string_view line, std::string& text) {
-    text = gaebColumns(line, 3, 42);
+    text = gaebText(line, gaeb90::Sa12::text);
+    return true;
+}
+
+bool GETKXGAEBSA20(std::string_view line, std::string& catalogueFlag, std::string& catalogueRef) {
+    catalogueFlag = gaebText(line, gaeb90::Sa20::catalogueFlag);
+    catalogueRef = gaebText(line, gaeb90::Sa20::catalogueRef);
     return true;
 }
 
 bool GETKXGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, std::string& posart2,
                    std::string& postyp, std::string& zz, std::string& sign, std::string& quantity, std::string& unit,
                    std::string& catalogueFlag, std::string& catalogueRef, std::string& status) {
-    oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
-    posart1 = gaebColumns(line, 12, 12);
-    posart2 = gaebColumns(line, 13, 13);
-    postyp = gaebColumns(line, 14, 14);
-    zz = gaebColumns(line, 15, 18);
-    sign = gaebColumns(line, 23, 23);
-    quantity = gaebColumns(line, 24, 34);
-    unit = gaebColumns(line, 35, 38);
-    catalogueFlag = gaebColumns(line, 44, 44);
-    catalogueRef = gaebColumns(line, 45, 61);
-    status = gaebColumns(line, 39, 41);
+    using R = gaeb90::Sa21;
+    oz = KXGAEBINFORMATOZ(gaebText(line, R::oz));
+    posart1 = gaebText(line, R::posart1);
+    posart2 = gaebText(line, R::posart2);
+    postyp = gaebText(line, R::postyp);
+    zz = gaebText(line, R::zz);
+    sign = gaebText(line, R::sign);
+    quantity = gaebText(line, R::quantity);
+    unit = gaebText(line, R::unit);
+    catalogueFlag = gaebText(line, R::catalogueFlag);
+    catalogueRef = gaebText(line, R::catalogueRef);
+    status = gaebText(line, R::status);
     return true;
 }
 
 bool GETKXGAEBSA22(std::string_view line, std::string& oz, double& unitPrice, double& total) {
-    oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
-    unitPrice = gaebAmount(line, 13, 8);
-    total = gaebAmount(line, 25, 10);
+    using R = gaeb90::Sa22;
+    oz = KXGAEBINFORMATOZ(gaebText(line, R::oz));
+    unitPrice = gaebAmount(line, R::unitPrice);
+    total = gaebAmount(line, R::total);
     return true;
 }
 
 bool GETKXGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, double& total, double& factor) {
     (void)GETKXGAEBSA22(line, oz, unitPrice, total);
-    factor = factorAt(line, 49);
+    factor = gaebFactor(line, gaeb90::Sa23::factor);
     return true;
 }
 
 bool GETKXGAEBSA24(std::string_view line, std::string& number, std::string& sign, std::string& quantity,
                    std::string& unit, std::string& catalogueFlag, std::string& catalogueRef) {
-    number = gaebColumns(line, 3, 4);
-    sign = gaebColumns(line, 5, 5);
-    quantity = gaebColumns(line, 6, 16);
-    unit = gaebColumns(line, 17, 20);
-    catalogueFlag = gaebColumns(line, 23, 23);
-    catalogueRef = gaebColumns(line, 24, 40);
+    using R = gaeb90::Sa24;
+    number = gaebText(line, R::number);
+    sign = gaebText(line, R::sign);
+    quantity = gaebText(line, R::quantity);
+    unit = gaebText(line, R::unit);
+    catalogueFlag = gaebText(line, R::catalogueFlag);
+    catalogueRef = gaebText(line, R::catalogueRef);
     return true;
 }
 
 bool GETKXGAEBSA25(std::string_view line, std::string& textKey, std::string& text) {
-    textKey = gaebColumns(line, 73, 74);
-    text = gaebColumns(line, 3, 72);
+    textKey = gaebText(line, gaeb90::Sa25::textKey);
+    text = gaebText(line, gaeb90::Sa25::text);
     return true;
 }
 
 bool GETKXGAEBSA26(std::string_view line, std::string& textKey, std::string& text) {
-    textKey = gaebColumns(line, 3, 5);
-    text = gaebColumns(line, 6, 60);
+    textKey = gaebText(line, gaeb90::Sa26::textKey);
+    text = gaebText(line, gaeb90::Sa26::text);
     return true;
 }
 
 bool GETKXGAEBSA30(std::string_view line, long& hours, long& minutes, double& ep1, double& ep2, double& ep3,
                    double& ep4) {
-    hours = static_cast<long>(numberAt(line, 3, 8));
-    const long tenThousandths = static_cast<long>(numberAt(line, 9, 12));
+    using R = gaeb90::Sa30;
+    hours = static_cast<long>(gaebNumber(line, R::hours));
+    const long tenThousandths = static_cast<long>(gaebNumber(line, R::tenThousandths));
     minutes = (tenThousandths * 60 + 9999) / 10000;
-    ep1 = gaebAmount(line, 13, 8);
-    ep2 = gaebAmount(line, 23, 8);
-    ep3 = gaebAmount(line, 33, 8);
-    ep4 = gaebAmount(line, 43, 8);
+    ep1 = gaebAmount(line, R::share1);
+    ep2 = gaebAmount(line, R::share2);
+    ep3 = gaebAmount(line, R::share3);
+    ep4 = gaebAmount(line, R::share4);
     return true;
 }
 
 bool GETKXGAEBSA32(std::string_view line, std::string& oz, double& total, double& factor, double& amount) {
-    oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
-    total = gaebAmount(line, 13, 10);
-    factor = factorAt(line, 25);
-    amount = gaebAmount(line, 33, 10, 32);
+    using R = gaeb90::Sa32;
+    oz = KXGAEBINFORMATOZ(gaebText(line, R::oz));
+    total = gaebAmount(line, R::total);
+    factor = gaebFactor(line, R::factor);
+    amount = gaebAmount(line, R::amount);
     return true;
 }
 
 bool GETKXGAEBSA99(std::string_view line, double& netTotal, double& factor, double& amount) {
-    netTotal = gaebAmount(line, 3, 10);
-    factor = factorAt(line, 15);
-    amount = gaebAmount(line, 39, 10, 38);
+    using R = gaeb90::Sa99;
+    netTotal = gaebAmount(line, R::netTotal);
+    factor = gaebFactor(line, R::factor);
+    amount = gaebAmount(line, R::amount);
     return true;
 }
 
 bool GETKXGAEBSAT1(std::string_view line, std::string& text) {
-    text = gaebColumns(line, 3, 74);
+    text = gaebText(line, gaeb90::SaT1::text);
     return true;
 }
 

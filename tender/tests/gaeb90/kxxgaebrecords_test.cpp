@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb90/gaeb90records.h"
 
 using namespace tamo;
 using namespace tamo::tender;

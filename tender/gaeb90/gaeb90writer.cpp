@@ -1,4 +1,4 @@
-#include "tender/formats/gaeb90writer.h"
+#include "tender/gaeb90/gaeb90writer.h"
 
 #include <cmath>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "common/findfile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb90/gaeb90records.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"

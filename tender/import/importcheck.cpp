@@ -1,4 +1,4 @@
-#include "tender/filters/importcheck.h"
+#include "tender/import/importcheck.h"
 
 #include <algorithm>
 #include <cmath>

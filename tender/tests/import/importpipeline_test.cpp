@@ -2,7 +2,7 @@
 // their order inside it, every way but the last rolled back (the folder byte
 // for byte as it was), one outcome for each ending; the reasons a failed
 // save gives; lines numbered in one pass.
-#include "tender/filters/importpipeline.h"
+#include "tender/import/importpipeline.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
