@@ -17,10 +17,13 @@
 #include "tender/import/importpipeline.h"
 #include "tender/model/revisiontables.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class OZMASKE;
 
 class KXGAEBINWIN : public app::_OXBASEDIALOG {
 public:
@@ -126,7 +129,7 @@ private:
     std::string workDir_;
     std::string exchangeFile_;
     std::unique_ptr<KXPROJEKTANGABEN> pa_;
-    std::unique_ptr<OZMASKE> mask_;
+    std::unique_ptr<classification::OZMASKE> mask_;
     std::optional<RevisionTables> tables_;
     app::TableSetChange change_;
     std::string incoming_;

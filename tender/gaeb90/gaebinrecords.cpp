@@ -32,7 +32,7 @@ std::string padded(std::string text, std::size_t width) {
 // read into memory only; nothing of the revision changes here.
 class GaebInRecords {
 public:
-    GaebInRecords(const std::vector<std::string>& lines, bool extended, OZMASKE& mask,
+    GaebInRecords(const std::vector<std::string>& lines, bool extended, classification::OZMASKE& mask,
                   std::function<double(double)> toBase, GaebInRead& out)
         : lines_(lines),
           extended_(extended),
@@ -385,7 +385,7 @@ private:
 
     const std::vector<std::string>& lines_;
     const bool extended_;
-    OZMASKE& mask_;
+    classification::OZMASKE& mask_;
     const std::function<double(double)> toBase_;
     GaebInRead& out_;
     std::size_t i_ = 0;
@@ -412,7 +412,7 @@ std::vector<std::string> gaebInLines(const std::string& bytes, bool oem) {
     return lines;
 }
 
-std::string gaebInPositionOz(const std::string& ozField, const OZMASKE& mask) {
+std::string gaebInPositionOz(const std::string& ozField, const classification::OZMASKE& mask) {
     return mask.OZEXTERN2INTERN(mask.OZINTERN2EXTERN(KXGAEBFORMATOZ(ozField, mask)), true);
 }
 std::string gaebInPositionCode(const std::string& postyp) { return postyp == "L" ? "LB 00" : kNoCode; }
@@ -422,14 +422,15 @@ std::string gaebInSubCode(const std::string& number) {
 
 std::string gaebInPadded(std::string text, std::size_t width) { return padded(std::move(text), width); }
 
-std::optional<std::string> readGaebInRecords(const std::vector<std::string>& lines, bool extended, OZMASKE& mask,
-                                             std::function<double(double)> toBase, GaebInRead& out) {
+std::optional<std::string> readGaebInRecords(const std::vector<std::string>& lines, bool extended,
+                                             classification::OZMASKE& mask, std::function<double(double)> toBase,
+                                             GaebInRead& out) {
     return GaebInRecords(lines, extended, mask, std::move(toBase), out).read();
 }
 
 // The price records of the file, each under the code of the last
 // sub-description since its position.
-std::vector<GaebInCost> gaebInCosts(const std::vector<std::string>& lines, OZMASKE& mask) {
+std::vector<GaebInCost> gaebInCosts(const std::vector<std::string>& lines, classification::OZMASKE& mask) {
     std::vector<GaebInCost> costs;
     std::string code = kNoCode;
     for (const std::string& line : lines) {

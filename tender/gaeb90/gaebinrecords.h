@@ -12,9 +12,11 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lvtitel.h"
 
-namespace tamo::tender {
-
+namespace tamo::classification {
 class OZMASKE;
+}  // namespace tamo::classification
+
+namespace tamo::tender {
 
 // One row of the position table as the import reader builds it.
 struct GaebInPosition {
@@ -57,7 +59,7 @@ std::vector<std::string> gaebInLines(const std::string& bytes, bool oem);
 // The key rules the reader and its key pass share: the position of a record
 // 21 in internal form with title levels of value zero as zeros, and its
 // LB/UB code; the code of a sub-description 24.
-std::string gaebInPositionOz(const std::string& ozField, const OZMASKE& mask);
+std::string gaebInPositionOz(const std::string& ozField, const classification::OZMASKE& mask);
 std::string gaebInPositionCode(const std::string& postyp);
 std::string gaebInSubCode(const std::string& number);
 
@@ -68,11 +70,12 @@ std::string gaebInPadded(std::string text, std::size_t width);
 // when `extended`) into `out`, amounts through `toBase`; the internal OZ of
 // the first key {OZ, LB/UB code, sub-position} that comes twice stops it,
 // nullopt when none does.
-std::optional<std::string> readGaebInRecords(const std::vector<std::string>& lines, bool extended, OZMASKE& mask,
-                                             std::function<double(double)> toBase, GaebInRead& out);
+std::optional<std::string> readGaebInRecords(const std::vector<std::string>& lines, bool extended,
+                                             classification::OZMASKE& mask, std::function<double(double)> toBase,
+                                             GaebInRead& out);
 
 // The price records of the file, each under the code of the last
 // sub-description since its position.
-std::vector<GaebInCost> gaebInCosts(const std::vector<std::string>& lines, OZMASKE& mask);
+std::vector<GaebInCost> gaebInCosts(const std::vector<std::string>& lines, classification::OZMASKE& mask);
 
 }  // namespace tamo::tender

@@ -98,8 +98,8 @@ AnlrOnExit(F) -> AnlrOnExit<F>;
 
 }  // namespace
 
-bool ISTHISALBEHEADERPOS(const OZMASKE& mask, const std::string& oz) {
-    return ozLead0() && mask.EXTRACTINDEXFROMOZ(oz).empty();
+bool ISTHISALBEHEADERPOS(const classification::OZMASKE& mask, const std::string& oz) {
+    return classification::ozLead0() && mask.EXTRACTINDEXFROMOZ(oz).empty();
 }
 
 // ---- rows of a position -------------------------------------------------------------------------
@@ -183,7 +183,7 @@ struct KXANLRREPORT::Run {
     std::vector<LVNACHLPRINTITEM> items;
     app::OXDBSERVER* p = nullptr;
     app::OXDBSERVER* q = nullptr;
-    std::shared_ptr<OZMASKE> mask;
+    std::shared_ptr<classification::OZMASKE> mask;
     std::shared_ptr<LVTITEL> titles;
     std::shared_ptr<LVNACHL> nachl;
     std::shared_ptr<MASSEN> massen;
@@ -594,7 +594,7 @@ void KXANLRREPORT::summarySheet(Run& run) {
     std::vector<long> breaks;
     long row = report_._XISTARTROW;
     const LVTITEL* titles = run.titles.get();
-    const OZMASKE* mask = run.mask.get();
+    const classification::OZMASKE* mask = run.mask.get();
     auto external = [mask](const std::string& oz) { return mask ? mask->TITELOZINTERN2EXTERN(oz) : oz; };
     auto build = [&](const std::string& oz, const std::string& descr) {
         TITELSUMMEPTR s = run.sums.BUILDSUMME(oz, descr, *titles);

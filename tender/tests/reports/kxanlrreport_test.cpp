@@ -75,7 +75,7 @@ public:
     KXREPORTS* OREPORTS() override { return nullptr; }
     std::shared_ptr<ProjectRevisions> OREVS() override { return revs; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa; }
-    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() override { return mask; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nachl; }
     std::shared_ptr<LV> OLV() override { return lv; }
     std::shared_ptr<LVTITEL> OTITEL() override { return titel; }
@@ -83,7 +83,8 @@ public:
 
     std::shared_ptr<ProjectRevisions> revs = std::make_shared<ProjectRevisions>();
     std::shared_ptr<KXPROJEKTANGABEN> pa = std::make_shared<KXPROJEKTANGABEN>();
-    std::shared_ptr<OZMASKE> mask = std::make_shared<OZMASKE>(std::string_view("1122PPPPI"));
+    std::shared_ptr<classification::OZMASKE> mask = std::make_shared<classification::OZMASKE>(
+        std::string_view("1122PPPPI"));
     std::shared_ptr<LV> lv;
     std::shared_ptr<MASSEN> massen;
     std::shared_ptr<LVTITEL> titel;
@@ -153,8 +154,8 @@ protected:
     }
     void TearDown() override {
         owner.reset();
-        setOzLead0(false);
-        resetOzLead0();
+        classification::setOzLead0(false);
+        classification::resetOzLead0();
         app::setWorkbookOpening(true);
         TenderEnv::TearDown();
     }
@@ -425,9 +426,9 @@ TEST_F(AnlrReport, ConvertedPricesAreInTheCurrentCurrency) {
 }
 
 TEST_F(AnlrReport, LeadZeroHeaderPositions) {
-    const OZMASKE& mask = *owner->mask;
+    const classification::OZMASKE& mask = *owner->mask;
     EXPECT_FALSE(ISTHISALBEHEADERPOS(mask, "01010010 "));
-    setOzLead0(true);
+    classification::setOzLead0(true);
     EXPECT_TRUE(ISTHISALBEHEADERPOS(mask, "01010010 "));
     EXPECT_FALSE(ISTHISALBEHEADERPOS(mask, "01010010A"));
 }
@@ -712,7 +713,7 @@ TEST_F(AnlrReport, LeadZeroLeavesOutPositionsWithoutIndex) {
     open();
     ASSERT_TRUE(writer().REPANLR(true));
     EXPECT_EQ(sheets()[0].column("L"), (Col{{7, "10"}, {8, "5"}, {10, "15"}}));
-    setOzLead0(true);
+    classification::setOzLead0(true);
     ASSERT_TRUE(writer().REPANLR(true));
     EXPECT_EQ(sheets()[0].column("L"), (Col{{7, "5"}, {9, "5"}}));
 }
@@ -936,7 +937,7 @@ class AnlrFlat : public AnlrReport {
 protected:
     void SetUp() override {
         AnlrReport::SetUp();
-        owner->mask = std::make_shared<OZMASKE>(std::string_view("PPPPI"));
+        owner->mask = std::make_shared<classification::OZMASKE>(std::string_view("PPPPI"));
         owner->pa->_XFUST = 19;
         report._XIRID = 6;
     }
