@@ -12,7 +12,6 @@
 #include "app/tables/oopendbf.h"
 #include "fuzz/fuzzsupport.h"
 #include "tender/gaeb90/gaeb90in.h"
-#include "tender/legacy/gaebin.h"
 
 using namespace tamo;
 using namespace tamo::tender::legacy;

@@ -67,6 +67,12 @@ bool LOADLINESTABLE(const std::string& file, const std::string& folder, const st
     return true;
 }
 
+std::vector<std::string> legacyWorkLines(app::OXDBSERVER& work) {
+    std::vector<std::string> lines;
+    for (work.goTop(); !work.eof(); work.skip()) lines.push_back(work.getString("SATZ"));
+    return lines;
+}
+
 // ---- record kinds
 
 std::string GETGAEBSA(std::string_view line) { return GETKXGAEBSA(line); }

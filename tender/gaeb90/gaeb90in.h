@@ -48,6 +48,9 @@ inline constexpr int kGaebLineWidth = 80;
                                   const std::string& tableName, const dbf::FieldDef& field, cp::CodePage tablePage,
                                   cp::CodePage filePage, app::OXDBSERVERPTR& table);
 
+// The lines of the work table from its first record.
+std::vector<std::string> legacyWorkLines(app::OXDBSERVER& work);
+
 // ---- record kinds
 
 // The kind of a line (columns 1-2) and of a list entry (columns 11-12).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"

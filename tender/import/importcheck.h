@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ui/mbox.h"
+#include "app/values/windowhandle.h"
 #include "common/value.h"
 
 namespace tamo::tender::filters {

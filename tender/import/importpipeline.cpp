@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 

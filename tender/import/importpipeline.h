@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/storage/tableset.h"
-#include "app/ui/mbox.h"
+#include "app/values/windowhandle.h"
 #include "tender/import/importcheck.h"
 
 namespace tamo::tender::filters {

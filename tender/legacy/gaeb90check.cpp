@@ -1,6 +1,7 @@
 #include "tender/legacy/gaeb90check.h"
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/ui/progresswin.h"
 #include "platform/gui/messagebox.h"
 #include "tender/gaeb90/gaeb90in.h"

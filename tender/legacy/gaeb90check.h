@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/tables/oopendbf.h"
-#include "app/ui/mbox.h"
+#include "app/values/windowhandle.h"
 
 namespace tamo::tender::legacy {
 

@@ -430,12 +430,6 @@ bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, 
     return loaded;
 }
 
-std::vector<std::string> legacyWorkLines(app::OXDBSERVER& work) {
-    std::vector<std::string> lines;
-    for (work.goTop(); !work.eof(); work.skip()) lines.push_back(work.getString("SATZ"));
-    return lines;
-}
-
 bool openLegacyTable(const std::string& table, const std::string& index, const std::string& key,
                      app::OXDBSERVERPTR& out) {
     if (!app::OOPEN_DBF(table, "", false, out) || !out) return false;

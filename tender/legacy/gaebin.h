@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/tables/oopendbf.h"
-#include "app/ui/mbox.h"
+#include "app/values/windowhandle.h"
 #include "common/value.h"
 #include "tender/legacy/lvtables.h"
 
@@ -67,9 +67,6 @@ private:
 [[nodiscard]] bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, bool oem,
                                           const LegacyWorkFolder& folder, app::OXDBSERVERPTR& work,
                                           std::initializer_list<app::OXDBSERVERPTR*> tables);
-// The lines of the work table from its first record.
-std::vector<std::string> legacyWorkLines(app::OXDBSERVER& work);
-
 // Replaces the whole content of the open table by the rows in one safe
 // rebuild (code page kept); `complete` may add to each freshly written
 // record. The table is closed afterwards and its index, when given, built

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/ui/progresswin.h"
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
