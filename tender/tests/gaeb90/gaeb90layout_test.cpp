@@ -1,7 +1,7 @@
 // Every field of every record type the readers take, read from its own
-// columns: each line carries its neighbours' columns filled too, so a field
-// read one column early or late, untrimmed, or from another record's place
-// shows in the result.
+// columns: each line carries its neighbours' columns filled too and numbers
+// begin with a digit other than 0, so a field read one column early or late,
+// untrimmed, or from another record's place shows in the result.
 #include "tender/gaeb90/gaeb90layout.h"
 
 #include <gtest/gtest.h>
@@ -143,23 +143,23 @@ TEST(Gaeb90Layout, EveryFieldOfEveryRecordFromItsColumns) {
          },
          {"010200101", "N", "E", "L", "0010", "-", "00000012500", "Stck", "1", "0312345678901234X", "abc"}},
         {"22",
-         RecordLine("22").at(3, "01020010 9").at(13, "000000125088").at(25, "0000000123457"),
+         RecordLine("22").at(3, "01020010 9").at(13, "100000125088").at(25, "1000000123457"),
          [](const std::string& l) {
              std::string oz;
              double price = 0, total = 0;
              (void)GETKXGAEBSA22(l, oz, price, total);
              return Fields{oz, number(price), number(total)};
          },
-         {"01020010 ", "12.5", "123.45"}},
+         {"01020010 ", "10000012.5", "1000000123.45"}},
         {"23",
-         RecordLine("23").at(3, "01020010 9").at(13, "000000125088").at(25, "0000000123457").at(48, "915000003"),
+         RecordLine("23").at(3, "01020010 9").at(13, "100000125088").at(25, "1000000123457").at(48, "915000003"),
          [](const std::string& l) {
              std::string oz;
              double price = 0, total = 0, factor = 0;
              (void)GETKXGAEBSA23(l, oz, price, total, factor);
              return Fields{oz, number(price), number(total), number(factor)};
          },
-         {"01020010 ", "12.5", "123.45", "1.5"}},
+         {"01020010 ", "10000012.5", "1000000123.45", "1.5"}},
         {"24",
          RecordLine("24").at(3, "07-00000003000St  YZ1ZVEH 0101001    YQ"),
          [](const std::string& l) {
@@ -185,36 +185,36 @@ TEST(Gaeb90Layout, EveryFieldOfEveryRecordFromItsColumns) {
          },
          {"041", text55}},
         {"30",
-         RecordLine("30").at(3, "0000122500").at(13, "0000010050000002007500000300010000040099").at(53, "9"),
+         RecordLine("30").at(3, "1000122500").at(13, "1000010050200002007530000300014000040099").at(53, "9"),
          [](const std::string& l) {
              long hours = 0, minutes = 0;
              double a = 0, b = 0, c = 0, d = 0;
              (void)GETKXGAEBSA30(l, hours, minutes, a, b, c, d);
              return Fields{std::to_string(hours), std::to_string(minutes), number(a), number(b), number(c), number(d)};
          },
-         {"12", "15", "100.5", "200.75", "300.01", "400.99"}},
+         {"100012", "15", "10000100.5", "20000200.75", "30000300.01", "40000400.99"}},
         {"32",
-         RecordLine("32").at(3, "0102     9").at(13, "000000100001").at(25, "2000000").at(32, "-0000000005509"),
+         RecordLine("32").at(3, "0102     9").at(13, "100000100001").at(25, "2000000").at(32, "-1000000005509"),
          [](const std::string& l) {
              std::string oz;
              double total = 0, factor = 0, amount = 0;
              (void)GETKXGAEBSA32(l, oz, total, factor, amount);
              return Fields{oz, number(total), number(factor), number(amount)};
          },
-         {"0102     ", "1000.01", "2", "-5.5"}},
+         {"0102     ", "1000001000.01", "2", "-1000000005.5"}},
         {"99",
          RecordLine("99")
-             .at(3, "001234567899")
+             .at(3, "101234567899")
              .at(15, "0500000")
              .at(22, "0019")
              .at(26, "777777777777")
-             .at(38, "-0000000010009"),
+             .at(38, "-1000000010009"),
          [](const std::string& l) {
              double net = 0, factor = 0, amount = 0;
              (void)GETKXGAEBSA99(l, net, factor, amount);
              return Fields{number(net), number(factor), number(amount)};
          },
-         {"12345678.99", "0.5", "-10"}},
+         {"1012345678.99", "0.5", "-1000000010"}},
         {"T1",
          RecordLine("T1").at(3, text72).at(75, "000001"),
          [](const std::string& l) {
@@ -232,13 +232,13 @@ TEST(Gaeb90Layout, EveryFieldOfEveryRecordFromItsColumns) {
          },
          {"123"}},
         {"72 cost",
-         RecordLine("72").at(3, "000100000123459"),
+         RecordLine("72").at(3, "000110000123459"),
          [](const std::string& l) {
              double amount = 0;
              (void)GETKXKXXGAEBSA72KOSTEN(l, amount);
              return Fields{std::to_string(GETKXKXXGAEBSA72KIND(l)), number(amount)};
          },
-         {"1", "123.45"}},
+         {"1", "10000123.45"}},
         {"72 code",
          RecordLine("72").at(3, "0005" + code30 + "Z"),
          [](const std::string& l) {
@@ -249,13 +249,13 @@ TEST(Gaeb90Layout, EveryFieldOfEveryRecordFromItsColumns) {
          },
          {"5", code30, code30}},
         {"72 time",
-         RecordLine("72").at(3, "00060000035000").at(17, "9"),
+         RecordLine("72").at(3, "00061000035000").at(17, "9"),
          [](const std::string& l) {
              long hours = 0, minutes = 0;
              (void)GETKXKXXGAEBSA72STUNDEN(l, hours, minutes);
              return Fields{std::to_string(GETKXKXXGAEBSA72KIND(l)), std::to_string(hours), std::to_string(minutes)};
          },
-         {"6", "3", "30"}},
+         {"6", "100003", "30"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GETKXGAEBSA(c.line), std::string(c.record).substr(0, 2)) << c.record;
