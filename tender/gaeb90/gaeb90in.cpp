@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/ui/progresswin.h"
 #include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -399,11 +398,11 @@ GaebOpening READGAEBOPENING(app::OXDBSERVER& table, std::string_view expectedPha
 
 std::vector<std::string> GAEBPASSEDOVERKINDS(app::OXDBSERVER& table, const std::vector<std::string>& fullList,
                                              const std::vector<std::string>& acceptedList,
-                                             app::CALLPROGRESWIN* progress) {
+                                             const std::function<void()>& eachRecord) {
     std::vector<std::string> passedOver;
     const std::uint32_t last = table.lastRec();
     for (; !table.eof(); table.skip()) {
-        if (progress) (void)app::DBFLOOPINCREASE(*progress, table, 0, 100);
+        if (eachRecord) eachRecord();
         const std::string k = GETGAEBSA(table.getString("SATZ"));
         if (hasKind(acceptedList, k)) continue;
         // An empty last line is the file's final line break.

@@ -11,6 +11,7 @@
 // and amounts are read through the column helper and the amount reader of
 // the GAEB 90 records (tender/gaeb90/gaeb90records.h), the same ones the
 // modern import reads with.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,6 @@
 #include "app/tables/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
-
-namespace tamo::app {
-class CALLPROGRESWIN;
-}
 
 namespace tamo::tender::legacy {
 
@@ -138,9 +135,10 @@ GaebOpening READGAEBOPENING(app::OXDBSERVER& table, std::string_view expectedPha
 // The kinds from the table's record on that the import passes over, each
 // once, as the full list names them ("Ungültige Zeilenart: <kind>" for a
 // kind it does not know); an empty last line is the file's final line break.
-// The table is left at its end; `progress`, when given, follows the loop.
+// The table is left at its end; `eachRecord`, when given, is called for
+// every record before it is looked at (a progress window follows the loop).
 std::vector<std::string> GAEBPASSEDOVERKINDS(app::OXDBSERVER& table, const std::vector<std::string>& fullList,
                                              const std::vector<std::string>& acceptedList,
-                                             app::CALLPROGRESWIN* progress = nullptr);
+                                             const std::function<void()>& eachRecord = {});
 
 }  // namespace tamo::tender::legacy

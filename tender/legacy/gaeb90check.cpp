@@ -58,7 +58,8 @@ bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::strin
     progress.show();
     progress.MESSAGE("");
     if (!gaebOpeningTaken(owner, table, expectedPhase, mask, rules1990)) return false;
-    const std::vector<std::string> passedOver = GAEBPASSEDOVERKINDS(table, fullList, acceptedList, &progress);
+    const std::vector<std::string> passedOver = GAEBPASSEDOVERKINDS(
+        table, fullList, acceptedList, [&] { (void)app::DBFLOOPINCREASE(progress, table, 0, 100); });
     progress.PERCENT(100);
     progress.hide();
     if (passedOver.empty()) return true;
