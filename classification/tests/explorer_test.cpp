@@ -19,7 +19,7 @@
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/itemeditor.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

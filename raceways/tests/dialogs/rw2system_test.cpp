@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/values/exchangefile.h"
-#include "objects/slcontrols.h"
+#include "objects/dialogs/slcontrols.h"
 #include "objects/uda.h"
 #include "raceways/dialogs/rw2system.h"
 #include "raceways/racewaydialogs.h"
