@@ -19,9 +19,9 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/dialogs/rwpartdialogs.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 

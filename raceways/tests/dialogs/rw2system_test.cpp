@@ -8,7 +8,7 @@
 #include "objects/dialogs/slcontrols.h"
 #include "objects/uda.h"
 #include "raceways/dialogs/rw2system.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 

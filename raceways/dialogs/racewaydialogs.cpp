@@ -1,4 +1,4 @@
-#include "raceways/racewaydialogs.h"
+#include "raceways/dialogs/racewaydialogs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,13 +17,11 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 
 namespace {
-
-RacewayDefaults gBuiltInRacewayDefaults;
-RacewayDefaults* gRacewayDefaults = &gBuiltInRacewayDefaults;
 
 std::string racewayDefaultText(const std::string& key, const std::string& def) {
     const Value v = racewayDefaults().GETDEFAULT(key, Value(def));
@@ -38,21 +36,6 @@ int racewayDefaultInt(const std::string& key) {
 }
 
 }  // namespace
-
-Value RacewayDefaults::GETDEFAULT(const std::string& key, const Value& def) {
-    app::OYSETUP* setup = app::appObject();
-    if (!setup || !setup->_XODEFAULTS) return def;
-    return setup->_XODEFAULTS->GETDEFAULT(key, def);
-}
-
-bool RacewayDefaults::SETDEFAULT(const std::string& key, const Value& value) {
-    app::OYSETUP* setup = app::appObject();
-    if (!setup || !setup->_XODEFAULTS) return false;
-    return setup->_XODEFAULTS->SETDEFAULT(key, value);
-}
-
-RacewayDefaults& racewayDefaults() { return *gRacewayDefaults; }
-void setRacewayDefaults(RacewayDefaults* store) { gRacewayDefaults = store ? store : &gBuiltInRacewayDefaults; }
 
 std::string racewayHalfWidth(double width, int decimals) {
     // Route widths (metres) with the decimals of the CAD side's fields; a value

@@ -17,17 +17,6 @@ class OXIDATAIPC;
 
 namespace tamo::raceways {
 
-// The per-project defaults store the installation-line dialog keeps its
-// choices in; the built-in one is the application's.
-class RacewayDefaults {
-public:
-    virtual ~RacewayDefaults() = default;
-    virtual Value GETDEFAULT(const std::string& key, const Value& def);
-    virtual bool SETDEFAULT(const std::string& key, const Value& value);
-};
-RacewayDefaults& racewayDefaults();
-void setRacewayDefaults(RacewayDefaults* store);  // nullptr: the built-in one
-
 // Half a catalogue width as the CAD side gets it: rounded to the decimals,
 // never cut ("0.10000", "150.00000").
 std::string racewayHalfWidth(double width, int decimals);
