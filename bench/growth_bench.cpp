@@ -449,7 +449,7 @@ void BM_CableTakeOffTerms(benchmark::State& state) {
         {
             const std::string w = work.string();
             tender::KXPROJEKTANGABEN pa(w + "/KXSET.DBF");
-            tender::OZMASKE mask(pa._XCOZMASKE);
+            classification::OZMASKE mask(pa._XCOZMASKE);
             tender::LV lv(w + "/3__KXLVPOS.DBF", w + "/3__KXLVPOS.NTX", mask, pa, true);
             tender::MASSEN records(w + "/3__KXMA.DBF", w, 3);
             state.ResumeTiming();

@@ -174,7 +174,7 @@ std::string zeptFile(int n) {
 
 // The same offer as an update: each position's main block under its OZ in
 // the project's mask, with one sub-position.
-std::string zeptUpdateFile(int n, const tender::OZMASKE& mask) {
+std::string zeptUpdateFile(int n, const classification::OZMASKE& mask) {
     return zeptOffer(n, [&mask](int p, const std::string& title) {
         char number[16];
         std::snprintf(number, sizeof number, "%04d", zeptNumber(p));
@@ -384,7 +384,7 @@ void BM_ZeptReimport(benchmark::State& state) {
     answering({});
     if (!answered(state, tender::filters::IMPORTVTZEPT(0, file, true) == 0)) return;
     const tender::KXPROJEKTANGABEN pa((sfs::path(project) / tender::GETKXSET()).string());
-    const tender::OZMASKE mask(common::trimSpaces(pa._XCOZMASKE));
+    const classification::OZMASKE mask(common::trimSpaces(pa._XCOZMASKE));
     if (!fs::writeFileAtomic(file, zeptUpdateFile(n, mask), false)) {
         state.SkipWithError("cannot write the update");
         return;
@@ -1135,7 +1135,7 @@ BENCHMARK(BM_GaebExtendedDialogImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(b
 // An offer of phase 84 that prices every position of the revision filled by
 // fillRevision (mask 1122PPPPI), with a total per title and the end record.
 std::string gaeb84Offer(int n, bool legacy) {
-    const tender::OZMASKE mask("1122PPPPI");
+    const classification::OZMASKE mask("1122PPPPI");
     long c = 1;
     std::string out = tender::KXGAEBSA00(c, "84", "L", "1122PPPPI", "90") + "\r\n";
     if (!legacy) out += tender::KXGAEBSA08(c, "EUR", "EUR") + "\r\n";

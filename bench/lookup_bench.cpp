@@ -84,7 +84,7 @@ void BM_TitlesAdded(benchmark::State& state) {
     gui::test::setActive(true);
     const std::string table = (kFolder / ("titles" + std::to_string(n) + ".DBF")).string();
     if (!tender::CHECKKXLVTITEL(table)) return state.SkipWithError("table not created");
-    tender::OZMASKE mask{std::string_view("11222PPPI")};
+    classification::OZMASKE mask{std::string_view("11222PPPI")};
     std::vector<tender::TITEL> all;
     for (int i = 0; i < n; ++i) {
         char oz[16];

@@ -64,7 +64,7 @@ struct BgTables {
         if (uvdata) uvdata->DESTROY();
         if (symbols) symbols->DESTROY();
     }
-    const tender::OZMASKE& mask() const { return *system->_XOOZMASK; }
+    const classification::OZMASKE& mask() const { return *system->_XOOZMASK; }
     std::string toIntern(const std::string& boardOz, const std::string& relative) const {
         std::string ext = mask().TITELOZINTERN2EXTERN(boardOz);
         if (!common::trimSpaces(relative).empty()) ext += "." + relative;

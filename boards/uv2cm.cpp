@@ -53,7 +53,7 @@ const char* actionText(int code) {
 
 // The internal OZ of `prefix` followed by the dotted parts of `rest`, each on
 // the next level of the mask.
-std::string appendDottedParts(const tender::OZMASKE& mask, const std::string& prefix, const std::string& rest) {
+std::string appendDottedParts(const classification::OZMASKE& mask, const std::string& prefix, const std::string& rest) {
     std::string out = prefix;
     int level = mask.THISTITELSTUFIG(prefix);
     std::size_t at = 0;
@@ -144,7 +144,7 @@ void UV2CM::DESTROY() {
     symbols_.reset();
 }
 
-const tender::OZMASKE* UV2CM::cablingMask() const { return system_ ? system_->_XOOZMASK.get() : nullptr; }
+const classification::OZMASKE* UV2CM::cablingMask() const { return system_ ? system_->_XOOZMASK.get() : nullptr; }
 
 std::string UV2CM::detailPrefix() const {
     const auto* mask = boardSystem_ ? boardSystem_->_XOOZMASK.get() : nullptr;

@@ -22,9 +22,9 @@ class _OXBASEDIALOG;
 namespace tamo::cables {
 class OXCM;
 }
-namespace tamo::tender {
+namespace tamo::classification {
 class OZMASKE;
-}
+}  // namespace tamo::classification
 
 namespace tamo::boards {
 
@@ -85,7 +85,7 @@ public:
 
     const classification::OYOSYSTEMPTR& cablingSystem() const { return system_; }
     const std::shared_ptr<classification::OYOBS>& cablingStructure() const { return obs_; }
-    const tender::OZMASKE* cablingMask() const;
+    const classification::OZMASKE* cablingMask() const;
 
     std::int16_t _XSIRC = 0;
     std::vector<UV2CMRECPTR> _XARECS;

@@ -44,7 +44,7 @@ std::string circuitRecordText(const app::OXDBSERVER& table, const std::string& c
     return table.path() + ": " + common::trimSpaces(circuitOz);
 }
 
-UVDATA::UVDATA(const tender::OZMASKE* mask, OXVDATA* symbolData, std::string mode, std::string symbolFolder,
+UVDATA::UVDATA(const classification::OZMASKE* mask, OXVDATA* symbolData, std::string mode, std::string symbolFolder,
                const std::string& folder)
     : mask_(mask), symbols_(symbolData), mode_(std::move(mode)), folder_(std::move(symbolFolder)) {
     if (!OPENDBS(folder.empty() ? app::currentProjectDirectory() : folder)) _XSIRC = -1;

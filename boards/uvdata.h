@@ -14,9 +14,10 @@
 #include "classification/oyobs.h"
 #include "data/dbstruct.h"
 
-namespace tamo::tender {
+namespace tamo::classification {
 class OZMASKE;
-}
+}  // namespace tamo::classification
+
 namespace tamo::gui {
 class ListView;
 struct ListViewItem;
@@ -55,14 +56,14 @@ public:
     static constexpr int KIMAGEEINSP = 1, KIMAGESS1 = 2, KIMAGESS1SS2 = 3, KIMAGEERROR = 4, KIMAGEPAGE = 5;
 
     // Folder empty: the current project directory.
-    UVDATA(const tender::OZMASKE* mask, OXVDATA* symbolData, std::string mode, std::string symbolFolder,
+    UVDATA(const classification::OZMASKE* mask, OXVDATA* symbolData, std::string mode, std::string symbolFolder,
            const std::string& folder = {});
     ~UVDATA() override;
 
     bool OPENDBS(const std::string& folder);
     void DESTROY();
     app::OXDBSERVER* _XODB() const { return db_.get(); }
-    const tender::OZMASKE* OOZMASK() const { return mask_; }
+    const classification::OZMASKE* OOZMASK() const { return mask_; }
     const std::string& CLIB() const { return mode_; }
     const std::string& CLIBPATH() const { return folder_; }
 
@@ -111,7 +112,7 @@ private:
     bool belongsTo(const std::string& paddedStructOz) const;
     std::string field(const char* name) const;
 
-    const tender::OZMASKE* mask_;
+    const classification::OZMASKE* mask_;
     OXVDATA* symbols_;
     std::string mode_, folder_;
     app::OXDBSERVERPTR db_;

@@ -436,7 +436,7 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
     zoneProp_ = appData("ZONE_PROP");
     listType_ = num::val(appData("OXCM_LISTTYPE")) == 1.0 ? 1 : 0;
     splitUv_ = num::val(appData("DIAG_SPLITUV")) > 0.0;
-    const tender::OZMASKE* mask = obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
+    const classification::OZMASKE* mask = obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
     bool warned = false;
 
     for (int i = 1; i <= obs->IHOWMANY(); ++i) {

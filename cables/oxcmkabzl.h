@@ -18,8 +18,11 @@
 namespace tamo::app {
 class OXDBSERVER;
 }
-namespace tamo::tender {
+namespace tamo::classification {
 class OZMASKE;
+}  // namespace tamo::classification
+
+namespace tamo::tender {
 class LV;
 }  // namespace tamo::tender
 namespace tamo::objects {
@@ -75,8 +78,8 @@ public:
     virtual ~KABZLRUN() = default;
 
     struct Args {
-        const tender::OZMASKE* mask = nullptr;  // link mode
-        tender::LV* lv = nullptr;               // link mode
+        const classification::OZMASKE* mask = nullptr;  // link mode
+        tender::LV* lv = nullptr;                       // link mode
         bool linkMode = false;
         bool sectionSplit = false;
         bool complete = true;

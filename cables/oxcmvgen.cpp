@@ -45,7 +45,7 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
     const std::string reserve = vgenLinks().reserveText ? vgenLinks().reserveText() : std::string();
     const auto& obs = cm_._XOOBS();
     if (!obs) return true;
-    const tender::OZMASKE* mask = obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
+    const classification::OZMASKE* mask = obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
     if (!mask) return true;
     const auto in = cm_._XODWGS ? cm_._XODWGS : std::make_shared<drawings::OXDWGS>();
     std::vector<classification::OYOBPTR> emptyLines;

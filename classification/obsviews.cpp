@@ -21,9 +21,7 @@ namespace {
 
 constexpr int kCharWidth = 6;
 
-const tender::OZMASKE* maskOf(const OYOBS& tree) {
-    return tree._XOOSYSTEM ? tree._XOOSYSTEM->_XOOZMASK.get() : nullptr;
-}
+const OZMASKE* maskOf(const OYOBS& tree) { return tree._XOOSYSTEM ? tree._XOOSYSTEM->_XOOZMASK.get() : nullptr; }
 
 int levelOf(const OYOBS& tree, std::string_view oz) {
     const auto* m = maskOf(tree);

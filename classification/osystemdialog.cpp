@@ -26,7 +26,7 @@ namespace {
 
 constexpr unsigned kAsk = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
 
-const tender::OZMASKE& explorerMask(const OYOBS& tree) {
+const OZMASKE& explorerMask(const OYOBS& tree) {
     if (!tree._XOOSYSTEM || !tree._XOOSYSTEM->_XOOZMASK) throw Error("OSYSTEMDIALOG: the tree has no ordering system");
     return *tree._XOOSYSTEM->_XOOZMASK;
 }

@@ -134,7 +134,7 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
     }
 }
 
-const tender::OZMASKE* OYOBS::mask() const { return _XOOSYSTEM ? _XOOSYSTEM->_XOOZMASK.get() : nullptr; }
+const OZMASKE* OYOBS::mask() const { return _XOOSYSTEM ? _XOOSYSTEM->_XOOZMASK.get() : nullptr; }
 
 std::string OYOBS::systemOz() const { return _XOOSYSTEM ? _XOOSYSTEM->_XCOZ : std::string(); }
 

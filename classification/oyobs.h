@@ -158,7 +158,7 @@ public:
     std::shared_ptr<objects::OXIOBJECT> _XODATAOBJECT;
 
 private:
-    const tender::OZMASKE* mask() const;
+    const OZMASKE* mask() const;
     std::string systemOz() const;
     int levelOf(std::string_view itemOz) const;
     // True when a record of the table belongs to the loaded scope.

@@ -11,7 +11,7 @@ namespace tamo::classification {
 
 namespace {
 
-const tender::OZMASKE* literalsMaskOf(const OYOBS& tree) {
+const OZMASKE* literalsMaskOf(const OYOBS& tree) {
     return tree._XOOSYSTEM ? tree._XOOSYSTEM->_XOOZMASK.get() : nullptr;
 }
 

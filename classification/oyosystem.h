@@ -25,7 +25,7 @@ class OYOBDEFMACROS;
 
 // The mask of an ordering system: levels "1".."9" and "10", no position or
 // index part; the analysis never fails.
-class OYOSYSTEMOZMASK : public tender::OZMASKE {
+class OYOSYSTEMOZMASK : public OZMASKE {
 public:
     explicit OYOSYSTEMOZMASK(std::string_view maskText);
     bool ANALYZEOZMASKE() override;

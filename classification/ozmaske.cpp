@@ -12,7 +12,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 
-namespace tamo::tender {
+namespace tamo::classification {
 
 namespace {
 
@@ -501,4 +501,4 @@ std::string OZMASKREFUSAL(const std::string& mask, const std::string& projectMas
     return text;
 }
 
-}  // namespace tamo::tender
+}  // namespace tamo::classification

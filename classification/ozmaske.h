@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-// Still in namespace tender: headers of tender, objects, symbols, cables, boards and
-// results forward-declare it there.
-namespace tamo::tender {
+namespace tamo::classification {
 
 // The program-wide lead-zero switch of the dotted OZ forms ("KX.INI"
 // [Format] "OZLead0"): read once on first use unless the start routine set it.
@@ -136,4 +134,4 @@ private:
 // closing full stop.
 std::string OZMASKREFUSAL(const std::string& mask, const std::string& projectMask = std::string());
 
-}  // namespace tamo::tender
+}  // namespace tamo::classification

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string maskText = digitsOf(levels[0], '1') + digitsOf(levels[1], '2') + digitsOf(levels[2], '3') +
                            digitsOf(maxPos, 'P') + "I";
     if (!orxDefinedMask(maskText)) maskText = "1122PPPPI";
-    OZMASKE mask(maskText);
+    tamo::classification::OZMASKE mask(maskText);
     if (mask._XSIRC != 0) return 0;
 
     ORXLOGFILE log(file);

@@ -19,8 +19,11 @@ namespace tamo::gui {
 class ListView;
 struct ListViewItem;
 }  // namespace tamo::gui
-namespace tamo::tender {
+namespace tamo::classification {
 class OZMASKE;
+}  // namespace tamo::classification
+
+namespace tamo::tender {
 class LV;
 }  // namespace tamo::tender
 
@@ -31,7 +34,7 @@ namespace tamo::results {
 class KABLINKPOSSOURCE {
 public:
     virtual ~KABLINKPOSSOURCE() = default;
-    virtual const tender::OZMASKE* OOZMASKE() const = 0;
+    virtual const classification::OZMASKE* OOZMASKE() const = 0;
     virtual tender::LV* OLV() const = 0;
 };
 

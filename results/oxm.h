@@ -22,6 +22,7 @@ namespace tamo::boards {
 class STKLTABLE;
 }
 namespace tamo::classification {
+class OZMASKE;
 class OYOBS;
 class OYOB;
 }  // namespace tamo::classification
@@ -29,7 +30,6 @@ namespace tamo::cables {
 class OXVGRECS;
 }
 namespace tamo::tender {
-class OZMASKE;
 class LV;
 class MASSEN;
 }  // namespace tamo::tender
@@ -215,13 +215,13 @@ public:
     bool CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& progress = {});
     // The transfers: each appends quantity records for positions the
     // position table has and lists what it could not link.
-    bool INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv, tender::MASSEN& records,
-                   app::OXDBSERVER& entities, int drawingNo);
+    bool INFILE2QS(const drawings::OXDWG& entry, const classification::OZMASKE& mask, tender::LV& lv,
+                   tender::MASSEN& records, app::OXDBSERVER& entities, int drawingNo);
     bool VSDATA2QS(OXVIRTUALDB& table, tender::LV& lv, tender::MASSEN& records, const OXMVSLINKS& links,
-                   const tender::OZMASKE& mask);
+                   const classification::OZMASKE& mask);
     bool MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const std::string& groupOz,
                     classification::OYOBS& terms, tender::LV& lv, tender::MASSEN& records, const OXMVERTLINKS& links,
-                    const tender::OZMASKE& mask);
+                    const classification::OZMASKE& mask);
     bool CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, classification::OYOBS& terms);
     // Whole multiples of the quotient in the quantity (at least one) times
     // the link's quantity; a quotient of exactly 1 keeps fractions.

@@ -45,7 +45,7 @@ std::string edlDescrOf(const classification::OYOBS* tree, const std::string& oz)
     return item ? item->_XCDESCR : std::string();
 }
 
-const tender::OZMASKE* edlMaskOf(const classification::OYOBS* tree) {
+const classification::OZMASKE* edlMaskOf(const classification::OYOBS* tree) {
     return tree && tree->_XOOSYSTEM ? tree->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
 }
 
@@ -80,9 +80,9 @@ bool OXM::EXPORTEDL(const Progress& progress, const std::string& file, std::uint
 bool OXM::INFILE2EDL(const drawings::OXDWG& entry, std::string& lines, const OXEIBSPECS& specs) {
     objects::OXIDOCMANAGER* dm = objects::docManager();
     classification::OYOBS* building = dm ? dm->GETESOBS(true) : nullptr;
-    const tender::OZMASKE* buildingMask = edlMaskOf(building);
+    const classification::OZMASKE* buildingMask = edlMaskOf(building);
     const classification::OYOBS* products = specs._XOEIBOBS.get();
-    const tender::OZMASKE* productMask = edlMaskOf(products);
+    const classification::OZMASKE* productMask = edlMaskOf(products);
 
     std::unique_ptr<objects::OXIDOC> own;
     objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);

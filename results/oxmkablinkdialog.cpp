@@ -46,7 +46,7 @@ OXMKABLINKDIALOG::OXMKABLINKDIALOG(QWidget* owner, bool calledByCad) : OXMKABLIN
         _XSIRC = -1;
         return;
     }
-    mask_ = std::make_shared<tender::OZMASKE>(opa_->_XCOZMASKE);
+    mask_ = std::make_shared<classification::OZMASKE>(opa_->_XCOZMASKE);
     if (mask_->_XSIRC == -1) {
         _XSIRC = -1;
         return;

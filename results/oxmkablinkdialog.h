@@ -34,7 +34,7 @@ public:
     ~OXMKABLINKDIALOG() override;
 
     const std::shared_ptr<tender::KXPROJEKTANGABEN>& OPA() const { return opa_; }
-    const tender::OZMASKE* OOZMASKE() const override { return mask_.get(); }
+    const classification::OZMASKE* OOZMASKE() const override { return mask_.get(); }
     std::shared_ptr<tender::LVTITEL> OTITEL() const { return tables_ ? tables_->titles() : nullptr; }
     tender::LV* OLV() const override { return tables_ ? tables_->positions().get() : nullptr; }
     OXMKABELLINKS* links() const { return links_.get(); }
@@ -61,7 +61,7 @@ private:
     void rebuildRow(int row);
 
     std::shared_ptr<tender::KXPROJEKTANGABEN> opa_;
-    std::shared_ptr<tender::OZMASKE> mask_;
+    std::shared_ptr<classification::OZMASKE> mask_;
     std::optional<tender::RevisionTables> tables_;
     std::shared_ptr<OXMKABELLINKS> links_;
     std::vector<int> selected_;

@@ -30,12 +30,12 @@ namespace {}  // namespace
 bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
                 bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress, bool sameEnds) {
     std::shared_ptr<tender::KXPROJEKTANGABEN> pa;
-    std::unique_ptr<tender::OZMASKE> mask;
+    std::unique_ptr<classification::OZMASKE> mask;
     std::optional<tender::RevisionTables> tables;
     if (positions) {
         pa = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
         if (!pa) return false;
-        mask = std::make_unique<tender::OZMASKE>(pa->_XCOZMASKE);
+        mask = std::make_unique<classification::OZMASKE>(pa->_XCOZMASKE);
         if (mask->_XSIRC == -1) return false;
         tables.emplace(app::currentProjectDirectory(), common::currentRevisionNumber(), *mask, *pa,
                        tender::RevisionPositionsMode{.outputMode = true});

@@ -63,7 +63,7 @@ bool MATLINKBASE::OPENBASE(QWidget* owner) {
     // settings live in "PROJECT.DBF".
     opa_ = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
     if (!opa_) return false;
-    mask_ = std::make_shared<tender::OZMASKE>(opa_->_XCOZMASKE);
+    mask_ = std::make_shared<classification::OZMASKE>(opa_->_XCOZMASKE);
     if (mask_->_XSIRC == -1) return false;
     // The position table is held exclusively while the dialog is open.
     tables_.emplace(app::currentProjectDirectory(), common::currentRevisionNumber(), *mask_, *opa_,

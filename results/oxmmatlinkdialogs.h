@@ -31,7 +31,7 @@ struct MATLINKPOSITION {
 class MATLINKBASE : public KABLINKPOSSOURCE {
 public:
     const std::shared_ptr<tender::KXPROJEKTANGABEN>& OPA() const { return opa_; }
-    const tender::OZMASKE* OOZMASKE() const override { return mask_.get(); }
+    const classification::OZMASKE* OOZMASKE() const override { return mask_.get(); }
     std::shared_ptr<tender::LVTITEL> OTITEL() const { return tables_ ? tables_->titles() : nullptr; }
     tender::LV* OLV() const override { return tables_ ? tables_->positions().get() : nullptr; }
 
@@ -43,7 +43,7 @@ protected:
     std::optional<MATLINKPOSITION> PICK(QWidget* owner, const MATLINKPOSITION& preset);
 
     std::shared_ptr<tender::KXPROJEKTANGABEN> opa_;
-    std::shared_ptr<tender::OZMASKE> mask_;
+    std::shared_ptr<classification::OZMASKE> mask_;
     std::optional<tender::RevisionTables> tables_;
     MATLINKPOSITION last_;
 };

@@ -108,8 +108,8 @@ std::shared_ptr<Error> qsMaterialError(const std::string& descr, const std::stri
 
 // ---- symbols through their materials
 
-bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv, tender::MASSEN& records,
-                    app::OXDBSERVER& entities, int drawingNo) {
+bool OXM::INFILE2QS(const drawings::OXDWG& entry, const classification::OZMASKE& mask, tender::LV& lv,
+                    tender::MASSEN& records, app::OXDBSERVER& entities, int drawingNo) {
     std::unique_ptr<objects::OXIDOC> own;
     objects::OXIDOCMANAGER* dm = objects::docManager();
     objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);
@@ -120,7 +120,7 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
     std::shared_ptr<objects::OXIOBJECTSETTINGS> settings;
     classification::OYOBS* buildingTree = nullptr;
     bool buildingLoaded = false;
-    tender::OZMASKE parser(mask);
+    classification::OZMASKE parser(mask);
     auto& db = *doc->_XODB;
     const int oldOrder = db.order();
     db.setOrder(0);
@@ -198,7 +198,7 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
 // ---- laying systems and quantity files
 
 bool OXM::VSDATA2QS(OXVIRTUALDB& table, tender::LV& lv, tender::MASSEN& records, const OXMVSLINKS& links,
-                    const tender::OZMASKE& mask) {
+                    const classification::OZMASKE& mask) {
     for (table.GOTOP(); !table.EOF_(); table.SKIP()) {
         const double menge = table.GETNUM("MENGE");
         if (menge == 0) continue;
@@ -244,7 +244,7 @@ double OXM::QUOTIENTRULE(double menge, double quotient, double quantity) {
 
 bool OXM::MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const std::string& groupOz,
                      classification::OYOBS& terms, tender::LV& lv, tender::MASSEN& records, const OXMVERTLINKS& links,
-                     const tender::OZMASKE& mask) {
+                     const classification::OZMASKE& mask) {
     const auto group = groups.SEEKOB(groupOz);
     if (!group) return false;
     const std::string parent = terms._XOOSYSTEM ? terms._XOOSYSTEM->_XCUVOZ : std::string();
@@ -279,7 +279,7 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
     _XAKABELERRORS.clear();
     auto pa = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
     if (!pa) return false;
-    tender::OZMASKE mask(pa->_XCOZMASKE);
+    classification::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC == -1) return false;
     OXMKABELLINKS links({}, nullptr, true);
     app::OXDBSERVERPTR exp;
@@ -297,7 +297,7 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
         auto sys = systems.GETOSYSTEMBYINDEX(s);
         if (!sys) continue;
         classification::OYOBS structure(app::projectFile("CMSTRUCT.DBF"), sys);
-        tender::OZMASKE systemMask(sys->_XCOZMASK);
+        classification::OZMASKE systemMask(sys->_XCOZMASK);
         std::string board;
         for (const auto& item : structure._XAOBLIST) {
             if (!item) continue;
@@ -373,7 +373,7 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
         return false;
     auto pa = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
     if (!pa) return false;
-    tender::OZMASKE mask(pa->_XCOZMASKE);
+    classification::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return false;
 
     using tender::RevisionTable;

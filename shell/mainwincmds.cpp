@@ -416,7 +416,7 @@ bool LVBROWSEREVENT() {
     BrowserObjects& b = browserObjects();
     b.OPA = tender::KXGETPA(mainWidget(), app::projectFile(tender::GETKXSET()), false, false);
     if (!b.OPA) return false;
-    b.OOZMASKE = std::make_shared<tender::OZMASKE>(b.OPA->_XCOZMASKE);
+    b.OOZMASKE = std::make_shared<classification::OZMASKE>(b.OPA->_XCOZMASKE);
     if (b.OOZMASKE->_XSIRC != 0) return false;
     tender::RevisionTables tables(app::currentProjectDirectory(), n, *b.OOZMASKE, *b.OPA, {.outputMode = true});
     const bool opened = tables.open({tender::RevisionTable::Titles, tender::RevisionTable::Positions});

@@ -264,7 +264,7 @@ bool ProgramRun::STARTTAMOCAD() {
     LLRegisterApp();
     oxDDEStart();
     app::setOzLeadZeroSwitch(app::GETOZLEAD0());
-    tender::setOzLead0(app::GETOZLEAD0());
+    classification::setOzLead0(app::GETOZLEAD0());
 
     // Qt's own dialogs (the file dialog above all) speak the edition's language.
     if (!gui::loadQtTranslations(app_->_XLUK || app_->_XLUS ? "en" : "de"))

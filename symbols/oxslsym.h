@@ -13,17 +13,15 @@
 #include "common/value.h"
 #include "platform/gui/controls.h"
 
-namespace tamo::tender {
-class OZMASKE;
-}
 namespace tamo::app {
 class OXDBSERVER;
 }
 
 class QWidget;
 namespace tamo::classification {
+class OZMASKE;
 class OYOB;
-}
+}  // namespace tamo::classification
 namespace tamo::objects {
 class OXIOBJECT;
 }
@@ -32,7 +30,7 @@ namespace tamo::symbols {
 
 class OXSL;
 
-using OZMASKPTR = std::shared_ptr<const tender::OZMASKE>;
+using OZMASKPTR = std::shared_ptr<const classification::OZMASKE>;
 
 // Widths of the ten base fields of a table this program creates. The size
 // texts are the shortest decimal text that reads back to the same number,

@@ -10,8 +10,9 @@
 class QWidget;
 
 namespace tamo::classification {
+class OZMASKE;
 class OYOBS;
-}
+}  // namespace tamo::classification
 
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
@@ -20,7 +21,6 @@ class LV;
 class LVNACHL;
 class LVTITEL;
 class MASSEN;
-class OZMASKE;
 }  // namespace tamo::tender
 
 namespace tamo::tender::reports {
@@ -33,7 +33,7 @@ public:
     virtual KXREPORTS* OREPORTS() = 0;
     virtual std::shared_ptr<ProjectRevisions> OREVS() = 0;
     virtual std::shared_ptr<KXPROJEKTANGABEN> OPA() = 0;
-    virtual std::shared_ptr<OZMASKE> OOZMASKE() = 0;
+    virtual std::shared_ptr<classification::OZMASKE> OOZMASKE() = 0;
     virtual std::shared_ptr<LVNACHL> ONACHL() = 0;
     virtual std::shared_ptr<LV> OLV() = 0;
     virtual std::shared_ptr<LVTITEL> OTITEL() = 0;

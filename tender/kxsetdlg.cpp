@@ -207,7 +207,7 @@ bool KXSETDIALOG::CHECKOZMASKE() {
     auto& edit = lv_->get<gui::Edit>("SLEOZMASKE");
     std::string text = kxsetTrim(edit.text());
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    OZMASKE mask(text);
+    classification::OZMASKE mask(text);
     if (text.empty() || mask._XSIRC == -1) {
         selectLvPage();
         edit.setFocus();

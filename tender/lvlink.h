@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
-class OZMASKE;
 class KXPROJEKTANGABEN;
 class LVTITEL;
 class LV;
@@ -26,7 +29,7 @@ bool CHECKBASELV(bool skipPositionCheck = false);
 // (properties of the main window).
 struct BrowserObjects {
     std::shared_ptr<KXPROJEKTANGABEN> OPA;
-    std::shared_ptr<OZMASKE> OOZMASKE;
+    std::shared_ptr<classification::OZMASKE> OOZMASKE;
     std::shared_ptr<LVTITEL> OTITEL;
     std::shared_ptr<LV> OLV;
 };

@@ -79,7 +79,7 @@ OZMASKEHELPDIALOG::OZMASKEHELPDIALOG(QWidget* owner) : OZMASKEHELPWIN(owner) {
 void OZMASKEHELPDIALOG::MODECONTROLS() { control("PBOK")->setEnabled(!get<gui::Edit>("SLEOZMASKE").text().empty()); }
 
 bool OZMASKEHELPDIALOG::PBCALC() {
-    OZMASKE mask(std::vector<std::string>{common::trimSpaces(get<gui::Edit>("SLEOZ").text())});
+    classification::OZMASKE mask(std::vector<std::string>{common::trimSpaces(get<gui::Edit>("SLEOZ").text())});
     bool ok = mask._XSIRC != -1;
     if (!ok) {
         ERRMSG("Ungültige Ordnungszahl.");

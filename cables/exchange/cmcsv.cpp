@@ -203,7 +203,7 @@ bool CMCSV::INITCADBOARDS(QWidget* owner, const std::vector<std::string>& leaveO
     prompt.DISPLAY("Lese Daten ...");
 
     const auto obs = engine_._XOOBS();
-    const tender::OZMASKE* mask = obs && obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
+    const classification::OZMASKE* mask = obs && obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
     if (!mask) return true;
     const std::unordered_set<std::string> skipped(leaveOut.begin(), leaveOut.end());
     CMEXCHANGEDRAWINGS builtIn;

@@ -51,7 +51,7 @@ std::string tpiProp(const OXCMSYMBOL& end, int id) {
 
 enum class TpiLine { WRITTEN, SKIPPED, NOCHAIN, OPENEND };
 
-TpiLine tpiWriteLine(CMEXCHANGEWALK& walk, const classification::OYOBS& obs, const tender::OZMASKE& mask,
+TpiLine tpiWriteLine(CMEXCHANGEWALK& walk, const classification::OYOBS& obs, const classification::OZMASKE& mask,
                      const classification::OYOB& line, int n, TpiRequestWriter& w) {
     OXCM& engine = walk.engine();
     bool noChain = false;
@@ -154,7 +154,7 @@ CmAnswer TPILINEOUT(OXCM& engine, const std::string& rootOz, const std::vector<s
         w.put("Circuits", "HowMany", "0");
         int n = 0;
         const auto& obs = engine._XOOBS();
-        const tender::OZMASKE* mask = obs && obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
+        const classification::OZMASKE* mask = obs && obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
         const std::unordered_set<std::string> skipped(leftOut.begin(), leftOut.end());
         for (int i = 1; mask && i <= obs->IHOWMANY() && !result; ++i) {
             const auto item = obs->GETOBBYINDEX(i);

@@ -38,7 +38,7 @@ protected:
         dir_ = folder_->path();
         oldProject_ = app::currentProjectDirectory();
         app::setCurrentProjectDirectory(dir_.string());
-        tender::setOzLead0(false);
+        classification::setOzLead0(false);
         oldDec_ = num::decimalSeparator();
         oldThou_ = num::thousandsSeparator();
         std::ofstream(dir_ / "RISERS.INI", std::ios::binary)
@@ -53,7 +53,7 @@ protected:
     void TearDown() override {
         num::setSeparators(oldDec_, oldThou_);
         app::setCurrentProjectDirectory(oldProject_);
-        tender::resetOzLead0();
+        classification::resetOzLead0();
         gui::test::reset();
         folder_.reset();
     }

@@ -350,7 +350,7 @@ TEST_F(Kabzl, LinesWithoutCablesOnTheEvaluatedDrawingsOrStartCableGiveNoRows) {
 }
 
 TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
-    const tamo::tender::OZMASKE mask{std::string_view("1122PPPP")};
+    const tamo::classification::OZMASKE mask{std::string_view("1122PPPP")};
     auto links = std::make_shared<tamo::cables::KABELLINKLIST>();
     links->_XOVAS = engine->_XOVAS;
     tamo::cables::CableLink nym{"NYM", "3x1,5", "E", "01020003", "LB", "7", "01020004", "", "000"};
@@ -367,7 +367,7 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
         ASSERT_TRUE(t.commit());
         ASSERT_TRUE(t.createIndex(path("3__KXLVPOS.NTX"), tamo::tender::LV::keyExpression()));
     }
-    tamo::tender::OZMASKE lvMask{std::string_view("11.22.3333")};
+    tamo::classification::OZMASKE lvMask{std::string_view("11.22.3333")};
     tamo::tender::KXPROJEKTANGABEN pa;
     tamo::tender::LV lv(positions, path("3__KXLVPOS.NTX"), lvMask, pa, true, true);
     ASSERT_EQ(lv._XSIRC, 0);

@@ -38,14 +38,14 @@ protected:
         dir_ = folder_->path();
         oldProject_ = tamo::app::currentProjectDirectory();
         tamo::app::setCurrentProjectDirectory(dir_.string());
-        tamo::tender::setOzLead0(false);
+        tamo::classification::setOzLead0(false);
         tamo::dbf::setDeletedHidden(true);
         // The trees' data object and attribute set and the explorer's item editors, as at start-up.
         tamo::objects::installClassificationObjectLinks();
     }
     void TearDown() override {
         tamo::app::setCurrentProjectDirectory(oldProject_);
-        tamo::tender::resetOzLead0();
+        tamo::classification::resetOzLead0();
         tamo::gui::test::reset();
         folder_.reset();
     }

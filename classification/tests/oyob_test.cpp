@@ -53,7 +53,7 @@ TEST_F(ItemTest, OzForms) {
     item.CDESCR("Kraft");
     EXPECT_EQ(item._XCDISPLAYSTRING, "[ 2]  Kraft");
 
-    tender::setOzLead0(true);
+    setOzLead0(true);
     OYOB zeros(system_, "0010102", "Licht");
     EXPECT_EQ(zeros._XCDISPLAYSTRING, "[01.02]  Licht");
 }

@@ -102,7 +102,7 @@ TEST_F(DefinitionTest, AMaskLevelBeyondEighteenDigitsIsRefusedWithAMessage) {
     EXPECT_EQ(systems.GETOSYSTEMBYINDEX(1)->_XOOZMASK->STUFIG(), 0);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     const std::string& text = gui::test::shownBoxes()[0].text;
-    EXPECT_NE(text.find(tender::OZMASKE::kPartTooLong), std::string::npos) << text;
+    EXPECT_NE(text.find(OZMASKE::kPartTooLong), std::string::npos) << text;
     EXPECT_NE(text.find("LONG.INI: [OSYSTEM1] OZMask"), std::string::npos) << text;
 }
 

@@ -11,7 +11,7 @@
 #include "app/values/appvalues.h"
 #include "testsupport/testsupport.h"
 
-namespace tamo::tender {
+namespace tamo::classification {
 namespace {
 
 namespace sfs = std::filesystem;
@@ -257,4 +257,4 @@ TEST_F(OzMaskTest, PositionNumbering) {
 }
 
 }  // namespace
-}  // namespace tamo::tender
+}  // namespace tamo::classification

@@ -259,7 +259,7 @@ bool RVNAVVIEWSPECS::DISPLAYTITEL() {
     if (!db) return false;
     // As the position table lists a title: the positions whose title part is
     // the title, in key order, the filtered kinds left out.
-    const tender::OZMASKE& mask = *nav_.OOZMASKE();
+    const classification::OZMASKE& mask = *nav_.OOZMASKE();
     auto take = [&] {
         if (!db->deleted() && !lv.SKIPUBUPOS() && !lv.CHECKFILTERED()) positions_.push_back(db->recNo());
     };
@@ -346,7 +346,7 @@ bool RVNAVVIEWSPECS::SYNC(bool updateNavigation) {
 RVNAVSEEK::RVNAVSEEK(app::OXDBSERVER& table, gui::ComboBox* combo, gui::Control* message, tender::LV& positions)
     : OYSEEK(table, combo, message), lv_(positions) {}
 
-void RVNAVSEEK::SETSEEKMODE(const tender::OZMASKE& mask, const std::string& text) {
+void RVNAVSEEK::SETSEEKMODE(const classification::OZMASKE& mask, const std::string& text) {
     std::string oz = mask.OZEXTERN2INTERN(text);
     if (oz.empty()) oz = mask.TITELOZEXTERN2INTERN(text);
     _XLOZ = !oz.empty();
@@ -396,7 +396,7 @@ bool RVNAV::INITDATA() {
     obs_ = std::make_shared<classification::OYOBS>(file("KXOBS.DBF"), systems.GETOSYSTEMBYINDEX(1));
     pa_ = tender::KXGETPA(owner_, rvNavFile(dir, tender::GETKXSET()));
     if (!pa_) return false;
-    mask_ = std::make_shared<tender::OZMASKE>(pa_->_XCOZMASKE);
+    mask_ = std::make_shared<classification::OZMASKE>(pa_->_XCOZMASKE);
     if (mask_->_XSIRC != 0) return false;
     using tender::RevisionTable;
     tables_.emplace(dir, revision_, *mask_, *pa_, tender::RevisionPositionsMode{.outputMode = true});

@@ -21,8 +21,9 @@
 class QWidget;
 
 namespace tamo::classification {
+class OZMASKE;
 class OYOBS;
-}
+}  // namespace tamo::classification
 namespace tamo::app {
 class OXDBSERVER;
 }
@@ -32,7 +33,6 @@ class LV;
 class LVNACHL;
 class LVTITEL;
 class MASSEN;
-class OZMASKE;
 }  // namespace tamo::tender
 
 namespace tamo::editions {
@@ -173,7 +173,7 @@ public:
     bool SEEKINDB(const std::string& upperText) override;
     // A text that is a position OZ, else a title OZ, is searched by OZ;
     // anything else by text.
-    void SETSEEKMODE(const tender::OZMASKE& mask, const std::string& text);
+    void SETSEEKMODE(const classification::OZMASKE& mask, const std::string& text);
 
     bool _XLOZ = false;
     std::string _XCOZ;
@@ -224,7 +224,7 @@ public:
     QWidget* owner() const { return owner_; }
 
     std::shared_ptr<tender::KXPROJEKTANGABEN> OPA() const { return pa_; }
-    std::shared_ptr<tender::OZMASKE> OOZMASKE() const { return mask_; }
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() const { return mask_; }
     std::shared_ptr<tender::LVTITEL> OTITEL() const { return tables_ ? tables_->titles() : nullptr; }
     std::shared_ptr<tender::LV> OLV() const { return tables_ ? tables_->positions() : nullptr; }
     std::shared_ptr<tender::LVNACHL> ONACHL() const { return tables_ ? tables_->discounts() : nullptr; }
@@ -246,7 +246,7 @@ private:
     int revision_ = 0;
     std::string directory_;
     std::shared_ptr<tender::KXPROJEKTANGABEN> pa_;
-    std::shared_ptr<tender::OZMASKE> mask_;
+    std::shared_ptr<classification::OZMASKE> mask_;
     std::optional<tender::RevisionTables> tables_;
     std::shared_ptr<classification::OYOBS> obs_;
     std::vector<int> selected_;

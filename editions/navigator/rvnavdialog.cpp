@@ -42,7 +42,7 @@ public:
     tender::reports::KXREPORTS* OREPORTS() override { return dialog_.OREPORTS(); }
     std::shared_ptr<tender::ProjectRevisions> OREVS() override { return dialog_.OREVS(); }
     std::shared_ptr<tender::KXPROJEKTANGABEN> OPA() override { return dialog_.ONAV()->OPA(); }
-    std::shared_ptr<tender::OZMASKE> OOZMASKE() override { return dialog_.ONAV()->OOZMASKE(); }
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() override { return dialog_.ONAV()->OOZMASKE(); }
     std::shared_ptr<tender::LVNACHL> ONACHL() override { return dialog_.ONAV()->ONACHL(); }
     std::shared_ptr<tender::LV> OLV() override { return dialog_.ONAV()->OLV(); }
     std::shared_ptr<tender::LVTITEL> OTITEL() override { return dialog_.ONAV()->OTITEL(); }

@@ -129,7 +129,7 @@ bool OXPROPTABMSPECDIALOG::OPENLV() {
         baseRev_ = 0;
         return false;
     }
-    mask_ = std::make_unique<tender::OZMASKE>(pa_->_XCOZMASKE);
+    mask_ = std::make_unique<classification::OZMASKE>(pa_->_XCOZMASKE);
     if (mask_->_XSIRC != 0) {
         baseRev_ = 0;
         return false;

@@ -14,9 +14,12 @@
 #include "objects/dialogs/oxprop.h"
 #include "tender/model/revisiontables.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
-class OZMASKE;
 class LVTITEL;
 class LV;
 }  // namespace tamo::tender
@@ -85,7 +88,7 @@ public:
     void PBCOPYPROJECT();
 
     // What the position picker reads.
-    tender::OZMASKE* OOZMASKE() const { return mask_.get(); }
+    classification::OZMASKE* OOZMASKE() const { return mask_.get(); }
     tender::LVTITEL* OTITEL() const { return tables_ ? tables_->titles().get() : nullptr; }
     tender::LV* OLV() const { return tables_ ? tables_->positions().get() : nullptr; }
     tender::KXPROJEKTANGABEN* OPA() const { return pa_.get(); }
@@ -107,7 +110,7 @@ private:
 
     std::int16_t baseRev_ = 0;
     std::shared_ptr<tender::KXPROJEKTANGABEN> pa_;
-    std::unique_ptr<tender::OZMASKE> mask_;
+    std::unique_ptr<classification::OZMASKE> mask_;
     std::optional<tender::RevisionTables> tables_;
     std::string lastOz_, lastLbub_, lastUpos_;
     std::vector<int> selected_;

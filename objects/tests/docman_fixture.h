@@ -136,7 +136,7 @@ protected:
         gui::ensureApplication();
         gui::test::reset();
         gui::test::setActive(true);
-        tender::setOzLead0(false);
+        classification::setOzLead0(false);
         dbf::setDeletedHidden(true);
         tmp_ = std::make_unique<testsupport::TempFolder>("docman");
         dir_ = tmp_->path();
@@ -158,7 +158,7 @@ protected:
         installDocManager(nullptr);
         setDocManLinks(nullptr);
         app::setCurrentProjectDirectory(oldProject_);
-        tender::resetOzLead0();
+        classification::resetOzLead0();
         gui::test::reset();
         ::unsetenv("TEMP");
     }

@@ -182,7 +182,7 @@ TEST_F(CableRunListRules, LinesInTheFilterGiveNoRows) {
 // Raceway handles are unique within one drawing only: a segment counts once
 // per drawing, whichever drawing the engine connected last.
 TEST_F(CableRunListRules, ConduitLengthCountsEachSegmentOncePerDrawing) {
-    const tamo::tender::OZMASKE mask{std::string_view("1122PPPP")};
+    const tamo::classification::OZMASKE mask{std::string_view("1122PPPP")};
     auto links = std::make_shared<tamo::cables::KABELLINKLIST>();
     links->_XOVAS = engine->_XOVAS;
     links->_XALINKS = {{"NYM", "3x1,5", "E", "01020003", "", "0", "01020004", "", "000"}};
@@ -194,7 +194,7 @@ TEST_F(CableRunListRules, ConduitLengthCountsEachSegmentOncePerDrawing) {
         ASSERT_TRUE(t.open(positions, tamo::dbf::Share::Exclusive));
         ASSERT_TRUE(t.createIndex(path("3__KXLVPOS.NTX"), tamo::tender::LV::keyExpression()));
     }
-    tamo::tender::OZMASKE lvMask{std::string_view("11.22.3333")};
+    tamo::classification::OZMASKE lvMask{std::string_view("11.22.3333")};
     tamo::tender::KXPROJEKTANGABEN pa;
     tamo::tender::LV lv(positions, path("3__KXLVPOS.NTX"), lvMask, pa, true, true);
     ASSERT_EQ(lv._XSIRC, 0);

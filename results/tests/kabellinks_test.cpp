@@ -201,7 +201,7 @@ TEST_F(KabelLinks, OldNarrowTableThatStaysNarrowStillLoadsAndSaves) {
 TEST_F(KabelLinks, RowsShowMethodAndMissingPositions) {
     links({{"NYM", "3x1,5", "X", "0101"}});
     struct NoPositions : KABLINKPOSSOURCE {
-        const tender::OZMASKE* OOZMASKE() const override { return nullptr; }
+        const classification::OZMASKE* OOZMASKE() const override { return nullptr; }
         tender::LV* OLV() const override { return nullptr; }
     } source;
     OXMKABELLINKS list(pf("KABLINK.DBF"), &source, true);

@@ -158,7 +158,7 @@ protected:
 
     struct Open {
         tender::KXPROJEKTANGABEN pa;
-        tender::OZMASKE mask;
+        classification::OZMASKE mask;
         tender::LV lv;
         tender::MASSEN records;
         Open(const std::string& dir)
@@ -516,7 +516,7 @@ protected:
 
 TEST_F(TakeOffDrawing, MaterialsListsGiveRecordsAndEntities) {
     using objects::OXI;
-    const tender::OZMASKE shown("1122PPPPI");
+    const classification::OZMASKE shown("1122PPPPI");
     {
         objects::OXIDOC doc(file("IN-0001"));
         ASSERT_EQ(doc._XSIRC, 0);
@@ -641,7 +641,7 @@ TEST_F(TakeOff, BoardGroupsWriteUnderTheirOwnOrderingTerm) {
 // entry of another kind take no number, the other kind only its progress line.
 TEST_F(TakeOffDrawing, ARunNumbersTheInstallationDrawings) {
     using objects::OXI;
-    const tender::OZMASKE shown("1122PPPPI");
+    const classification::OZMASKE shown("1122PPPPI");
     const struct {
         const char* name;
         const char* handle;

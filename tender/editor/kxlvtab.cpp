@@ -249,7 +249,7 @@ int KXLVTABDIALOG::textMode() const { return std::atoi(get<gui::ComboBox>("CBTEX
 void KXLVTABDIALOG::setTextMode(int mode) { get<gui::ComboBox>("CBTEXTE").selectValue(std::to_string(mode)); }
 
 void KXLVTABDIALOG::SETUPCONTROLS() {
-    OZMASKE& mask = owner_.OOZMASKE();
+    classification::OZMASKE& mask = owner_.OOZMASKE();
     KXPROJEKTANGABEN& pa = owner_.OPA();
     list_.clear();
     if (mask.HASINDEX()) {
@@ -355,7 +355,7 @@ void KXLVTABDIALOG::DISPLAYDATA() {
     app::OXDBSERVER& db = *lv.ODB();
     const std::uint32_t rec = owner_.ILVREC();
     if (rec == 0 || !db.goTo(rec)) return;
-    OZMASKE& mask = owner_.OOZMASKE();
+    classification::OZMASKE& mask = owner_.OOZMASKE();
     const int kind = DISPLAYTEXTMODE();
     if (kind == 5) {
         auto pos = std::make_shared<DBDPOS>();
@@ -380,8 +380,9 @@ void KXLVTABDIALOG::DISPLAYDATA() {
     get<gui::CheckBox>("CBBEDARF").setChecked(p2 == "M" || p2 == "E");
     setField("SLEZZ", db.getString("ZZ"));
     const std::string oz = db.getString("OZ");
-    setField("SLEPOS", OZMASKE::POSOZINTERN2EXTERN(mask.EXTRACTPOSFROMOZ(oz)));
-    setField("SLEINDEX", common::trimSpaces(OZMASKE::INDEXOZINTERN2EXTERN(mask.EXTRACTINDEXFROMOZ(oz))));
+    setField("SLEPOS", classification::OZMASKE::POSOZINTERN2EXTERN(mask.EXTRACTPOSFROMOZ(oz)));
+    setField("SLEINDEX",
+             common::trimSpaces(classification::OZMASKE::INDEXOZINTERN2EXTERN(mask.EXTRACTINDEXFROMOZ(oz))));
     CLBUB(owner_.CLBUB());
     setField("SLEUPOS", std::to_string(std::atoll(common::trimSpaces(owner_.CUPOS()).c_str())));
     // A stored status the box does not offer selects nothing; the save writes it back unchanged.
@@ -564,7 +565,7 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
     if (!common::trimSpaces(field("SLEMATCODE")).empty() && textMode() != 0)
         if (!GETLVPOS()) return false;
     LV& lv = owner_.OLV();
-    OZMASKE& mask = owner_.OOZMASKE();
+    classification::OZMASKE& mask = owner_.OOZMASKE();
     app::OXDBSERVER& db = *lv.ODB();
     const std::string code = CLBUB();
     const std::string cupos = CUPOS();

@@ -221,7 +221,7 @@ void KXLVTABNACHLEDITDIALOG::pickOz(const char* box) {
     const tender::BrowserObjects kept = b;
     auto noDelete = [](auto*) {};
     b.OPA = std::shared_ptr<KXPROJEKTANGABEN>(&editor_.OPA(), noDelete);
-    b.OOZMASKE = std::shared_ptr<OZMASKE>(&editor_.OOZMASKE(), noDelete);
+    b.OOZMASKE = std::shared_ptr<classification::OZMASKE>(&editor_.OOZMASKE(), noDelete);
     b.OTITEL = std::shared_ptr<LVTITEL>(&editor_.OTITEL(), noDelete);
     b.OLV = std::shared_ptr<LV>(&editor_.OLV(), noDelete);
     const auto outcome = app::showLaterDialog(
@@ -285,7 +285,7 @@ void KXLVTABNACHLEDITDIALOG::PBOK() {
     }
     _XCOZ.clear();
     _XCOZBIS.clear();
-    OZMASKE& mask = editor_.OOZMASKE();
+    classification::OZMASKE& mask = editor_.OOZMASKE();
     LVNACHL& nachl = editor_.ONACHL();
     if (pressed("RBGESAMT")) {
         _XCOZ = "0";

@@ -273,7 +273,7 @@ bool LVDIALOG::openStandalone() {
     // The settings live in the table the settings dialog writes.
     pa_ = KXGETPA(nullptr, lvdlgFile(dir, GETKXSET()));
     if (!pa_) return false;
-    mask_ = std::make_shared<OZMASKE>(pa_->_XCOZMASKE);
+    mask_ = std::make_shared<classification::OZMASKE>(pa_->_XCOZMASKE);
     if (mask_->_XSIRC != 0) return false;
     RevisionTables tables(dir, revision_, *mask_, *pa_);
     if (!tables.open({RevisionTable::Titles, RevisionTable::Discounts, RevisionTable::Positions})) return false;
@@ -904,8 +904,8 @@ class EditorReportOwner : public reports::KXREPORTOWNER {
 public:
     EditorReportOwner(QWidget* window, std::shared_ptr<reports::KXREPORTS> reports,
                       std::shared_ptr<ProjectRevisions> revs, std::shared_ptr<KXPROJEKTANGABEN> pa,
-                      std::shared_ptr<OZMASKE> mask, std::shared_ptr<LVNACHL> nachl, std::shared_ptr<LV> lv,
-                      std::shared_ptr<LVTITEL> titel, std::shared_ptr<MASSEN> massen)
+                      std::shared_ptr<classification::OZMASKE> mask, std::shared_ptr<LVNACHL> nachl,
+                      std::shared_ptr<LV> lv, std::shared_ptr<LVTITEL> titel, std::shared_ptr<MASSEN> massen)
         : window_(window),
           reports_(std::move(reports)),
           revs_(std::move(revs)),
@@ -919,7 +919,7 @@ public:
     reports::KXREPORTS* OREPORTS() override { return reports_.get(); }
     std::shared_ptr<ProjectRevisions> OREVS() override { return revs_; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa_; }
-    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask_; }
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() override { return mask_; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nachl_; }
     std::shared_ptr<LV> OLV() override { return lv_; }
     std::shared_ptr<LVTITEL> OTITEL() override { return titel_; }
@@ -930,7 +930,7 @@ private:
     std::shared_ptr<reports::KXREPORTS> reports_;
     std::shared_ptr<ProjectRevisions> revs_;
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
-    std::shared_ptr<OZMASKE> mask_;
+    std::shared_ptr<classification::OZMASKE> mask_;
     std::shared_ptr<LVNACHL> nachl_;
     std::shared_ptr<LV> lv_;
     std::shared_ptr<LVTITEL> titel_;
@@ -1052,7 +1052,7 @@ void LVDIALOG::PBCOPYPROJECT() {
         const tender::BrowserObjects kept = b;
         auto noDelete = [](auto*) {};
         b.OPA = std::shared_ptr<KXPROJEKTANGABEN>(source.OPA(), noDelete);
-        b.OOZMASKE = std::shared_ptr<OZMASKE>(source.OOZMASKE(), noDelete);
+        b.OOZMASKE = std::shared_ptr<classification::OZMASKE>(source.OOZMASKE(), noDelete);
         b.OTITEL = std::shared_ptr<LVTITEL>(source.OTITEL(), noDelete);
         b.OLV = std::shared_ptr<LV>(source.OLV(), noDelete);
         const auto outcome = app::showLaterDialog(

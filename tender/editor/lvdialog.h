@@ -26,6 +26,10 @@ class KXREPORTS;
 class KXREPORTOWNER;
 }  // namespace tamo::tender::reports
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
@@ -33,7 +37,6 @@ class KXBIETERFIELDS;
 class ProjectRevisions;
 class LVNACHL;
 class MASSEN;
-class OZMASKE;
 
 class LVWIN : public app::_OXBASEDIALOG {
 public:
@@ -59,7 +62,7 @@ public:
     virtual QWidget* ownerWindow() = 0;
     virtual std::shared_ptr<ProjectRevisions> OREVS() = 0;
     virtual std::shared_ptr<KXPROJEKTANGABEN> OPA() = 0;
-    virtual std::shared_ptr<OZMASKE> OOZMASKE() = 0;
+    virtual std::shared_ptr<classification::OZMASKE> OOZMASKE() = 0;
     virtual std::shared_ptr<LVTITEL> OTITEL() = 0;
     virtual std::shared_ptr<LV> OLV() = 0;
     virtual std::shared_ptr<LVNACHL> ONACHL() = 0;
@@ -95,7 +98,7 @@ public:
     QWidget* ownerWindow() override;
     LV& OLV() override { return *lv_; }
     LVNACHL& ONACHL() override { return *nachl_; }
-    OZMASKE& OOZMASKE() override { return *mask_; }
+    classification::OZMASKE& OOZMASKE() override { return *mask_; }
     LVTITEL& OTITEL() override { return *titel_; }
     KXPROJEKTANGABEN& OPA() { return *pa_; }
     // The catalogue tables of the text sources; null when not there.
@@ -213,7 +216,7 @@ private:
     std::string projectDir_;
     std::shared_ptr<ProjectRevisions> revs_;
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
-    std::shared_ptr<OZMASKE> mask_;
+    std::shared_ptr<classification::OZMASKE> mask_;
     std::shared_ptr<LVTITEL> titel_;
     std::shared_ptr<LVNACHL> nachl_;
     std::shared_ptr<LV> lv_;

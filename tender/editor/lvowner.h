@@ -8,12 +8,15 @@
 
 class QWidget;
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class LV;
 class LVNACHL;
 class LVTITEL;
-class OZMASKE;
 
 class LVEDITOROWNER {
 public:
@@ -22,7 +25,7 @@ public:
     virtual QWidget* ownerWindow() = 0;
     virtual LV& OLV() = 0;
     virtual LVNACHL& ONACHL() = 0;
-    virtual OZMASKE& OOZMASKE() = 0;
+    virtual classification::OZMASKE& OOZMASKE() = 0;
     virtual LVTITEL& OTITEL() = 0;
 };
 

@@ -18,10 +18,13 @@ class ImageList;
 struct ListViewItem;
 }  // namespace tamo::gui
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class LVTITEL;
-class OZMASKE;
 class LVSEEK;
 class LVEDITOROWNER;
 class LVSERVER;
@@ -30,7 +33,7 @@ class LVSERVER;
 struct LVPICKSOURCE {
     LV* lv = nullptr;
     LVTITEL* titel = nullptr;
-    OZMASKE* mask = nullptr;
+    classification::OZMASKE* mask = nullptr;
     bool usable() const { return lv && titel && mask && lv->ODB(); }
 };
 LVPICKSOURCE pickSourceOf(LVEDITOROWNER& owner);

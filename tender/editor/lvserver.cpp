@@ -22,7 +22,7 @@ LVSERVER::LVSERVER(const std::string& projectDir, int revision) {
         _XSIRC = -1;
         return;
     }
-    ownMask_ = std::make_unique<OZMASKE>(std::string_view(ownPa_->_XCOZMASKE));
+    ownMask_ = std::make_unique<classification::OZMASKE>(std::string_view(ownPa_->_XCOZMASKE));
     if (ownMask_->_XSIRC != 0) {
         _XSIRC = -1;
         return;

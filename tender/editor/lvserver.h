@@ -12,10 +12,13 @@
 #include "tender/model/lv.h"
 #include "tender/model/revisiontables.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class OZMASKE;
 class LVTITEL;
 
 class LVSERVER {
@@ -30,7 +33,7 @@ public:
     LVSERVER& operator=(const LVSERVER&) = delete;
 
     KXPROJEKTANGABEN* OPA() const { return pa_; }
-    OZMASKE* OOZMASKE() const { return mask_; }
+    classification::OZMASKE* OOZMASKE() const { return mask_; }
     LVTITEL* OTITEL() const { return titles_; }
     LV* OLV() const { return lv_; }
 
@@ -46,10 +49,10 @@ public:
 
 private:
     std::unique_ptr<KXPROJEKTANGABEN> ownPa_;
-    std::unique_ptr<OZMASKE> ownMask_;
+    std::unique_ptr<classification::OZMASKE> ownMask_;
     std::optional<RevisionTables> own_;
     KXPROJEKTANGABEN* pa_ = nullptr;
-    OZMASKE* mask_ = nullptr;
+    classification::OZMASKE* mask_ = nullptr;
     LVTITEL* titles_ = nullptr;
     LV* lv_ = nullptr;
 };

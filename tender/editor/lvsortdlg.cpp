@@ -69,7 +69,7 @@ void LVSORTDIALOG::BUTTONCLICK(const std::string& name) {
 }
 
 bool LVSORTDIALOG::CHECKINPUT() {
-    const OZMASKE& mask = editor_.OOZMASKE();
+    const classification::OZMASKE& mask = editor_.OOZMASKE();
     for (int n = 1; n <= 5; ++n) {
         if (!control(lvsortName("CBLEVEL", n))->isVisible()) continue;
         if (!get<gui::CheckBox>(lvsortName("CBLEVEL", n)).isChecked()) continue;

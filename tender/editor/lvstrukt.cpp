@@ -191,7 +191,7 @@ void LVSTRUKTDIALOG::refreshAfterMove(const std::string& treeOz, std::vector<int
 
 void LVSTRUKTDIALOG::shift(int step) {
     if (_XASELITEMS.empty()) return;
-    OZMASKE& mask = titles_.OOZMASKE();
+    classification::OZMASKE& mask = titles_.OOZMASKE();
     std::vector<TITEL> order = _XASELTITEL;
     if (step > 0) std::reverse(order.begin(), order.end());
     bool changed = false;
@@ -208,7 +208,7 @@ void LVSTRUKTDIALOG::shift(int step) {
 
 void LVSTRUKTDIALOG::PBOBSORT() {
     if (!_XLBLOCK || _XASELTITEL.size() < 2) return;
-    OZMASKE& mask = titles_.OOZMASKE();
+    classification::OZMASKE& mask = titles_.OOZMASKE();
     const int level = levelOf(_XASELTITEL.front().OZ);
     const long long start = std::stoll("0" + mask.GETTITELOZPARTS(_XASELTITEL.front().OZ, level, level));
     for (std::size_t i = 1; i < _XASELTITEL.size(); ++i) {
@@ -319,7 +319,7 @@ void LVSTRUKTDIALOG::PBCOPYPROJECT() {
 }
 
 void LVSTRUKTDIALOG::PASTEDATA(const std::vector<std::string>& sourceOzs, LVTITEL& source, LVSERVER* server) {
-    OZMASKE& mask = titles_.OOZMASKE();
+    classification::OZMASKE& mask = titles_.OOZMASKE();
     const std::string current = GETCURRENTOZ();
     const int level = levelOf(current);
     const std::string prefix = level == 0 ? std::string() : mask.GETTITELOZPARTS(current, 1, level);

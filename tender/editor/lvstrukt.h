@@ -37,7 +37,7 @@ public:
     QWidget* ownerWindow() override;
     LV& OLV() override { return owner_.OLV(); }
     LVNACHL& ONACHL() override { return owner_.ONACHL(); }
-    OZMASKE& OOZMASKE() override { return owner_.OOZMASKE(); }
+    classification::OZMASKE& OOZMASKE() override { return owner_.OOZMASKE(); }
     LVTITEL& OTITEL() override { return titles_; }
     const std::vector<std::vector<Value>>& ACOPYGROUPS() const { return copyGroups_; }
     bool LCOPYSINGLESELECTION() const { return true; }

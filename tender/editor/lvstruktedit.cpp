@@ -30,7 +30,7 @@ LVSTRUKTEDITDIALOG::LVSTRUKTEDITDIALOG(LVEDITOROWNER& owner, const std::string& 
 
 std::string LVSTRUKTEDITDIALOG::check(const std::string& oz) {
     LVTITEL& titles = owner_.OTITEL();
-    OZMASKE& mask = titles.OOZMASKE();
+    classification::OZMASKE& mask = titles.OOZMASKE();
     if (oz.empty()) return {};
     if (new_) {
         if (titles.THISTITELEXISTS(oz)) return "Dieser LV-Titel existiert bereits.";
@@ -48,7 +48,7 @@ std::string LVSTRUKTEDITDIALOG::check(const std::string& oz) {
 }
 
 void LVSTRUKTEDITDIALOG::PBOK() {
-    OZMASKE& mask = owner_.OTITEL().OOZMASKE();
+    classification::OZMASKE& mask = owner_.OTITEL().OOZMASKE();
     const std::string oz = mask.TITELOZEXTERN2INTERN(common::trimSpaces(get<gui::Edit>("SLEOZ").text()));
     std::string error;
     if (oz.empty()) {

@@ -63,7 +63,7 @@ EXCELIMPORTDIALOG::EXCELIMPORTDIALOG(QWidget* owner, std::shared_ptr<KXXLIMP> im
 EXCELIMPORTDIALOG::~EXCELIMPORTDIALOG() { CLEANUP(); }
 
 std::shared_ptr<KXPROJEKTANGABEN> EXCELIMPORTDIALOG::OPA() { return imp_->OPA(); }
-std::shared_ptr<OZMASKE> EXCELIMPORTDIALOG::OOZMASKE() { return imp_->OOZMASKE(); }
+std::shared_ptr<classification::OZMASKE> EXCELIMPORTDIALOG::OOZMASKE() { return imp_->OOZMASKE(); }
 std::shared_ptr<LVTITEL> EXCELIMPORTDIALOG::OTITEL() { return imp_->OTITEL(); }
 std::shared_ptr<LV> EXCELIMPORTDIALOG::OLV() { return imp_->OLV(); }
 std::shared_ptr<LVNACHL> EXCELIMPORTDIALOG::ONACHL() { return imp_->ONACHL(); }

@@ -55,7 +55,7 @@ public:
     QWidget* ownerWindow() override { return window(); }
     std::shared_ptr<ProjectRevisions> OREVS() override { return revs_; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override;
-    std::shared_ptr<OZMASKE> OOZMASKE() override;
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() override;
     std::shared_ptr<LVTITEL> OTITEL() override;
     std::shared_ptr<LV> OLV() override;
     std::shared_ptr<LVNACHL> ONACHL() override;

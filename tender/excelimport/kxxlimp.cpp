@@ -220,7 +220,7 @@ void KXXLIMP::INIT() {
         _XSIRC = -1;
         return;
     }
-    mask_ = std::make_shared<OZMASKE>(pa_->_XCOZMASKE);
+    mask_ = std::make_shared<classification::OZMASKE>(pa_->_XCOZMASKE);
     if (!openTables()) _XSIRC = -1;
 }
 

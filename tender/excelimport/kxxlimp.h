@@ -14,13 +14,13 @@
 #include "tender/filters/importpipeline.h"
 
 namespace tamo::classification {
+class OZMASKE;
 class OYOBS;
-}
+}  // namespace tamo::classification
 
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class OZMASKE;
 class LVTITEL;
 class LV;
 class LVNACHL;
@@ -110,7 +110,7 @@ public:
     void INIT() override;
 
     const std::shared_ptr<KXPROJEKTANGABEN>& OPA() const { return pa_; }
-    const std::shared_ptr<OZMASKE>& OOZMASKE() const { return mask_; }
+    const std::shared_ptr<classification::OZMASKE>& OOZMASKE() const { return mask_; }
     const std::shared_ptr<LVTITEL>& OTITEL() const { return titel_; }
     const std::shared_ptr<LV>& OLV() const { return lv_; }
     const std::shared_ptr<MASSEN>& OMASSEN() const { return massen_; }
@@ -172,7 +172,7 @@ private:
     bool openTables();
 
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
-    std::shared_ptr<OZMASKE> mask_;
+    std::shared_ptr<classification::OZMASKE> mask_;
     std::shared_ptr<LVTITEL> titel_;
     std::shared_ptr<LV> lv_;
     bool titleRow_ = false;

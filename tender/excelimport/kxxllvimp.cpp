@@ -225,7 +225,7 @@ bool KXXLLVIMP::CHECKTITLE(gui::ListView& lv, LVIMPROW& row) {
 void KXXLLVIMP::WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed) {
     LVTITEL& titles = *OTITEL();
     LV& positions = *OLV();
-    OZMASKE& mask = *OOZMASKE();
+    classification::OZMASKE& mask = *OOZMASKE();
     app::OXDBSERVER& db = *positions.ODB();
     // Each title is looked up in the list once, not once per row.
     std::set<std::string> knownTitles;

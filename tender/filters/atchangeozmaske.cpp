@@ -57,11 +57,11 @@ std::string ozmPlainParts(std::string_view dotted) {
 // and only takes the new width. Empty when the new mask cannot hold the OZ
 // (a number wider than its level, an index the new mask has no room for).
 struct OzmConversion {
-    const OZMASKE& from;
-    const OZMASKE& to;
+    const classification::OZMASKE& from;
+    const classification::OZMASKE& to;
 
     std::string position(const std::string& oz) const {
-        if (OZMASKE::ISVROZ(oz)) return preliminary(oz);
+        if (classification::OZMASKE::ISVROZ(oz)) return preliminary(oz);
         const std::string dotted = from.OZINTERN2EXTERN(oz);
         std::string out = common::rtrimSpaces(to.OZEXTERN2INTERN(dotted, true));
         // Read back under the new widths the numbers must be the same.
@@ -71,7 +71,7 @@ struct OzmConversion {
 
     // A title keeps its level: each of its levels is converted on its own.
     std::string title(const std::string& oz) const {
-        if (OZMASKE::ISVROZ(oz)) return oz;
+        if (classification::OZMASKE::ISVROZ(oz)) return oz;
         const int level = from.THISTITELSTUFIG(oz);
         if (level == 0) return {};
         const std::string out = to.TITELOZEXTERN2INTERN(from.TITELOZINTERN2EXTERN(oz));
@@ -183,8 +183,8 @@ void ozmNotSaved(app::WindowHandle owner, const std::string& projectDir, const s
 
 // The settings row held open for the new mask. Empty when it can take it,
 // else the reason it cannot.
-std::string ozmHoldSettings(const std::string& projectDir, const OZMASKE& to, app::OXDBSERVERPTR& settings,
-                            int& maskField) {
+std::string ozmHoldSettings(const std::string& projectDir, const classification::OZMASKE& to,
+                            app::OXDBSERVERPTR& settings, int& maskField) {
     errno = 0;
     if (!app::OOPEN_DBF(ozmFile(projectDir, GETKXSET()), "", false, settings)) return ozmCannotOpen(GETKXSET(), errno);
     if (!settings->goTop() || settings->eof()) return ozmCannotOpen(GETKXSET());
@@ -255,7 +255,7 @@ bool ozmWriteRevisions(app::WindowHandle owner, const std::string& projectDir, s
 
 // The project takes the new mask only now, after every revision.
 bool ozmStoreMask(app::WindowHandle owner, const std::string& projectDir, app::OXDBSERVERPTR& settings, int maskField,
-                  const OZMASKE& to, app::TableSetChange& change) {
+                  const classification::OZMASKE& to, app::TableSetChange& change) {
     errno = 0;
     bool stored = settings->goTop() && settings->putString(maskField, to.COZMASKE()) && settings->commit();
     int error = errno;
@@ -276,7 +276,7 @@ bool ozmStoreMask(app::WindowHandle owner, const std::string& projectDir, app::O
 
 std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& projectDir, const std::string& oldMask,
                                  const std::string& newMask, const std::function<void(const std::string&)>& progress) {
-    const OZMASKE from(oldMask), to(newMask);
+    const classification::OZMASKE from(oldMask), to(newMask);
     if (from._XSIRC != 0 || to._XSIRC != 0 || from.STUFIG() != to.STUFIG()) return 1;
     app::OXDBSERVERPTR revs;
     if (!app::OOPEN_DBF(ozmFile(projectDir, "KXREVS.DBF"), "", true, revs)) return 1;

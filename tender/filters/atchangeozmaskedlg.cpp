@@ -53,9 +53,9 @@ void ATCHANGEOZMASKEDIALOG::PBOK() {
         ERRMSG(text);
         get<gui::Control>("SLEOZMASKENEW").setFocus();
     };
-    const OZMASKE next(common::trimSpaces(get<gui::Edit>("SLEOZMASKENEW").text()));
+    const classification::OZMASKE next(common::trimSpaces(get<gui::Edit>("SLEOZMASKENEW").text()));
     if (next._XSIRC != 0) return refuse("Ungültige OZ-Maske.");
-    const OZMASKE old(common::trimSpaces(get<gui::Edit>("SLEOZMASKEOLD").text()));
+    const classification::OZMASKE old(common::trimSpaces(get<gui::Edit>("SLEOZMASKEOLD").text()));
     if (old.STUFIG() != next.STUFIG()) return refuse("Ungleiche Anzahl Hierechiestufen.");
     if (old.COZMASKE() == next.COZMASKE()) return refuse("Gleiche OZ-Masken.");
     CLEARERRMSG();
@@ -74,7 +74,7 @@ std::int16_t ATLVMASSEN(FILTERCALL& call) {
                   "Alle bestehenden Massen-Datensätze in diesem Bearbeitungsstand werden überschrieben, Fortfahren ?",
                   "Anfrage", kAtQuestion) != gui::IDYES)
         return 1;
-    OZMASKE mask(pa->_XCOZMASKE);
+    classification::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return 1;
     const int revision = common::currentRevisionNumber();
     LV lv(app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF")), app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX")),

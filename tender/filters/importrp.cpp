@@ -125,7 +125,7 @@ void rpStoreRoom(classification::OYOBS& tree, const classification::OYOSYSTEMPTR
     const classification::OYOBPTR a = shortcuts.seek(words[0]);
     const classification::OYOBPTR b = shortcuts.seek(words[1]);
     if (!a || !b) return;
-    const OZMASKE& mask = *system->_XOOZMASK;
+    const classification::OZMASKE& mask = *system->_XOOZMASK;
     const std::string oz = "301" + mask.GETTITELOZPARTS(b->_XCOZ, 3, 3) + mask.GETTITELOZPARTS(a->_XCOZ, 4, 4) +
                            words[2];
     rpTrace("STORING: " + oz);

@@ -102,7 +102,7 @@ struct KdxImport {
     KXPROJEKTANGABEN pa;
     KDXSETTINGS settings;
     KDXPROJECT project;
-    std::optional<OZMASKE> mask;
+    std::optional<classification::OZMASKE> mask;
     KdxOptions o;
     std::vector<std::string> costFields;
     std::vector<TITEL> titleList;

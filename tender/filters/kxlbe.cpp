@@ -82,7 +82,7 @@ std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options) {
             app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
         return -1;
     }
-    OZMASKE mask(maskText);
+    classification::OZMASKE mask(maskText);
     const std::string prefix(maskText == "112233PPI" ? 7 : 9, ' ');
 
     const int revision = common::currentRevisionNumber();
@@ -302,7 +302,7 @@ struct LbeImport {
         }
         lines = LBEREADTHROUGHTABLE(owner, call.file, "LBEIMP.TMP");
         if (!lines) return IMPORTOUTCOME::Refused;
-        OZMASKE mask(expected);
+        classification::OZMASKE mask(expected);
         RevisionTitles titles(rev.titles, mask);
         if (!rev.open(true)) return IMPORTOUTCOME::NotSaved;
 

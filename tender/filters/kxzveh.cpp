@@ -423,7 +423,7 @@ KXPROJEKTANGABEN zvWithLabourShares(const KXPROJEKTANGABEN& pa) {
 struct ZvTransfer {
     std::shared_ptr<KXPROJEKTANGABEN> pa;
     app::OXDBSERVERPTR groups, items;
-    std::optional<OZMASKE> mask;
+    std::optional<classification::OZMASKE> mask;
     RevisionRewrite rev;
     std::optional<RevisionTitles> titles;
 
@@ -507,7 +507,7 @@ std::int16_t KXZVEH2LV(app::WindowHandle owner) {
 std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
     const auto pa = zvTransferStart(owner);
     if (!pa) return 1;
-    OZMASKE mask(pa->_XCOZMASKE);
+    classification::OZMASKE mask(pa->_XCOZMASKE);
     RevisionRewrite rev;
     RevisionTitles titles(rev.titles, mask);
     if (!rev.open(false)) return 1;

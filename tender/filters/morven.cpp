@@ -307,7 +307,7 @@ void MORVENIMPORT::SATZART50() {
 
 // ---- masks
 
-std::string GETORXGTEOZMASKEDEFINED(const OZMASKE& mask) {
+std::string GETORXGTEOZMASKEDEFINED(const classification::OZMASKE& mask) {
     const auto& a = mask.AOZMASKE();
     const auto level = [&a](std::size_t i) { return i < a.levels.size() ? a.levels[i] : 0; };
     const bool tail = a.position <= 4 && a.index <= 1;
@@ -351,8 +351,8 @@ std::string morvenSystemMask(const std::vector<MORVENIMPORT>& records, bool inde
     return mask;
 }
 
-std::string morvenPositionOz(const MORVENIMPORT& record, const OZMASKE& mask, bool ownExport, bool index,
-                             std::string& upos) {
+std::string morvenPositionOz(const MORVENIMPORT& record, const classification::OZMASKE& mask, bool ownExport,
+                             bool index, std::string& upos) {
     if (ownExport) {
         const std::size_t n = mask.COZMASKE().size();
         const std::string rest = record._XCOZ.size() > n ? record._XCOZ.substr(n) : std::string();
@@ -380,7 +380,7 @@ std::string morvenPositionOz(const MORVENIMPORT& record, const OZMASKE& mask, bo
 
 // ---- log
 
-MORVENLOGFILE::MORVENLOGFILE(const std::string& importFile, bool ownExport, const OZMASKE& mask)
+MORVENLOGFILE::MORVENLOGFILE(const std::string& importFile, bool ownExport, const classification::OZMASKE& mask)
     : ORXLOGFILE(importFile, "MORVEN-Import"), ownExport_(ownExport), mask_(mask) {}
 
 void MORVENLOGFILE::LOG(std::string_view kind, std::string_view message) {

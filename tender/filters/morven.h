@@ -22,9 +22,11 @@
 #include "tender/filters/importcheck.h"
 #include "tender/filters/orxlog.h"
 
-namespace tamo::tender {
-
+namespace tamo::classification {
 class OZMASKE;
+}  // namespace tamo::classification
+
+namespace tamo::tender {
 
 namespace filters {
 
@@ -130,7 +132,7 @@ private:
 
 // The standard mask of the MORVEN system for the mask's title levels when its
 // digits fit, else the mask's own text.
-std::string GETORXGTEOZMASKEDEFINED(const OZMASKE& mask);
+std::string GETORXGTEOZMASKEDEFINED(const classification::OZMASKE& mask);
 
 // The OZ mask of a file from the MORVEN system, from the largest title
 // levels, position numbers and index characters of its records 20 (`index`:
@@ -149,14 +151,14 @@ std::optional<IMPORTFAULT> MORVENCHECKFILE(std::string_view bytes);
 // export the OZ is the first characters of the OZ field as long as the mask
 // text, the rest the sub-position; in a file of the MORVEN system both are
 // built from its title, position and index fields under the mask.
-std::string morvenPositionOz(const MORVENIMPORT& record, const OZMASKE& mask, bool ownExport, bool index,
-                             std::string& upos);
+std::string morvenPositionOz(const MORVENIMPORT& record, const classification::OZMASKE& mask, bool ownExport,
+                             bool index, std::string& upos);
 
 // The log of one MORVEN import: the common import log with its own title,
 // message lines that name the position of an own export, and the record check.
 class MORVENLOGFILE : public ORXLOGFILE {
 public:
-    MORVENLOGFILE(const std::string& importFile, bool ownExport, const OZMASKE& mask);
+    MORVENLOGFILE(const std::string& importFile, bool ownExport, const classification::OZMASKE& mask);
 
     void LOG(std::string_view kind, std::string_view message) override;
     // Counts the line; FALSE when the import must stop.
@@ -164,7 +166,7 @@ public:
 
 private:
     bool ownExport_;
-    const OZMASKE& mask_;
+    const classification::OZMASKE& mask_;
     std::string pos_;
 };
 

@@ -66,7 +66,7 @@ struct MorvenWalk {
     app::OXDBSERVER& positions;
     app::OXDBSERVER* quantities;
     MorvenOut& out;
-    const OZMASKE& mask;
+    const classification::OZMASKE& mask;
     bool openOnly, measuredOnly, boqQuantity;
     std::string tooWide;  // "OZ field" of a value refused
 
@@ -136,7 +136,7 @@ std::int16_t EXPORTORXGTEMORVEN(app::WindowHandle owner, const std::string& file
     const std::string dir = app::currentProjectDirectory();
     const auto pa = KXGETPA(app::ownWidgetOf(owner), mxFile(dir, GETKXSET()));
     if (!pa) return 1;
-    OZMASKE mask(pa->_XCOZMASKE);
+    classification::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return 1;
     tender::RevisionTables tables(dir, common::currentRevisionNumber(), mask, *pa);
     if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) return 1;

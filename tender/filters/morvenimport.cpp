@@ -65,7 +65,7 @@ std::vector<std::string> mviLines(const std::string& bytes) {
 // title levels and index included; the program keeps a title level 0 as
 // blanks and an index of zeros as none, so the OZ gets that form again and
 // a position comes back under its title.
-std::string mviInternalOz(const std::string& oz, const OZMASKE& mask) {
+std::string mviInternalOz(const std::string& oz, const classification::OZMASKE& mask) {
     std::string body = oz;
     const std::size_t plain = static_cast<std::size_t>(mask.SIZEWITHOUTINDEX());
     if (mask.HASINDEX() && body.size() > plain && body.find_first_not_of('0', plain) == std::string::npos)
@@ -129,7 +129,7 @@ struct MorvenImport {
     std::vector<MORVENIMPORT> records;
     bool own = false, index = true;
     std::string maskText;
-    std::unique_ptr<OZMASKE> mask;
+    std::unique_ptr<classification::OZMASKE> mask;
     std::unique_ptr<LVTITEL> titles;
     // The supplement import finds the existing positions through an index
     // of its own, made afresh for this run and named to the unit.
@@ -144,7 +144,7 @@ struct MorvenImport {
     // A mask the import cannot take; with the project's own mask when the two differ.
     IMPORTOUTCOME refuseMask(const std::string& text, const std::string& end,
                              const std::string& projectMask = std::string()) {
-        (void)app::MBOX(owner, OZMASKREFUSAL(text, projectMask) + end, app::_T("Fehler", "MBOX"),
+        (void)app::MBOX(owner, classification::OZMASKREFUSAL(text, projectMask) + end, app::_T("Fehler", "MBOX"),
                         gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return IMPORTOUTCOME::Refused;
     }
@@ -178,7 +178,7 @@ struct MorvenImport {
             if (r._XCSATZART == "01") own = r._XLKXEXPORT;
             if (r._XCSATZART != "02") continue;
             maskText = r._XCOZMASKE;
-            if (OZMASKE(maskText)._XSIRC == -1) {
+            if (classification::OZMASKE(maskText)._XSIRC == -1) {
                 OZMASKEDIALOG dlg(app::ownWidgetOf(owner), maskText);
                 dlg.SHOW();
                 if (dlg._XSIRC != 0) return IMPORTOUTCOME::Cancelled;
@@ -194,7 +194,7 @@ struct MorvenImport {
             maskText = morvenSystemMask(records, index);
             if (!orxDefinedMask(maskText)) return refuseMask(maskText, ".");
         }
-        mask = std::make_unique<OZMASKE>(maskText);
+        mask = std::make_unique<classification::OZMASKE>(maskText);
         if (mask->_XSIRC != 0) return refuseMask(maskText, "");
         maskText = mask->COZMASKE();
         if ((locked || supplements) && pa->_XCOZMASKE != maskText) return refuseMask(maskText, ".", pa->_XCOZMASKE);

@@ -116,7 +116,7 @@ void ORXLOGFILE::LOGCODEPAGE(const dbf::PageChoice& choice) {
     writeLine("Zeichensatz: " + page + ", die Tabelle nennt keinen; " + why);
 }
 
-bool ORXLOGFILE::checkTitle(const dbf::Table& record, const OZMASKE& mask) {
+bool ORXLOGFILE::checkTitle(const dbf::Table& record, const classification::OZMASKE& mask) {
     bool ok = true;
     line_ = static_cast<long>(record.recNo());
     const std::string raw = record.getString("ABSCHNITT");
@@ -142,7 +142,7 @@ bool ORXLOGFILE::checkTitle(const dbf::Table& record, const OZMASKE& mask) {
     return ok;
 }
 
-bool ORXLOGFILE::CHECKLINE(const dbf::Table& record, const OZMASKE& mask, bool positionIsText) {
+bool ORXLOGFILE::CHECKLINE(const dbf::Table& record, const classification::OZMASKE& mask, bool positionIsText) {
     bool ok = checkTitle(record, mask);
     const double position = positionIsText ? num::val(common::trimSpaces(record.getString("POSITION")))
                                            : record.getNumber("POSITION");
@@ -154,7 +154,7 @@ bool ORXLOGFILE::CHECKLINE(const dbf::Table& record, const OZMASKE& mask, bool p
     return ok;
 }
 
-bool ORXLOGFILE::CHECKTUKALINE(const dbf::Table& record, const OZMASKE& mask) {
+bool ORXLOGFILE::CHECKTUKALINE(const dbf::Table& record, const classification::OZMASKE& mask) {
     bool ok = checkTitle(record, mask);
     if (record.getNumber("MENGE") == 0) {
         LOGERROR("Menge == 0");

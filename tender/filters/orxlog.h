@@ -14,9 +14,11 @@ class Table;
 struct PageChoice;
 }  // namespace tamo::dbf
 
-namespace tamo::tender {
-
+namespace tamo::classification {
 class OZMASKE;
+}  // namespace tamo::classification
+
+namespace tamo::tender {
 
 namespace filters {
 
@@ -63,9 +65,9 @@ public:
 
     // One record of a bill-of-quantities table (ABSCHNITT, POSITION, EINHEIT):
     // true when no error was logged for it.
-    bool CHECKLINE(const dbf::Table& record, const OZMASKE& mask, bool positionIsText);
+    bool CHECKLINE(const dbf::Table& record, const classification::OZMASKE& mask, bool positionIsText);
     // One record of a TUKA table (ABSCHNITT, MENGE, POS).
-    bool CHECKTUKALINE(const dbf::Table& record, const OZMASKE& mask);
+    bool CHECKTUKALINE(const dbf::Table& record, const classification::OZMASKE& mask);
 
     // Writes the closing counts and closes the log; false (with a message)
     // when the log could not be written completely.
@@ -77,7 +79,7 @@ protected:
     void writeLine(std::string_view text);
 
 private:
-    bool checkTitle(const dbf::Table& record, const OZMASKE& mask);
+    bool checkTitle(const dbf::Table& record, const classification::OZMASKE& mask);
 
     std::string file_;
     std::ofstream out_;

@@ -92,7 +92,7 @@ struct OldBoqImport {
     dbf::PageChoice page;
     std::vector<std::string> sections;
     std::map<std::string, std::string> cleanedOf;
-    std::unique_ptr<OZMASKE> mask;
+    std::unique_ptr<classification::OZMASKE> mask;
     std::shared_ptr<KXPROJEKTANGABEN> pa;
     std::unique_ptr<LVTITEL> titles;
     std::map<std::string, std::string> titleOf;
@@ -109,7 +109,7 @@ struct OldBoqImport {
     }
     // A mask the import cannot take; with the project's own mask when the two differ.
     IMPORTOUTCOME refuseMask(const std::string& text, const std::string& projectMask = std::string()) const {
-        (void)app::MBOX(owner, OZMASKREFUSAL(text, projectMask) + ".", app::_T("Fehler", "MBOX"),
+        (void)app::MBOX(owner, classification::OZMASKREFUSAL(text, projectMask) + ".", app::_T("Fehler", "MBOX"),
                         gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return IMPORTOUTCOME::Refused;
     }
@@ -155,7 +155,7 @@ struct OldBoqImport {
                                lvaltDigits(maxLevel[2], '3') + lvaltDigits(maxPos, 'P') + lvaltDigits(maxIndex, 'I');
         bool valid = orxDefinedMask(maskText);
         if (valid) {
-            mask = std::make_unique<OZMASKE>(maskText);
+            mask = std::make_unique<classification::OZMASKE>(maskText);
             valid = mask->_XSIRC == 0;
         }
         if (!valid) {

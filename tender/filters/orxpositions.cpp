@@ -50,7 +50,7 @@ bool orxReplaceTable(app::OXDBSERVER& held, std::size_t count, const app::RowWri
     }
 }
 
-void ORXADDOPENTITLES(LVTITEL& titles, const OZMASKE& mask) {
+void ORXADDOPENTITLES(LVTITEL& titles, const classification::OZMASKE& mask) {
     std::string oz;
     for (int level = 1; level <= mask.STUFIG(); ++level) {
         oz += std::string(static_cast<std::size_t>(mask.levelWidth(level)), '9');
@@ -68,7 +68,7 @@ void ORXSETPRICESHARES(KXPROJEKTANGABEN& pa) {
 }
 
 bool orxDefinedMask(std::string& maskText) {
-    const OZMASKE derived(maskText);
+    const classification::OZMASKE derived(maskText);
     if (derived._XSIRC != 0) return false;
     maskText = GETORXGTEOZMASKEDEFINED(derived);
     return true;

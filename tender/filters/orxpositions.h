@@ -12,9 +12,12 @@ namespace tamo::app {
 class OXDBSERVER;
 }
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 class LVTITEL;
-class OZMASKE;
 class KXPROJEKTANGABEN;
 }  // namespace tamo::tender
 
@@ -39,7 +42,7 @@ struct ORXPOSITIONROW {
 // For every title level of the mask the title of nines over the levels up to
 // it ("99", "9999" for 1122PPPPI), inserted with "Offen, noch nicht
 // beauftragt" when missing.
-void ORXADDOPENTITLES(LVTITEL& titles, const OZMASKE& mask);
+void ORXADDOPENTITLES(LVTITEL& titles, const classification::OZMASKE& mask);
 
 // Price share 1 "Material", share 2 "Lohn", base and current currency "DEM".
 void ORXSETPRICESHARES(KXPROJEKTANGABEN& pa);

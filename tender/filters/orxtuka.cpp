@@ -290,7 +290,7 @@ struct TukaImport {
         prompt.show();
         pa.emplace(tukaFile(dir, GETKXSET()));
         if (pa->_XSIRC != 0) return IMPORTOUTCOME::Refused;
-        OZMASKE mask(pa->_XCOZMASKE);
+        classification::OZMASKE mask(pa->_XCOZMASKE);
         tender::RevisionTables tables(dir, revision, mask, *pa);
         if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) return IMPORTOUTCOME::Refused;
         std::map<std::string, std::string> titleOfSection = sectionTitles(mask);
@@ -322,7 +322,7 @@ struct TukaImport {
     }
 
     // The title OZ of every section, in the order the sections appear.
-    std::map<std::string, std::string> sectionTitles(const OZMASKE& mask) {
+    std::map<std::string, std::string> sectionTitles(const classification::OZMASKE& mask) {
         std::map<std::string, std::string> titleOfSection;
         for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
             const std::string section = input->getString("ABSCHNITT");
@@ -335,7 +335,8 @@ struct TukaImport {
     }
 
     // The input line accepted, or logged with the reason it is not.
-    void takeLine(const OZMASKE& mask, LVTITEL& titles, LV& lv, std::map<std::string, std::string>& titleOfSection) {
+    void takeLine(const classification::OZMASKE& mask, LVTITEL& titles, LV& lv,
+                  std::map<std::string, std::string>& titleOfSection) {
         if (!log->CHECKTUKALINE(*input, mask)) return;
         const std::string title = titleOfSection[input->getString("ABSCHNITT")];
         if (!titles.TITELCANHAVEPOS(title)) {

@@ -21,7 +21,7 @@ OZMASKEDIALOG::OZMASKEDIALOG(QWidget* owner, const std::string& proposed) : OZMA
 }
 
 bool OZMASKEDIALOG::CHECKINPUT() {
-    const OZMASKE mask(common::trimSpaces(get<gui::Edit>("SLEOZMASKE").text()));
+    const classification::OZMASKE mask(common::trimSpaces(get<gui::Edit>("SLEOZMASKE").text()));
     if (mask._XSIRC != -1) return true;
     ERRMSG("Ungültige OZ-Maske.");
     get<gui::Control>("SLEOZMASKE").setFocus();

@@ -62,7 +62,7 @@ std::string pdaNoBlanks(std::string text) {
 // one of them could not be opened (the table layer has prompted).
 struct PdaRevision {
     std::shared_ptr<KXPROJEKTANGABEN> pa;
-    std::unique_ptr<OZMASKE> mask;
+    std::unique_ptr<classification::OZMASKE> mask;
     std::optional<tender::RevisionTables> tables;
     LVTITEL* titles = nullptr;
     LV* lv = nullptr;
@@ -75,7 +75,7 @@ struct PdaRevision {
         const int revision = common::currentRevisionNumber();
         pa = KXGETPA(app::ownWidgetOf(owner), (std::filesystem::path(dir) / GETKXSET()).string());
         if (!pa) return;
-        mask = std::make_unique<OZMASKE>(pa->_XCOZMASKE);
+        mask = std::make_unique<classification::OZMASKE>(pa->_XCOZMASKE);
         if (mask->_XSIRC != 0) return;
         // The quantity records and the ordering terms are needed as much as
         // the positions: a table that cannot be opened ends the run the same
@@ -92,7 +92,7 @@ struct PdaRevision {
     }
     // The tables close before the ordering terms go.
     ~PdaRevision() { tables.reset(); }
-    const OZMASKE* termMask() const {
+    const classification::OZMASKE* termMask() const {
         const auto system = terms ? terms->_XOOSYSTEM : nullptr;
         return system && system->_XOOZMASK ? system->_XOOZMASK.get() : nullptr;
     }
@@ -128,7 +128,7 @@ std::int16_t EXPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
         return 1;
     }
     app::OXDBSERVER& ma = *rev.massen->ODB();
-    const OZMASKE* termMask = rev.termMask();
+    const classification::OZMASKE* termMask = rev.termMask();
     (void)ma.goTop();
     while (!ma.eof()) {
         const std::string term = common::trimSpaces(ma.getString("OBOZ1"));
@@ -486,7 +486,7 @@ struct PdaImport {
     IMPORTOUTCOME apply() {
         bool spreadsheet = false;
         const std::vector<PdaLine> lines = pdaReadLines(*bytes, spreadsheet);
-        const OZMASKE* termMask = rev->termMask();
+        const classification::OZMASKE* termMask = rev->termMask();
         PdaImportLine booking{*rev, spreadsheet};
         std::string term;  // the current group's ordering term; empty outside a group
         const auto pass = [this](const PdaLine& l) { passedOver.emplace_back(l.number, l.text); };

@@ -211,7 +211,8 @@ bool RevisionRewrite::write(app::WindowHandle owner, const std::vector<RevisionR
     return holdChange_ || commitChange(owner);
 }
 
-RevisionTitles::RevisionTitles(const std::string& table, OZMASKE& mask) : list_(created(table), mask), mask_(mask) {}
+RevisionTitles::RevisionTitles(const std::string& table, classification::OZMASKE& mask)
+    : list_(created(table), mask), mask_(mask) {}
 
 void RevisionTitles::add(const std::string& oz, const std::string& line1, bool withParents) {
     if (have_.count(oz)) return;

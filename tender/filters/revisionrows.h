@@ -17,9 +17,9 @@
 #include "common/value.h"
 #include "tender/model/lvtitel.h"
 
-namespace tamo::tender {
+namespace tamo::classification {
 class OZMASKE;
-}
+}  // namespace tamo::classification
 
 namespace tamo::tender::filters {
 
@@ -94,7 +94,7 @@ private:
 // equal), sorted once at the end by the title list.
 class RevisionTitles {
 public:
-    RevisionTitles(const std::string& table, OZMASKE& mask);
+    RevisionTitles(const std::string& table, classification::OZMASKE& mask);
     // With parents, the missing higher titles are added with empty lines.
     void add(const std::string& oz, const std::string& line1, bool withParents);
     bool has(const std::string& oz) const { return have_.count(oz) != 0; }
@@ -104,7 +104,7 @@ private:
     static const std::string& created(const std::string& table);
 
     LVTITEL list_;
-    OZMASKE& mask_;
+    classification::OZMASKE& mask_;
     std::set<std::string> have_;
     std::vector<TITEL> titles_;
 };

@@ -169,7 +169,7 @@ void ZEPTIMPORTDIALOG::PBOK() {
         _XCOZMASKE = "11PPPP";
     } else {
         const std::string text = common::trimSpaces(get<gui::Edit>("SLEOZMASKE").text());
-        if (OZMASKE(text)._XSIRC != 0) {
+        if (classification::OZMASKE(text)._XSIRC != 0) {
             ERRMSG("Ungültiger Wert für OZ-Maske.");
             return;
         }

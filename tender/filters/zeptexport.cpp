@@ -115,7 +115,7 @@ common::StringArray zeptLongTextLines(std::string_view text) {
 bool EXPORTVTZEPT(app::WindowHandle owner, const std::string& file) {
     const auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()));
     if (!pa) return true;
-    OZMASKE mask(pa->_XCOZMASKE);
+    classification::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return true;
     tender::RevisionTables tables(app::currentProjectDirectory(), common::currentRevisionNumber(), mask, *pa);
     if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) return true;

@@ -239,7 +239,7 @@ struct ZeptImport {
     RevisionRewrite rev;
     std::optional<std::string> bytes;
     KXPROJEKTANGABEN pa;
-    std::optional<OZMASKE> mask;
+    std::optional<classification::OZMASKE> mask;
     std::optional<RevisionTitles> titles;
     std::vector<RevisionRow> rows;
 
@@ -251,7 +251,7 @@ struct ZeptImport {
         pa = *loaded;
         mask.emplace(std::string_view(typedMask));
         if (locked && common::trimSpaces(pa._XCOZMASKE) != mask->COZMASKE()) {
-            (void)app::MBOX(owner, OZMASKREFUSAL(typedMask, common::trimSpaces(pa._XCOZMASKE)) + ".",
+            (void)app::MBOX(owner, classification::OZMASKREFUSAL(typedMask, common::trimSpaces(pa._XCOZMASKE)) + ".",
                             app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
             return IMPORTOUTCOME::Refused;
         }
@@ -424,7 +424,7 @@ struct ZeptReimport {
     std::vector<TITEL> titleList;
     std::vector<RevisionRow> kept, quantityRows;
 
-    std::optional<OZMASKE> mask;
+    std::optional<classification::OZMASKE> mask;
     std::vector<RevisionRow> rows;
     std::map<std::string, std::size_t> mainRow;               // OZ of a main position -> its row
     std::map<std::string, std::vector<std::size_t>> subRows;  // OZ -> the rows of its sub-positions

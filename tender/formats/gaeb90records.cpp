@@ -135,7 +135,7 @@ bool gaebValueFits(double value, int wholeDigits, int decimals, bool allowNegati
     return std::fabs(rounded) < std::pow(10.0, wholeDigits);
 }
 
-std::string KXGAEBFORMATOZ(std::string_view oz, const OZMASKE& mask) {
+std::string KXGAEBFORMATOZ(std::string_view oz, const classification::OZMASKE& mask) {
     std::string head = gaebColumns(oz, 1, mask.SIZEWITHOUTINDEX());
     head = field(head, mask.SIZEWITHOUTINDEX());
     for (char& c : head)

@@ -22,10 +22,13 @@
 #include "common/date.h"
 #include "platform/codepage/codepage.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class OZMASKE;
 
 // The code page of an exchange file.
 cp::CodePage gaebCodePage(bool oem);
@@ -43,7 +46,7 @@ bool SPLITFLOAT(double value, int width, int decimals, long long& whole, long lo
 bool gaebValueFits(double value, int wholeDigits, int decimals, bool allowNegative);
 
 // OZ.
-std::string KXGAEBFORMATOZ(std::string_view oz, const OZMASKE& mask);
+std::string KXGAEBFORMATOZ(std::string_view oz, const classification::OZMASKE& mask);
 std::string KXGAEBINFORMATOZ(std::string_view oz);
 
 // Builders: each writes the counter into the line and adds 1.

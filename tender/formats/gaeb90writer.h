@@ -12,10 +12,13 @@
 
 #include "common/date.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class OZMASKE;
 class LVTITEL;
 class LV;
 class MASSEN;
@@ -45,7 +48,7 @@ struct GAEBOUTINPUT {
     bool allPositions = false;  // "Alle LV-Positionen"
     bool openOnly = false;      // "Nur offene Positionen ausgeben"
     KXPROJEKTANGABEN* pa = nullptr;
-    OZMASKE* mask = nullptr;
+    classification::OZMASKE* mask = nullptr;
     LVTITEL* titles = nullptr;
     LV* positions = nullptr;       // ordered by OZ + LB_UB + UPOS
     MASSEN* quantities = nullptr;  // ordered by OZ + LB_UB + UPOS; may be null

@@ -126,7 +126,7 @@ std::optional<filters::IMPORTFAULT> KXGAEB84INDIALOG::checkOffer(const std::stri
     if (auto fault = GAEBCHECKRECORDS(bytes)) return fault;
     // A position priced twice would leave the first price overwritten
     // and counted twice in its title's total.
-    const OZMASKE& mask = *mask_;
+    const classification::OZMASKE& mask = *mask_;
     filters::IMPORTKEYS keys;
     for (const filters::IMPORTLINE& line : filters::importNumberedLines(bytes)) {
         const std::string_view type = line.text.substr(0, 2);
@@ -178,7 +178,7 @@ void KXGAEB84INDIALOG::PBOK() {
     // A refusal or a failed save leaves the settings as they were, in
     // memory as on disk.
     *pa_ = settingsBefore;
-    mask_ = std::make_unique<OZMASKE>(settingsBefore._XCOZMASKE);
+    mask_ = std::make_unique<classification::OZMASKE>(settingsBefore._XCOZMASKE);
 }
 
 std::optional<filters::IMPORTFAULT> KXGAEB84INDIALOG::checkAmounts(const std::string& bytes) const {
@@ -295,8 +295,8 @@ namespace {
 // tables, record by record as the file holds them.
 class Gaeb84Prices {
 public:
-    Gaeb84Prices(const OZMASKE& mask, LV& lv, LVTITEL& titles, LVNACHL& nachl, const KXBIETERFIELDS& bidder,
-                 std::function<double(double)> toBase)
+    Gaeb84Prices(const classification::OZMASKE& mask, LV& lv, LVTITEL& titles, LVNACHL& nachl,
+                 const KXBIETERFIELDS& bidder, std::function<double(double)> toBase)
         : mask_(mask),
           lv_(lv),
           titles_(titles),
@@ -426,7 +426,7 @@ private:
         discount("0", "", factor, amount);
     }
 
-    const OZMASKE& mask_;
+    const classification::OZMASKE& mask_;
     LV& lv_;
     LVTITEL& titles_;
     LVNACHL& nachl_;

@@ -21,11 +21,14 @@
 #include "tender/filters/importpipeline.h"
 #include "tender/model/revisiontables.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXBIETERFIELDS;
 class KXPROJEKTANGABEN;
-class OZMASKE;
 
 class KXGAEB84INWIN : public app::_OXBASEDIALOG {
 public:
@@ -82,7 +85,7 @@ private:
     std::string exchangeFile_;
     std::shared_ptr<KXBIETERFIELDS> bidder_;
     std::unique_ptr<KXPROJEKTANGABEN> pa_;
-    std::unique_ptr<OZMASKE> mask_;
+    std::unique_ptr<classification::OZMASKE> mask_;
     std::optional<RevisionTables> tables_;
     std::string incoming_;
     app::TableSetChange change_;

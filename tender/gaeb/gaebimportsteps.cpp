@@ -31,7 +31,7 @@
 namespace tamo::tender {
 
 bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, std::unique_ptr<KXPROJEKTANGABEN>& pa,
-                     std::unique_ptr<OZMASKE>& mask) {
+                     std::unique_ptr<classification::OZMASKE>& mask) {
     if (auto* line = dynamic_cast<gui::FixedText*>(dlg.control("ERRMSG"))) line->setErrorLineStyle();
     dlg.setErrorLine(dlg.control("ERRMSG"));
     dlg.CLEARERRMSG();
@@ -42,7 +42,7 @@ bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, s
     const std::shared_ptr<KXPROJEKTANGABEN> settings = KXGETPA(nullptr, settingsFile);
     if (!settings) return false;
     pa = std::make_unique<KXPROJEKTANGABEN>(*settings);
-    mask = std::make_unique<OZMASKE>(pa->_XCOZMASKE);
+    mask = std::make_unique<classification::OZMASKE>(pa->_XCOZMASKE);
     return mask->_XSIRC == 0;
 }
 
@@ -133,19 +133,19 @@ GaebOpening gaebOpeningRecords(const std::string& bytes) {
 // The opening record's mask, valid and (in a locked project) the project's
 // own; FALSE after the error box.
 bool gaebImportMaskTaken(app::WindowHandle me, const std::string& opening, bool locked, const KXPROJEKTANGABEN& pa,
-                         std::unique_ptr<OZMASKE>& mask) {
+                         std::unique_ptr<classification::OZMASKE>& mask) {
     std::string phase, kind, maskText, version;
     (void)GETKXGAEBSA00(opening, phase, kind, maskText, version);
     // The mask's column is padded with blanks; the messages name the mask.
     maskText = common::trimSpaces(maskText);
-    mask = std::make_unique<OZMASKE>(maskText);
+    mask = std::make_unique<classification::OZMASKE>(maskText);
     if (mask->_XSIRC != 0) {
-        app::MBOX(me, OZMASKREFUSAL(maskText) + ".", app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL,
-                  true);
+        app::MBOX(me, classification::OZMASKREFUSAL(maskText) + ".", app::_T("Fehler", "MBOX"),
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
     if (locked && mask->COZMASKE() != pa._XCOZMASKE) {
-        app::MBOX(me, OZMASKREFUSAL(maskText, pa._XCOZMASKE) + ".", app::_T("Fehler", "MBOX"),
+        app::MBOX(me, classification::OZMASKREFUSAL(maskText, pa._XCOZMASKE) + ".", app::_T("Fehler", "MBOX"),
                   gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
@@ -155,8 +155,8 @@ bool gaebImportMaskTaken(app::WindowHandle me, const std::string& opening, bool 
 }  // namespace
 
 bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir, const std::string& exchangeFile,
-                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming,
-                            const std::string& settingsFile) {
+                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<classification::OZMASKE>& mask,
+                            std::string& incoming, const std::string& settingsFile) {
     const app::WindowHandle me = app::handleOf(dlg.window());
     dlg.ERRMSG("Prüfe Austauschdatei ...");
     const std::optional<std::string> bytes = gaebImportReadWorkingCopy(dlg, workDir, exchangeFile);

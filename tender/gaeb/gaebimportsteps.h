@@ -11,16 +11,19 @@
 #include "app/storage/tableset.h"
 #include "app/ui/oxbasedialog.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class OZMASKE;
 
 // Readies an import dialog: the error line, "OEM-Ascii (DOS)" chosen, and
 // the project settings read from `settingsFile` with their OZ mask. FALSE
 // when either cannot be read (the dialog is then not to be shown).
 bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, std::unique_ptr<KXPROJEKTANGABEN>& pa,
-                     std::unique_ptr<OZMASKE>& mask);
+                     std::unique_ptr<classification::OZMASKE>& mask);
 
 // The working copy of the project folder.
 std::string gaebImportWorkingCopy(const std::string& projectDir);
@@ -64,7 +67,7 @@ void gaebImportPreview(app::_OXBASEDIALOG& dlg, const std::string& projectDir);
 // FALSE after the message of the refusal, or silently when the currency
 // dialog was cancelled.
 bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir, const std::string& exchangeFile,
-                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming,
-                            const std::string& settingsFile);
+                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<classification::OZMASKE>& mask,
+                            std::string& incoming, const std::string& settingsFile);
 
 }  // namespace tamo::tender

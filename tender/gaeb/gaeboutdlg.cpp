@@ -55,7 +55,7 @@ KXGAEBOUTDIALOG::KXGAEBOUTDIALOG(QWidget* owner, bool calledByCad)
         fail();
         return;
     }
-    mask_ = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
+    mask_ = std::make_unique<classification::OZMASKE>(pa_->_XCOZMASKE);
     if (mask_->_XSIRC != 0) {
         fail();
         return;

@@ -11,10 +11,13 @@
 #include "app/ui/oxbasedialog.h"
 #include "tender/model/revisiontables.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class OZMASKE;
 struct GAEBOUTINPUT;
 
 class KXGAEBOUTWIN : public app::_OXBASEDIALOG {
@@ -62,7 +65,7 @@ private:
 
     std::string projectDir_;
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
-    std::unique_ptr<OZMASKE> mask_;
+    std::unique_ptr<classification::OZMASKE> mask_;
     std::optional<RevisionTables> tables_;
 };
 

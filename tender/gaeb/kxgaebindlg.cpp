@@ -117,7 +117,7 @@ void KXGAEBINDIALOG::PBOK() {
     const KXPROJEKTANGABEN settingsBefore = *pa_;
     const auto keepSettings = [&] {
         *pa_ = settingsBefore;
-        mask_ = std::make_unique<OZMASKE>(settingsBefore._XCOZMASKE);
+        mask_ = std::make_unique<classification::OZMASKE>(settingsBefore._XCOZMASKE);
         CLEARERRMSG();
     };
     if (!GAEBINCHECKFILE(false)) return keepSettings();

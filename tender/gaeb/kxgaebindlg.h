@@ -16,10 +16,13 @@
 #include "tender/filters/importpipeline.h"
 #include "tender/model/revisiontables.h"
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
-class OZMASKE;
 struct GaebInRead;
 struct GaebInCost;
 
@@ -142,7 +145,7 @@ private:
     std::string workDir_;
     std::string exchangeFile_;
     std::unique_ptr<KXPROJEKTANGABEN> pa_;
-    std::unique_ptr<OZMASKE> mask_;
+    std::unique_ptr<classification::OZMASKE> mask_;
     std::optional<RevisionTables> tables_;
     app::TableSetChange change_;
     std::string incoming_;

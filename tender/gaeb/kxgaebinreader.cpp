@@ -62,7 +62,7 @@ std::string blanksToZeros(std::string text) {
 // The key rules the reader and its key pass share: the position of a record
 // 21 in internal form with title levels of value zero as zeros, and its
 // LB/UB code; the code of a sub-description 24.
-std::string gaebInPositionOz(const std::string& ozField, const OZMASKE& mask) {
+std::string gaebInPositionOz(const std::string& ozField, const classification::OZMASKE& mask) {
     return mask.OZEXTERN2INTERN(mask.OZINTERN2EXTERN(KXGAEBFORMATOZ(ozField, mask)), true);
 }
 std::string gaebInPositionCode(const std::string& postyp) { return postyp == "L" ? "LB 00" : kNoCode; }
@@ -214,7 +214,7 @@ namespace {
 // read into memory only; nothing of the revision changes here.
 class GaebInRecords {
 public:
-    GaebInRecords(const std::vector<std::string>& lines, bool extended, OZMASKE& mask,
+    GaebInRecords(const std::vector<std::string>& lines, bool extended, classification::OZMASKE& mask,
                   std::function<double(double)> toBase, GaebInRead& out)
         : lines_(lines),
           extended_(extended),
@@ -567,7 +567,7 @@ private:
 
     const std::vector<std::string>& lines_;
     const bool extended_;
-    OZMASKE& mask_;
+    classification::OZMASKE& mask_;
     const std::function<double(double)> toBase_;
     GaebInRead& out_;
     std::size_t i_ = 0;
@@ -740,7 +740,7 @@ namespace {
 
 // The price records of the file, each under the code of the last
 // sub-description since its position.
-std::vector<GaebInCost> gaebInCosts(const std::vector<std::string>& lines, OZMASKE& mask) {
+std::vector<GaebInCost> gaebInCosts(const std::vector<std::string>& lines, classification::OZMASKE& mask) {
     std::vector<GaebInCost> costs;
     std::string code = kNoCode;
     for (const std::string& line : lines) {

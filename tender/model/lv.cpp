@@ -73,8 +73,8 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 const char* LV::keyExpression() { return "OZ + LB_UB + UPOS"; }
 
-LV::LV(const std::string& table, const std::string& index, OZMASKE& mask, KXPROJEKTANGABEN& pa, bool outputMode,
-       bool shared)
+LV::LV(const std::string& table, const std::string& index, classification::OZMASKE& mask, KXPROJEKTANGABEN& pa,
+       bool outputMode, bool shared)
     : mask_(mask), step_(pa._XSILVSTEPSIZE), pa_(pa), outputMode_(outputMode) {
     _XSIRC = 0;
     const bool opened = shared ? openShared(table, index) : openExclusive(table, index);
@@ -375,7 +375,8 @@ void LV::BUILDLVITEM(gui::ListViewItem& item, const gui::ListView& list, bool fu
     const std::string upos = db_->getString("UPOS");
     item.image = GETLVITEMIMAGEINDEX();
     item.values["LV_IMAGE"] = static_cast<long>(rec);
-    const std::string marker = OZMASKE::BUILDPOSART(db_->getString("POSART1"), db_->getString("POSART2"));
+    const std::string marker = classification::OZMASKE::BUILDPOSART(db_->getString("POSART1"),
+                                                                    db_->getString("POSART2"));
     item.values["LV_POSART"] = marker;
     item.texts["LV_POSART"] = marker;  // the list shows the marker
     bool followUp = false;
@@ -390,12 +391,12 @@ void LV::BUILDLVITEM(gui::ListViewItem& item, const gui::ListView& list, bool fu
     else if (fullOz)
         item.texts["LV_OZ"] = mask_.OZINTERN2EXTERN(mask_.EXTRACTTITELFROMOZ(oz) + mask_.EXTRACTPOSFROMOZ(oz));
     else
-        item.texts["LV_OZ"] = OZMASKE::POSOZINTERN2EXTERN(mask_.EXTRACTPOSFROMOZ(oz));
+        item.texts["LV_OZ"] = classification::OZMASKE::POSOZINTERN2EXTERN(mask_.EXTRACTPOSFROMOZ(oz));
     item.values["LV_OZ"] = oz;
     const int sub = uposValue(upos);
     const std::string trimmedCode = common::rtrimSpaces(code);
     item.texts["LV_INDEX"] = ((isBlank(code) || trimmedCode == "LB 00") && sub == 0)
-                                 ? OZMASKE::INDEXOZINTERN2EXTERN(mask_.EXTRACTINDEXFROMOZ(oz))
+                                 ? classification::OZMASKE::INDEXOZINTERN2EXTERN(mask_.EXTRACTINDEXFROMOZ(oz))
                                  : blank;
     item.texts["LV_LBUB"] = sub == 0 ? code : blank;
     item.values["LV_LBUB"] = code;
@@ -508,7 +509,7 @@ void LV::statusToList(gui::ListView& list, const char* status, std::uint32_t sel
         gui::ListViewItem item;
         item.image = GETLVITEMIMAGEINDEX();
         item.values["LV_IMAGE"] = static_cast<long>(db_->recNo());
-        const std::string marker = OZMASKE::BUILDPOSART(posart1, posart2);
+        const std::string marker = classification::OZMASKE::BUILDPOSART(posart1, posart2);
         item.values["LV_POSART"] = marker;
         item.texts["LV_POSART"] = marker;
         item.texts["LV_OZ"] = mask_.OZINTERN2PRINT(oz, code, upos, posart1, posart2);

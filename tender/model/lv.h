@@ -24,9 +24,12 @@ class ListView;
 struct ListViewItem;
 }  // namespace tamo::gui
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
-class OZMASKE;
 class KXPROJEKTANGABEN;
 class KXBIETERFIELDS;
 class MASSEN;
@@ -50,8 +53,8 @@ public:
     // shared: opens the table shared and changes no file (a copy source);
     // otherwise exclusively, bringing the table up to date first. _XSIRC is
     // -1 when the table cannot be opened.
-    LV(const std::string& table, const std::string& index, OZMASKE& mask, KXPROJEKTANGABEN& pa, bool outputMode,
-       bool shared = false);
+    LV(const std::string& table, const std::string& index, classification::OZMASKE& mask, KXPROJEKTANGABEN& pa,
+       bool outputMode, bool shared = false);
     ~LV();
     LV(const LV&) = delete;
     LV& operator=(const LV&) = delete;
@@ -59,7 +62,7 @@ public:
     app::OXDBSERVER* ODB() const { return db_.get(); }
     long IPOSCOUNT() const;
     KXPROJEKTANGABEN& OPA() const { return pa_; }
-    OZMASKE& OOZMASKE() const { return mask_; }
+    classification::OZMASKE& OOZMASKE() const { return mask_; }
     const std::string& CERRMSG() const { return errMsg_; }
     std::int16_t stepSize() const { return step_; }
     bool outputMode() const { return outputMode_; }
@@ -259,7 +262,7 @@ private:
     long long posNumber(const std::string& oz) const;
     bool renameTitle(const std::string& oldTitle, const std::string& newTitle, int mode);
 
-    OZMASKE& mask_;
+    classification::OZMASKE& mask_;
     std::unique_ptr<app::OXDBSERVER> db_;
     std::string errMsg_;
     std::int16_t step_ = 0;

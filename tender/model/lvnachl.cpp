@@ -54,7 +54,7 @@ int NACHLSORT(const gui::ListViewItem& a, const gui::ListViewItem& b) {
     return ka > kb ? 1 : (ka < kb ? -1 : 0);
 }
 
-LVNACHL::LVNACHL(const std::string& table, const std::string& index, OZMASKE& mask, LVTITEL& titles)
+LVNACHL::LVNACHL(const std::string& table, const std::string& index, classification::OZMASKE& mask, LVTITEL& titles)
     : mask_(mask), titles_(titles) {
     // The rebuild drops deleted records, so an index of the old numbers must go.
     if (data::CHECKDBFSTRUCTURE(table, {{"BIETER", 'N', 4, 0}}) == 1 && !index.empty()) {

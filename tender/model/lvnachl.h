@@ -21,9 +21,12 @@ class ListView;
 struct ListViewItem;
 }  // namespace tamo::gui
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
-class OZMASKE;
 class LVTITEL;
 class KXPROJEKTANGABEN;
 class TITELSUMME;
@@ -58,7 +61,7 @@ using NACHLLINE = std::pair<std::string, double>;
 
 class LVNACHL final : public TITELRENUMBERTARGET {
 public:
-    LVNACHL(const std::string& table, const std::string& index, OZMASKE& mask, LVTITEL& titles);
+    LVNACHL(const std::string& table, const std::string& index, classification::OZMASKE& mask, LVTITEL& titles);
     ~LVNACHL();
     LVNACHL(const LVNACHL&) = delete;
     LVNACHL& operator=(const LVNACHL&) = delete;
@@ -127,7 +130,7 @@ private:
     LVNACHL& fill(gui::ListView& lv, bool fixedOnly);
 
     std::unique_ptr<app::OXDBSERVER> db_;
-    OZMASKE& mask_;
+    classification::OZMASKE& mask_;
     LVTITEL& titles_;
     std::vector<NACHLENTRY> titel_, pos_, gesamt_;
 };

@@ -7,15 +7,17 @@
 #include <cstdint>
 #include <string>
 
-namespace tamo::tender {
-
+namespace tamo::classification {
 class OZMASKE;
+}  // namespace tamo::classification
+
+namespace tamo::tender {
 
 class LVSORT {
 public:
-    explicit LVSORT(const OZMASKE& mask) : _XOOZMASKE(&mask) {}
+    explicit LVSORT(const classification::OZMASKE& mask) : _XOOZMASKE(&mask) {}
 
-    const OZMASKE* _XOOZMASKE;
+    const classification::OZMASKE* _XOOZMASKE;
     bool _XLLEVEL1 = false, _XLLEVEL2 = false, _XLLEVEL3 = false, _XLLEVEL4 = false, _XLLEVEL5 = false;
     std::int16_t _XSILEVEL1START = 0, _XSILEVEL2START = 0, _XSILEVEL3START = 0, _XSILEVEL4START = 0,
                  _XSILEVEL5START = 0;

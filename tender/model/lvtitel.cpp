@@ -99,7 +99,8 @@ bool fewInto(std::size_t added, std::size_t listed) { return added * 16 < listed
 
 }  // namespace
 
-LVTITEL::LVTITEL(const std::string& table, OZMASKE& mask, bool emptyFirst) : mask_(mask), table_(table) {
+LVTITEL::LVTITEL(const std::string& table, classification::OZMASKE& mask, bool emptyFirst)
+    : mask_(mask), table_(table) {
     if (!load(emptyFirst)) {
         titles_.clear();
         changed();

@@ -17,9 +17,12 @@ struct TreeViewItem;
 struct ListViewItem;
 }  // namespace tamo::gui
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
-class OZMASKE;
 class LVSORT;
 class LV;
 class TITELRENUMBERTARGET;
@@ -46,7 +49,7 @@ public:
 
     // Loads the table (emptying it first when asked); _XSIRC -1 when it
     // cannot be opened.
-    LVTITEL(const std::string& table, OZMASKE& mask, bool emptyFirst = false);
+    LVTITEL(const std::string& table, classification::OZMASKE& mask, bool emptyFirst = false);
 
     [[nodiscard]] bool SAVE2DB();
 
@@ -59,7 +62,7 @@ public:
     }
     const std::vector<TITEL>& ATITEL() const { return titles_; }
     int IHOWMANY() const { return static_cast<int>(titles_.size()); }
-    OZMASKE& OOZMASKE() const { return mask_; }
+    classification::OZMASKE& OOZMASKE() const { return mask_; }
     const std::string& tableFile() const { return table_; }
 
     // An exact OZ of the list.
@@ -117,7 +120,7 @@ private:
     void keysAdded(const std::vector<TITEL>& added);
     void keysRemoved(const std::string& oz);
 
-    OZMASKE& mask_;
+    classification::OZMASKE& mask_;
     std::string table_;
     std::vector<TITEL> titles_;
     mutable std::vector<std::string> keys_;

@@ -264,7 +264,7 @@ bool LV::REORDERTITEL(const std::string& title, LVSORT& sort, bool dryRun) {
 }
 
 namespace {
-long long topsItemNumber(const gui::ListView& list, int no, const OZMASKE& mask) {
+long long topsItemNumber(const gui::ListView& list, int no, const classification::OZMASKE& mask) {
     const POSKEY key = LV::GETPOSFROMLVITEM(list.itemRef(no));
     return std::atoll(common::trimSpaces(mask.EXTRACTPOSFROMOZ(key[0])).c_str());
 }

@@ -11,7 +11,7 @@
 
 namespace tamo::tender {
 
-RevisionTables::RevisionTables(std::string directory, int revision, OZMASKE& mask, KXPROJEKTANGABEN& pa,
+RevisionTables::RevisionTables(std::string directory, int revision, classification::OZMASKE& mask, KXPROJEKTANGABEN& pa,
                                RevisionPositionsMode positions)
     : directory_(std::move(directory)), revision_(revision), mask_(mask), pa_(pa), positionsMode_(positions) {}
 

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
-class OZMASKE;
 class KXPROJEKTANGABEN;
 class LVTITEL;
 class LV;
@@ -28,7 +31,7 @@ class RevisionTables {
 public:
     // The revision's tables in `directory`. The mask and the settings are
     // used by the tables and must outlive them.
-    RevisionTables(std::string directory, int revision, OZMASKE& mask, KXPROJEKTANGABEN& pa,
+    RevisionTables(std::string directory, int revision, classification::OZMASKE& mask, KXPROJEKTANGABEN& pa,
                    RevisionPositionsMode positions = {});
     ~RevisionTables();
     RevisionTables(const RevisionTables&) = delete;
@@ -62,7 +65,7 @@ private:
 
     std::string directory_;
     int revision_;
-    OZMASKE& mask_;
+    classification::OZMASKE& mask_;
     KXPROJEKTANGABEN& pa_;
     RevisionPositionsMode positionsMode_;
     std::shared_ptr<LVTITEL> titles_;

@@ -21,6 +21,10 @@ namespace tamo::app {
 class OYINIFILE;
 }
 
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
@@ -28,7 +32,6 @@ class ProjectRevisions;
 class LV;
 class LVTITEL;
 class MASSEN;
-class OZMASKE;
 struct TITEL;
 
 // Travels in values to the options dialog, which sets its options.
@@ -86,7 +89,7 @@ public:
     const OYWPFONT* GETFONT(int n) const;
     const OYWPTAB* GETTAB(int n) const;
     static double CENTIMETERSTOPOINTS(double centimetres) { return centimetres * 28.34648; }
-    OZMASKE& OOZMASKE() const { return _XOOZMASKE; }
+    classification::OZMASKE& OOZMASKE() const { return _XOOZMASKE; }
     // The job holds nothing outside between calls.
     void DESTROY() {}
 
@@ -120,7 +123,7 @@ public:
     LV& _XOLV;
     LVTITEL& _XOTITEL;
     KXPROJEKTANGABEN& _XOPA;
-    OZMASKE& _XOOZMASKE;
+    classification::OZMASKE& _XOOZMASKE;
     LVNACHL& _XONACHL;
     MASSEN* _XOMASSEN = nullptr;
     LVPOWNER* _XOOWNER = nullptr;

@@ -206,7 +206,7 @@ void LVPDIALOG::PBOUT() {
 
 void LVPDIALOG::chooseTitle(const char* field) {
     auto& edit = get<gui::Edit>(field);
-    const OZMASKE& mask = job_.OOZMASKE();
+    const classification::OZMASKE& mask = job_.OOZMASKE();
     LVSTRUKTPICKDIALOG pick(window(), false, job_._XOTITEL, mask.TITELOZEXTERN2INTERN(edit.caption()));
     pick.SHOW();
     if (pick._XSIRC == 0) edit.setCaption(mask.TITELOZINTERN2EXTERN(pick._XCOZ));

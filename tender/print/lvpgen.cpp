@@ -221,7 +221,7 @@ void LVP::walk(app::OYINIFILE& layout, int& section, int& linesUsed) {
             const std::string oz = db->getString("OZ");
             // Without title levels the contract clauses share the table's
             // only "title"; they print in their own sections.
-            if (!levels && OZMASKE::ISVROZ(oz)) continue;
+            if (!levels && classification::OZMASKE::ISVROZ(oz)) continue;
             if (common::trimSpaces(_XOOZMASKE.EXTRACTTITELFROMOZ(oz)) != common::trimSpaces(t.OZ)) continue;
             const std::string kind = common::trimSpaces(db->getString("POSART1"));
             if (num::val(common::trimSpaces(db->getString("UPOS"))) != 0 && kind != "H") continue;

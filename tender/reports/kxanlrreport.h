@@ -17,8 +17,11 @@ namespace tamo::app {
 class OXDBSERVER;
 }
 
-namespace tamo::tender {
+namespace tamo::classification {
 class OZMASKE;
+}  // namespace tamo::classification
+
+namespace tamo::tender {
 class TITELSUMME;
 }  // namespace tamo::tender
 
@@ -36,7 +39,7 @@ struct KXPOSROW {
 
 // With the lead-zero OZ forms a position OZ without index characters heads
 // a group and is no position of the listings.
-bool ISTHISALBEHEADERPOS(const OZMASKE& mask, const std::string& oz);
+bool ISTHISALBEHEADERPOS(const classification::OZMASKE& mask, const std::string& oz);
 
 // Rolls the prices of sub-positions up into their main rows and those of
 // sub-descriptions (their sub-positions already in) into the base row of

@@ -175,8 +175,9 @@ void KXREPORTWRITER::seekPosition(const std::string& key) {
 
 std::string KXREPORTWRITER::positionNumber() const {
     if (!positions_ || positions_->eof()) return {};
-    const OZPOSITIONKEY key{positions_->getString("OZ"), positions_->getString("LB_UB"), positions_->getString("UPOS"),
-                            positions_->getString("POSART1"), positions_->getString("POSART2")};
+    const classification::OZPOSITIONKEY key{positions_->getString("OZ"), positions_->getString("LB_UB"),
+                                            positions_->getString("UPOS"), positions_->getString("POSART1"),
+                                            positions_->getString("POSART2")};
     const auto mask = owner_.OOZMASKE();
     const std::string number = mask ? mask->OZINTERN2PRINT(key) : common::trimSpaces(key.OZ);
     return number + " " + reportSupplementMark({"", "", positions_->getString("PSTATUS", true)});

@@ -17,8 +17,9 @@
 #include "tender/reports/kxreportpage.h"
 
 namespace tamo::classification {
+class OZMASKE;
 class OYOBS;
-}
+}  // namespace tamo::classification
 
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
@@ -27,7 +28,6 @@ class LV;
 class LVNACHL;
 class LVTITEL;
 class MASSEN;
-class OZMASKE;
 }  // namespace tamo::tender
 
 namespace tamo::gui {

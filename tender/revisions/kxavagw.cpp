@@ -48,7 +48,7 @@ double avagwRound(double value) {
 
 // ---- one position
 
-void KXAVAGWPOS::READFROMDB(app::OXDBSERVER& db, const OZMASKE& mask) {
+void KXAVAGWPOS::READFROMDB(app::OXDBSERVER& db, const classification::OZMASKE& mask) {
     _XIREC = static_cast<std::int32_t>(db.recNo());
     const std::string oz = db.getString("OZ"), lbub = db.getString("LB_UB"), upos = db.getString("UPOS");
     _XCPOSART1 = db.getString("POSART1");
@@ -61,7 +61,7 @@ void KXAVAGWPOS::READFROMDB(app::OXDBSERVER& db, const OZMASKE& mask) {
     _XCSORTKEY = oz + lbub + upos;
 }
 
-void KXAVAGWPOS::READFROMCLIPBOARD(const POSRECORD& record, const OZMASKE& mask) {
+void KXAVAGWPOS::READFROMCLIPBOARD(const POSRECORD& record, const classification::OZMASKE& mask) {
     _XIREC = static_cast<std::int32_t>(fieldNumber(record, "__RECNO"));
     const std::string oz = fieldText(record, "OZ"), lbub = fieldText(record, "LB_UB"), upos = fieldText(record, "UPOS");
     _XCPOSART1 = fieldText(record, "POSART1");

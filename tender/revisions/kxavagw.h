@@ -21,17 +21,19 @@ class TreeView;
 class ListView;
 }  // namespace tamo::gui
 
-namespace tamo::tender {
-
+namespace tamo::classification {
 class OZMASKE;
+}  // namespace tamo::classification
+
+namespace tamo::tender {
 
 // One position of a group.
 class KXAVAGWPOS {
 public:
     // From the table's current row.
-    void READFROMDB(app::OXDBSERVER& db, const OZMASKE& mask);
+    void READFROMDB(app::OXDBSERVER& db, const classification::OZMASKE& mask);
     // From a picked position record ({value, field name} pairs, "__RECNO" last).
-    void READFROMCLIPBOARD(const POSRECORD& record, const OZMASKE& mask);
+    void READFROMCLIPBOARD(const POSRECORD& record, const classification::OZMASKE& mask);
 
     std::int32_t _XIREC = 0;
     std::string _XCPOS;

@@ -196,7 +196,7 @@ void KXAVAGWDIALOG::PBADD() {
     const BrowserObjects kept = b;
     auto noDelete = [](auto*) {};
     b.OPA = std::shared_ptr<KXPROJEKTANGABEN>(&lv.OPA(), noDelete);
-    b.OOZMASKE = std::shared_ptr<OZMASKE>(&editor_.OOZMASKE(), noDelete);
+    b.OOZMASKE = std::shared_ptr<classification::OZMASKE>(&editor_.OOZMASKE(), noDelete);
     b.OTITEL = std::shared_ptr<LVTITEL>(&editor_.OTITEL(), noDelete);
     b.OLV = std::shared_ptr<LV>(&lv, noDelete);
     const auto outcome = app::showLaterDialog(

@@ -71,7 +71,7 @@ KXMANDIALOG::KXMANDIALOG(QWidget* owner, bool calledByCad, bool baseSelectionMod
     pa_ = std::make_unique<KXPROJEKTANGABEN>(settingsFile());
     if (pa_->_XSIRC != 0) return;
     if (!pa_->_XCOZMASKE.empty()) {
-        mask_ = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
+        mask_ = std::make_unique<classification::OZMASKE>(pa_->_XCOZMASKE);
         if (mask_->_XSIRC != 0) return;
     }
     revs_ = std::make_unique<KXREVS>(window(), projectFile("KXREVS.DBF"), app::currentProjectDirectory());
@@ -402,10 +402,10 @@ void KXMANDIALOG::PBMERGE() {
 
     // The titles need a mask object; a project that had no mask when the
     // manager opened gets one from the mask adopted above.
-    std::unique_ptr<OZMASKE> adopted;
-    OZMASKE* mask = mask_.get();
+    std::unique_ptr<classification::OZMASKE> adopted;
+    classification::OZMASKE* mask = mask_.get();
     if (!mask || mask->COZMASKE() != pa_->_XCOZMASKE) {
-        adopted = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
+        adopted = std::make_unique<classification::OZMASKE>(pa_->_XCOZMASKE);
         mask = adopted.get();
     }
     // The first step that fails ends the run: the unit is undone anyway.

@@ -17,9 +17,12 @@
 namespace tamo::app {
 class PROMPTDIALOG;
 }
+namespace tamo::classification {
+class OZMASKE;
+}  // namespace tamo::classification
+
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
-class OZMASKE;
 }  // namespace tamo::tender
 
 namespace tamo::tender::revisions {
@@ -63,7 +66,7 @@ public:
 
     KXREVS& OREVS() override { return *revs_; }
     KXPROJEKTANGABEN& OPA() { return *pa_; }
-    const OZMASKE* OOZMASKE() const { return mask_.get(); }
+    const classification::OZMASKE* OOZMASKE() const { return mask_.get(); }
     const std::vector<std::vector<Value>>& AGROUPS() const { return groups_; }
     const std::vector<std::vector<Value>>& ACOPYGROUPS() const override { return copyGroups_; }
     QWidget* mergeOwnerWindow() const override;
@@ -92,7 +95,7 @@ private:
     std::vector<std::unique_ptr<KXMANTABDIALOG>> pages_;
     std::unique_ptr<KXREVS> revs_;
     std::unique_ptr<KXPROJEKTANGABEN> pa_;
-    std::unique_ptr<OZMASKE> mask_;
+    std::unique_ptr<classification::OZMASKE> mask_;
 };
 
 // The group types whose revisions may be copied or merged into a revision of

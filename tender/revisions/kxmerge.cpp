@@ -115,7 +115,7 @@ bool MERGEAUFM(const std::vector<int>& first, const std::vector<int>& second, st
 }
 
 bool MERGELVTITEL(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
-                  const std::vector<MergeSource>& lower, OZMASKE& mask) {
+                  const std::vector<MergeSource>& lower, classification::OZMASKE& mask) {
     LVTITEL titles(mergeTargetFile(projectDir, target, "KXLVTITEL.DBF"), mask);
     if (titles._XSIRC != 0) return false;
     // The titles not yet listed are gathered and added at once.

@@ -14,9 +14,9 @@
 namespace tamo::app {
 class OXDBSERVER;
 }
-namespace tamo::tender {
+namespace tamo::classification {
 class OZMASKE;
-}
+}  // namespace tamo::classification
 
 namespace tamo::tender::revisions {
 
@@ -60,7 +60,7 @@ bool MERGEAUFM(const std::vector<int>& first, const std::vector<int>& second, st
 // that has it. A source whose title table cannot be opened adds nothing;
 // FALSE when the target's titles cannot be loaded or saved.
 bool MERGELVTITEL(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
-                  const std::vector<MergeSource>& lower, OZMASKE& mask);
+                  const std::vector<MergeSource>& lower, classification::OZMASKE& mask);
 // Ordering-term items the target lacks, in the first ordering system of the
 // default definition. A source that cannot be opened adds nothing; FALSE
 // when the target's items cannot be opened.

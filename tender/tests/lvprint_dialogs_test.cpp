@@ -218,7 +218,7 @@ TEST_F(LvpDialogTest, AMaskWithoutTitleLevelsStoresNoTitleRange) {
     EXPECT_TRUE(store().SETDEFAULT("LVP_OPTION_FROMOZ", Value("1")));
     EXPECT_TRUE(store().SETDEFAULT("LVP_OPTION_USETOOZ", Value(1.0)));
     EXPECT_TRUE(store().SETDEFAULT("LVP_OPTION_TOOZ", Value("2")));
-    tamo::tender::OZMASKE flat{std::string_view("PPPPI")};
+    tamo::classification::OZMASKE flat{std::string_view("PPPPI")};
     nachl.reset();
     titel.reset();
     lv.reset();
@@ -545,7 +545,7 @@ public:
     tamo::tender::reports::KXREPORTS* OREPORTS() override { return nullptr; }
     std::shared_ptr<tamo::tender::ProjectRevisions> OREVS() override { return nullptr; }
     std::shared_ptr<tamo::tender::KXPROJEKTANGABEN> OPA() override { return pa_; }
-    std::shared_ptr<tamo::tender::OZMASKE> OOZMASKE() override { return nullptr; }
+    std::shared_ptr<tamo::classification::OZMASKE> OOZMASKE() override { return nullptr; }
     std::shared_ptr<tamo::tender::LVNACHL> ONACHL() override { return nachl_; }
     std::shared_ptr<tamo::tender::LV> OLV() override { return nullptr; }
     std::shared_ptr<tamo::tender::LVTITEL> OTITEL() override { return nullptr; }

@@ -140,8 +140,8 @@ protected:
     }
 
     // Opens the tables with the mask (the two-level one unless given).
-    void open(tamo::tender::OZMASKE* withMask = nullptr) {
-        tamo::tender::OZMASKE& m = withMask ? *withMask : mask;
+    void open(tamo::classification::OZMASKE* withMask = nullptr) {
+        tamo::classification::OZMASKE& m = withMask ? *withMask : mask;
         lv = std::make_unique<tamo::tender::LV>(posTable(), posIndex(), m, pa, false);
         ASSERT_EQ(lv->_XSIRC, 0);
         titel = std::make_unique<tamo::tender::LVTITEL>(titleTable(), m);

@@ -102,7 +102,7 @@ protected:
         return out;
     }
 
-    tamo::tender::OZMASKE mask{std::string_view("1122PPPPI")};
+    tamo::classification::OZMASKE mask{std::string_view("1122PPPPI")};
     tamo::tender::KXPROJEKTANGABEN pa;
 };
 

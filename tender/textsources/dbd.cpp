@@ -281,7 +281,7 @@ std::unique_ptr<DBD> makeLibraryDbd(app::WindowHandle owner) { return std::make_
 std::int16_t DBDREFRESH(app::WindowHandle owner) {
     const auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()));
     if (!pa) return 1;
-    OZMASKE mask(pa->_XCOZMASKE);
+    classification::OZMASKE mask(pa->_XCOZMASKE);
     const int revision = common::currentRevisionNumber();
     LV lv(app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF")), app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX")),
           mask, *pa, false);

@@ -572,7 +572,8 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             objects::OXIOBJECT materials;
             materials.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC);
             materials.SETPROPVALUE(OXI::KPROPSYMOZ, kRecessedLight);
-            materials.SETPROPVALUE(OXI::KPROPMSPECS, tender::OZMASKE(kBoqMask).OZINTERN2EXTERN(kRecessedLightPosition));
+            materials.SETPROPVALUE(OXI::KPROPMSPECS,
+                                   classification::OZMASKE(kBoqMask).OZINTERN2EXTERN(kRecessedLightPosition));
             materials.SETPROPVALUE(OXI::KPROPMSPECS + 1, "Einbauleuchte LED 1x20W");
             materials.SETPROPVALUE(OXI::KPROPMSPECS + 2, "1");
             ok = doc.SAVEOBJECT(materials);

@@ -300,7 +300,7 @@ TEST_F(RvNavMarkDialogTest, WithoutTitleLevelsOnlyTheListChoosesPositions) {
     ASSERT_EQ(nav->_XSIRC, 0);
     // The navigator opens no revision whose mask it cannot read: the mask
     // loses its title levels once the tables are open.
-    *nav->OOZMASKE() = tender::OZMASKE(std::string_view("PPPPI"));
+    *nav->OOZMASKE() = classification::OZMASKE(std::string_view("PPPPI"));
     ASSERT_EQ(nav->OOZMASKE()->STUFIG(), 0);
     RVNAVMARKDIALOG d(nullptr, *nav);
     EXPECT_FALSE(d.control("TVTITEL")->isEnabled());

@@ -256,7 +256,7 @@ protected:
         d.LVSYM.notify(gui::Event::MouseDown);
     }
     std::string key(const std::string& oz, const std::string& lbub = "     ") {
-        tender::OZMASKE mask{std::string_view("1122PPPPI")};
+        classification::OZMASKE mask{std::string_view("1122PPPPI")};
         return mask.BUILDKEYBOARDSTRING(oz, lbub, "000");
     }
 
@@ -312,7 +312,7 @@ TEST_F(MaterialsTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         t.PBNEW();
         EXPECT_EQ(triples(d)[6], "1006=" + key("01010010 ", "UB 01"));
         EXPECT_NE(t.get<gui::ListView>("LVSPECS").text(3, "LV_OZ").find("UB 01"), std::string::npos);
-        tender::OZMASKE back{std::string_view("1122PPPPI")};
+        classification::OZMASKE back{std::string_view("1122PPPPI")};
         ASSERT_TRUE(back.ANALYZEKEYBOARDINPUT(triples(d)[6].substr(5)));
         EXPECT_EQ(common::rtrimSpaces(back._XCKI_OZ), "01010010");
         EXPECT_EQ(back._XCKI_LBUB, "UB 01");

@@ -731,7 +731,7 @@ struct EdRecordingLinks : EditorLinks {
 struct EdTableOwner : LVTABLEOWNER {
     std::shared_ptr<ProjectRevisions> revs;
     std::shared_ptr<KXPROJEKTANGABEN> pa;
-    std::shared_ptr<OZMASKE> mask;
+    std::shared_ptr<classification::OZMASKE> mask;
     std::shared_ptr<LVTITEL> titel;
     std::shared_ptr<LV> lv;
     std::shared_ptr<LVNACHL> nachl;
@@ -740,7 +740,7 @@ struct EdTableOwner : LVTABLEOWNER {
     std::vector<int> rows;
     EdTableOwner(const std::function<std::string(const std::string&)>& in, const std::string& dir) {
         pa = KXGETPA(nullptr, in(GETKXSET()));
-        mask = std::make_shared<OZMASKE>(pa->_XCOZMASKE);
+        mask = std::make_shared<classification::OZMASKE>(pa->_XCOZMASKE);
         titel = std::make_shared<LVTITEL>(in("3__KXLVTITEL.DBF"), *mask);
         nachl = std::make_shared<LVNACHL>(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), *mask, *titel);
         lv = std::make_shared<LV>(in("3__KXLVPOS.DBF"), in("3__KXLVPOS.NTX"), *mask, *pa, false);
@@ -749,7 +749,7 @@ struct EdTableOwner : LVTABLEOWNER {
     QWidget* ownerWindow() override { return nullptr; }
     std::shared_ptr<ProjectRevisions> OREVS() override { return revs; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa; }
-    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() override { return mask; }
     std::shared_ptr<LVTITEL> OTITEL() override { return titel; }
     std::shared_ptr<LV> OLV() override { return lv; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nachl; }

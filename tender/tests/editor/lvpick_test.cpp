@@ -43,7 +43,7 @@ protected:
         RevisionEnv::SetUp();
         gui::ensureApplication();
         gt::reset();
-        setOzLead0(true);
+        classification::setOzLead0(true);
         // "M" stays "M" when the contingency positions count in the total.
         pa._XLBEDARFMITGB = true;
         titles({"01", "0101", "02"});
@@ -64,7 +64,7 @@ protected:
         titel.reset();
         lv.reset();
         gt::reset();
-        resetOzLead0();
+        classification::resetOzLead0();
         RevisionEnv::TearDown();
     }
     void write(const std::vector<PickRow>& rows) {
@@ -263,7 +263,7 @@ TEST_F(Picker, HitOnAHiddenRowSelectsItsTitleOnly) {
 }
 
 TEST_F(Picker, MaskWithoutTitleLevelsListsEveryPosition) {
-    OZMASKE flat{std::string_view("PPPPI")};
+    classification::OZMASKE flat{std::string_view("PPPPI")};
     ASSERT_EQ(flat.STUFIG(), 0);
     LVTITEL flatTitles(titleTable(), flat);
     LVPICKSOURCE s{lv.get(), &flatTitles, &flat};
@@ -280,7 +280,7 @@ TEST_F(Picker, RegisteredPickerTakesTheBrowserObjectsAndAnswersTheRow) {
     // Shared pointers that do not own: the fixture keeps the tables.
     b.OLV = std::shared_ptr<LV>(lv.get(), [](LV*) {});
     b.OTITEL = std::shared_ptr<LVTITEL>(titel.get(), [](LVTITEL*) {});
-    b.OOZMASKE = std::shared_ptr<OZMASKE>(&mask, [](OZMASKE*) {});
+    b.OOZMASKE = std::shared_ptr<classification::OZMASKE>(&mask, [](classification::OZMASKE*) {});
     gt::onDialog("KXLVPICKDIALOG", [](gui::Dialog& dlg) {
         auto& d = dynamic_cast<KXLVPICKDIALOG&>(dlg);
         d.PBOK();

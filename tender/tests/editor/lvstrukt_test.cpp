@@ -97,7 +97,7 @@ protected:
     QWidget* ownerWindow() override { return nullptr; }
     LV& OLV() override { return *lv_; }
     LVNACHL& ONACHL() override { return *nachl_; }
-    OZMASKE& OOZMASKE() override { return mask; }
+    classification::OZMASKE& OOZMASKE() override { return mask; }
     LVTITEL& OTITEL() override { return *titel_; }
 
     V titleOzs() const {
@@ -322,7 +322,7 @@ protected:
             }
         }
         // The editor's open builds the index a copy source needs.
-        OZMASKE m(std::string_view("1122PPPPI"));
+        classification::OZMASKE m(std::string_view("1122PPPPI"));
         LV built(p, (dir / "1__KXLVPOS.NTX").string(), m, spa, false);
         built.DESTROY();
         return dir.string();

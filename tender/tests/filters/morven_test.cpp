@@ -221,7 +221,7 @@ TEST(MorvenRecords, MasksMapOntoTheStandardMasks) {
         {"1122PPPPI", "1122PPPPI"},  {"12PPP", "1122PPPPI"},     {"1122PPPPPI", "1122PPPPPI"},
         {"12233PPPPI", "12233PPPP"}, {"11223PPPP", "11223PPPP"}, {"PPPP", "PPPP"}};
     for (const auto& [mask, standard] : cases) {
-        const OZMASKE m(mask);
+        const classification::OZMASKE m(mask);
         EXPECT_EQ(GETORXGTEOZMASKEDEFINED(m), standard) << mask;
     }
 }
@@ -237,7 +237,7 @@ std::string morvenWithoutClock(std::string text) {
 TEST(MorvenLog, SystemFileWithPositionZeroStops) {
     testsupport::TempFolder dir("morvenlog");
     const std::string file = dir.file("CALC.TXT");
-    const OZMASKE mask("1122PPPP");
+    const classification::OZMASKE mask("1122PPPP");
     {
         MORVENLOGFILE log(file, false, mask);
         EXPECT_EQ(log.fileName(), dir.file("CALC.ERR"));
@@ -255,7 +255,7 @@ TEST(MorvenLog, SystemFileWithPositionZeroStops) {
 
 TEST(MorvenLog, OwnFileNamesThePositionAndOnlyWarns) {
     testsupport::TempFolder dir("morvenlog");
-    const OZMASKE mask("1122PPPP");
+    const classification::OZMASKE mask("1122PPPP");
     {
         MORVENLOGFILE log(dir.file("LV1.DAT"), true, mask);
         EXPECT_TRUE(log.CHECKLINE(MORVENIMPORT(morvenLine("20", {{4, "01010000"}}))));
@@ -266,7 +266,7 @@ TEST(MorvenLog, OwnFileNamesThePositionAndOnlyWarns) {
         EXPECT_TRUE(log.DESTROY());
     }
     const std::string text = morvenReadAll(dir.file("LV1.ERR"));
-    const std::string ext = OZMASKE("1122PPPP").OZINTERN2EXTERN("01010000");
+    const std::string ext = classification::OZMASKE("1122PPPP").OZINTERN2EXTERN("01010000");
     EXPECT_NE(text.find("Zeile:       1 Pos: " + ext + " Warnung  : Kurztext fehlt\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Zeile:       2 Pos: " + ext + " Warnung  : Einheit fehlt\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Warnungen: 2\r\nFehler: 0\r\n"), std::string::npos);
@@ -284,7 +284,7 @@ TEST(MorvenImportPositions, SystemFileMaskAndPositionNumbers) {
                                             MORVENIMPORT(morvenLine("20", {{4, "03 4  0151 001"}}))};
     const std::string derived = morvenSystemMask(indexed, true);
     EXPECT_EQ(derived, "112PPPI");
-    const OZMASKE mask(GETORXGTEOZMASKEDEFINED(OZMASKE(derived)));
+    const classification::OZMASKE mask(GETORXGTEOZMASKEDEFINED(classification::OZMASKE(derived)));
     EXPECT_EQ(mask.COZMASKE(), "1122PPPPI");
     std::string upos;
     EXPECT_EQ(morvenPositionOz(indexed[2], mask, false, true, upos), "030400151");
@@ -298,7 +298,7 @@ TEST(MorvenImportPositions, SystemFileMaskAndPositionNumbers) {
 }
 
 TEST(MorvenImportPositions, OwnExportSplitsAtTheMaskLength) {
-    const OZMASKE mask("1122PPPP");
+    const classification::OZMASKE mask("1122PPPP");
     std::string upos;
     EXPECT_EQ(morvenPositionOz(MORVENIMPORT(morvenLine("20", {{4, "01010010002"}})), mask, true, true, upos),
               "01010010");

@@ -344,7 +344,7 @@ TEST_F(MorvenImportRevision, NoToTheOverwriteQuestionChangesNothing) {
                 mviFileLine("20", {{4, "020100100"}, {53, "A"}})});
     // The revision's indexes as the editor leaves them: No keeps them too.
     {
-        OZMASKE mask("1122PPPPI");
+        classification::OZMASKE mask("1122PPPPI");
         KXPROJEKTANGABEN pa = stored();
         LV lv(posTable(), posIndex(), mask, pa, false);
         ASSERT_EQ(lv._XSIRC, 0);

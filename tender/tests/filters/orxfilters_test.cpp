@@ -22,7 +22,7 @@
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using tamo::tender::OZMASKE;
+using tamo::classification::OZMASKE;
 using tamo::tender::filters::filterLogFileName;
 using tamo::tender::filters::ORXGTESTAMM;
 using tamo::tender::filters::ORXGTESTAMMGROUP;
@@ -173,7 +173,7 @@ TEST_F(OrxFilterSupport, ChecklineAsTable) {
         inputTable({{"01", "1"}, c.row});
         ASSERT_TRUE(input.goTo(2));
         // A mask without title levels is one the import refuses; the title check asks only STUFIG.
-        OZMASKE mask{std::string_view(c.mask)};
+        classification::OZMASKE mask{std::string_view(c.mask)};
         {
             ORXLOGFILE log(in("DATEN.DBF"));
             EXPECT_EQ(log.CHECKLINE(input, mask, c.positionIsText), c.ok);
@@ -196,7 +196,7 @@ TEST_F(OrxFilterSupport, ChecklineReadsANumericPositionWhenItIsNoText) {
     ASSERT_TRUE(input.appendBlank());
     EXPECT_TRUE(input.putString("ABSCHNITT", "01"));
     EXPECT_TRUE(input.putString("EINHEIT", "m"));
-    OZMASKE mask{std::string_view("11.PPPP")};
+    classification::OZMASKE mask{std::string_view("11.PPPP")};
     ORXLOGFILE log(in("NUM.DBF"));
     EXPECT_FALSE(log.CHECKLINE(input, mask, false));
     EXPECT_TRUE(input.putNumber("POSITION", 3));
@@ -217,7 +217,7 @@ TEST_F(OrxFilterSupport, ChecktukalineChecksQuantityAndPositionButNotTheUnit) {
                                            {{"01/02", "0", 0, "St"}, false, 3}}) {
         SCOPED_TRACE(c.row.abschnitt + " " + c.row.position);
         inputTable({c.row});
-        OZMASKE mask{std::string_view("11.22.PPPP")};
+        classification::OZMASKE mask{std::string_view("11.22.PPPP")};
         ORXLOGFILE log(in("TUKA.DBF"));
         EXPECT_EQ(log.CHECKTUKALINE(input, mask), c.ok);
         EXPECT_EQ(log.errorCount(), c.errors);
@@ -232,7 +232,7 @@ TEST_F(OrxFilterSupport, ALogThatCannotBeCreatedIsSaidAndTheChecksRunOn) {
     // A folder standing where the log goes.
     stdfs::create_directories(in("DATEN.ERR"));
     inputTable({{"01-02", "0", 1, ""}});
-    OZMASKE mask{std::string_view("11.PPPP")};
+    classification::OZMASKE mask{std::string_view("11.PPPP")};
     gt::queueAnswer(gui::IDOK);
     ORXLOGFILE log(in("DATEN.DBF"));
     EXPECT_EQ(log._XSIRC, -1);

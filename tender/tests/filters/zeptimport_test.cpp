@@ -442,7 +442,7 @@ TEST_F(ZeptReimport, SubPositionsReplacedPricesUpdatedAndMissingListed) {
                               {"01.0030", "0", "2", "1", "Fehlt unter"},
                               {"01.0030", "B", "3", "0", "Preis", "99", "1", "9", "9"}}));
     ASSERT_FALSE(zf::REIMPORTVTZEPT(0, file, true));
-    EXPECT_EQ(listed, std::vector<std::string>{tender::OZMASKE("11PPPP").OZINTERN2EXTERN("010030")});
+    EXPECT_EQ(listed, std::vector<std::string>{classification::OZMASKE("11PPPP").OZINTERN2EXTERN("010030")});
     EXPECT_EQ(zeptImpRecords(posTable(), {"OZ", "UPOS", "MENGE", "EP", "KOSTEN", "KURZTEXT"}),
               (std::vector<std::string>{"010010|000|4.00|7.75|12.50|", "010020|000|6.00|0.00|0.00|",
                                         "010010|001|1.00|0.00|0.00|Neu eins\r\nzwei",

@@ -269,7 +269,7 @@ TEST(Gaeb90Records, PositionRecordsAndReaders) {
 }
 
 TEST(Gaeb90Records, OzFromTheExchange) {
-    const OZMASKE mask(std::string_view("1122PPPPI"));
+    const classification::OZMASKE mask(std::string_view("1122PPPPI"));
     EXPECT_EQ(KXGAEBFORMATOZ(" 1 1  10A", mask), "01010010A");
     EXPECT_EQ(KXGAEBINFORMATOZ(" 1"), " 1");
 }

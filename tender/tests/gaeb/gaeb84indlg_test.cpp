@@ -153,7 +153,7 @@ protected:
         }
         return out;
     }
-    static std::string gaebOz(const std::string& oz, const OZMASKE& m) { return KXGAEBFORMATOZ(oz, m); }
+    static std::string gaebOz(const std::string& oz, const classification::OZMASKE& m) { return KXGAEBFORMATOZ(oz, m); }
     // The offer: 22 with components, 23 with 0.95, an unknown position,
     // title total 32 and the end record. `f` scales every amount (DEM).
     std::string offer(const std::string& ozMask = "1122PPPPI", const std::string& currency = "EUR", double f = 1,

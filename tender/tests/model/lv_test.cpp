@@ -73,7 +73,7 @@ protected:
         return std::make_unique<LV>(table(), index(), mask, pa, outputMode, shared);
     }
 
-    OZMASKE mask{std::string_view("11.22.3333")};
+    classification::OZMASKE mask{std::string_view("11.22.3333")};
     KXPROJEKTANGABEN pa;
 };
 
@@ -691,7 +691,7 @@ const std::vector<Row> kTitled = {
 
 TEST_F(Positions, ListOfATitleWithFollowUpLines) {
     write(kTitled);
-    OZMASKE titled{std::string_view("11.22.PPPP")};
+    classification::OZMASKE titled{std::string_view("11.22.PPPP")};
     auto lv = std::make_unique<LV>(table(), index(), titled, pa, false);
     PositionList p;
     ASSERT_TRUE(lv->TITEL2LV("0101", *p.list));
@@ -709,7 +709,7 @@ TEST_F(Positions, ListOfATitleWithFollowUpLines) {
     EXPECT_EQ(p.text(3, "LV_LBUB"), "UB 01");
     EXPECT_EQ(p.text(3, "LV_INDEX"), " ");
     EXPECT_EQ(p.text(1, "LV_UPOS"), " ");
-    EXPECT_EQ(p.text(1, "LV_POSART"), OZMASKE::BUILDPOSART("N", "N"));
+    EXPECT_EQ(p.text(1, "LV_POSART"), classification::OZMASKE::BUILDPOSART("N", "N"));
     EXPECT_TRUE(p.widget.updatesEnabled());
     // a note text shows neither quantity nor price
     EXPECT_FALSE(p.text(1, "LV_MENGE").empty());

@@ -65,8 +65,8 @@ protected:
         for (const TITEL& x : t.ATITEL()) out.push_back(x.OZ);
         return out;
     }
-    OZMASKE mask3{std::string_view("112233PP")};
-    OZMASKE mask{std::string_view("1122PPPPI")};
+    classification::OZMASKE mask3{std::string_view("112233PP")};
+    classification::OZMASKE mask{std::string_view("1122PPPPI")};
 };
 
 using V = std::vector<std::string>;

@@ -213,7 +213,7 @@ TEST_F(TitleOperations, LimitsAndShiftChecks) {
     EXPECT_EQ(lv->CERRMSG(), "Maximale Positions-Nr. überschritten.");
 
     // Renumbering a 2-digit position part from 90 by 5 fails on the third position.
-    OZMASKE small{std::string_view("1122PP")};
+    classification::OZMASKE small{std::string_view("1122PP")};
     LVSORT s(small);
     s._XSILEVEL5START = 90;
     s._XSILEVEL5STEP = 5;

@@ -75,7 +75,7 @@ public:
     KXREPORTS* OREPORTS() override { return nullptr; }
     std::shared_ptr<ProjectRevisions> OREVS() override { return revs; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa; }
-    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() override { return mask; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nachl; }
     std::shared_ptr<LV> OLV() override { return lv; }
     std::shared_ptr<LVTITEL> OTITEL() override { return titel; }
@@ -83,7 +83,8 @@ public:
 
     std::shared_ptr<ProjectRevisions> revs = std::make_shared<ProjectRevisions>();
     std::shared_ptr<KXPROJEKTANGABEN> pa = std::make_shared<KXPROJEKTANGABEN>();
-    std::shared_ptr<OZMASKE> mask = std::make_shared<OZMASKE>(std::string_view("1122PPPPI"));
+    std::shared_ptr<classification::OZMASKE> mask = std::make_shared<classification::OZMASKE>(
+        std::string_view("1122PPPPI"));
     std::shared_ptr<LV> lv;
     std::shared_ptr<MASSEN> massen;
     std::shared_ptr<LVTITEL> titel;
@@ -153,8 +154,8 @@ protected:
     }
     void TearDown() override {
         owner.reset();
-        setOzLead0(false);
-        resetOzLead0();
+        classification::setOzLead0(false);
+        classification::resetOzLead0();
         app::setWorkbookOpening(true);
         TenderEnv::TearDown();
     }
@@ -425,9 +426,9 @@ TEST_F(AnlrReport, ConvertedPricesAreInTheCurrentCurrency) {
 }
 
 TEST_F(AnlrReport, LeadZeroHeaderPositions) {
-    const OZMASKE& mask = *owner->mask;
+    const classification::OZMASKE& mask = *owner->mask;
     EXPECT_FALSE(ISTHISALBEHEADERPOS(mask, "01010010 "));
-    setOzLead0(true);
+    classification::setOzLead0(true);
     EXPECT_TRUE(ISTHISALBEHEADERPOS(mask, "01010010 "));
     EXPECT_FALSE(ISTHISALBEHEADERPOS(mask, "01010010A"));
 }
@@ -638,6 +639,37 @@ TEST_F(AnlrReport, TenderTotalAndDifferenceOnPositionAndSumRows) {
     EXPECT_FALSE(s1.bold("R9"));
 }
 
+// The costs: of one unit, at the quantity taken off (KC) and at the bill's
+// quantity (KC-LV, computed only when its column is on the sheet), on the
+// position rows, the title sums and the summary sheet.
+TEST_F(AnlrReport, CostsOnPositionRowsTitleSumsAndTheSummary) {
+    fields(std::string(kAnlrColumns) + ",62=U");
+    titles({"01", "0101"});
+    positions({{P1, "000", "LB 00", 10, 10, "A", {}, "", 6}, {P2, "000", "LB 00", 5, 3, "A", {}, "", 2}});
+    records({{P1, 2}, {P2, 1}});
+    open();
+    options._XLLVALL = true;
+    report._XIRID = 15;
+    ASSERT_TRUE(writer().REPANLR());
+    const auto all = sheets();
+    ASSERT_EQ(all.size(), 2u);
+    const AnlrSheet& s1 = all[0];
+    ASSERT_EQ(s1.column("A"),
+              (Col{{5, ext("01")}, {6, ext("0101")}, {8, number(P1)}, {9, number(P2)}, {11, ext("0101")}}));
+    EXPECT_EQ(s1.column("T"), (Col{{8, "6"}, {9, "2"}}));
+    EXPECT_EQ(s1.column("V"), (Col{{8, "12"}, {9, "2"}, {11, "14"}}));
+    EXPECT_EQ(s1.column("U"), (Col{{8, "60"}, {9, "10"}, {11, "70"}}));
+    EXPECT_EQ(s1.column("W"), (Col{{8, "48"}, {9, "8"}, {11, "56"}}));
+    const AnlrSheet& s2 = all[1];
+    // The title 0101, the sum of 01, the first level's 01 and the total
+    // below it: total, total at the bill's quantity and the difference,
+    // cost, cost at the bill's quantity and the difference.
+    const std::pair<const char*, const char*> sums[] = {{"C", "23"}, {"D", "115"}, {"E", "92"},
+                                                        {"F", "14"}, {"G", "70"},  {"H", "56"}};
+    for (const auto& [column, value] : sums)
+        EXPECT_EQ(s2.column(column), (Col{{6, value}, {7, value}, {9, value}, {10, value}})) << column;
+}
+
 TEST_F(AnlrReport, TotalFromUnitPriceOrSharesAndWithoutTotalField) {
     titles({"0101"});
     positions({{P1, "000", "LB 00", 2, 15, "A", {10, 5, 0, 0}}});
@@ -712,7 +744,7 @@ TEST_F(AnlrReport, LeadZeroLeavesOutPositionsWithoutIndex) {
     open();
     ASSERT_TRUE(writer().REPANLR(true));
     EXPECT_EQ(sheets()[0].column("L"), (Col{{7, "10"}, {8, "5"}, {10, "15"}}));
-    setOzLead0(true);
+    classification::setOzLead0(true);
     ASSERT_TRUE(writer().REPANLR(true));
     EXPECT_EQ(sheets()[0].column("L"), (Col{{7, "5"}, {9, "5"}}));
 }
@@ -936,7 +968,7 @@ class AnlrFlat : public AnlrReport {
 protected:
     void SetUp() override {
         AnlrReport::SetUp();
-        owner->mask = std::make_shared<OZMASKE>(std::string_view("PPPPI"));
+        owner->mask = std::make_shared<classification::OZMASKE>(std::string_view("PPPPI"));
         owner->pa->_XFUST = 19;
         report._XIRID = 6;
     }

@@ -79,7 +79,7 @@ public:
     KXREPORTS* OREPORTS() override { return nullptr; }
     std::shared_ptr<ProjectRevisions> OREVS() override { return revs; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa; }
-    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() override { return mask; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nullptr; }
     std::shared_ptr<LV> OLV() override { return lv; }
     std::shared_ptr<LVTITEL> OTITEL() override { return nullptr; }
@@ -88,7 +88,8 @@ public:
 
     std::shared_ptr<ProjectRevisions> revs = std::make_shared<ProjectRevisions>();
     std::shared_ptr<KXPROJEKTANGABEN> pa = std::make_shared<KXPROJEKTANGABEN>();
-    std::shared_ptr<OZMASKE> mask = std::make_shared<OZMASKE>(std::string_view("1122PPPPI"));
+    std::shared_ptr<classification::OZMASKE> mask = std::make_shared<classification::OZMASKE>(
+        std::string_view("1122PPPPI"));
     std::shared_ptr<LV> lv;
     std::shared_ptr<MASSEN> massen;
     std::shared_ptr<classification::OYOBS> obs;

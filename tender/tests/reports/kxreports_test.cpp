@@ -220,14 +220,14 @@ public:
     KXREPORTS* OREPORTS() override { return reports.get(); }
     std::shared_ptr<ProjectRevisions> OREVS() override { return revs; }
     std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return nullptr; }
-    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
+    std::shared_ptr<classification::OZMASKE> OOZMASKE() override { return mask; }
     std::shared_ptr<LVNACHL> ONACHL() override { return nullptr; }
     std::shared_ptr<LV> OLV() override { return nullptr; }
     std::shared_ptr<LVTITEL> OTITEL() override { return nullptr; }
     std::shared_ptr<MASSEN> OMASSEN() override { return nullptr; }
     std::unique_ptr<KXREPORTS> reports;
     std::shared_ptr<ProjectRevisions> revs;
-    std::shared_ptr<OZMASKE> mask = std::make_shared<OZMASKE>("1122PPPPI");
+    std::shared_ptr<classification::OZMASKE> mask = std::make_shared<classification::OZMASKE>("1122PPPPI");
 };
 
 // One writer call: the writer's name, the report id and the values given.
@@ -531,7 +531,7 @@ TEST_F(KxReportDlg, DispatchByReportId) {
 
 TEST_F(KxReportDlg, MaskWithoutTitleLevelsRunsTheFlatListing) {
     auto d = open(allIds());
-    owner->mask = std::make_shared<OZMASKE>("PPPPI");
+    owner->mask = std::make_shared<classification::OZMASKE>("PPPPI");
     d->get<gui::ComboBox>("CBTITLE").setCaption("Titel");
     pick(*d, 10);
     d->press("PBOK");

@@ -290,17 +290,17 @@ TEST_F(Groups, TreeHoldsAlternativesBelowTheirBase) {
 
 class FixtureEditor : public LVEDITOROWNER {
 public:
-    FixtureEditor(LV& lv, LVTITEL& titel, OZMASKE& mask) : lv_(lv), titel_(titel), mask_(mask) {}
+    FixtureEditor(LV& lv, LVTITEL& titel, classification::OZMASKE& mask) : lv_(lv), titel_(titel), mask_(mask) {}
     QWidget* ownerWindow() override { return nullptr; }
     LV& OLV() override { return lv_; }
     LVNACHL& ONACHL() override { throw Error("the group manager uses no discounts"); }
-    OZMASKE& OOZMASKE() override { return mask_; }
+    classification::OZMASKE& OOZMASKE() override { return mask_; }
     LVTITEL& OTITEL() override { return titel_; }
 
 private:
     LV& lv_;
     LVTITEL& titel_;
-    OZMASKE& mask_;
+    classification::OZMASKE& mask_;
 };
 
 // What the fake picker was given.

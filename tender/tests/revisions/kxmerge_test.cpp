@@ -376,7 +376,7 @@ TEST_F(MergeTables, TitlesAreUnitedKeepingTheTargetsAndThenTheFirstSourcesLines)
     titles(project, 5, {{"01", "Ziel"}});
     titles(other, 2, {{"01", "Quelle"}, {"02", "Zwei erste"}});
     titles(project, 1, {{"02", "Zwei zweite"}, {"0201", "Unter"}});
-    OZMASKE mask{std::string_view("1122PPPPI")};
+    classification::OZMASKE mask{std::string_view("1122PPPPI")};
     gt::queueAnswer(gui::IDNO);  // revision 9 has no title table: it adds nothing
     ASSERT_TRUE(
         MERGELVTITEL(dir(), 5, {source(4, project), source(2, other), source(9, other)}, {source(1, project)}, mask));

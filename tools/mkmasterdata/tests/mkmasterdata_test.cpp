@@ -115,7 +115,7 @@ TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
     EXPECT_EQ(tamo::data::CHECKDBFSTRUCTURE((md / "OXSL.DBF").string(), tamo::data::layouts::oxslStartup()), 0);
     tamo::classification::OYOSYSTEMS systems((md / "OXSL.INI").string());
     ASSERT_EQ(systems.IHOWMANY(), 6);
-    std::shared_ptr<const tamo::tender::OZMASKE> mask = systems.GETOSYSTEMBYINDEX(1)->_XOOZMASK;
+    std::shared_ptr<const tamo::classification::OZMASKE> mask = systems.GETOSYSTEMBYINDEX(1)->_XOOZMASK;
     {
         OXSLSYMS syms(mask, true);
         ASSERT_EQ(syms._XSIRC, 0);
