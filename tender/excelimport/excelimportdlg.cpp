@@ -27,7 +27,7 @@ EXCELIMPORTDIALOG::EXCELIMPORTDIALOG(QWidget* owner, std::shared_ptr<KXXLIMP> im
     setCaption("");
     setOwnCaption(true);
     adopt<app::OXLV>("LVDATA");
-    const std::string projectDir = app::currentProjectDirectory();
+    const std::string& projectDir = app::currentProjectDirectory();
     revs_ = revisionLinks().makeRevs(window(), fs::join(projectDir, "KXREVS.DBF").string(), projectDir);
     if (!revs_ || revs_->_XSIRC != 0) editorTablesMissing_ = true;
     const app::OYSETUP* setup = app::appObject();

@@ -240,7 +240,7 @@ void MORVENIMPORT::SATZART20() {
 }
 
 std::string MORVENIMPORT::mapUnit(std::string_view code) {
-    const std::string c(code);
+    std::string c(code);
     if (c == "01" || c == "1") return "St";
     if (c == "02" || c == "2") return "kg";
     if (c == "03" || c == "3" || c == "13") return "m";

@@ -133,7 +133,7 @@ std::int16_t EXPORTORXGTEMORVEN(app::WindowHandle owner, const std::string& file
             dlg->ERRMSG("Es wurde keine Datei angegeben.");
         return -1;
     }
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     const auto pa = KXGETPA(app::ownWidgetOf(owner), mxFile(dir, GETKXSET()));
     if (!pa) return 1;
     classification::OZMASKE mask(pa->_XCOZMASKE);

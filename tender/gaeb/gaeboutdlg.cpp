@@ -152,7 +152,7 @@ void KXGAEBOUTDIALOG::PBBROWSE() {
 }
 
 std::string KXGAEBOUTDIALOG::exchangeFile() const {
-    const std::string text = common::trimSpaces(get<gui::Edit>("SLEFILE").text());
+    std::string text = common::trimSpaces(get<gui::Edit>("SLEFILE").text());
     std::string drive, dir, name, ext;
     common::OXSPLITPATH(text, drive, dir, name, ext);
     if (!text.empty() && drive.empty() && dir.empty()) return gaebOutFile(projectDir_, text);
