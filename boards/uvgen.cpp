@@ -682,11 +682,14 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
     base = PAGEBASENAME();
     job.base = base;
     job.docDir = app::GCDOC();
-    job.removeOldPages();
     pagePaths.clear();
     if (!job.front.empty()) job.writeFrontPage();
     job.writePages();
-    return job.save();
+    if (!job.save()) return false;
+    // The earlier page drawings go once the new job is written: a job that
+    // cannot be written leaves them as they were.
+    job.removeOldPages();
+    return true;
 }
 
 // ---- drawing-list entries -----------------------------------------------------------------------

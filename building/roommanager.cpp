@@ -15,7 +15,7 @@
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/itemeditor.h"
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
 #include "objects/uda.h"

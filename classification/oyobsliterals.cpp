@@ -29,10 +29,10 @@ void OYOBSLITERALS::FLUSH() {
     std::vector<OYOBPTR> merged;
     merged.reserve(list.size() + pending_.size());
     auto next = pending_.begin();
-    for (auto& item : list) {
+    for (const auto& item : list) {
         const std::string key = OYOBS::orderKey(item->_XCOZ);
         for (; next != pending_.end() && next->first < key; ++next) merged.push_back(next->second);
-        merged.push_back(std::move(item));
+        merged.push_back(item);
     }
     for (; next != pending_.end(); ++next) merged.push_back(next->second);
     list = std::move(merged);
@@ -140,8 +140,8 @@ std::string OYOBSLITERALS::INSERTLITERAL(std::string_view parentOz, std::string_
     }
 
     // On a full level there is no next number: nothing is created.
-    const std::string newOz = lastSibling ? mask->INCREASETITEL(common::trimSpaces(lastSibling->_XCOZ), 1)
-                                          : parent + mask->GETMINTITELLEVEL(level);
+    std::string newOz = lastSibling ? mask->INCREASETITEL(common::trimSpaces(lastSibling->_XCOZ), 1)
+                                    : parent + mask->GETMINTITELLEVEL(level);
     if (newOz.empty() || mask->THISTITELSTUFIG(newOz) != level) return {};
     if (byOz_.count(common::trimSpaces(newOz))) return newOz;
 

@@ -1,13 +1,13 @@
 #include "objects/install.h"
 
-#include "objects/classobjectlinks.h"
-#include "objects/completenessdialog.h"
-#include "objects/drawingsettings.h"
-#include "objects/dwgtagdialogs.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/classobjectlinks.h"
+#include "objects/dialogs/completenessdialog.h"
+#include "objects/dialogs/drawingsettings.h"
+#include "objects/dialogs/dwgtagdialogs.h"
+#include "objects/dialogs/itemeditor.h"
+#include "objects/dialogs/oxprop.h"
+#include "objects/dialogs/oxproptabmaterials.h"
 #include "objects/objectroutines.h"
-#include "objects/oxprop.h"
-#include "objects/oxproptabmaterials.h"
 #include "objects/oxregiondata.h"
 
 namespace tamo::objects {

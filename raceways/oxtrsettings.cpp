@@ -12,7 +12,7 @@
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 

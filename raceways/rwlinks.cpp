@@ -1,7 +1,7 @@
 #include "raceways/rwlinks.h"
 
+#include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/oxvstypes.h"
-#include "raceways/racewaydialogs.h"
 #include "raceways/rwdata.h"
 #include "raceways/rwprompt.h"
 

@@ -31,7 +31,7 @@
 #include "data/weblinks.h"
 #include "drawings/drawinglinks.h"
 #include "exchange/lastpaths.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/itemeditor.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"

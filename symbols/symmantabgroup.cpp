@@ -10,7 +10,7 @@
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/itemeditor.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxsl.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/ui/oxlv.h"
-#include "objects/oxprop.h"
-#include "objects/oxproppages2.h"
-#include "objects/oxproptabs.h"
-#include "objects/slcontrols.h"
+#include "objects/dialogs/oxprop.h"
+#include "objects/dialogs/oxproppages2.h"
+#include "objects/dialogs/oxproptabs.h"
+#include "objects/dialogs/slcontrols.h"
 #include "symbols/symvisform.h"
 
 namespace tamo::objects {

@@ -20,7 +20,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/tablechecks.h"
-#include "objects/oxproptabs.h"
+#include "objects/dialogs/oxproptabs.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
 #include "platform/fs/fs.h"

@@ -12,7 +12,7 @@
 #include "app/ui/oxbasedialog.h"
 #include "classification/itemexplorer.h"
 #include "classification/oyob.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/itemeditor.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 

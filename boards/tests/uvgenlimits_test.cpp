@@ -1,5 +1,6 @@
 // The limits of a board's schematic output: a page number past its four
-// digits is refused, and a job file that cannot be written is a failure.
+// digits is refused, and a job file that cannot be written is a failure
+// that leaves the earlier page drawings.
 #include "boards/tests/board_fixture.h"
 
 #include "boards/uvman.h"
@@ -74,9 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, UvGenPageLimit,
                                            PageLimitCase{"Page10000", 9999, false, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UvGenLimits, AJobFileThatCannotBeWrittenIsAFailure) {
+TEST_F(UvGenLimits, AJobFileThatCannotBeWrittenIsAFailureAndKeepsTheEarlierPages) {
     addCircuits({{"001", 1, 1, "\\Abgang\\LS1"}});
     ASSERT_TRUE(dlg().PBGEN()) << errorLine();
+    const stdfs::path earlier = stdfs::path(proj) / (dlg().PAGEBASENAME() + "_0001.DWG");
+    lang_test::writeAll(earlier, "x");
     // A folder in the job file's place: the file cannot be written.
     stdfs::create_directories(stdfs::path(proj) / "GENJOB.TQX" / "in");
     std::vector<std::string> pages;
@@ -84,6 +87,7 @@ TEST_F(UvGenLimits, AJobFileThatCannotBeWrittenIsAFailure) {
     EXPECT_FALSE(dlg().WRITEJOBFILE(pages, base));
     EXPECT_EQ(errorLine(), "Datei kann nicht geschrieben werden: GENJOB.TQX");
     EXPECT_TRUE(stdfs::is_directory(stdfs::path(proj) / "GENJOB.TQX"));
+    EXPECT_TRUE(stdfs::exists(earlier)) << earlier;
 }
 
 }  // namespace

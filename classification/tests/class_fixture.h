@@ -14,7 +14,7 @@
 #include "classification/oyobs.h"
 #include "classification/ozmaske.h"
 #include "data/tablechecks.h"
-#include "objects/classobjectlinks.h"
+#include "objects/dialogs/classobjectlinks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"

@@ -19,7 +19,7 @@
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/itemeditor.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -267,7 +267,7 @@ TEST_F(ExplorerTest, CheckDialogPrefersLevelsAndKeepsModesApart) {
 // A registered class built as the explorer builds it: its result is inserted with count and step.
 class CountingEditor : public tamo::objects::ITEMEDITOR {
 public:
-    CountingEditor(tamo::objects::ITEMEXPLORER& owner, bool cad, OYOBPTR item, bool sameLevel)
+    CountingEditor(tamo::objects::ITEMEXPLORER& owner, bool cad, const OYOBPTR& item, bool sameLevel)
         : ITEMEDITOR(owner, "oxBMNewUDAWIN", "COUNTINGEDITOR", cad, true) {
         seen = {cad, item, sameLevel};
     }
@@ -285,7 +285,7 @@ protected:
 
 TEST_F(ExplorerTest, RegisteredClassIsBuiltAndItsResultInserted) {
     tamo::objects::registerItemEditor(
-        "COUNTINGEDITOR", [](tamo::objects::ITEMEXPLORER& o, bool cad, OYOBPTR item, bool same) {
+        "COUNTINGEDITOR", [](tamo::objects::ITEMEXPLORER& o, bool cad, const OYOBPTR& item, bool same) {
             return std::unique_ptr<tamo::objects::ITEMEDITOR>(std::make_unique<CountingEditor>(o, cad, item, same));
         });
     auto t = tree(building_, kHouse);

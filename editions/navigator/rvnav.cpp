@@ -241,7 +241,8 @@ bool RVNAVVIEWSPECS::INITDATA() {
     title_ = titles.empty() ? std::string() : common::trimSpaces(titles.front().OZ);
     DISPLAYTITEL();
     SETPOS();
-    return RVNAVVIEW::INITDATA();
+    // The view lists titles, not the ordering terms of the view it builds on.
+    return RVNAVVIEW::INITDATA();  // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool RVNAVVIEWSPECS::SELECTTITLE(const std::string& titleOz) {
@@ -290,7 +291,7 @@ int RVNAVVIEWSPECS::SEEKPOSINLVBYREC(std::uint32_t record) const {
 }
 
 bool RVNAVVIEWSPECS::UPDATEVIEW() {
-    RVNAVVIEW::UPDATEVIEW();
+    RVNAVVIEW::UPDATEVIEW();  // NOLINT(bugprone-parent-virtual-call): as INITDATA
     if (posRec_ == 0) return false;
     app::OXDBSERVER& p = *nav_.OLV()->ODB();
     if (!p.goTo(posRec_)) return false;

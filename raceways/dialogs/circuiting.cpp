@@ -12,7 +12,7 @@
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "platform/gui/controls.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 

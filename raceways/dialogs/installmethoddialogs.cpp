@@ -16,7 +16,7 @@
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "raceways/installmethods.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 

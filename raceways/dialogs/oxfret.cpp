@@ -18,7 +18,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/dialogs/racewaydialogs.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/symlinks.h"

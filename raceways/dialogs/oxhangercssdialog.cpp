@@ -16,7 +16,8 @@
 #include "objects/oxiobject.h"
 #include "objects/proplinks.h"
 #include "platform/gui/controls.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/dialogs/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 

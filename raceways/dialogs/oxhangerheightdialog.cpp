@@ -9,7 +9,7 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/dialogs/racewaydialogs.h"
 
 namespace tamo::raceways {
 

@@ -13,8 +13,9 @@
 #include "objects/proplinks.h"
 #include "platform/gui/controls.h"
 #include "raceways/dialogs/oxhangercssdialog.h"
+#include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/oxhangers.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 

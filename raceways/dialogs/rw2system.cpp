@@ -13,7 +13,7 @@
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/rwdata.h"
 
 namespace tamo::raceways {

@@ -10,7 +10,7 @@
 
 #include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
-#include "objects/slcontrols.h"
+#include "objects/dialogs/slcontrols.h"
 
 namespace tamo::objects {
 class UDA;

@@ -12,7 +12,7 @@
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 

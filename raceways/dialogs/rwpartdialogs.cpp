@@ -15,8 +15,9 @@
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "platform/gui/controls.h"
+#include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/rwprompt.h"
 
 namespace tamo::raceways {

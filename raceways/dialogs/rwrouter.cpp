@@ -20,10 +20,11 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
+#include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/dialogs/rwpartdialogs.h"
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/rwlist.h"
 
 namespace tamo::raceways {

@@ -16,9 +16,10 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
+#include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/installmethods.h"
 #include "raceways/oxvstypes.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 

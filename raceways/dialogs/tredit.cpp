@@ -15,9 +15,9 @@
 #include "objects/oxidataipc.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/dialogs/trcreate.h"
 #include "raceways/installmethods.h"
-#include "raceways/racewaydialogs.h"
 
 namespace tamo::raceways {
 

@@ -17,7 +17,7 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
 

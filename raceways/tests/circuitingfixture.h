@@ -10,7 +10,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwfixture.h"
 
 namespace raceway_test {

@@ -35,7 +35,7 @@
 #include "platform/profile/profile.h"
 #include "raceways/dialogs/hangerdialogs.h"
 #include "raceways/dialogs/oxhangercssdialog.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwprogramfixture.h"
 #include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"

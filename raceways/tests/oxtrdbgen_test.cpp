@@ -17,7 +17,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwfixture.h"
 #include "shell/startup.h"
 #include "testsupport/forklimit.h"

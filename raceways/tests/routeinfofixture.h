@@ -25,7 +25,7 @@
 #include "platform/gui/controls.h"
 #include "raceways/dialogs/trinfodialog.h"
 #include "raceways/oxtrinfo.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/rwdata.h"
 #include "tools/cadsim/cadsim.h"
 

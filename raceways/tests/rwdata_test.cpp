@@ -5,7 +5,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/rwprompt.h"
 
 #include <fmt/format.h>

@@ -19,7 +19,7 @@
 #include "platform/gui/dialog.h"
 #include "raceways/oxtrdbdatagen.h"
 #include "raceways/oxtrdbgen.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/rwdata.h"
 #include "raceways/tests/rwfixture.h"
 

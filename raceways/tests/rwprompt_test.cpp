@@ -1,5 +1,7 @@
 #include "raceways/rwprompt.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <utility>
 
 #include "app/values/oysetup.h"
@@ -120,11 +122,20 @@ TEST_F(Prompts, ProgramLinksGiveTheCableEngineTheseTexts) {
     EXPECT_EQ(prompt->GETSYSTEMDESCRBYID(30), "Kabelkanal BK");
     EXPECT_EQ(prompt->GETPARTDESCRBYTAG("RED_x_100_60"), "Reduzierstueck");
 
-    // The program's one catalogue: read on first use from the same folder, then kept.
-    RWDATA& catalogue = GETRWDATAOBJECT();
-    EXPECT_EQ(catalogue._XASYSTEMS.size(), 2u);
-    EXPECT_EQ(catalogue.catalogueFile(), (data / "METADATA" / "RACEWAY.INI").string());
-    EXPECT_EQ(&GETRWDATAOBJECT(), &catalogue);
+    // The program's one catalogue: read on first use from the same folder,
+    // then kept. The first use is asked in a process of its own, which no
+    // earlier test of this binary has touched; it ends without the exit
+    // handlers, so that a leak check at exit cannot change its code.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RWDATA& catalogue = GETRWDATAOBJECT();
+            std::cerr << catalogue._XASYSTEMS.size() << " systems from " << catalogue.catalogueFile();
+            const bool read = catalogue._XASYSTEMS.size() == 2u &&
+                              catalogue.catalogueFile() == (data / "METADATA" / "RACEWAY.INI").string();
+            std::_Exit(read && &GETRWDATAOBJECT() == &catalogue ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "2 systems from ");
 
     // The US edition's vertical-continuation length.
     setup._XLUS = false;

@@ -11,7 +11,7 @@
 #include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwfixture.h"
 
 namespace va_test {

@@ -604,7 +604,7 @@ TEST_F(TakeOff, BoardGroupsWriteUnderTheirOwnOrderingTerm) {
     };
     link("Schütz", kPos1);
     link("Klemme", kMissing);
-    auto board = [](std::vector<std::pair<const char*, double>> rows) {
+    auto board = [](const std::vector<std::pair<const char*, double>>& rows) {
         auto t = makeBoardTable();
         for (const auto& [m, q] : rows) {
             t->APPEND();
@@ -760,6 +760,7 @@ TEST_F(TakeOffDrawing, BoardGroupsOfARunMergeUnderOneTerm) {
     for (const auto& r : got) byTerm[r.oboz1] += r.menge;
     EXPECT_EQ(byTerm.size(), 2u);
     std::vector<double> sums;
+    sums.reserve(byTerm.size());
     for (const auto& [term, sum] : byTerm) sums.push_back(sum);
     EXPECT_EQ(sums, (std::vector<double>{3, 1}));
     // The literal terms were saved with the snapshot.

@@ -18,7 +18,7 @@
 #include "classification/oyobs.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/itemeditor.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"

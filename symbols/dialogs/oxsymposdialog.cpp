@@ -14,7 +14,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
-#include "objects/itemeditor.h"
+#include "objects/dialogs/itemeditor.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxsl.h"

@@ -179,7 +179,10 @@ void LVSTRUKTDIALOG::PBDEL() {
 }
 
 // rows by value: the refill resets the selection it was taken from.
-void LVSTRUKTDIALOG::refreshAfterMove(const std::string& treeOz, std::vector<int> rows) {
+// The rows come by value: selecting them in the list reads the selection
+// back into the member they were taken from.
+void LVSTRUKTDIALOG::refreshAfterMove(const std::string& treeOz,
+                                      std::vector<int> rows) {  // NOLINT(performance-unnecessary-value-param)
     refillTree(treeOz.empty() ? std::string("0") : treeOz);
     UPDATELISTVIEW();
     auto& lv = get<gui::ListView>("LVTITEL");

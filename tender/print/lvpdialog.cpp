@@ -191,7 +191,7 @@ void LVPDIALOG::PBOUT() {
     std::string drive, dir, name, ext;
     common::OXSPLITPATH(current, drive, dir, name, ext);
     if (name.empty()) name = "*";
-    const std::string project = app::currentProjectDirectory();
+    const std::string& project = app::currentProjectDirectory();
     app::OXMFCCUSTOMIZEDOPENDIALOG dlg(app::handleOf(window()), fs::join(project, name + ".docx").string());
     dlg.DLGTYPE(0);
     dlg.FILTER("*.docx|*.docx|");

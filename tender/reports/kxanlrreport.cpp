@@ -32,13 +32,44 @@ constexpr const char* kAnlrQuantity = "?.??0,???";
 constexpr const char* kAnlrAmount = "?.??0,??";
 // Element of a revision record holding its VAT percent.
 constexpr std::size_t kAnlrRevVat = 13;
-// The tender report's field ids (kxreps.tsv) the writer asks for by name:
-// whether a column is on the sheet changes what is computed.
-constexpr long kPositionTextField = 2;  // position text
-constexpr long kUnitPriceField = 16;    // unit price; its four shares follow in 17 to 20
-constexpr long kTotalField = 21;        // total price
-constexpr long kTenderCostField = 62;   // cost at the tender's quantity
-constexpr long kCostField = 78;         // cost at the quantity taken off
+// The listing's column ids: the report definition (kxreps.tsv) maps each to
+// a column of the sheet, and a cell whose id it does not map is not written.
+// Whether the total's and the costs' columns are on the sheet also changes
+// what is computed.
+enum ListingField : long {
+    kOzField = 1,             // printed OZ of a position, external OZ of a title
+    kPositionTextField = 2,   // position text, title line 1, the sum lines' labels
+    kQuantityField = 5,       // the row's quantity
+    kBoqQuantityField = 11,   // the position's bill-of-quantities quantity
+    kPerformedField = 13,     // the row's quantity in percent of the bill's
+    kUnitField = 14,          // the position's unit
+    kMetalField = 15,         // "Cu", "Al" or "Pb"
+    kUnitPriceField = 16,     // unit price; its four shares follow in 17 to 20
+    kTotalField = 21,         // total price
+    kMetalWeightField = 22,   // metal weight of the position
+    kTotalShareField = 23,    // the total's four shares, 23 to 26
+    kMaterialCodeField = 60,  // the position's material code
+    kUnitCostField = 61,      // cost of one unit
+    kTenderCostField = 62,    // cost at the bill-of-quantities quantity (KC-LV)
+    kAssemblyHoursField = 63,
+    kAssemblyMinutesField = 64,
+    kTenderTotalField = 65,            // total at the bill-of-quantities quantity (GP-LV)
+    kTenderTotalDifferenceField = 66,  // GP-LV less the total
+    kCostField = 78,                   // cost at the quantity taken off (KC)
+    kCostDifferenceField = 79,         // KC-LV less KC
+};
+
+// The summary sheet's column ids (the definition's second column list).
+enum SummaryField : long {
+    kSummaryOzField = 1,
+    kSummaryTextField = 2,
+    kSummaryTotalField = 28,
+    kSummaryTenderTotalField = 70,
+    kSummaryTenderTotalDifferenceField = 74,
+    kSummaryCostField = 80,
+    kSummaryTenderCostField = 84,
+    kSummaryCostDifferenceField = 88,
+};
 
 app::OXXLCELL anlrAmount(double value, bool bold = false) { return app::OXXLCELL(value, kAnlrAmount, true, bold); }
 app::OXXLCELL anlrText(const std::string& value, bool bold = false) {
@@ -199,16 +230,16 @@ void KXANLRREPORT::SPUT(long id, long row, app::OXXLCELL value) {
 
 void KXANLRREPORT::titleSumRow(long row, const TITELSUMME& s) {
     const auto mask = owner_.OOZMASKE();
-    PUT(1, row, anlrText(mask ? mask->TITELOZINTERN2EXTERN(s._XCOZ) : s._XCOZ, true));
+    PUT(kOzField, row, anlrText(mask ? mask->TITELOZINTERN2EXTERN(s._XCOZ) : s._XCOZ, true));
     PUT(kPositionTextField, row, anlrText(app::_T("Summe"), true));
     const double shares[] = {s._XFEP1, s._XFEP2, s._XFEP3, s._XFEP4};
-    for (int k = 0; k < 4; ++k) PUT(23 + k, row, anlrAmount(shares[k], true));
+    for (int k = 0; k < 4; ++k) PUT(kTotalShareField + k, row, anlrAmount(shares[k], true));
     PUT(kTotalField, row, anlrAmount(s._XFGP, true));
-    PUT(65, row, anlrAmount(s._XFGPLV, true));
-    PUT(66, row, anlrAmount(s._XFGPLV - s._XFGP, true));
+    PUT(kTenderTotalField, row, anlrAmount(s._XFGPLV, true));
+    PUT(kTenderTotalDifferenceField, row, anlrAmount(s._XFGPLV - s._XFGP, true));
     PUT(kCostField, row, anlrAmount(s._XFGPK, true));
     PUT(kTenderCostField, row, anlrAmount(s._XFGPKLV, true));
-    PUT(79, row, anlrAmount(s._XFGPKLV - s._XFGPK, true));
+    PUT(kCostDifferenceField, row, anlrAmount(s._XFGPKLV - s._XFGPK, true));
 }
 
 void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries, std::uint32_t& anchor,
@@ -230,8 +261,8 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
     const double kosten = found ? p.getNumber("KOSTEN") : 0;
     const double menge = found ? p.getNumber("MENGE") : 0;
     if (!sumsOnly && found) {
-        PUT(1, row, anlrText(positionNumber()));
-        PUT(14, row, anlrText(common::trimSpaces(p.getString("EINHEIT"))));
+        PUT(kOzField, row, anlrText(positionNumber()));
+        PUT(kUnitField, row, anlrText(common::trimSpaces(p.getString("EINHEIT"))));
         app::OXXLCELL posText(positionText());
         posText.FORMATMEMO();
         PUT(kPositionTextField, row, posText);
@@ -243,8 +274,8 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
             for (int k = 0; k < 5; ++k) PUT(kUnitPriceField + k, row, anlrAmount(r.EP[static_cast<std::size_t>(k)]));
         }
         if (found) {
-            PUT(60, row, anlrText(common::trimSpaces(p.getString("MATCODE"))));
-            PUT(61, row, anlrAmount(KXEURO(kosten, pa)));
+            PUT(kMaterialCodeField, row, anlrText(common::trimSpaces(p.getString("MATCODE"))));
+            PUT(kUnitCostField, row, anlrAmount(KXEURO(kosten, pa)));
         }
     }
     if (!report_.GETCOL(kTenderCostField).empty()) {
@@ -253,10 +284,10 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
     }
     if (!sumsOnly) {
         if (found) {
-            PUT(63, row, anlrAmount(p.getNumber("MONTAGEH")));
-            PUT(64, row, anlrAmount(p.getNumber("MONTAGEM")));
+            PUT(kAssemblyHoursField, row, anlrAmount(p.getNumber("MONTAGEH")));
+            PUT(kAssemblyMinutesField, row, anlrAmount(p.getNumber("MONTAGEM")));
         }
-        PUT(5, row, app::OXXLCELL(r.MENGE, kAnlrQuantity, true));
+        PUT(kQuantityField, row, app::OXXLCELL(r.MENGE, kAnlrQuantity, true));
     }
     if (n != 1 && !run.uposAsPos) return;
 
@@ -275,24 +306,25 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
         }
         for (int k = 0; k < 4; ++k) {
             run.gpk[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k) + 1] * r.MENGE);
-            if (!sumsOnly) PUT(23 + k, row, anlrAmount(run.gpk[k]));
+            if (!sumsOnly) PUT(kTotalShareField + k, row, anlrAmount(run.gpk[k]));
         }
     }
     const double boq = carries ? menge : 0;
     run.gplv = KXROUNDPREIS(r.EP[0] * boq);
     if (!sumsOnly) {
         if (found) {
-            PUT(11, row, app::OXXLCELL(menge, kAnlrQuantity, true));
-            PUT(13, row, menge == 0 ? app::OXXLCELL("-", kAnlrText, true) : anlrAmount(r.MENGE / menge * 100));
+            PUT(kBoqQuantityField, row, app::OXXLCELL(menge, kAnlrQuantity, true));
+            PUT(kPerformedField, row,
+                menge == 0 ? app::OXXLCELL("-", kAnlrText, true) : anlrAmount(r.MENGE / menge * 100));
         }
-        PUT(65, row, anlrAmount(run.gplv));
-        PUT(66, row, anlrAmount(run.gplv - run.gp));
+        PUT(kTenderTotalField, row, anlrAmount(run.gplv));
+        PUT(kTenderTotalDifferenceField, row, anlrAmount(run.gplv - run.gp));
     }
     if (!report_.GETCOL(kCostField).empty()) {
         run.kc = KXEURO(kosten * r.MENGE, pa);
         if (!sumsOnly) PUT(kCostField, row, anlrAmount(run.kc));
     }
-    if (!sumsOnly) PUT(79, row, anlrAmount(run.kclv - run.kc));
+    if (!sumsOnly) PUT(kCostDifferenceField, row, anlrAmount(run.kclv - run.kc));
     sum._XFGP += run.gp;
     sum._XFEP1 += run.gpk[0];
     sum._XFEP2 += run.gpk[1];
@@ -382,7 +414,7 @@ bool KXANLRREPORT::REPANLR(bool positionGathering, bool withSubPositions) {
             lastOz1 = oz1;
             suppress = false;
             if (!sumsOnly) {
-                PUT(1, run.row, anlrText(run.mask->TITELOZINTERN2EXTERN(t.OZ), true));
+                PUT(kOzField, run.row, anlrText(run.mask->TITELOZINTERN2EXTERN(t.OZ), true));
                 PUT(kPositionTextField, run.row, anlrText(t.Z1, true));
             }
             if (!run.titles->TITELCANHAVEPOS(t.OZ)) {
@@ -492,12 +524,12 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
                     p->goTo(anchor);
                 ++row;
                 if (found) {
-                    PUT(1, row,
+                    PUT(kOzField, row,
                         anlrText(mask ? mask->OZINTERN2PRINT({p->getString("OZ"), p->getString("LB_UB"),
                                                               p->getString("UPOS"), p->getString("POSART1"),
                                                               p->getString("POSART2")})
                                       : common::trimSpaces(p->getString("OZ"))));
-                    PUT(14, row, anlrText(common::trimSpaces(p->getString("EINHEIT"))));
+                    PUT(kUnitField, row, anlrText(common::trimSpaces(p->getString("EINHEIT"))));
                     app::OXXLCELL posText(positionText());
                     posText.FORMATMEMO();
                     PUT(kPositionTextField, row, posText);
@@ -511,13 +543,13 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
                     for (const auto& [field, name] : metals) {
                         const double factor = p->getNumber(field);
                         if (factor == 0) continue;
-                        PUT(15, row, anlrText(name));
+                        PUT(kMetalField, row, anlrText(name));
                         const double weight = p->getNumber("MENGE") * factor * 0.001;
-                        if (weight != 0) PUT(22, row, anlrAmount(weight));
+                        if (weight != 0) PUT(kMetalWeightField, row, anlrAmount(weight));
                         break;
                     }
                 }
-                PUT(5, row, app::OXXLCELL(r.MENGE, kAnlrQuantity, true));
+                PUT(kQuantityField, row, app::OXXLCELL(r.MENGE, kAnlrQuantity, true));
                 if (!first) continue;
                 first = false;
                 if (totalField) {
@@ -528,7 +560,7 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
                 double shares[4];
                 for (int k = 0; k < 4; ++k) {
                     shares[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k) + 1] * r.MENGE);
-                    PUT(23 + k, row, anlrAmount(shares[k]));
+                    PUT(kTotalShareField + k, row, anlrAmount(shares[k]));
                 }
                 grand._XFGP += lastTotal;
                 grand._XFEP1 += shares[0];
@@ -545,7 +577,7 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
     row += 2;
     PUT(kPositionTextField, row, anlrText("Gesamtsumme", true));
     const double shares[] = {grand._XFEP1, grand._XFEP2, grand._XFEP3, grand._XFEP4};
-    for (int k = 0; k < 4; ++k) PUT(23 + k, row, anlrAmount(shares[k], true));
+    for (int k = 0; k < 4; ++k) PUT(kTotalShareField + k, row, anlrAmount(shares[k], true));
     PUT(kTotalField, row, anlrAmount(grand._XFGP, true));
     if (nachl) row = REPANLRGESAMTNACHL(row, report_.GETCOL(kTotalField), report_.GETCOL(kPositionTextField), grand);
     // The two VAT rows are written whatever the VAT option says, their
@@ -565,12 +597,12 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
 // ---- the summary --------------------------------------------------------------------------------
 
 void KXANLRREPORT::summarySums(long row, const TITELSUMME& s, bool withTotal) {
-    if (withTotal) SPUT(28, row, anlrAmount(s._XFGP));
-    SPUT(70, row, anlrAmount(s._XFGPLV));
-    SPUT(74, row, anlrAmount(s._XFGPLV - s._XFGP));
-    SPUT(80, row, anlrAmount(s._XFGPK));
-    SPUT(84, row, anlrAmount(s._XFGPKLV));
-    SPUT(88, row, anlrAmount(s._XFGPKLV - s._XFGPK));
+    if (withTotal) SPUT(kSummaryTotalField, row, anlrAmount(s._XFGP));
+    SPUT(kSummaryTenderTotalField, row, anlrAmount(s._XFGPLV));
+    SPUT(kSummaryTenderTotalDifferenceField, row, anlrAmount(s._XFGPLV - s._XFGP));
+    SPUT(kSummaryCostField, row, anlrAmount(s._XFGPK));
+    SPUT(kSummaryTenderCostField, row, anlrAmount(s._XFGPKLV));
+    SPUT(kSummaryCostDifferenceField, row, anlrAmount(s._XFGPKLV - s._XFGPK));
 }
 
 // The page-break marks in column X: "KX_SKIPS", their count, then "A" and
@@ -609,18 +641,18 @@ void KXANLRREPORT::summarySheet(Run& run) {
             if (titles->ISOFFENTITEL(t.OZ)) continue;
             const std::vector<TITEL> children = titles->GETCHILDREN(t.OZ);
             if (children.empty()) continue;
-            SPUT(1, row, anlrText(external(t.OZ), true));
-            SPUT(2, row, anlrText(t.Z1, true));
+            SPUT(kSummaryOzField, row, anlrText(external(t.OZ), true));
+            SPUT(kSummaryTextField, row, anlrText(t.Z1, true));
             ++row;
             for (const TITEL& c : children) {
                 const TITELSUMMEPTR s = build(c.OZ, c.Z1);
-                SPUT(1, row, anlrText(external(s->_XCOZ)));
-                SPUT(2, row, anlrText(s->_XCDESCR));
+                SPUT(kSummaryOzField, row, anlrText(external(s->_XCOZ)));
+                SPUT(kSummaryTextField, row, anlrText(s->_XCDESCR));
                 summarySums(row, *s);
                 ++row;
             }
             const TITELSUMMEPTR s = build(t.OZ, app::_T("Summe") + " " + external(t.OZ));
-            SPUT(2, row, anlrText(s->_XCDESCR, true));
+            SPUT(kSummaryTextField, row, anlrText(s->_XCDESCR, true));
             summarySums(row, *s);
             ++row;
             if (report_.LPAGESKIP())
@@ -631,8 +663,8 @@ void KXANLRREPORT::summarySheet(Run& run) {
         for (const TITEL& t : titles->ATITEL()) {
             if (titles->ISOFFENTITEL(t.OZ) || !mask || mask->THISTITELSTUFIG(t.OZ) != 1) continue;
             const TITELSUMMEPTR s = build(t.OZ, t.Z1);
-            SPUT(1, row, anlrText(external(t.OZ)));
-            SPUT(2, row, anlrText(s->_XCDESCR));
+            SPUT(kSummaryOzField, row, anlrText(external(t.OZ)));
+            SPUT(kSummaryTextField, row, anlrText(s->_XCDESCR));
             summarySums(row, *s);
             ++row;
         }
@@ -640,28 +672,28 @@ void KXANLRREPORT::summarySheet(Run& run) {
     }
     if (!grand) grand = std::make_shared<TITELSUMME>("", app::_T("Gesamt"));
     net = bidder ? lv()->GETBIETERTITELSUMME("0") : KXROUNDPREIS(grand->_XFGP);
-    SPUT(2, row, anlrText(subtotalText, true));
-    SPUT(28, row, anlrAmount(net, true));
+    SPUT(kSummaryTextField, row, anlrText(subtotalText, true));
+    SPUT(kSummaryTotalField, row, anlrAmount(net, true));
     summarySums(row, *grand, false);
     ++row;
     auto subtotal = [&] {
-        SPUT(2, row, anlrText(subtotalText, true));
-        SPUT(28, row, anlrAmount(net, true));
+        SPUT(kSummaryTextField, row, anlrText(subtotalText, true));
+        SPUT(kSummaryTotalField, row, anlrAmount(net, true));
         ++row;
     };
     if (options_._XLNACHL) {
         for (const LVNACHLPRINTITEM& d : run.items) {
-            SPUT(1, row, anlrText(d._XCOZ));
-            SPUT(2, row, anlrText(d._XCPROMPT));
-            SPUT(28, row, anlrAmount(d._XFVALUE));
+            SPUT(kSummaryOzField, row, anlrText(d._XCOZ));
+            SPUT(kSummaryTextField, row, anlrText(d._XCPROMPT));
+            SPUT(kSummaryTotalField, row, anlrAmount(d._XFVALUE));
             ++row;
             net = KXROUNDPREIS(net + d._XFVALUE);
         }
         subtotal();
         if (run.nachl) {
             if (auto g = run.nachl->GETGESAMTNACHLPRINT(net, pa)) {
-                SPUT(2, row, anlrText(g->_XCPROMPT));
-                SPUT(28, row, anlrAmount(g->_XFVALUE));
+                SPUT(kSummaryTextField, row, anlrText(g->_XCPROMPT));
+                SPUT(kSummaryTotalField, row, anlrAmount(g->_XFVALUE));
                 ++row;
                 net = KXROUNDPREIS(net + g->_XFVALUE);
                 subtotal();
@@ -675,12 +707,13 @@ void KXANLRREPORT::summarySheet(Run& run) {
             if (rev.size() > kAnlrRevVat) rate = rev[kAnlrRevVat].numberOr(0);
         }
         const double vat = KXROUNDPREIS(net * rate / 100);
-        SPUT(2, row, anlrText(app::_T("zzgl.") + " " + app::OXSTR(rate, 2) + " " + app::_T("% Umsatzsteuer")));
-        SPUT(28, row, anlrAmount(vat));
+        SPUT(kSummaryTextField, row,
+             anlrText(app::_T("zzgl.") + " " + app::OXSTR(rate, 2) + " " + app::_T("% Umsatzsteuer")));
+        SPUT(kSummaryTotalField, row, anlrAmount(vat));
         ++row;
-        SPUT(2, row, anlrText(app::_T("Summe einschl. Umsatzsteuer"), true));
+        SPUT(kSummaryTextField, row, anlrText(app::_T("Summe einschl. Umsatzsteuer"), true));
         // Two amounts in cents: the gross total is one too.
-        SPUT(28, row, anlrAmount(KXROUNDPREIS(net + vat), true));
+        SPUT(kSummaryTotalField, row, anlrAmount(KXROUNDPREIS(net + vat), true));
     }
     if (report_._XLAUTOFORM) xl().AUTOFORM();
     marks(breaks);

@@ -168,7 +168,7 @@ KXAVAGWGROUPPTR KXAVAGW::GETGROUPBYRECNO(std::int32_t record) const {
     return nullptr;
 }
 
-void KXAVAGW::ADDGROUP(KXAVAGWGROUPPTR group) {
+void KXAVAGW::ADDGROUP(const KXAVAGWGROUPPTR& group) {
     groups_.push_back(group);
     (void)CHECKGROUP(group);
     SORTGROUPS();

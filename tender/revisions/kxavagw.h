@@ -83,7 +83,7 @@ public:
     int SEEKGROUP(const std::string& name) const;
     KXAVAGWGROUPPTR GETGROUP(const std::string& name) const;
     KXAVAGWGROUPPTR GETGROUPBYRECNO(std::int32_t record) const;
-    void ADDGROUP(KXAVAGWGROUPPTR group);
+    void ADDGROUP(const KXAVAGWGROUPPTR& group);
     void SORTGROUPS();
     bool CHECKGROUP(const KXAVAGWGROUPPTR& group);
     void CHECKGROUPS();

@@ -14,7 +14,7 @@
 #include "boards/tests/uspanel_fixture.h"
 #include "cables/oxcm.h"
 #include "data/tablechecks.h"
-#include "objects/oxproptabs.h"
+#include "objects/dialogs/oxproptabs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"

@@ -30,7 +30,7 @@
 #include "platform/gui/messagebox.h"
 #include "raceways/dialogs/trcreate.h"
 #include "raceways/dialogs/tredit.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwfixture.h"
 
 namespace tamo::raceways {

@@ -5,10 +5,10 @@
 #include <map>
 
 #include "app/values/exchangefile.h"
-#include "objects/slcontrols.h"
+#include "objects/dialogs/slcontrols.h"
 #include "objects/uda.h"
 #include "raceways/dialogs/rw2system.h"
-#include "raceways/racewaydialogs.h"
+#include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 

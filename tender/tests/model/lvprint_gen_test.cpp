@@ -486,7 +486,7 @@ auto lvpNoSummary = [](LVP& j) { j._XLOPTIONPRINTSUM = false; };
 }  // namespace
 
 TEST_F(LvPrintGen, WithoutTitleLevelsOnlyPositionsAndClauses) {
-    classification::OZMASKE flat{std::string_view("PPPPI")};
+    tamo::classification::OZMASKE flat{std::string_view("PPPPI")};
     ASSERT_EQ(flat.STUFIG(), 0);
     rows({{.oz = "0010", .menge = 1, .ep = 5, .lang = "Erste"},
           {.oz = "0020", .menge = 2, .ep = 5, .lang = "Zweite"},
@@ -635,7 +635,7 @@ TEST_F(LvPrintGen, TitleDiscountNeedsPositionsOfItsOwn) {
 }
 
 TEST_F(LvPrintGen, OneTitleLevelSummaryDiscountsAndTax) {
-    classification::OZMASKE oneLevel{std::string_view("11PPPPI")};
+    tamo::classification::OZMASKE oneLevel{std::string_view("11PPPPI")};
     ASSERT_EQ(oneLevel.STUFIG(), 1);
     titleRows({{"01", "Eins", ""}, {"02", "Zwei", ""}});
     rows({{.oz = "010010", .menge = 10, .ep = 60}, {.oz = "020010", .menge = 4, .ep = 100}});

@@ -639,6 +639,37 @@ TEST_F(AnlrReport, TenderTotalAndDifferenceOnPositionAndSumRows) {
     EXPECT_FALSE(s1.bold("R9"));
 }
 
+// The costs: of one unit, at the quantity taken off (KC) and at the bill's
+// quantity (KC-LV, computed only when its column is on the sheet), on the
+// position rows, the title sums and the summary sheet.
+TEST_F(AnlrReport, CostsOnPositionRowsTitleSumsAndTheSummary) {
+    fields(std::string(kAnlrColumns) + ",62=U");
+    titles({"01", "0101"});
+    positions({{P1, "000", "LB 00", 10, 10, "A", {}, "", 6}, {P2, "000", "LB 00", 5, 3, "A", {}, "", 2}});
+    records({{P1, 2}, {P2, 1}});
+    open();
+    options._XLLVALL = true;
+    report._XIRID = 15;
+    ASSERT_TRUE(writer().REPANLR());
+    const auto all = sheets();
+    ASSERT_EQ(all.size(), 2u);
+    const AnlrSheet& s1 = all[0];
+    ASSERT_EQ(s1.column("A"),
+              (Col{{5, ext("01")}, {6, ext("0101")}, {8, number(P1)}, {9, number(P2)}, {11, ext("0101")}}));
+    EXPECT_EQ(s1.column("T"), (Col{{8, "6"}, {9, "2"}}));
+    EXPECT_EQ(s1.column("V"), (Col{{8, "12"}, {9, "2"}, {11, "14"}}));
+    EXPECT_EQ(s1.column("U"), (Col{{8, "60"}, {9, "10"}, {11, "70"}}));
+    EXPECT_EQ(s1.column("W"), (Col{{8, "48"}, {9, "8"}, {11, "56"}}));
+    const AnlrSheet& s2 = all[1];
+    // The title 0101, the sum of 01, the first level's 01 and the total
+    // below it: total, total at the bill's quantity and the difference,
+    // cost, cost at the bill's quantity and the difference.
+    const std::pair<const char*, const char*> sums[] = {{"C", "23"}, {"D", "115"}, {"E", "92"},
+                                                        {"F", "14"}, {"G", "70"},  {"H", "56"}};
+    for (const auto& [column, value] : sums)
+        EXPECT_EQ(s2.column(column), (Col{{6, value}, {7, value}, {9, value}, {10, value}})) << column;
+}
+
 TEST_F(AnlrReport, TotalFromUnitPriceOrSharesAndWithoutTotalField) {
     titles({"0101"});
     positions({{P1, "000", "LB 00", 2, 15, "A", {10, 5, 0, 0}}});
