@@ -14,47 +14,47 @@
 #include "tender/gaeb90/gaeb90in.h"
 
 using namespace tamo;
-using namespace tamo::tender::legacy;
+using namespace tamo::tender;
 
 namespace {
 
 void readLine(const std::string& line) {
     std::string a, b, c, d, e, f, g, h, k;
     double x = 0, y = 0;
-    const std::string kind = GETGAEBSA(line);
+    const std::string kind = tamo::tender::GETGAEBSA(line);
     if (kind == "00")
-        (void)GETGAEBSA00(line, a, b, c, d);
+        (void)tamo::tender::GETGAEBSA00(line, a, b, c, d);
     else if (kind == "01")
-        (void)GETGAEBSA01(line, a);
+        (void)tamo::tender::GETGAEBSA01(line, a);
     else if (kind == "02")
-        (void)GETGAEBSA02(line, a);
+        (void)tamo::tender::GETGAEBSA02(line, a);
     else if (kind == "T1")
-        (void)GETGAEBSAT1(line, a);
+        (void)tamo::tender::GETGAEBSAT1(line, a);
     else if (kind == "11")
-        (void)GETGAEBSA11(line, a);
+        (void)tamo::tender::GETGAEBSA11(line, a);
     else if (kind == "12")
-        (void)GETGAEBSA12(line, a);
+        (void)tamo::tender::GETGAEBSA12(line, a);
     else if (kind == "20")
-        (void)GETGAEBSA20(line, a, b);
+        (void)tamo::tender::GETGAEBSA20(line, a, b);
     else if (kind == "21")
-        (void)GETGAEBSA21(line, a, b, c, d, e, x, f, g, h);
+        (void)tamo::tender::GETGAEBSA21(line, a, b, c, d, e, x, f, g, h);
     else if (kind == "22")
-        (void)GETGAEBSA22(line, a, x, y);
+        (void)tamo::tender::GETGAEBSA22(line, a, x, y);
     else if (kind == "23")
-        (void)GETGAEBSA23(line, a, x, y);
+        (void)tamo::tender::GETGAEBSA23(line, a, x, y);
     else if (kind == "24")
-        (void)GETGAEBSA24(line, a, x, b, c, d);
+        (void)tamo::tender::GETGAEBSA24(line, a, x, b, c, d);
     else if (kind == "25")
-        (void)GETGAEBSA25(line, a, b);
+        (void)tamo::tender::GETGAEBSA25(line, a, b);
     else if (kind == "26")
-        (void)GETGAEBSA26(line, a, b);
+        (void)tamo::tender::GETGAEBSA26(line, a, b);
     else if (kind == "30")
-        (void)GETGAEBSA30(line, x, y);
+        (void)tamo::tender::GETGAEBSA30(line, x, y);
     else if (kind == "32")
-        (void)GETGAEBSA32(line, a, x);
+        (void)tamo::tender::GETGAEBSA32(line, a, x);
     else if (kind == "99")
-        (void)GETGAEBSA99(line, x);
-    (void)GETARRAYSA(line);
+        (void)tamo::tender::GETGAEBSA99(line, x);
+    (void)tamo::tender::GETARRAYSA(line);
     (void)k;
 }
 
@@ -70,22 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = fuzz::folder("project").string();
     for (const bool oem : {true, false}) {
         app::OXDBSERVERPTR table;
-        if (!LOADGAEBFILE(file, oem, folder, table) || !table) continue;
-        const std::vector<std::string> lines = legacyWorkLines(*table);
+        if (!tamo::tender::LOADGAEBFILE(file, oem, folder, table) || !table) continue;
+        const std::vector<std::string> lines = tamo::tender::legacyWorkLines(*table);
         std::vector<std::string> texts, keys;
         for (const std::string& line : lines) {
             readLine(line);
             texts.push_back(line.substr(0, 40));
             keys.push_back(line.size() > 70 ? line.substr(70) : std::string());
-            for (const std::string& mask : legacyGaebMasks()) {
+            for (const std::string& mask : tamo::tender::legacyGaebMasks()) {
                 std::string o1, o2, o3, o4;
-                (void)SPLITPOSOZ(mask, line.size() > 2 ? std::string_view(line).substr(2, 9) : std::string_view(), o1,
-                                 o2, o3, o4);
-                (void)SPLITGROZ(mask, line.size() > 2 ? std::string_view(line).substr(2, 4) : std::string_view(), o1,
-                                o2);
+                (void)tamo::tender::SPLITPOSOZ(
+                    mask, line.size() > 2 ? std::string_view(line).substr(2, 9) : std::string_view(), o1, o2, o3, o4);
+                (void)tamo::tender::SPLITGROZ(
+                    mask, line.size() > 2 ? std::string_view(line).substr(2, 4) : std::string_view(), o1, o2);
             }
         }
-        (void)KTGAEB2STRING(texts, keys);
+        (void)tamo::tender::KTGAEB2STRING(texts, keys);
         // The format check of each phase as the import runs it, without its
         // progress window and boxes: the opening record, then the kinds passed
         // over from it on.
@@ -94,13 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::vector<std::string>& (*full)();
             const std::vector<std::string>& (*taken)();
         };
-        for (const Phase& p :
-             {Phase{"81", GAEB81SAARRAY, DAVUVEZ81SAARRAY}, Phase{"83", GAEB81SAARRAY, DAVUVEZ81SAARRAY},
-              Phase{"84", GAEB84SAARRAY, DAVUVEZ84SAARRAY}, Phase{"86", GAEB86SAARRAY, DAVUVEZ86SAARRAY}}) {
+        for (const Phase& p : {Phase{"81", tamo::tender::GAEB81SAARRAY, tamo::tender::DAVUVEZ81SAARRAY},
+                               Phase{"83", tamo::tender::GAEB81SAARRAY, tamo::tender::DAVUVEZ81SAARRAY},
+                               Phase{"84", tamo::tender::GAEB84SAARRAY, tamo::tender::DAVUVEZ84SAARRAY},
+                               Phase{"86", tamo::tender::GAEB86SAARRAY, tamo::tender::DAVUVEZ86SAARRAY}}) {
             std::string phase, mask;
-            const GaebOpening opening = READGAEBOPENING(*table, p.number, phase, mask);
-            if (opening == GaebOpening::Rules1990 || opening == GaebOpening::Rules1985)
-                (void)GAEBPASSEDOVERKINDS(*table, p.full(), p.taken());
+            const tamo::tender::GaebOpening opening = tamo::tender::READGAEBOPENING(*table, p.number, phase, mask);
+            if (opening == tamo::tender::GaebOpening::Rules1990 || opening == tamo::tender::GaebOpening::Rules1985)
+                (void)tamo::tender::GAEBPASSEDOVERKINDS(*table, p.full(), p.taken());
         }
         app::CLOSEDB(table.get());
     }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes = fuzz::bytes(data, size);
     for (const bool mainGroups : {false, true}) (void)tender::filters::LBECHECKFILE(bytes, mainGroups);
     tender::legacy::LBEREC record;
-    for (const std::string_view raw : tender::filters::importLines(bytes)) {
+    for (const std::string_view raw : tender::importLines(bytes)) {
         const std::string line = cp::utf8Left(cp::toUtf8(raw, cp::CodePage::CP850), 105);
         for (const bool mainGroups : {false, true}) (void)record.READFROMSTRING(line, mainGroups);
     }

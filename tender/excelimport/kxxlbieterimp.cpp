@@ -128,16 +128,15 @@ void KXXLBIETERIMP::REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item
     (void)lv.setItem(no, item);
 }
 
-std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
-                                                             const std::string& incoming,
-                                                             std::vector<BIETERROW>& rows) {
+std::optional<tender::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
+                                                            const std::string& incoming, std::vector<BIETERROW>& rows) {
     LV& positions = *OLV();
     app::OXDBSERVER& db = *positions.ODB();
     const auto ozField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ);
     const std::string ozColumn = ozField ? ozField->_XSLVNAME : std::string("OZ");
     // The bidder's columns hold one price per position: a second row of one
     // would silently replace the first.
-    filters::IMPORTKEYS seen;
+    tender::IMPORTKEYS seen;
     for (int no = 1; no <= lv.itemCount(); ++no) {
         BIETERROW row;
         row.no = no;
@@ -163,7 +162,7 @@ std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, 
             }
             row.record = db.recNo();
             if (!seen.add(oz->oz))
-                return filters::importDuplicateOz(kxxlimpSheetRow(item), OOZMASKE()->OZINTERN2EXTERN(oz->oz));
+                return tender::importDuplicateOz(kxxlimpSheetRow(item), OOZMASKE()->OZINTERN2EXTERN(oz->oz));
         }
 
         const std::string refused = PRICES(row, incoming);
@@ -176,15 +175,15 @@ std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, 
     return std::nullopt;
 }
 
-filters::IMPORTOUTCOME KXXLBIETERIMP::WRITEROWS(app::WindowHandle owner, const std::vector<BIETERROW>& rows,
-                                                bool clearFirst) {
+tender::IMPORTOUTCOME KXXLBIETERIMP::WRITEROWS(app::WindowHandle owner, const std::vector<BIETERROW>& rows,
+                                               bool clearFirst) {
     LV& positions = *OLV();
     app::OXDBSERVER& db = *positions.ODB();
     const KXBIETERFIELDS& bidder = *_XOBIETERFIELDS;
     const std::string& folder = app::currentProjectDirectory();
     const auto notSaved = [&](const char* text, const std::string& table) {
         const int error = errno;
-        return filters::IMPORTNOTSAVED(owner, folder, table, text, error);
+        return tender::IMPORTNOTSAVED(owner, folder, table, text, error);
     };
     // Start from no prices, or from the bidder's stored title sums.
     if (clearFirst) {
@@ -200,7 +199,7 @@ filters::IMPORTOUTCOME KXXLBIETERIMP::WRITEROWS(app::WindowHandle owner, const s
     } else if (!positions.LOADBIETERTITELSUMMENFROMDB()) {
         app::MBOX(owner, app::_T("Die Titelsummen des Bieters konnten nicht gelesen werden.", "MBOX"),
                   app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
-        return filters::IMPORTOUTCOME::Refused;
+        return tender::IMPORTOUTCOME::Refused;
     }
     for (const BIETERROW& row : rows) {
         if (row.title) {
@@ -218,7 +217,7 @@ filters::IMPORTOUTCOME KXXLBIETERIMP::WRITEROWS(app::WindowHandle owner, const s
                          KXDBNAME(common::currentRevisionNumber(), "KXLVTITEL.DBF"))
                             .string());
     if (!db.flush()) return notSaved("Die Angebotspreise konnten nicht gespeichert werden.", db.path());
-    return filters::IMPORTOUTCOME::Done;
+    return tender::IMPORTOUTCOME::Done;
 }
 
 bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
@@ -240,40 +239,40 @@ bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     std::vector<BIETERROW> rows;
     bool nothing = false, clearFirst = false;
     const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
-    filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
+    tender::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
     app::TableSetChange change;
-    filters::IMPORTSTEPS steps;
+    tender::IMPORTSTEPS steps;
     // 4. Every row checked before the bill changes.
-    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
+    steps.check = [&]() -> std::optional<tender::IMPORTFAULT> {
         if (auto fault = CHECKROWS(lv, importWarnings, incoming, rows)) return fault;
         nothing = rows.empty();
-        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
+        return nothing ? std::optional(tender::IMPORTFAULT{}) : std::nullopt;
     };
     // 3. Start from no prices, or from the bidder's stored title sums.
     steps.ask = [&] {
         clearFirst = app::MBOX(ownerHandle, "Bestehende Angebotspreise löschen ?", "Anfrage",
                                gui::MB_YESNO | gui::MB_DEFBUTTON1 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) ==
                      gui::IDYES;
-        return filters::IMPORTOUTCOME::Done;
+        return tender::IMPORTOUTCOME::Done;
     };
     // 5. The rows and the title sums.
     steps.apply = [&] {
         return writing(ownerHandle, "Die Angebotspreise konnten nicht gespeichert werden.",
                        [&] { return WRITEROWS(ownerHandle, rows, clearFirst); });
     };
-    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    const tender::IMPORTOUTCOME outcome = tender::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     return ENDIMPORT(lv, rows, outcome, nothing);
 }
 
-bool KXXLBIETERIMP::ENDIMPORT(gui::ListView& lv, std::vector<BIETERROW>& rows, filters::IMPORTOUTCOME outcome,
+bool KXXLBIETERIMP::ENDIMPORT(gui::ListView& lv, std::vector<BIETERROW>& rows, tender::IMPORTOUTCOME outcome,
                               bool nothing) {
     // A unit put back leaves the handles on the files it let go.
-    if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
+    if (outcome != tender::IMPORTOUTCOME::Done) REOPENTABLES();
     if (nothing) {
         filters::IMPORTTOOKNOTHING(importOwner(lv), workbookPath());
         return true;
     }
-    if (outcome != filters::IMPORTOUTCOME::Done) return false;
+    if (outcome != tender::IMPORTOUTCOME::Done) return false;
     for (BIETERROW& row : rows) {
         row.item.image = KIMPORTOK;
         (void)lv.setItem(row.no, row.item);

@@ -37,19 +37,19 @@ private:
     struct BIETERROW;
     // Every row of the list checked against the bill and the bidder's
     // columns; touches no file. A refused row is marked.
-    std::optional<filters::IMPORTFAULT> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming,
-                                                  std::vector<BIETERROW>& rows);
+    std::optional<tender::IMPORTFAULT> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming,
+                                                 std::vector<BIETERROW>& rows);
     // The prices of a checked row as the bidder's columns take them; the
     // first that does not fit as the row's refusal, empty when all fit.
     std::string PRICES(BIETERROW& row, const std::string& incoming);
     // The prices cleared or the held title sums loaded, then the rows and
     // the title sums written.
-    filters::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, const std::vector<BIETERROW>& rows, bool clearFirst);
+    tender::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, const std::vector<BIETERROW>& rows, bool clearFirst);
     // Marks row `no` refused with the import's error.
     static void REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& text);
     // After the unit: the handles opened anew when it was put back, the
     // rows taken marked, an empty sheet said; the import's result.
-    bool ENDIMPORT(gui::ListView& lv, std::vector<BIETERROW>& rows, filters::IMPORTOUTCOME outcome, bool nothing);
+    bool ENDIMPORT(gui::ListView& lv, std::vector<BIETERROW>& rows, tender::IMPORTOUTCOME outcome, bool nothing);
 };
 
 }  // namespace tamo::tender

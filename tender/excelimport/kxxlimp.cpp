@@ -273,13 +273,13 @@ app::WindowHandle KXXLIMP::importOwner(gui::ListView& lv) {
     return owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
 }
 
-filters::IMPORTOUTCOME KXXLIMP::writing(app::WindowHandle owner, const std::string& ownText,
-                                        const std::function<filters::IMPORTOUTCOME()>& writes) {
+tender::IMPORTOUTCOME KXXLIMP::writing(app::WindowHandle owner, const std::string& ownText,
+                                       const std::function<tender::IMPORTOUTCOME()>& writes) {
     try {
         return writes();
     } catch (const Error& e) {
         const int error = errno;
-        return filters::IMPORTNOTSAVED(owner, app::currentProjectDirectory(), e.argument(), ownText, error);
+        return tender::IMPORTNOTSAVED(owner, app::currentProjectDirectory(), e.argument(), ownText, error);
     }
 }
 

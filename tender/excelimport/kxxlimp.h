@@ -153,8 +153,8 @@ protected:
     // would not write (a full disk, no descriptor left, a file cut under the
     // handle) ends them as not saved with `ownText`, the table and the
     // system's reason; the unit then puts everything back.
-    static filters::IMPORTOUTCOME writing(app::WindowHandle owner, const std::string& ownText,
-                                          const std::function<filters::IMPORTOUTCOME()>& writes);
+    static tender::IMPORTOUTCOME writing(app::WindowHandle owner, const std::string& ownText,
+                                         const std::function<tender::IMPORTOUTCOME()>& writes);
     void addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,
                         bool compulsory, const std::string& column = "A");
 

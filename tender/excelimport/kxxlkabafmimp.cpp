@@ -203,11 +203,11 @@ std::string kabafmFileTerm(classification::OYOBS& projectTree, classification::O
 
 }  // namespace
 
-filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::vector<KABAFMROW>& rows) {
+tender::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::vector<KABAFMROW>& rows) {
     const std::string& folder = app::currentProjectDirectory();
     const auto notSaved = [&](const char* text, const std::string& table) {
         const int error = errno;
-        return filters::IMPORTNOTSAVED(owner, folder, table, text, error);
+        return tender::IMPORTNOTSAVED(owner, folder, table, text, error);
     };
     // 1. The item the boards are filed under.
     const std::string boardParent = kabafmBoardParent();
@@ -249,7 +249,7 @@ filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::ve
     if (!projectTree.SAVE2DB()) return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", projectTable);
     if (!OMASSEN()->ODB()->flush())
         return notSaved("Nicht alle Massen konnten gespeichert werden.", OMASSEN()->ODB()->path());
-    return filters::IMPORTOUTCOME::Done;
+    return tender::IMPORTOUTCOME::Done;
 }
 
 bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
@@ -260,26 +260,26 @@ bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     refusedRows_ = 0;
     const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
     // The revision's tables and the project-wide terms (made when missing).
-    filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision, "KXOBSG"}, {}};
+    tender::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision, "KXOBSG"}, {}};
     app::TableSetChange change;
-    filters::IMPORTSTEPS steps;
-    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
+    tender::IMPORTSTEPS steps;
+    steps.check = [&]() -> std::optional<tender::IMPORTFAULT> {
         rows = CHECKROWS(lv, importWarnings);
         nothing = rows.empty();
-        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
+        return nothing ? std::optional(tender::IMPORTFAULT{}) : std::nullopt;
     };
     steps.apply = [&] {
         return writing(ownerHandle, "Nicht alle Massen konnten gespeichert werden.",
                        [&] { return WRITEROWS(ownerHandle, rows); });
     };
-    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    const tender::IMPORTOUTCOME outcome = tender::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     // A unit put back leaves the handles on the files it let go.
-    if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
+    if (outcome != tender::IMPORTOUTCOME::Done) REOPENTABLES();
     if (nothing) {
         filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
         return true;
     }
-    if (outcome != filters::IMPORTOUTCOME::Done) return false;
+    if (outcome != tender::IMPORTOUTCOME::Done) return false;
     bool allFiled = refusedRows_ == 0;
     for (KABAFMROW& row : rows) {
         row.item.values[kStatusColumn] = std::move(row.messages);

@@ -41,7 +41,7 @@ private:
     std::vector<KABAFMROW> CHECKROWS(gui::ListView& lv, bool importWarnings);
     // The terms and quantities of the checked rows; a row whose terms find
     // no place is marked in `rows`.
-    filters::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, std::vector<KABAFMROW>& rows);
+    tender::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, std::vector<KABAFMROW>& rows);
     int refusedRows_ = 0;  // of the running import's check
 };
 

@@ -167,11 +167,11 @@ std::string KXXLLVIMP::POSITIONVALUES(LVIMPROW& row, const std::string& incoming
 
 std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
                                                       const std::string& incoming, int& failed,
-                                                      std::optional<filters::IMPORTFAULT>& duplicate) {
+                                                      std::optional<tender::IMPORTFAULT>& duplicate) {
     std::vector<LVIMPROW> rows;
     // The bill holds one row per OZ: a second row of one is no update of
     // the first but a sheet that holds its bill twice or a typing error.
-    filters::IMPORTKEYS positionsSeen;
+    tender::IMPORTKEYS positionsSeen;
     for (int no = 1; no <= lv.itemCount(); ++no) {
         LVIMPROW row;
         row.no = no;
@@ -194,7 +194,7 @@ std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool im
         }
 
         if (!positionsSeen.add(oz->oz)) {
-            duplicate = filters::importDuplicateOz(kxxlimpSheetRow(item), OOZMASKE()->OZINTERN2EXTERN(oz->oz));
+            duplicate = tender::importDuplicateOz(kxxlimpSheetRow(item), OOZMASKE()->OZINTERN2EXTERN(oz->oz));
             return {};
         }
         // A position row: the values first, checked against their fields,
@@ -316,45 +316,45 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     // 1. The currency of the incoming prices.
     if (!INCOMINGCURRENCY(lv, run.incoming)) return false;
     const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
-    filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
-    filters::IMPORTSTEPS steps;
+    tender::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
+    tender::IMPORTSTEPS steps;
     steps.check = [&] { return CHECKSHEET(run); };
     steps.ask = [&] { return ASKEMPTY(run); };
     steps.apply = [&] { return APPLYROWS(run); };
-    return ENDIMPORT(run, filters::RUNIMPORT(run.owner, workbookPath(), unit, run.change, steps));
+    return ENDIMPORT(run, tender::RUNIMPORT(run.owner, workbookPath(), unit, run.change, steps));
 }
 
 // 3. Every row of the sheet checked against its fields before the bill changes.
-std::optional<filters::IMPORTFAULT> KXXLLVIMP::CHECKSHEET(LVIMPRUN& run) {
-    std::optional<filters::IMPORTFAULT> duplicate;
+std::optional<tender::IMPORTFAULT> KXXLLVIMP::CHECKSHEET(LVIMPRUN& run) {
+    std::optional<tender::IMPORTFAULT> duplicate;
     run.rows = CHECKROWS(run.lv, run.importWarnings, run.incoming, run.failed, duplicate);
     if (duplicate) return duplicate;
     // No row to take: nothing is asked or changed; the closing message
     // says why.
     run.nothing = run.rows.empty();
-    return run.nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
+    return run.nothing ? std::optional(tender::IMPORTFAULT{}) : std::nullopt;
 }
 
 // 2. Start from an empty bill when asked; discounts and surcharges stay.
-filters::IMPORTOUTCOME KXXLLVIMP::ASKEMPTY(LVIMPRUN& run) {
+tender::IMPORTOUTCOME KXXLLVIMP::ASKEMPTY(LVIMPRUN& run) {
     run.emptyFirst = app::MBOX(run.owner, "Bestehende LV-Datei löschen ?", "Anfrage",
                                gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) ==
                      gui::IDYES;
-    return filters::IMPORTOUTCOME::Done;
+    return tender::IMPORTOUTCOME::Done;
 }
 
-filters::IMPORTOUTCOME KXXLLVIMP::APPLYROWS(LVIMPRUN& run) {
+tender::IMPORTOUTCOME KXXLLVIMP::APPLYROWS(LVIMPRUN& run) {
     if (run.emptyFirst && (!EMPTYTITEL() || !OLV()->ODB()->zap() || !OMASSEN()->ODB()->zap())) {
         run.emptied = false;
         app::MBOX(run.owner, "Das bestehende LV konnte nicht gelöscht werden.", "Fehler",
                   gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
-        return filters::IMPORTOUTCOME::NotSaved;
+        return tender::IMPORTOUTCOME::NotSaved;
     }
     const auto written = writing(run.owner, {}, [&] {
         WRITEROWS(run.lv, run.rows, run.failed);
-        return filters::IMPORTOUTCOME::Done;
+        return tender::IMPORTOUTCOME::Done;
     });
-    if (written != filters::IMPORTOUTCOME::Done) return written;
+    if (written != tender::IMPORTOUTCOME::Done) return written;
     // 4. The title list back into its table. The positions and quantity
     // records are on disk before the unit ends, their memo headers and
     // record counts included: nothing the closing would still write may
@@ -365,15 +365,15 @@ filters::IMPORTOUTCOME KXXLLVIMP::APPLYROWS(LVIMPRUN& run) {
         run.change.rollback();
     else
         run.titlesSaved = run.change.commit();
-    return run.titlesSaved ? filters::IMPORTOUTCOME::Done : filters::IMPORTOUTCOME::NotSaved;
+    return run.titlesSaved ? tender::IMPORTOUTCOME::Done : tender::IMPORTOUTCOME::NotSaved;
 }
 
-bool KXXLLVIMP::ENDIMPORT(LVIMPRUN& run, filters::IMPORTOUTCOME outcome) {
+bool KXXLLVIMP::ENDIMPORT(LVIMPRUN& run, tender::IMPORTOUTCOME outcome) {
     // A unit put back leaves the handles on the files it let go.
-    if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
+    if (outcome != tender::IMPORTOUTCOME::Done) REOPENTABLES();
     // Rows show as taken only when what they wrote is kept: a failed save
     // or a refusal marks none.
-    if (outcome == filters::IMPORTOUTCOME::Done)
+    if (outcome == tender::IMPORTOUTCOME::Done)
         for (LVIMPROW& row : run.rows)
             if (row.written) {
                 row.item.image = KIMPORTOK;
@@ -385,7 +385,7 @@ bool KXXLLVIMP::ENDIMPORT(LVIMPRUN& run, filters::IMPORTOUTCOME outcome) {
         return true;
     }
     // Refused, or the unit could not begin.
-    if (outcome != filters::IMPORTOUTCOME::Done && run.titlesSaved) return false;
+    if (outcome != tender::IMPORTOUTCOME::Done && run.titlesSaved) return false;
     SAYRESULT(run.lv, run.titlesSaved, run.failed);
     return true;
 }

@@ -31,7 +31,7 @@ private:
     // tables' fields; touches no file. A refused row is marked and counted.
     // A position OZ that comes twice refuses the whole sheet (`duplicate`).
     std::vector<LVIMPROW> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming, int& failed,
-                                    std::optional<filters::IMPORTFAULT>& duplicate);
+                                    std::optional<tender::IMPORTFAULT>& duplicate);
     // A title row with its line 1; FALSE, the row marked refused, when the
     // title table cannot hold the line.
     bool CHECKTITLE(gui::ListView& lv, LVIMPROW& row);
@@ -49,10 +49,10 @@ private:
     // The steps of one import in the unit, and its end: the rows marked,
     // the closing message, the result.
     struct LVIMPRUN;
-    std::optional<filters::IMPORTFAULT> CHECKSHEET(LVIMPRUN& run);
-    static filters::IMPORTOUTCOME ASKEMPTY(LVIMPRUN& run);
-    filters::IMPORTOUTCOME APPLYROWS(LVIMPRUN& run);
-    bool ENDIMPORT(LVIMPRUN& run, filters::IMPORTOUTCOME outcome);
+    std::optional<tender::IMPORTFAULT> CHECKSHEET(LVIMPRUN& run);
+    static tender::IMPORTOUTCOME ASKEMPTY(LVIMPRUN& run);
+    tender::IMPORTOUTCOME APPLYROWS(LVIMPRUN& run);
+    bool ENDIMPORT(LVIMPRUN& run, tender::IMPORTOUTCOME outcome);
 };
 
 }  // namespace tamo::tender

@@ -176,14 +176,14 @@ bool KXXLMAIMP::ROWQUANTITY(MAROW& row) {
     return false;
 }
 
-filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows, bool deleteFirst) {
+tender::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows, bool deleteFirst) {
     app::OXDBSERVER& records = *OMASSEN()->ODB();
     classification::OYOBS& tree = *OOBS();
     const classification::OYOSYSTEMPTR system = tree._XOOSYSTEM;
     const std::string& folder = app::currentProjectDirectory();
     const auto notSaved = [&](const char* text, const std::string& table) {
         const int error = errno;
-        return filters::IMPORTNOTSAVED(owner, folder, table, text, error);
+        return tender::IMPORTNOTSAVED(owner, folder, table, text, error);
     };
     // 1. Start from no quantity records when asked.
     if (deleteFirst && !records.zap())
@@ -224,7 +224,7 @@ filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::
     // 4. The tree back into its table; the records on disk before the unit ends.
     if (!tree.SAVE2DB()) return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", tree._XCTABLEFILE);
     if (!records.flush()) return notSaved("Nicht alle Massen konnten gespeichert werden.", records.path());
-    return filters::IMPORTOUTCOME::Done;
+    return tender::IMPORTOUTCOME::Done;
 }
 
 bool KXXLMAIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
@@ -237,33 +237,33 @@ bool KXXLMAIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     std::vector<MAROW> rows;
     bool nothing = false, deleteFirst = false;
     const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
-    filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
+    tender::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
     app::TableSetChange change;
-    filters::IMPORTSTEPS steps;
+    tender::IMPORTSTEPS steps;
     // Every row checked before the revision changes.
-    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
+    steps.check = [&]() -> std::optional<tender::IMPORTFAULT> {
         rows = CHECKROWS(lv, importWarnings, ozMode);
         nothing = std::none_of(rows.begin(), rows.end(), [](const MAROW& row) { return row.takes(); });
-        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
+        return nothing ? std::optional(tender::IMPORTFAULT{}) : std::nullopt;
     };
     steps.ask = [&] {
         deleteFirst = app::MBOX(ownerHandle, "Bestehende Massen-Datei löschen ?", "Anfrage",
                                 gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) ==
                       gui::IDYES;
-        return filters::IMPORTOUTCOME::Done;
+        return tender::IMPORTOUTCOME::Done;
     };
     steps.apply = [&] {
         return writing(ownerHandle, "Nicht alle Massen konnten gespeichert werden.",
                        [&] { return WRITEROWS(ownerHandle, rows, deleteFirst); });
     };
-    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    const tender::IMPORTOUTCOME outcome = tender::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     // A unit put back leaves the handles on the files it let go.
-    if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
+    if (outcome != tender::IMPORTOUTCOME::Done) REOPENTABLES();
     if (nothing) {
         filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
         return true;
     }
-    if (outcome != filters::IMPORTOUTCOME::Done) return false;
+    if (outcome != tender::IMPORTOUTCOME::Done) return false;
     // The list shows what each row ended as.
     for (MAROW& row : rows) {
         row.item.values[kStatusColumn] = std::move(row.messages);

@@ -37,7 +37,7 @@ private:
     void ROWTERM(MAROW& row, bool ozMode);
     static bool ROWQUANTITY(MAROW& row);
     // The records and the ordering terms of the checked rows.
-    filters::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows, bool deleteFirst);
+    tender::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows, bool deleteFirst);
 };
 
 }  // namespace tamo::tender

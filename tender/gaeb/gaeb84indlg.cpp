@@ -54,15 +54,15 @@ std::map<std::string, dbf::FieldDef> numericFields(const std::string& table) {
 }
 
 // The fault of an amount wider than its field, at the line.
-std::optional<filters::IMPORTFAULT> amountMisfit(const std::map<std::string, dbf::FieldDef>& fields,
-                                                 const std::string& name, double value, long line) {
+std::optional<tender::IMPORTFAULT> amountMisfit(const std::map<std::string, dbf::FieldDef>& fields,
+                                                const std::string& name, double value, long line) {
     const auto f = fields.find(name);
     if (f == fields.end()) return std::nullopt;
     if (std::isfinite(value) &&
         dbf::strNumber(value, f->second.length, f->second.decimals).find('*') == std::string::npos)
         return std::nullopt;
-    return filters::IMPORTFAULT{line, "Wert zu groß für das Feld",
-                                name + ": " + common::trimSpaces(dbf::strNumber(value, 30, 2))};
+    return tender::IMPORTFAULT{line, "Wert zu groß für das Feld",
+                               name + ": " + common::trimSpaces(dbf::strNumber(value, 30, 2))};
 }
 
 // Amounts of the file and of the sums compared to the cent: the sums are
@@ -121,37 +121,37 @@ bool KXGAEB84INDIALOG::GAEBINCHECKFILE(bool forceMaskCheck) {
     return gaebImportCheckContent(*this, workDir_, exchangeFile_, locked, *pa_, mask_, incoming_, {});
 }
 
-std::optional<filters::IMPORTFAULT> KXGAEB84INDIALOG::checkOffer(const std::string& bytes) const {
+std::optional<tender::IMPORTFAULT> KXGAEB84INDIALOG::checkOffer(const std::string& bytes) const {
     if (auto fault = GAEBCHECKRECORDS(bytes)) return fault;
     // A position priced twice would leave the first price overwritten
     // and counted twice in its title's total.
     const classification::OZMASKE& mask = *mask_;
-    filters::IMPORTKEYS keys;
-    for (const filters::IMPORTLINE& line : filters::importNumberedLines(bytes)) {
+    tender::IMPORTKEYS keys;
+    for (const tender::IMPORTLINE& line : tender::importNumberedLines(bytes)) {
         const std::string type = GETKXGAEBSA(line.text);
         if (type != "22" && type != "23") continue;
         std::string rawOz;
         double unit = 0, total = 0;
         (void)GETKXGAEBSA22(std::string(line.text), rawOz, unit, total);
         const std::string oz = mask.OZEXTERN2INTERN(mask.OZINTERN2EXTERN(KXGAEBFORMATOZ(rawOz, mask)));
-        if (!keys.add(oz)) return filters::importDuplicateOz(line.number, mask.OZINTERN2EXTERN(oz));
+        if (!keys.add(oz)) return tender::importDuplicateOz(line.number, mask.OZINTERN2EXTERN(oz));
     }
     return std::nullopt;
 }
 
 void KXGAEB84INDIALOG::PBOK() {
-    outcome_ = filters::IMPORTOUTCOME::Refused;
+    outcome_ = tender::IMPORTOUTCOME::Refused;
     if (!CHECKFILE() || !CONVERTFILE()) return;
     const app::WindowHandle me = app::handleOf(window());
     const KXPROJEKTANGABEN settingsBefore = *pa_;
     bool clear = false;
-    filters::IMPORTSTEPS steps;
+    tender::IMPORTSTEPS steps;
     // The whole working copy first; then the content check, whose refusals
     // say why themselves.
-    steps.check = [this]() -> std::optional<filters::IMPORTFAULT> {
+    steps.check = [this]() -> std::optional<tender::IMPORTFAULT> {
         if (const std::optional<std::string> bytes = fs::readFile(workingCopy()))
             if (auto fault = checkOffer(*bytes)) return fault;
-        if (!GAEBINCHECKFILE(true)) return filters::IMPORTFAULT{};
+        if (!GAEBINCHECKFILE(true)) return tender::IMPORTFAULT{};
         // The amounts in the base currency, known after the content check,
         // fit the bidder's columns.
         if (const std::optional<std::string> bytes = fs::readFile(workingCopy())) return checkAmounts(*bytes);
@@ -161,16 +161,16 @@ void KXGAEB84INDIALOG::PBOK() {
     steps.ask = [&] {
         clear = app::MBOX(me, "Vorhandene Bieterpreise löschen ?", "Anfrage",
                           gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES;
-        return filters::IMPORTOUTCOME::Done;
+        return tender::IMPORTOUTCOME::Done;
     };
     steps.apply = [&] { return applyPrices(clear); };
     steps.notSavedText = "Die Bieterpreise konnten nicht vollständig gespeichert werden.";
     // The revision's tables and the settings, which every workstation
     // writes (journaled).
-    const filters::IMPORTUNITFILES unit{projectDir_, {}, {KXDBNAME(common::currentRevisionNumber(), "")}, {GETKXSET()}};
-    outcome_ = filters::RUNIMPORT(me, exchangeFile_, unit, change_, steps);
+    const tender::IMPORTUNITFILES unit{projectDir_, {}, {KXDBNAME(common::currentRevisionNumber(), "")}, {GETKXSET()}};
+    outcome_ = tender::RUNIMPORT(me, exchangeFile_, unit, change_, steps);
     closeTables();
-    if (outcome_ == filters::IMPORTOUTCOME::Done) {
+    if (outcome_ == tender::IMPORTOUTCOME::Done) {
         ENDDIALOG(0);
         return;
     }
@@ -180,12 +180,12 @@ void KXGAEB84INDIALOG::PBOK() {
     mask_ = std::make_unique<classification::OZMASKE>(settingsBefore._XCOZMASKE);
 }
 
-std::optional<filters::IMPORTFAULT> KXGAEB84INDIALOG::checkAmounts(const std::string& bytes) const {
+std::optional<tender::IMPORTFAULT> KXGAEB84INDIALOG::checkAmounts(const std::string& bytes) const {
     const int revision = common::currentRevisionNumber();
     const auto positions = numericFields(gaeb84File(projectDir_, KXDBNAME(revision, "KXLVPOS.DBF")));
     const auto titles = numericFields(gaeb84File(projectDir_, KXDBNAME(revision, "KXLVTITEL.DBF")));
     const KXBIETERFIELDS& b = *bidder_;
-    for (const filters::IMPORTLINE& line : filters::importNumberedLines(bytes)) {
+    for (const tender::IMPORTLINE& line : tender::importNumberedLines(bytes)) {
         const std::string text(line.text);
         const std::string type = GETKXGAEBSA(text);
         std::vector<std::pair<const std::string*, double>> amounts;
@@ -254,10 +254,10 @@ bool KXGAEB84INDIALOG::clearPrices() {
     return true;
 }
 
-filters::IMPORTOUTCOME KXGAEB84INDIALOG::applyPrices(bool clear) {
+tender::IMPORTOUTCOME KXGAEB84INDIALOG::applyPrices(bool clear) {
     const app::WindowHandle me = app::handleOf(window());
     // A table that cannot be opened stops OK without a word of its own.
-    if (!openTables()) return filters::IMPORTOUTCOME::Refused;
+    if (!openTables()) return tender::IMPORTOUTCOME::Refused;
     LV& lv = *tables_->positions();
     errno = 0;
     bool written = true;
@@ -270,22 +270,22 @@ filters::IMPORTOUTCOME KXGAEB84INDIALOG::applyPrices(bool clear) {
     const auto notSaved = [&](const std::string& file) {
         const int error = errno;
         closeTables();
-        return filters::IMPORTNOTSAVED(me, projectDir_, file,
-                                       "Die Bieterpreise konnten nicht vollständig gespeichert werden.", error);
+        return tender::IMPORTNOTSAVED(me, projectDir_, file,
+                                      "Die Bieterpreise konnten nicht vollständig gespeichert werden.", error);
     };
     // Prices that did not reach the tables are not reported as read.
     if (!written) return notSaved(gaeb84File(projectDir_, KXDBNAME(common::currentRevisionNumber(), "KXLVPOS.DBF")));
     if (taken_ == 0) {
         closeTables();
         filters::IMPORTTOOKNOTHING(me, exchangeFile_);
-        return filters::IMPORTOUTCOME::Refused;
+        return tender::IMPORTOUTCOME::Refused;
     }
     const std::string settingsFile = gaeb84File(projectDir_, GETKXSET());
     if (!pa_->SAVE2DB(settingsFile)) return notSaved(settingsFile);
     if (!gaebImportKeepWorkingCopy(change_, workDir_, projectDir_)) return notSaved(workingCopy());
     // Whatever closing still writes is on disk before the unit ends.
     closeTables();
-    return filters::IMPORTOUTCOME::Done;
+    return tender::IMPORTOUTCOME::Done;
 }
 
 bool KXGAEB84INDIALOG::GETGAEBDATA() {

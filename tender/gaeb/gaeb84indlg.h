@@ -59,21 +59,21 @@ public:
     // The conversion's working copy, in the dialog's own folder.
     std::string workingCopy() const;
     // How the last OK ended.
-    filters::IMPORTOUTCOME outcome() const { return outcome_; }
+    tender::IMPORTOUTCOME outcome() const { return outcome_; }
 
 private:
     double toBase(double amount) const;
     void closeTables();
     // The working copy checked whole before anything is asked; the fault
     // that refuses it.
-    std::optional<filters::IMPORTFAULT> checkOffer(const std::string& bytes) const;
+    std::optional<tender::IMPORTFAULT> checkOffer(const std::string& bytes) const;
     // Every amount of the file, in the base currency, fits the bidder's
     // column it goes to; the fault of the first that does not.
-    std::optional<filters::IMPORTFAULT> checkAmounts(const std::string& bytes) const;
+    std::optional<tender::IMPORTFAULT> checkAmounts(const std::string& bytes) const;
     // OK's steps inside the unit: the tables opened, the prices cleared or
     // the stored title totals loaded, the file read, the settings and the
     // working copy kept.
-    filters::IMPORTOUTCOME applyPrices(bool clear);
+    tender::IMPORTOUTCOME applyPrices(bool clear);
     // The revision's title, position and discount tables opened for the
     // bidder; FALSE when one cannot be (the title table: _XSIRC -1).
     bool openTables();
@@ -91,7 +91,7 @@ private:
     app::TableSetChange change_;
     // Price records of the last reading whose position was found.
     int taken_ = 0;
-    filters::IMPORTOUTCOME outcome_ = filters::IMPORTOUTCOME::Cancelled;
+    tender::IMPORTOUTCOME outcome_ = tender::IMPORTOUTCOME::Cancelled;
 };
 
 }  // namespace tamo::tender

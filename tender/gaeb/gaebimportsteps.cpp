@@ -49,12 +49,12 @@ bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, s
 std::string gaebImportWorkingCopy(const std::string& projectDir) { return fs::join(projectDir, "GAEBIN.DAT").string(); }
 
 std::string gaebImportWorkFolder(const std::string& projectDir) {
-    std::string folder = filters::makeImportWorkFolder();
+    std::string folder = tender::makeImportWorkFolder();
     return folder.empty() ? projectDir : folder;
 }
 
 void gaebImportRemoveWorkFolder(const std::string& workDir, const std::string& projectDir) {
-    if (workDir != projectDir) filters::removeImportWorkFolder(workDir);
+    if (workDir != projectDir) tender::removeImportWorkFolder(workDir);
 }
 
 bool gaebImportKeepWorkingCopy(app::TableSetChange& change, const std::string& workDir, const std::string& projectDir) {
@@ -113,11 +113,11 @@ void gaebImportPreview(app::_OXBASEDIALOG& dlg, const std::string& projectDir) {
 namespace {
 
 // The last opening record before the first currency record, and that one.
-struct GaebOpening {
+struct GaebOpeningRecords {
     std::optional<std::string> opening, currency;
 };
-GaebOpening gaebOpeningRecords(const std::string& bytes) {
-    GaebOpening out;
+GaebOpeningRecords gaebOpeningRecords(const std::string& bytes) {
+    GaebOpeningRecords out;
     GaebLineReader reader(bytes, false);
     while (auto line = reader.next()) {
         const std::string type = GETKXGAEBSA(*line);
@@ -161,7 +161,7 @@ bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir,
     dlg.ERRMSG("Prüfe Austauschdatei ...");
     const std::optional<std::string> bytes = gaebImportReadWorkingCopy(dlg, workDir, exchangeFile);
     if (!bytes) return false;
-    const GaebOpening records = gaebOpeningRecords(*bytes);
+    const GaebOpeningRecords records = gaebOpeningRecords(*bytes);
     if (!records.opening) {
         app::MBOX(me, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler", gui::MB_ICONERROR);
         return false;

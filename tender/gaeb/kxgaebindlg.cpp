@@ -133,8 +133,8 @@ void KXGAEBINDIALOG::PBOK() {
     errno = 0;
     if (!beginRevisionChange()) {
         const int error = errno;
-        (void)filters::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, projectDir_,
-                                      "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", error);
+        (void)tender::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, projectDir_,
+                                     "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", error);
         return keepSettings();
     }
     if (!openRevisionTables()) {

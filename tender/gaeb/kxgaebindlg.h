@@ -119,9 +119,9 @@ private:
     // The steps of GETGAEBKOSTEN: the prices read and checked, the
     // positions they belong to looked up, the costs written.
     std::string costTable() const;
-    std::optional<filters::IMPORTFAULT> readCosts(std::vector<GaebInCost>& costs);
-    filters::IMPORTOUTCOME findCosts(const std::vector<GaebInCost>& costs, std::vector<const GaebInCost*>& found);
-    filters::IMPORTOUTCOME writeCosts(const std::vector<const GaebInCost*>& found);
+    std::optional<tender::IMPORTFAULT> readCosts(std::vector<GaebInCost>& costs);
+    tender::IMPORTOUTCOME findCosts(const std::vector<GaebInCost>& costs, std::vector<const GaebInCost*>& found);
+    tender::IMPORTOUTCOME writeCosts(const std::vector<const GaebInCost*>& found);
 
     std::string projectDir_;
     // The conversion writes its working copy and report here, outside the

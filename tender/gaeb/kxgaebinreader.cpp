@@ -120,7 +120,7 @@ bool KXGAEBINDIALOG::checkKeysUnique() {
 
 bool KXGAEBINDIALOG::checkWorkingCopy(const std::string& bytes) {
     if (const auto fault = GAEBCHECKRECORDS(bytes)) {
-        filters::IMPORTREFUSED(app::handleOf(window()), exchangeFile_, *fault);
+        tender::IMPORTREFUSED(app::handleOf(window()), exchangeFile_, *fault);
         return false;
     }
     return true;
@@ -155,7 +155,7 @@ bool KXGAEBINDIALOG::GETKXXGAEBDATA() {
     }
     // A file cut short or with garbage after the marker is refused whole.
     if (const auto fault = GAEBCHECKRECORDS(*bytes)) {
-        filters::IMPORTREFUSED(me, exchangeFile_, *fault);
+        tender::IMPORTREFUSED(me, exchangeFile_, *fault);
         return false;
     }
     return readRevision(lines, true);
@@ -213,11 +213,11 @@ bool KXGAEBINDIALOG::checkReadable(bool extended) {
                           {"MATCODE", Value(r.matcode)},
                           {"PSTATDESCR", Value(r.pstatdescr)}});
     const std::string table = fs::join(projectDir_, KXDBNAME(common::currentRevisionNumber(), "KXLVPOS.DBF")).string();
-    if (auto fault = filters::importRowsMisfit(table, values)) {
+    if (auto fault = tender::importRowsMisfit(table, values)) {
         // The number as it reads, without the blanks of its column.
         if (const std::size_t colon = fault->detail.find(": "); colon != std::string::npos)
             fault->detail = fault->detail.substr(0, colon + 2) + common::trimSpaces(fault->detail.substr(colon + 2));
-        filters::IMPORTREFUSED(app::handleOf(window()), exchangeFile_, *fault);
+        tender::IMPORTREFUSED(app::handleOf(window()), exchangeFile_, *fault);
         return false;
     }
     return true;
@@ -243,8 +243,8 @@ bool KXGAEBINDIALOG::writeRevision(GaebInRead& read) {
         // The tables close before their files are put back.
         closeTables();
         change_.rollback();
-        (void)filters::IMPORTNOTSAVED(me, projectDir_, settingsFile(),
-                                      "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", error);
+        (void)tender::IMPORTNOTSAVED(me, projectDir_, settingsFile(),
+                                     "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", error);
         return false;
     };
     errno = 0;
@@ -319,16 +319,16 @@ std::optional<dbf::Structure> gaebInTableLayout(const std::string& table) {
 // The first price wider than the cost field of the position table's
 // layout, the number as it reads (without the blanks of its column);
 // nullopt when all fit or the layout is not known.
-std::optional<filters::IMPORTFAULT> gaebInCostMisfit(const std::optional<dbf::Structure>& structure,
-                                                     const std::vector<GaebInCost>& costs) {
+std::optional<tender::IMPORTFAULT> gaebInCostMisfit(const std::optional<dbf::Structure>& structure,
+                                                    const std::vector<GaebInCost>& costs) {
     if (!structure) return std::nullopt;
     const auto f = std::find_if(structure->begin(), structure->end(),
                                 [](const dbf::FieldDef& d) { return d.name == "KOSTEN"; });
     if (f == structure->end()) return std::nullopt;
     for (const GaebInCost& c : costs)
         if (!std::isfinite(c.price) || dbf::strNumber(c.price, f->length, f->decimals).find('*') != std::string::npos)
-            return filters::IMPORTFAULT{0, "Wert zu groß für das Feld",
-                                        "KOSTEN: " + common::trimSpaces(dbf::strNumber(c.price, 30, f->decimals))};
+            return tender::IMPORTFAULT{0, "Wert zu groß für das Feld",
+                                       "KOSTEN: " + common::trimSpaces(dbf::strNumber(c.price, 30, f->decimals))};
     return std::nullopt;
 }
 
@@ -343,27 +343,27 @@ bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
     ERRMSG("Lese Austauschdatei ...");
     std::vector<GaebInCost> costs;
     std::vector<const GaebInCost*> found;
-    filters::IMPORTSTEPS steps;
+    tender::IMPORTSTEPS steps;
     steps.check = [&] { return readCosts(costs); };
     steps.build = [&] { return findCosts(costs, found); };
     steps.apply = [&] { return writeCosts(found); };
     steps.notSavedText = "Die Kosten konnten nicht vollständig gespeichert werden.";
-    const filters::IMPORTUNITFILES unit{projectDir_, {}, {KXDBNAME(common::currentRevisionNumber(), "")}, {}};
-    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(me, exchangeFile_, unit, change_, steps);
-    if (outcome != filters::IMPORTOUTCOME::Done) closeTables();
-    return outcome == filters::IMPORTOUTCOME::Done;
+    const tender::IMPORTUNITFILES unit{projectDir_, {}, {KXDBNAME(common::currentRevisionNumber(), "")}, {}};
+    const tender::IMPORTOUTCOME outcome = tender::RUNIMPORT(me, exchangeFile_, unit, change_, steps);
+    if (outcome != tender::IMPORTOUTCOME::Done) closeTables();
+    return outcome == tender::IMPORTOUTCOME::Done;
 }
 
 std::string KXGAEBINDIALOG::costTable() const {
     return fs::join(projectDir_, KXDBNAME(common::currentRevisionNumber(), "KXLVPOS.DBF")).string();
 }
 
-std::optional<filters::IMPORTFAULT> KXGAEBINDIALOG::readCosts(std::vector<GaebInCost>& costs) {
-    if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return filters::IMPORTFAULT{};
+std::optional<tender::IMPORTFAULT> KXGAEBINDIALOG::readCosts(std::vector<GaebInCost>& costs) {
+    if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return tender::IMPORTFAULT{};
     const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
     if (!bytes) {
         (void)app::EXCHANGEFILENOTOPENED(app::handleOf(window()), exchangeFile_);
-        return filters::IMPORTFAULT{};
+        return tender::IMPORTFAULT{};
     }
     // A file cut short is refused before a cost is taken.
     if (auto fault = GAEBCHECKRECORDS(*bytes)) return fault;
@@ -374,10 +374,10 @@ std::optional<filters::IMPORTFAULT> KXGAEBINDIALOG::readCosts(std::vector<GaebIn
 
 // The positions the prices belong to; those not there are named and
 // passed over.
-filters::IMPORTOUTCOME KXGAEBINDIALOG::findCosts(const std::vector<GaebInCost>& costs,
-                                                 std::vector<const GaebInCost*>& found) {
+tender::IMPORTOUTCOME KXGAEBINDIALOG::findCosts(const std::vector<GaebInCost>& costs,
+                                                std::vector<const GaebInCost*>& found) {
     // A caller that did not open the tables has them opened in the unit.
-    if (!tables_ && !openRevisionTables()) return filters::IMPORTOUTCOME::Refused;
+    if (!tables_ && !openRevisionTables()) return tender::IMPORTOUTCOME::Refused;
     LV& lv = *tables_->positions();
     for (const GaebInCost& c : costs) {
         if (lv.SEEKPOS(c.oz, c.code, "000")) {
@@ -388,10 +388,10 @@ filters::IMPORTOUTCOME KXGAEBINDIALOG::findCosts(const std::vector<GaebInCost>& 
                       gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
         }
     }
-    return filters::IMPORTOUTCOME::Done;
+    return tender::IMPORTOUTCOME::Done;
 }
 
-filters::IMPORTOUTCOME KXGAEBINDIALOG::writeCosts(const std::vector<const GaebInCost*>& found) {
+tender::IMPORTOUTCOME KXGAEBINDIALOG::writeCosts(const std::vector<const GaebInCost*>& found) {
     LV& lv = *tables_->positions();
     app::OXDBSERVER& db = *lv.ODB();
     errno = 0;
@@ -404,9 +404,9 @@ filters::IMPORTOUTCOME KXGAEBINDIALOG::writeCosts(const std::vector<const GaebIn
     // unit is undone with nothing of the revision held open.
     closeTables();
     if (!written)
-        return filters::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, costTable(),
-                                       "Die Kosten konnten nicht vollständig gespeichert werden.", error);
-    return filters::IMPORTOUTCOME::Done;
+        return tender::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, costTable(),
+                                      "Die Kosten konnten nicht vollständig gespeichert werden.", error);
+    return tender::IMPORTOUTCOME::Done;
 }
 
 }  // namespace tamo::tender

@@ -10,7 +10,7 @@
 #include "platform/codepage/codepage.h"
 #include "tender/gaeb90/gaeb90records.h"
 
-namespace tamo::tender::legacy {
+namespace tamo::tender {
 
 namespace {
 
@@ -415,4 +415,4 @@ std::vector<std::string> GAEBPASSEDOVERKINDS(app::OXDBSERVER& table, const std::
     return passedOver;
 }
 
-}  // namespace tamo::tender::legacy
+}  // namespace tamo::tender

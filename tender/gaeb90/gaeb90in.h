@@ -20,7 +20,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 
-namespace tamo::tender::legacy {
+namespace tamo::tender {
 
 // ---- loading
 
@@ -141,4 +141,4 @@ std::vector<std::string> GAEBPASSEDOVERKINDS(app::OXDBSERVER& table, const std::
                                              const std::vector<std::string>& acceptedList,
                                              const std::function<void()>& eachRecord = {});
 
-}  // namespace tamo::tender::legacy
+}  // namespace tamo::tender

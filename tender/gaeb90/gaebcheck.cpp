@@ -4,7 +4,7 @@
 
 namespace tamo::tender {
 
-using filters::IMPORTFAULT;
+using tender::IMPORTFAULT;
 
 namespace {
 
@@ -17,11 +17,11 @@ bool gaebKnownType(std::string_view type) {
 }  // namespace
 
 std::optional<IMPORTFAULT> GAEBCHECKRECORDS(std::string_view bytes) {
-    if (auto fault = filters::importCheckLines(bytes)) return fault;
+    if (auto fault = tender::importCheckLines(bytes)) return fault;
     long number = 0, blockAt = 0, endAt = 0;
     std::vector<long> openTitles;  // the lines of titles not yet ended by 31
     std::string_view lastRecord;   // the last record outside text blocks
-    for (const std::string_view line : filters::importLines(bytes)) {
+    for (const std::string_view line : tender::importLines(bytes)) {
         ++number;
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         const std::string_view type = line.substr(0, 2);

@@ -10,6 +10,6 @@
 
 namespace tamo::tender {
 
-std::optional<filters::IMPORTFAULT> GAEBCHECKRECORDS(std::string_view bytes);
+std::optional<tender::IMPORTFAULT> GAEBCHECKRECORDS(std::string_view bytes);
 
 }  // namespace tamo::tender

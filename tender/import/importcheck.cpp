@@ -10,7 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
-namespace tamo::tender::filters {
+namespace tamo::tender {
 
 long importLineOf(std::string_view bytes, std::size_t offset) {
     const std::size_t end = std::min(offset, bytes.size());
@@ -109,4 +109,4 @@ void IMPORTREFUSED(app::WindowHandle owner, const std::string& file, const IMPOR
     (void)app::MBOX(owner, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 
-}  // namespace tamo::tender::filters
+}  // namespace tamo::tender

@@ -11,7 +11,7 @@
 #include "app/values/windowhandle.h"
 #include "common/value.h"
 
-namespace tamo::tender::filters {
+namespace tamo::tender {
 
 // Why a file is refused and where: line 0 when the fault is the whole file.
 struct IMPORTFAULT {
@@ -63,4 +63,4 @@ std::optional<IMPORTFAULT> importRowsMisfit(const std::string& table,
 // with the file, the line and the reason.
 void IMPORTREFUSED(app::WindowHandle owner, const std::string& file, const IMPORTFAULT& fault);
 
-}  // namespace tamo::tender::filters
+}  // namespace tamo::tender

@@ -16,7 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
-namespace tamo::tender::filters {
+namespace tamo::tender {
 
 namespace {
 
@@ -172,4 +172,4 @@ void removeImportWorkFolder(const std::string& folder) {
     std::filesystem::remove_all(folder, ec);
 }
 
-}  // namespace tamo::tender::filters
+}  // namespace tamo::tender

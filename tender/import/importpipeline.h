@@ -21,7 +21,7 @@
 #include "app/values/windowhandle.h"
 #include "tender/import/importcheck.h"
 
-namespace tamo::tender::filters {
+namespace tamo::tender {
 
 // How an import ended. A user's No or Cancel is no refusal, and a refused
 // file is no failed save.
@@ -153,4 +153,4 @@ private:
 // the line of the second.
 IMPORTFAULT importDuplicateOz(long line, const std::string& shownOz);
 
-}  // namespace tamo::tender::filters
+}  // namespace tamo::tender

@@ -96,7 +96,7 @@ public:
     std::string header1, header2;
     bool hasHeader1 = false, hasHeader2 = false;
     // The first ordinal number given twice, at the line of the second.
-    std::optional<filters::IMPORTFAULT> duplicate;
+    std::optional<tender::IMPORTFAULT> duplicate;
 
 private:
     LegacyRow& appendText() {
@@ -149,7 +149,7 @@ private:
     PriceFields prices_;
     int level1_ = 0, level2_ = 0, position_ = 0, textCounter_ = 2;
     long line_ = 0;
-    filters::IMPORTKEYS keys_;
+    tender::IMPORTKEYS keys_;
 };
 
 void GaebBillReader::position(const std::string& line) {
@@ -160,7 +160,7 @@ void GaebBillReader::position(const std::string& line) {
     (void)SPLITPOSOZ(mask_, oz, p1, p2, p3, p4);
     const LvKeyParts parts = storedKeyParts(p1, p2, p3, p4);
     if (!keys_.add(parts.oz1 + parts.oz2 + parts.oz3 + parts.oz4) && !duplicate)
-        duplicate = filters::importDuplicateOz(line_, billJoinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4}));
+        duplicate = tender::importDuplicateOz(line_, billJoinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4}));
     LegacyRow row;
     row.set("OZ1", parts.oz1);
     row.set("OZ2", parts.oz2);
@@ -417,9 +417,9 @@ void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables) {
         }
 }
 
-LegacyWorkFolder::LegacyWorkFolder() : path_(filters::makeImportWorkFolder()) {}
+LegacyWorkFolder::LegacyWorkFolder() : path_(tender::makeImportWorkFolder()) {}
 
-LegacyWorkFolder::~LegacyWorkFolder() { filters::removeImportWorkFolder(path_); }
+LegacyWorkFolder::~LegacyWorkFolder() { tender::removeImportWorkFolder(path_); }
 
 bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, bool oem,
                             const LegacyWorkFolder& folder, app::OXDBSERVERPTR& work,
@@ -510,10 +510,10 @@ public:
         : owner_(owner), phase_(phase), file_(std::move(file)), oem_(oem), takeOver_(takeOver), prices_(prices) {}
     ~LegacyBillImport() { closeLegacyTables({&lv_, &lvgr_, &kopf_}); }
 
-    std::optional<filters::IMPORTFAULT> check();
-    filters::IMPORTOUTCOME build();
-    filters::IMPORTOUTCOME ask();
-    filters::IMPORTOUTCOME apply();
+    std::optional<tender::IMPORTFAULT> check();
+    tender::IMPORTOUTCOME build();
+    tender::IMPORTOUTCOME ask();
+    tender::IMPORTOUTCOME apply();
 
 private:
     // The lines of the file as the work table holds them, or nullopt after
@@ -551,20 +551,20 @@ std::optional<std::vector<std::string>> readCheckedExchangeFile(app::WindowHandl
     // The records tell a file cut short, NUL bytes and unknown kinds a file
     // of another kind.
     if (const auto fault = GAEBCHECKRECORDS(*bytes)) {
-        filters::IMPORTREFUSED(owner, file, *fault);
+        tender::IMPORTREFUSED(owner, file, *fault);
         return std::nullopt;
     }
     // A record is 80 characters: a longer line would be cut, so it is refused.
-    for (const filters::IMPORTLINE& line : filters::importNumberedLines(*bytes)) {
+    for (const tender::IMPORTLINE& line : tender::importNumberedLines(*bytes)) {
         const std::size_t end = line.text.find_last_not_of(" \t");
         if (end != std::string_view::npos && end >= static_cast<std::size_t>(kGaebLineWidth)) {
-            filters::IMPORTREFUSED(owner, file, {line.number, "Die Zeile ist länger als 80 Zeichen.", {}});
+            tender::IMPORTREFUSED(owner, file, {line.number, "Die Zeile ist länger als 80 Zeichen.", {}});
             return std::nullopt;
         }
     }
     const LegacyWorkFolder folder;
     if (folder.path().empty()) {
-        (void)filters::IMPORTNOTSAVED(owner, "", stdfs::temp_directory_path().string(), "", errno);
+        (void)tender::IMPORTNOTSAVED(owner, "", stdfs::temp_directory_path().string(), "", errno);
         return std::nullopt;
     }
     app::OXDBSERVERPTR work;
@@ -591,11 +591,11 @@ std::optional<std::vector<std::string>> LegacyBillImport::readLines(std::string&
     return readCheckedExchangeFile(owner_, file_, oem_, std::to_string(phase_), fullList, accepted, mask, rules1990);
 }
 
-std::optional<filters::IMPORTFAULT> LegacyBillImport::check() {
+std::optional<tender::IMPORTFAULT> LegacyBillImport::check() {
     std::string mask;
     bool rules1990 = true;
     const auto lines = readLines(mask, rules1990);
-    if (!lines) return filters::IMPORTFAULT{};
+    if (!lines) return tender::IMPORTFAULT{};
     app::CALLPROGRESWIN progress(app::ownWidgetOf(owner_),
                                  app::_T("Konvertiere Austauschdatei GAEB ") + std::to_string(phase_) + " ...", "");
     progress.show();
@@ -609,19 +609,19 @@ std::optional<filters::IMPORTFAULT> LegacyBillImport::check() {
     // only empty the bill: said, and the bill stays as it was.
     if (bill_->positions.empty() && bill_->titles.empty() && !takeOver_) {
         filters::IMPORTTOOKNOTHING(owner_, file_);
-        return filters::IMPORTFAULT{};
+        return tender::IMPORTFAULT{};
     }
     return std::nullopt;
 }
 
-filters::IMPORTOUTCOME LegacyBillImport::build() {
-    if (phase_ == 82 && !CHECKCALCFIELDS()) return filters::IMPORTOUTCOME::Refused;
+tender::IMPORTOUTCOME LegacyBillImport::build() {
+    if (phase_ == 82 && !CHECKCALCFIELDS()) return tender::IMPORTOUTCOME::Refused;
     app::PROMPTDIALOG prompt(app::ownWidgetOf(owner_), "davuVEZ");
     prompt.show();
-    return GAEB81INOPENDBFS(lv_, lvgr_, kopf_, prompt) ? filters::IMPORTOUTCOME::Done : filters::IMPORTOUTCOME::Refused;
+    return GAEB81INOPENDBFS(lv_, lvgr_, kopf_, prompt) ? tender::IMPORTOUTCOME::Done : tender::IMPORTOUTCOME::Refused;
 }
 
-filters::IMPORTOUTCOME LegacyBillImport::ask() {
+tender::IMPORTOUTCOME LegacyBillImport::ask() {
     const bool no = (lv_->lastRec() > 0 &&
                      !askBillDeletion(owner_,
                                       "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt "
@@ -630,13 +630,13 @@ filters::IMPORTOUTCOME LegacyBillImport::ask() {
                      !askBillDeletion(owner_,
                                       "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der "
                                       "Inhalt der LV-Gruppendatenbank jetzt gelöscht werden ?"));
-    if (!no) return filters::IMPORTOUTCOME::Done;
+    if (!no) return tender::IMPORTOUTCOME::Done;
     // Closed before the unit puts the files back.
     closeLegacyTables({&lv_, &lvgr_, &kopf_});
-    return filters::IMPORTOUTCOME::Cancelled;
+    return tender::IMPORTOUTCOME::Cancelled;
 }
 
-filters::IMPORTOUTCOME LegacyBillImport::apply() {
+tender::IMPORTOUTCOME LegacyBillImport::apply() {
     app::CALLPROGRESWIN progress(app::ownWidgetOf(owner_), app::_T("Erzeuge Kurztexte und Textergänzungen ..."), "");
     progress.show();
     progress.PERCENT(0);
@@ -647,7 +647,7 @@ filters::IMPORTOUTCOME LegacyBillImport::apply() {
         progress.hide();
         closeLegacyTables({&lvgr_, &kopf_});
         reportBillUnwritten(owner_, bill_->positions, failedRow);
-        return filters::IMPORTOUTCOME::NotSaved;
+        return tender::IMPORTOUTCOME::NotSaved;
     }
     errno = 0;
     bool ok = replaceLegacyTable(lvgr_, bill_->titles, "", "");
@@ -657,9 +657,9 @@ filters::IMPORTOUTCOME LegacyBillImport::apply() {
     progress.hide();
     // Closed before the unit ends or puts the files back.
     closeLegacyTables({&lvgr_, &kopf_});
-    if (ok) return filters::IMPORTOUTCOME::Done;
-    return filters::IMPORTNOTSAVED(owner_, app::currentProjectDirectory(), billProjectTable("LVGR.DBF"),
-                                   "Die LV-Datenbank konnte nicht geschrieben werden.", error);
+    if (ok) return tender::IMPORTOUTCOME::Done;
+    return tender::IMPORTNOTSAVED(owner_, app::currentProjectDirectory(), billProjectTable("LVGR.DBF"),
+                                  "Die LV-Datenbank konnte nicht geschrieben werden.", error);
 }
 
 }  // namespace
@@ -673,7 +673,7 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
         return false;
     }
     LegacyBillImport imp(owner, phase, file, oem, takeOver, prices);
-    filters::IMPORTSTEPS steps;
+    tender::IMPORTSTEPS steps;
     steps.check = [&] { return imp.check(); };
     steps.build = [&] { return imp.build(); };
     steps.ask = [&] { return imp.ask(); };
@@ -681,7 +681,7 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
     steps.notSavedText = "Die LV-Datenbank konnte nicht geschrieben werden.";
     app::TableSetChange change;
     return RUNIMPORT(owner, file, {app::currentProjectDirectory(), legacyBillFiles(), {}, {}}, change, steps) ==
-           filters::IMPORTOUTCOME::Done;
+           tender::IMPORTOUTCOME::Done;
 }
 
 bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& totals) {
@@ -721,9 +721,9 @@ public:
         : owner_(owner), file_(std::move(file)), oem_(oem), bidder_(bidder), prices_(prices) {}
     ~LegacyOfferImport() { close(); }
 
-    std::optional<filters::IMPORTFAULT> check();
-    filters::IMPORTOUTCOME build();
-    filters::IMPORTOUTCOME apply();
+    std::optional<tender::IMPORTFAULT> check();
+    tender::IMPORTOUTCOME build();
+    tender::IMPORTOUTCOME apply();
     void close() { closeLegacyTables({&lv_, &totals_}); }
     // Offered ordinal numbers the bill lacks, as the user reads them.
     const std::vector<Value>& missing() const { return missing_; }
@@ -738,7 +738,7 @@ private:
     PriceFields prices_;
     std::vector<OfferPrice> offered_;
     std::vector<OfferTotal> totalsRead_;
-    std::optional<filters::IMPORTFAULT> duplicate_;
+    std::optional<tender::IMPORTFAULT> duplicate_;
     // The record of each offered price in the bill (0: not there).
     std::vector<std::uint32_t> records_;
     std::vector<Value> missing_;
@@ -746,7 +746,7 @@ private:
 };
 
 void LegacyOfferImport::read(const std::vector<std::string>& lines, const std::string& mask) {
-    filters::IMPORTKEYS keys;
+    tender::IMPORTKEYS keys;
     bool sharesTaken = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -762,7 +762,7 @@ void LegacyOfferImport::read(const std::vector<std::string>& lines, const std::s
             // Listed as the user reads it: "1.2.10", an index after a further point.
             price.shown = billJoinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4});
             // Priced twice, one price would silently win over the other.
-            if (!keys.add(price.key) && !duplicate_) duplicate_ = filters::importDuplicateOz(number, price.shown);
+            if (!keys.add(price.key) && !duplicate_) duplicate_ = tender::importDuplicateOz(number, price.shown);
             offered_.push_back(std::move(price));
             sharesTaken = true;
         } else if (kind == "24") {
@@ -785,12 +785,12 @@ void LegacyOfferImport::read(const std::vector<std::string>& lines, const std::s
     }
 }
 
-std::optional<filters::IMPORTFAULT> LegacyOfferImport::check() {
+std::optional<tender::IMPORTFAULT> LegacyOfferImport::check() {
     std::string mask;
     bool rules1990 = true;
     const auto lines = readCheckedExchangeFile(owner_, file_, oem_, "84", GAEB84SAARRAY(), DAVUVEZ84SAARRAY(), mask,
                                                rules1990);
-    if (!lines) return filters::IMPORTFAULT{};
+    if (!lines) return tender::IMPORTFAULT{};
     app::CALLPROGRESWIN progress(app::ownWidgetOf(owner_), app::_T("Konvertiere Austauschdatei GAEB 84 ..."), "");
     progress.show();
     progress.MESSAGE("");
@@ -801,8 +801,8 @@ std::optional<filters::IMPORTFAULT> LegacyOfferImport::check() {
     return duplicate_;
 }
 
-filters::IMPORTOUTCOME LegacyOfferImport::build() {
-    if (!GAEB84INOPENDBFS(lv_, totals_)) return filters::IMPORTOUTCOME::Refused;
+tender::IMPORTOUTCOME LegacyOfferImport::build() {
+    if (!GAEB84INOPENDBFS(lv_, totals_)) return tender::IMPORTOUTCOME::Refused;
     records_.clear();
     missing_.clear();
     for (const OfferPrice& p : offered_) {
@@ -810,10 +810,10 @@ filters::IMPORTOUTCOME LegacyOfferImport::build() {
         records_.push_back(found ? lv_->recNo() : 0);
         if (!found) missing_.emplace_back(p.shown);
     }
-    return filters::IMPORTOUTCOME::Done;
+    return tender::IMPORTOUTCOME::Done;
 }
 
-filters::IMPORTOUTCOME LegacyOfferImport::apply() {
+tender::IMPORTOUTCOME LegacyOfferImport::apply() {
     errno = 0;
     app::OXDBSERVER* failed = nullptr;
     try {
@@ -848,9 +848,9 @@ filters::IMPORTOUTCOME LegacyOfferImport::apply() {
     if (error == 0) error = errno;
     lv_.reset();
     totals_.reset();
-    if (!failed && closed) return filters::IMPORTOUTCOME::Done;
-    return filters::IMPORTNOTSAVED(owner_, app::currentProjectDirectory(), table,
-                                   "Die LV-Datenbank konnte nicht geschrieben werden.", error);
+    if (!failed && closed) return tender::IMPORTOUTCOME::Done;
+    return tender::IMPORTNOTSAVED(owner_, app::currentProjectDirectory(), table,
+                                  "Die LV-Datenbank konnte nicht geschrieben werden.", error);
 }
 
 // Every file the offer import may write in the project folder.
@@ -868,12 +868,12 @@ std::vector<std::string> legacyOfferFiles() {
 
 bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bidder, const PriceFields& prices) {
     LegacyOfferImport imp(owner, file, oem, bidder, prices);
-    filters::IMPORTSTEPS steps = filters::closingSteps(imp);
+    tender::IMPORTSTEPS steps = tender::closingSteps(imp);
     steps.notSavedText = "Die LV-Datenbank konnte nicht geschrieben werden.";
     app::TableSetChange change;
-    const filters::IMPORTOUTCOME outcome = RUNIMPORT(
+    const tender::IMPORTOUTCOME outcome = RUNIMPORT(
         owner, file, {app::currentProjectDirectory(), legacyOfferFiles(), {}, {}}, change, steps);
-    if (outcome != filters::IMPORTOUTCOME::Done) return false;
+    if (outcome != tender::IMPORTOUTCOME::Done) return false;
     if (!imp.missing().empty()) (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, imp.missing());
     return true;
 }

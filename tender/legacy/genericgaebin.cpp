@@ -213,7 +213,7 @@ bool GENERICGAEBIN(app::WindowHandle owner, const std::string& file, bool oem) {
     // nothing of the file in the project folder.
     const LegacyWorkFolder folder;
     if (folder.path().empty()) {
-        (void)filters::IMPORTNOTSAVED(owner, "", std::filesystem::temp_directory_path().string(), "", errno);
+        (void)tender::IMPORTNOTSAVED(owner, "", std::filesystem::temp_directory_path().string(), "", errno);
         return false;
     }
     app::OXDBSERVERPTR items, groups, work;

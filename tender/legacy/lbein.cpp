@@ -310,7 +310,7 @@ bool LBEINDIALOG::LBE96() {
     // The whole file is checked before the catalogue is touched: a cut or
     // damaged one would leave its first part behind.
     if (const auto fault = filters::LBECHECKFILE(*bytes, false)) {
-        filters::IMPORTREFUSED(owner, file, *fault);
+        tender::IMPORTREFUSED(owner, file, *fault);
         return false;
     }
     const std::string matFile = MATERIALCATALOGUEFILE("OXMAT.DBF");

@@ -210,7 +210,7 @@ bool ZVEHLVIN(app::WindowHandle owner, int /*identifier*/, const std::string& fi
     // nothing of the file in the project folder.
     const LegacyWorkFolder folder;
     if (folder.path().empty()) {
-        (void)filters::IMPORTNOTSAVED(owner, "", std::filesystem::temp_directory_path().string(), "", errno);
+        (void)tender::IMPORTNOTSAVED(owner, "", std::filesystem::temp_directory_path().string(), "", errno);
         return false;
     }
     app::OXDBSERVERPTR materials, groups, work;

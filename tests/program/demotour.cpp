@@ -981,16 +981,16 @@ private:
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             ++lines;
-            if (line.size() != static_cast<std::size_t>(tender::legacy::kGaebLineWidth))
+            if (line.size() != static_cast<std::size_t>(tender::kGaebLineWidth))
                 problem(file + ": line " + std::to_string(lines) + " has " + std::to_string(line.size()) +
                         " characters, not 80");
-            const std::string sa = tender::legacy::GETGAEBSA(line);
-            if (sa == "00" && !tender::legacy::GETGAEBSA00(line, phase, kind, mask, version))
+            const std::string sa = tender::GETGAEBSA(line);
+            if (sa == "00" && !tender::GETGAEBSA00(line, phase, kind, mask, version))
                 problem(file + ": record 00 does not read");
             if (sa == "21") {
                 std::string oz, pa1, pa2, typ, zz, unit, marker, key;
                 double quantity = 0;
-                if (!tender::legacy::GETGAEBSA21(line, oz, pa1, pa2, typ, zz, quantity, unit, marker, key)) {
+                if (!tender::GETGAEBSA21(line, oz, pa1, pa2, typ, zz, quantity, unit, marker, key)) {
                     problem(file + ": position record " + std::to_string(lines) + " does not read");
                     continue;
                 }
@@ -999,7 +999,7 @@ private:
             }
             if (sa == "25" && positions == 1 && firstText.empty()) {
                 std::string text, key;
-                if (tender::legacy::GETGAEBSA25(line, text, key)) firstText = common::trimSpaces(text);
+                if (tender::GETGAEBSA25(line, text, key)) firstText = common::trimSpaces(text);
             }
             if (sa == "99") end = true;
         }

@@ -473,7 +473,7 @@ TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
         gt::queueAnswer(gui::IDOK);
         d->PBOK();
         EXPECT_FALSE(d->isEnded());
-        EXPECT_EQ(d->outcome(), filters::IMPORTOUTCOME::Refused);
+        EXPECT_EQ(d->outcome(), tender::IMPORTOUTCOME::Refused);
         if (k.reason == "report") {
             EXPECT_TRUE(gt::shownBoxes().empty());
             EXPECT_EQ(viewer,
@@ -510,7 +510,7 @@ TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
     gt::queueAnswer(gui::IDYES);
     d->PBOK();
     EXPECT_TRUE(d->isEnded());
-    EXPECT_EQ(d->outcome(), filters::IMPORTOUTCOME::Done);
+    EXPECT_EQ(d->outcome(), tender::IMPORTOUTCOME::Done);
     EXPECT_DOUBLE_EQ(prices().at("01010010").ep, 10);
     EXPECT_EQ(fs::readFile(in("GAEBIN.DAT")), fs::readFile(d->workingCopy()));
     EXPECT_TRUE(stdfs::exists(in("GAEBIN.LOG")));
@@ -583,7 +583,7 @@ protected:
         if (pid == 0) {
             if (!testsupport::privateMounts() || !mountIt()) ::_exit(3);
             gt::setFailureHandler([](const std::string&) {});
-            filters::IMPORTOUTCOME o = filters::IMPORTOUTCOME::Done;
+            tender::IMPORTOUTCOME o = tender::IMPORTOUTCOME::Done;
             try {
                 auto d = std::make_unique<KXGAEB84INDIALOG>(nullptr, bidder);
                 d->get<gui::Edit>("SLEFILE").setText(file);
@@ -596,7 +596,7 @@ protected:
             std::ofstream texts(out, std::ios::binary);
             for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
             texts.close();
-            ::_exit(o == filters::IMPORTOUTCOME::NotSaved ? 0 : 1);
+            ::_exit(o == tender::IMPORTOUTCOME::NotSaved ? 0 : 1);
         }
         int status = 0;
         ::waitpid(pid, &status, 0);

@@ -56,40 +56,40 @@ std::vector<AmountReader> amountReaders() {
          [](const std::string& l) {
              std::string oz;
              double ep = 1, total = 1;
-             (void)legacy::GETGAEBSA22(l, oz, ep, total);
+             (void)GETGAEBSA22(l, oz, ep, total);
              return ep;
          }},
         {"legacy 22 total", "22", 25, 10,
          [](const std::string& l) {
              std::string oz;
              double ep = 1, total = 1;
-             (void)legacy::GETGAEBSA22(l, oz, ep, total);
+             (void)GETGAEBSA22(l, oz, ep, total);
              return total;
          }},
         {"legacy 23 unit price", "23", 13, 8,
          [](const std::string& l) {
              std::string oz;
              double ep = 1, total = 1;
-             (void)legacy::GETGAEBSA23(l, oz, ep, total);
+             (void)GETGAEBSA23(l, oz, ep, total);
              return ep;
          }},
         {"legacy 30 second share", "30", 23, 8,
          [](const std::string& l) {
              double first = 1, second = 1;
-             (void)legacy::GETGAEBSA30(l, first, second);
+             (void)GETGAEBSA30(l, first, second);
              return second;
          }},
         {"legacy 32 total", "32", 13, 10,
          [](const std::string& l) {
              std::string oz;
              double total = 1;
-             (void)legacy::GETGAEBSA32(l, oz, total);
+             (void)GETGAEBSA32(l, oz, total);
              return total;
          }},
         {"legacy 99 total", "99", 3, 10,
          [](const std::string& l) {
              double total = 1;
-             (void)legacy::GETGAEBSA99(l, total);
+             (void)GETGAEBSA99(l, total);
              return total;
          }},
         {"GETKXGAEBSA22 unit price", "22", 13, 8,

@@ -21,6 +21,7 @@
 #include "tender/tests/tender_testenv.h"
 
 using namespace tamo;
+using namespace tamo::tender;
 using namespace tamo::tender::legacy;
 namespace gt = tamo::gui::test;
 namespace stdfs = std::filesystem;

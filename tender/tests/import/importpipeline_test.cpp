@@ -32,7 +32,7 @@
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
-namespace tf = tamo::tender::filters;
+namespace tf = tamo::tender;
 using tf::IMPORTOUTCOME;
 
 namespace {
@@ -183,7 +183,7 @@ protected:
             if (yes) gt::queueAnswer(gui::IDYES);
             std::int16_t result = -1;
             try {
-                result = tf::IMPORTVTZEPT(0, file, true);
+                result = tamo::tender::filters::IMPORTVTZEPT(0, file, true);
             } catch (...) {
             }
             std::ofstream texts(out, std::ios::binary);

@@ -187,8 +187,8 @@ TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
     EXPECT_EQ(rows("KOPF.DBF", {"SEITENKI1", "SEITENKI2"}),
               (std::vector<std::string>{"Elektroinstallation|Neubau Schule"}));
     // The work table lies outside the project and is gone with the import.
-    EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
-    EXPECT_FALSE(stdfs::exists(in(kGaebInTable)));
+    EXPECT_FALSE(stdfs::exists(in(tamo::tender::kGaebInCopy)));
+    EXPECT_FALSE(stdfs::exists(in(tamo::tender::kGaebInTable)));
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
@@ -572,8 +572,8 @@ TEST_F(LegacyGaebOfferImport, PricesSharesAndTotalsOfOneBidder) {
               (std::vector<std::string>{"3|12| 0|40.0", "3|-1|-1|41.0"}));
     EXPECT_EQ(listedNumbers.size(), 1u);
     // The file was read outside the project: neither its copy nor its work table is left there.
-    EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
-    EXPECT_FALSE(stdfs::exists(in(kGaebInTable)));
+    EXPECT_FALSE(stdfs::exists(in(tamo::tender::kGaebInCopy)));
+    EXPECT_FALSE(stdfs::exists(in(tamo::tender::kGaebInTable)));
 }
 
 TEST_F(LegacyGaebOfferImport, BillFileGivenAsOfferIsRefused) {
@@ -647,7 +647,7 @@ TEST_F(LegacyGaebOfferImport, HostileOffersLeaveTheFolderAsItWasAndAKillTakesAll
             gt::reset();
             return GAEB84IN(0, (dir / "HOSTILE.D84").string(), false, 3, defaultPriceFields());
         },
-        30, 225, {}, {}, {kGaebInCopy, kGaebInTable});
+        30, 225, {}, {}, {tamo::tender::kGaebInCopy, tamo::tender::kGaebInTable});
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 
     gt::reset();
@@ -657,8 +657,8 @@ TEST_F(LegacyGaebOfferImport, HostileOffersLeaveTheFolderAsItWasAndAKillTakesAll
     EXPECT_EQ(rows("APSUMMEN.DBF", {"B_NR", "OZ1", "OZ2", "SUMME_B"}),
               (std::vector<std::string>{"3|12| 0|30.0", "3|-1|-1|30.0"}));
     EXPECT_EQ(testsupport::leftoverFiles(project, {}), "");
-    EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
-    EXPECT_FALSE(stdfs::exists(in(kGaebInTable)));
+    EXPECT_FALSE(stdfs::exists(in(tamo::tender::kGaebInCopy)));
+    EXPECT_FALSE(stdfs::exists(in(tamo::tender::kGaebInTable)));
 }
 
 // The offer on a project mounted read-only, and on a full disk: the words
