@@ -20,6 +20,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/values/windowhandle.h"
 #include "common/value.h"
+#include "tender/gaeb90/gaeb90bill.h"
 #include "tender/legacy/lvtables.h"
 
 namespace tamo::app {
@@ -27,19 +28,6 @@ class PROMPTDIALOG;
 }
 
 namespace tamo::tender::legacy {
-
-// One record to be written: field names and values in the order set.
-class LegacyRow {
-public:
-    void set(const std::string& field, Value value);
-    Value get(const std::string& field) const;
-    std::string text(const std::string& field) const { return get(field).textOr(); }
-    double number(const std::string& field) const { return get(field).numberOr(0); }
-    const std::vector<std::pair<std::string, Value>>& values() const { return values_; }
-
-private:
-    std::vector<std::pair<std::string, Value>> values_;
-};
 
 // Opens a table for exclusive use (with the retry questions); with an
 // index, builds it anew on `key`. False, `out` empty, when either failed.

@@ -13,6 +13,7 @@
 #include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
+#include "tender/gaeb90/gaeb90bill.h"
 #include "tender/gaeb90/gaeb90in.h"
 #include "tender/import/importpipeline.h"
 #include "tender/legacy/gaebin.h"
@@ -21,126 +22,6 @@
 namespace tamo::tender::legacy {
 
 namespace {
-
-constexpr const char* kGenericCrLf = "\r\n";
-
-// The groups and items of the file as it is read.
-struct GenericGaebContent {
-    std::vector<LegacyRow> items, groups;
-};
-
-// Reads the records of the file, each kind by its handler.
-class GenericGaebReader {
-public:
-    using Lines = std::vector<std::string>;
-    explicit GenericGaebReader(const Lines& lines) : lines_(lines) {}
-
-    GenericGaebContent read(app::CALLPROGRESWIN& progress);
-
-private:
-    // Reads the record at the line given and answers the line after it.
-    using Handler = std::size_t (GenericGaebReader::*)(std::size_t);
-    static const std::map<std::string, Handler>& handlers();
-
-    std::string kindAt(std::size_t i) const { return i < lines_.size() ? GETGAEBSA(lines_[i]) : std::string(); }
-    // A passed-over record goes with the text lines after it: they would
-    // otherwise land in the item before.
-    std::size_t pastTexts(std::size_t i) const {
-        while (kindAt(i) == "25" || kindAt(i) == "26") ++i;
-        return i;
-    }
-    std::size_t group(std::size_t i);
-    std::size_t groupLines(std::size_t i);
-    std::size_t passedOver(std::size_t i) { return pastTexts(i + 1); }
-    std::size_t item(std::size_t i);
-    std::size_t price(std::size_t i);
-    std::size_t texts(std::size_t i);
-
-    const Lines& lines_;
-    GenericGaebContent out_;
-};
-
-const std::map<std::string, GenericGaebReader::Handler>& GenericGaebReader::handlers() {
-    static const std::map<std::string, Handler> table = {
-        {"11", &GenericGaebReader::group},      {"12", &GenericGaebReader::groupLines},
-        {"20", &GenericGaebReader::passedOver}, {"21", &GenericGaebReader::item},
-        {"22", &GenericGaebReader::price},      {"23", &GenericGaebReader::price},
-        {"25", &GenericGaebReader::texts},      {"26", &GenericGaebReader::texts},
-    };
-    return table;
-}
-
-// Every other kind: nothing to keep.
-GenericGaebContent GenericGaebReader::read(app::CALLPROGRESWIN& progress) {
-    std::size_t i = 0;
-    while (i < lines_.size()) {
-        (void)app::DBFLOOPINCREASE(progress, static_cast<long>(lines_.size()), 0, 100);
-        const auto handler = handlers().find(GETGAEBSA(lines_[i]));
-        i = handler == handlers().end() ? i + 1 : (this->*handler->second)(i);
-    }
-    return std::move(out_);
-}
-
-std::size_t GenericGaebReader::group(std::size_t i) {
-    std::string groz;
-    (void)GETGAEBSA11(lines_[i], groz);
-    LegacyRow row;
-    row.set("GROZ", groz);
-    out_.groups.push_back(std::move(row));
-    return i + 1;
-}
-
-// The first two lines of a group's text; further ones are passed over.
-std::size_t GenericGaebReader::groupLines(std::size_t i) {
-    std::size_t n = 0;
-    for (; kindAt(i + n) == "12"; ++n) {
-        std::string text;
-        (void)GETGAEBSA12(lines_[i + n], text);
-        if (n < 2 && !out_.groups.empty()) out_.groups.back().set(n == 0 ? "TITELZ1" : "TITELZ2", text);
-    }
-    return i + n;
-}
-
-// A position is an item of the last group, a text position passed over.
-std::size_t GenericGaebReader::item(std::size_t i) {
-    std::string oz, posart1, posart2, postyp, zz, unit, marker, key;
-    double quantity = 0;
-    (void)GETGAEBSA21(lines_[i], oz, posart1, posart2, postyp, zz, quantity, unit, marker, key);
-    if (postyp == "H" || postyp == "h") return pastTexts(i + 1);
-    std::string code = common::trimSpaces(oz);
-    std::replace(code.begin(), code.end(), ' ', '0');
-    LegacyRow row;
-    row.set("GROZ", out_.groups.empty() ? std::string() : out_.groups.back().text("GROZ"));
-    row.set("MATCODE", code);
-    row.set("EINHEIT", unit);
-    out_.items.push_back(std::move(row));
-    return i + 1;
-}
-
-std::size_t GenericGaebReader::price(std::size_t i) {
-    std::string oz;
-    double unitPrice = 0, total = 0;
-    (void)GETGAEBSA22(lines_[i], oz, unitPrice, total);
-    if (!out_.items.empty()) out_.items.back().set("EP", unitPrice);
-    return i + 1;
-}
-
-// A run of short-text (25) or long-text (26) lines, added to the last item's.
-std::size_t GenericGaebReader::texts(std::size_t i) {
-    const std::string kind = GETGAEBSA(lines_[i]);
-    const std::string field = kind == "25" ? "KURZTEXT" : "LANGTEXT";
-    std::string text;
-    for (; kindAt(i) == kind; ++i) {
-        std::string t, key;
-        if (kind == "25")
-            (void)GETGAEBSA25(lines_[i], t, key);
-        else
-            (void)GETGAEBSA26(lines_[i], key, t);
-        text += t + kGenericCrLf;
-    }
-    if (!out_.items.empty()) out_.items.back().set(field, out_.items.back().text(field) + text);
-    return i;
-}
 
 // The opening record 00 with a mask the database takes; FALSE, said, when
 // it is missing or names another mask.
@@ -232,7 +113,10 @@ bool GENERICGAEBIN(app::WindowHandle owner, const std::string& file, bool oem) {
     const std::vector<std::string> lines = legacyWorkLines(*work);
     // The database holds the last import only: a refused file leaves it empty.
     const bool accepted = genericGaebOpeningTaken(owner, lines, progress);
-    const GenericGaebContent content = accepted ? GenericGaebReader(lines).read(progress) : GenericGaebContent();
+    const long records = static_cast<long>(lines.size());
+    const GenericGaebContent content =
+        accepted ? readGenericGaeb(lines, [&] { (void)app::DBFLOOPINCREASE(progress, records, 0, 100); })
+                 : GenericGaebContent();
     const bool written = writeGenericGaeb(content, items, groups);
     progress.hide();
     closeLegacyTables({&items, &groups, &work});

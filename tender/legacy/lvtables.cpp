@@ -9,8 +9,6 @@ namespace tamo::tender::legacy {
 
 namespace {
 
-constexpr std::string_view kOzAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 // Text fields right-aligned in their width; a longer text is kept whole.
 std::string rightAligned(std::string_view text, std::size_t width) {
     std::string out(text);
@@ -119,23 +117,6 @@ std::string LVKEY(std::string_view oz1, std::string_view oz2, std::string_view o
 
 std::string APSUMMENKEY(int bidder, std::string_view oz1, std::string_view oz2) {
     return rightAligned(std::to_string(bidder), 2) + std::string(oz1) + std::string(oz2);
-}
-
-std::string INT2OZ4(int n) {
-    if (n == 0) return " ";
-    if (n < 1 || n > static_cast<int>(kOzAlphabet.size())) return "-";
-    return std::string(1, kOzAlphabet[static_cast<std::size_t>(n - 1)]);
-}
-
-int OZ42INT(std::string_view x) {
-    if (x.size() != 1) return 0;
-    const std::size_t at = kOzAlphabet.find(x.front());
-    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-}
-
-int firstTextCounter(std::string_view positionIndex) {
-    const int place = OZ42INT(positionIndex);
-    return place == 0 ? 2 : place + 1;
 }
 
 bool CHECKCALCFIELDS() { return CHECKCALCFIELDS(app::currentProjectDirectory()); }

@@ -73,16 +73,6 @@ std::string LVKEY(std::string_view oz1, std::string_view oz2, std::string_view o
 // then the two title levels (bidder 3, title " 1"/" 2" gives " 3 1 2").
 std::string APSUMMENKEY(int bidder, std::string_view oz1, std::string_view oz2);
 
-// Running text characters: 0 a blank, 1..36 the digits 0-9 and then A-Z,
-// anything else "-".
-std::string INT2OZ4(int n);
-// The place of the character in that alphabet, 0 when it is not in it.
-int OZ42INT(std::string_view x);
-// The counter the texts after a position start from: 2 after one without
-// index (its texts get "1", "2", ...), else the place of its index character
-// plus one (after "B" the first text gets "C").
-int firstTextCounter(std::string_view positionIndex);
-
 // Makes sure "LV.DBF" of the current project folder has the estimate fields,
 // rebuilding it (rows, memos and its code page kept) when one is missing.
 // False when the table could not be opened or rebuilt; it is then as it was.
