@@ -1,5 +1,6 @@
 // Splitting LB-E lines into their fields.
 #include "tender/formats/lberec.h"
+#include "tender/tests/columnline_testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,7 @@ using tamo::tender::legacy::LBEREC;
 
 namespace {
 
-// A line with texts placed at 1-based columns.
-class LbeRecLine {
-public:
-    LbeRecLine& at(std::size_t column, const std::string& text) {
-        if (line_.size() < column - 1 + text.size()) line_.resize(column - 1 + text.size(), ' ');
-        line_.replace(column - 1, text.size(), text);
-        return *this;
-    }
-    std::string str() const { return line_; }
-
-private:
-    std::string line_;
-};
+using LbeRecLine = tender_test::ColumnLine;
 
 }  // namespace
 

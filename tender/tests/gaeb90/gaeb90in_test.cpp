@@ -18,6 +18,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/tests/columnline_testutil.h"
 #include "tender/tests/tender_testenv.h"
 
 using namespace tamo;
@@ -28,20 +29,7 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-// A record line with texts placed at 1-based columns.
-class GaebInLine {
-public:
-    explicit GaebInLine(const std::string& kind) { at(1, kind); }
-    GaebInLine& at(std::size_t column, const std::string& text) {
-        if (line_.size() < column - 1 + text.size()) line_.resize(column - 1 + text.size(), ' ');
-        line_.replace(column - 1, text.size(), text);
-        return *this;
-    }
-    std::string str() const { return line_; }
-
-private:
-    std::string line_;
-};
+using GaebInLine = tender_test::ColumnLine;
 
 TEST(LegacyGaebReaders, ColumnsOfEveryRecord) {
     std::string a, b, c, d, e, f, g, h, i;

@@ -12,26 +12,14 @@
 #include <vector>
 
 #include "tender/gaeb90/gaeb90records.h"
+#include "tender/tests/columnline_testutil.h"
 
 using namespace tamo;
 using namespace tamo::tender;
 
 namespace {
 
-// A record line with texts placed at 1-based columns.
-class RecordLine {
-public:
-    explicit RecordLine(const std::string& type) { at(1, type); }
-    RecordLine& at(std::size_t column, const std::string& text) {
-        if (line_.size() < column - 1 + text.size()) line_.resize(column - 1 + text.size(), ' ');
-        line_.replace(column - 1, text.size(), text);
-        return *this;
-    }
-    operator std::string() const { return line_; }
-
-private:
-    std::string line_;
-};
+using RecordLine = tender_test::ColumnLine;
 
 std::string number(double value) {
     std::ostringstream out;

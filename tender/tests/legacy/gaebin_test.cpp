@@ -28,6 +28,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/legacy/lvtables.h"
+#include "tender/tests/columnline_testutil.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/forklimit.h"
@@ -43,20 +44,7 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-// A record line with texts placed at 1-based columns.
-class GaebBillLine {
-public:
-    explicit GaebBillLine(const std::string& kind) { at(1, kind); }
-    GaebBillLine& at(std::size_t column, const std::string& text) {
-        if (line_.size() < column - 1 + text.size()) line_.resize(column - 1 + text.size(), ' ');
-        line_.replace(column - 1, text.size(), text);
-        return *this;
-    }
-    operator std::string() const { return line_; }
-
-private:
-    std::string line_;
-};
+using GaebBillLine = tender_test::ColumnLine;
 
 std::string gaebOpening(const std::string& phase, const std::string& mask, const std::string& version = "90") {
     return GaebBillLine("00").at(11, phase).at(63, mask).at(72, version);
