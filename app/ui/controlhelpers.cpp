@@ -1,6 +1,7 @@
 #include "app/ui/controlhelpers.h"
 
 #include "platform/gui/application.h"
+#include "platform/gui/dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>

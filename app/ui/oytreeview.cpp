@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "platform/gui/dialog.h"
+
 namespace tamo::app {
 
 OYTREEVIEW::OYTREEVIEW(gui::Dialog* owner, const gui::ControlResource& res, QWidget* widget)
