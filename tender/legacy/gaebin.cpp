@@ -393,28 +393,17 @@ public:
     const std::vector<Value>& missing() const { return missing_; }
 
 private:
-    void read(const std::vector<std::string>& lines, const std::string& mask);
-
     app::WindowHandle owner_;
     std::string file_;
     bool oem_;
     int bidder_;
     PriceFields prices_;
-    std::vector<OfferPrice> offered_;
-    std::vector<OfferTotal> totalsRead_;
-    std::optional<tender::IMPORTFAULT> duplicate_;
+    GaebOfferRead offer_;
     // The record of each offered price in the bill (0: not there).
     std::vector<std::uint32_t> records_;
     std::vector<Value> missing_;
     app::OXDBSERVERPTR lv_, totals_;
 };
-
-void LegacyOfferImport::read(const std::vector<std::string>& lines, const std::string& mask) {
-    GaebOfferRead read = readGaebOffer(lines, mask);
-    offered_ = std::move(read.offered);
-    totalsRead_ = std::move(read.totals);
-    duplicate_ = std::move(read.duplicate);
-}
 
 std::optional<tender::IMPORTFAULT> LegacyOfferImport::check() {
     std::string mask;
@@ -426,17 +415,17 @@ std::optional<tender::IMPORTFAULT> LegacyOfferImport::check() {
     progress.show();
     progress.MESSAGE("");
     app::dbfLoopCounter() = 0;
-    read(*lines, mask);
+    offer_ = readGaebOffer(*lines, mask);
     progress.PERCENT(100);
     progress.hide();
-    return duplicate_;
+    return offer_.duplicate;
 }
 
 tender::IMPORTOUTCOME LegacyOfferImport::build() {
     if (!GAEB84INOPENDBFS(lv_, totals_)) return tender::IMPORTOUTCOME::Refused;
     records_.clear();
     missing_.clear();
-    for (const OfferPrice& p : offered_) {
+    for (const OfferPrice& p : offer_.offered) {
         const bool found = lv_->seek(p.key);
         records_.push_back(found ? lv_->recNo() : 0);
         if (!found) missing_.emplace_back(p.shown);
@@ -448,9 +437,9 @@ tender::IMPORTOUTCOME LegacyOfferImport::apply() {
     errno = 0;
     app::OXDBSERVER* failed = nullptr;
     try {
-        for (std::size_t n = 0; n < offered_.size() && !failed; ++n) {
+        for (std::size_t n = 0; n < offer_.offered.size() && !failed; ++n) {
             if (records_[n] == 0) continue;
-            const OfferPrice& p = offered_[n];
+            const OfferPrice& p = offer_.offered[n];
             std::vector<std::pair<std::string, Value>> values = {{prices_[0], p.unitPrice}, {prices_[3], p.total}};
             if (p.shares) {
                 values.emplace_back(prices_[1], p.shares->first);
@@ -459,8 +448,8 @@ tender::IMPORTOUTCOME LegacyOfferImport::apply() {
             if (!lv_->goTo(records_[n]) || !lv_->PUTFITTING(values) || !lv_->commit()) failed = lv_.get();
         }
         // A later total of the same group overwrites the earlier one.
-        for (std::size_t n = 0; n < totalsRead_.size() && !failed; ++n) {
-            const OfferTotal& t = totalsRead_[n];
+        for (std::size_t n = 0; n < offer_.totals.size() && !failed; ++n) {
+            const OfferTotal& t = offer_.totals[n];
             if ((!totals_->seek(APSUMMENKEY(bidder_, t.oz1, t.oz2)) && !totals_->appendBlank()) ||
                 !totals_->PUTFITTING({{"B_NR", bidder_}, {"OZ1", t.oz1}, {"OZ2", t.oz2}, {"SUMME_B", t.total}}) ||
                 !totals_->commit())
