@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <mutex>
 
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 
 namespace tamo::dbf::detail {
 
@@ -126,14 +128,56 @@ bool preadAll(int fd, void* buf, std::size_t n, off_t off) {
 namespace {
 std::atomic<int> gFailingWrites{0};
 std::atomic<int> gFailingError{0};
+thread_local int gWriteError = 0;
+
+bool failed() {
+    gWriteError = errno;
+    return false;
+}
 }  // namespace
 
+int lastWriteError() { return gWriteError; }
+
 bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
+    if (tamo::fs::injectedFault()) return failed();
     if (gFailingWrites.load(std::memory_order_relaxed) > 0 && gFailingWrites.fetch_sub(1) > 0) {
         errno = gFailingError.load();
-        return false;
+        return failed();
     }
-    return transferAll(::pwrite, fd, static_cast<const char*>(buf), n, off);
+    errno = 0;
+    if (transferAll(::pwrite, fd, static_cast<const char*>(buf), n, off)) return true;
+    // A write that took nothing without an error: the device is full.
+    if (errno == 0) errno = ENOSPC;
+    return failed();
+}
+
+bool truncateFile(int fd, off_t length) {
+    if (tamo::fs::injectedFault() || ::ftruncate(fd, length) != 0) return failed();
+    return true;
+}
+
+bool syncFile(int fd) {
+    if (tamo::fs::injectedFault() || ::fsync(fd) != 0) return failed();
+    return true;
+}
+
+bool renameFile(const char* from, const char* to) {
+    if (tamo::fs::injectedFault() || ::rename(from, to) != 0) return failed();
+    return true;
+}
+
+int createFile(const char* path, int flags, mode_t mode) {
+    if (tamo::fs::injectedFault()) return failed(), -1;
+    const int fd = ::open(path, flags, mode);
+    if (fd < 0) failed();
+    return fd;
+}
+
+ssize_t pwriteVector(int fd, const struct iovec* iov, int count, off_t off) {
+    if (tamo::fs::injectedFault()) return failed(), -1;
+    const ssize_t n = ::pwritev(fd, iov, count, off);
+    if (n < 0) failed();
+    return n;
 }
 
 bool setLock(int fd, short type, off_t start, off_t len, bool wait) {
@@ -250,7 +294,11 @@ namespace {
 std::atomic<unsigned> gRequests{0};
 }  // namespace
 
-void requestBoundary() { gRequests.fetch_add(1, std::memory_order_relaxed); }
+void requestBoundary() {
+    gRequests.fetch_add(1, std::memory_order_relaxed);
+    // A failure noted and not reported within its request belongs to no later box.
+    fs::clearWriteFailure();
+}
 unsigned requestNumber() { return gRequests.load(std::memory_order_relaxed); }
 
 void failNextWrites(int error, int count) {
