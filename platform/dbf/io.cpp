@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fault.h"
@@ -138,17 +139,35 @@ bool failed() {
 
 int lastWriteError() { return gWriteError; }
 
+std::string asideName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
 bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
     if (tamo::fs::injectedFault()) return failed();
     if (gFailingWrites.load(std::memory_order_relaxed) > 0 && gFailingWrites.fetch_sub(1) > 0) {
         errno = gFailingError.load();
         return failed();
     }
-    errno = 0;
-    if (transferAll(::pwrite, fd, static_cast<const char*>(buf), n, off)) return true;
-    // A write that took nothing without an error: the device is full.
-    if (errno == 0) errno = ENOSPC;
-    return failed();
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        const ssize_t r = ::pwrite(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return failed();
+        // A write that takes nothing without an error: the device is full.
+        if (r == 0) {
+            errno = ENOSPC;
+            return failed();
+        }
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        off += r;
+    }
+    return true;
 }
 
 bool truncateFile(int fd, off_t length) {

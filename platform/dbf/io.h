@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tamo::dbf {
 // The requests of the program's peer so far (dbf.h).
@@ -134,6 +135,10 @@ bool renameFile(const char* from, const char* to);
 int createFile(const char* path, int flags, mode_t mode);
 // pwritev(2): the bytes written, -1 on failure.
 ssize_t pwriteVector(int fd, const struct iovec* iov, int count, off_t off);
+// A name beside `path` for a file written aside and then renamed over it:
+// ".NAME.tmp<pid>-<n>", the name fs::writeFileAtomic uses, so that the
+// start-up sweep removes one a killed process left.
+std::string asideName(const std::string& path);
 // The errno of this thread's last failed write, sync, truncation, rename or
 // creation (0: none yet).
 int lastWriteError();

@@ -1195,8 +1195,7 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     struct stat before {};
     const bool existed = ::stat(path_.c_str(), &before) == 0;
     if (!shared) {
-        aside = path_ + ".build-tmp";
-        ::unlink(aside.c_str());
+        aside = asideName(path_);
         fd_ = createFile(aside.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                          existed ? before.st_mode & 07777 : 0666);
     } else {

@@ -342,6 +342,8 @@ struct Table::Impl {
         err = std::move(msg);
         failedFile = file;
         tamo::fs::noteWriteFailure(file, error);
+        // Callers that read errno after a failed call find the write's.
+        if (error != 0) errno = error;
         return false;
     }
     void ok() {
@@ -529,7 +531,10 @@ struct Table::Impl {
             changes[i].ix->ntx.unmark();
             changes[i].ix->ntx.endWrite();
         }
-        if (s == Status::IoError) return false;
+        if (s == Status::IoError) {
+            if (error != 0) errno = error;
+            return false;
+        }
         return fail(s, std::move(msg));
     }
 
@@ -1551,8 +1556,7 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     // it, which an open says.
     const mode_t mode = fd.valid() ? own.st_mode & 07777 : 0666;
     auto writeAside = [&](const std::string& file, const void* bytes, std::size_t n, std::string& aside) {
-        aside = file + ".create-tmp";
-        ::unlink(aside.c_str());
+        aside = detail::asideName(file);
         const Fd out(createFile(aside.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!out.valid()) return false;
         if (pwriteAll(out, bytes, n, 0)) return true;

@@ -458,7 +458,8 @@ TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
             // Built aside, a REINDEX that fails leaves the old index whole;
             // after a PACK moved the records the old one is marked unfinished.
-            EXPECT_FALSE(std::filesystem::exists(dir / "ROWKEY.NTX.build-tmp"));
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
             Table t;
             ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive)) << t.lastError();
             if (pack) {

@@ -136,7 +136,7 @@ TEST(FailedWrite, ACreatedFileIsPutInPlaceWholeOrNotAtAll) {
             EXPECT_EQ(readFile(dir / "ROWS.DBT"), oldMemo);
         }
         for (const auto& e : stdfs::directory_iterator(dir.path()))
-            EXPECT_EQ(e.path().filename().string().find("-tmp"), std::string::npos) << e.path();
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }
 }
 
