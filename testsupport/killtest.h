@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>

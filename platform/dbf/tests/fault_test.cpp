@@ -1,11 +1,16 @@
 // Writes that fail as on a full disk or a failing device: the cause the
 // handle gives, the file it names, and what the files hold afterwards.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/dbf/tests/test_util.h"
 #include "platform/fs/fault.h"
+#include "testsupport/forklimit.h"
 
 namespace tamo::dbf::testing {
 namespace {
@@ -63,6 +68,35 @@ TEST(FailedWrite, AMemoTextNamesTheMemoFileAndLeavesItAsLongAsItWas) {
             t.close();
             EXPECT_EQ(stdfs::file_size(dir / "ROWS.DBT"), memoBefore);
         }
+    }
+}
+
+// A text that the file system takes only in part (a file size limit here,
+// a disk that fills up in the middle of the write) is cut off again.
+TEST(FailedWrite, ATextWrittenInPartIsCutOffAgain) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        TempDir dir;
+        makeFaultRows(dir, 3);
+        const auto memoBefore = stdfs::file_size(dir / "ROWS.DBT");
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlim_t most = memoBefore + 1500;
+            const rlimit limit{most, most};
+            Table t;
+            const bool ready = t.open(dir / "ROWS.DBF", shared ? Share::Shared : Share::Exclusive) && t.goTo(2) &&
+                               (!shared || t.rlock()) && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            _exit(ready && !t.putMemo(2, std::string(5000, 'x')) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // Shared, the blocks below the text's first one may be another
+        // workstation's, written meanwhile: the file keeps up to that block.
+        const auto block = (memoBefore + 511) / 512 * 512;
+        EXPECT_EQ(stdfs::file_size(dir / "ROWS.DBT"), shared ? block : memoBefore);
     }
 }
 
