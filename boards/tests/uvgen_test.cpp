@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/oysetup.h"
@@ -16,6 +19,7 @@
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -242,6 +246,54 @@ TEST_F(UvGen, ACircuitAnotherWorkstationHoldsStopsThePreparation) {
         ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", dbf::Share::Exclusive));
         ASSERT_TRUE(t.zap());
     }
+}
+
+// Every call of the preparation's writes fails in turn, as on a full disk:
+// a failed run never says the board is prepared and its box names the file
+// and the reason; the run with no failure left prepares the board.
+TEST_F(UvGen, EveryWriteOfThePreparationFailsInTurn) {
+    addCircuits({{"001", 1, 1, "\\Abgang\\LS1"}, {"001", 2, 2, "\\Abgang\\LS1"}, {"001", 3, 3, "\\Abgang\\LS1"}});
+    ASSERT_TRUE(dlg().PBGEN()) << errorLine();
+    const auto prepared = records("OBOZ2,X,PHASE,ATTVALS");
+    long failed = 0, successes = 0, withoutReason = 0, retried = 0;
+    for (long n = 1;; ++n) {
+        gui::test::reset();
+        gui::test::queueAnswer(gui::IDOK);
+        fs::clearWriteFailure();
+        fs::failCalls(ENOSPC, n);
+        const bool done = dlg().PBGEN();
+        const long injected = fs::faultsInjected();
+        fs::clearFault();
+        if (injected == 0) {
+            EXPECT_TRUE(done) << errorLine();
+            EXPECT_EQ(errorLine(), "Verteilung zur Ausgabe vorbereitet.");
+            EXPECT_EQ(records("OBOZ2,X,PHASE,ATTVALS"), prepared);
+            break;
+        }
+        ++failed;
+        // A write tried again another way may still end in a whole layout.
+        if (done) {
+            ++retried;
+            if (records("OBOZ2,X,PHASE,ATTVALS") != prepared) {
+                ++successes;
+                ADD_FAILURE() << "call " << n << ": prepared, not all written";
+            }
+            continue;
+        }
+        EXPECT_NE(errorLine(), "Verteilung zur Ausgabe vorbereitet.");
+        const auto& boxes = gui::test::shownBoxes();
+        if (boxes.size() != 1 || boxes[0].text.find("Der Datenträger ist voll.") == std::string::npos ||
+            boxes[0].text.find(proj) == std::string::npos) {
+            ++withoutReason;
+            ADD_FAILURE() << "call " << n << ": " << (boxes.empty() ? std::string("no box") : boxes[0].text) << " / "
+                          << errorLine();
+        }
+        ASSERT_LT(n, 500);
+    }
+    std::printf(
+        "board preparation: %ld calls failed in turn (%ld tried again and written whole), %ld successes "
+        "reported falsely, %ld boxes without file or reason\n",
+        failed, retried, successes, withoutReason);
 }
 
 // A window whose tables did not open prepares nothing and does not fail.
