@@ -91,7 +91,7 @@ bool copySynced(const std::string& from, const std::string& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     // The copy is a file of our own: a link in its place is never followed.
-    const int out = fs::injectedFault()
+    const int out = fs::injectedFault(to)
                         ? -1
                         : ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (out < 0) {
@@ -111,7 +111,7 @@ bool copySynced(const std::string& from, const std::string& to) {
             break;
         }
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = fs::injectedFault() ? -1 : ::write(out, buf + done, static_cast<std::size_t>(n - done));
+            const ssize_t w = fs::injectedFault(to) ? -1 : ::write(out, buf + done, static_cast<std::size_t>(n - done));
             if (w < 0) {
                 if (errno == EINTR) continue;
                 error = errno;
@@ -122,7 +122,7 @@ bool copySynced(const std::string& from, const std::string& to) {
         }
         if (!ok) break;
     }
-    if (ok && (fs::injectedFault() || ::fsync(out) != 0)) {
+    if (ok && (fs::injectedFault(to) || ::fsync(out) != 0)) {
         error = errno;
         ok = false;
     }
@@ -508,12 +508,12 @@ struct TableSetJournal {
         if (fd < 0) return true;
         const std::string entry = journalEntryText(table, recno, before, after);
         for (std::size_t done = 0; done < entry.size();) {
-            const ssize_t w = fs::injectedFault() ? -1 : ::write(fd, entry.data() + done, entry.size() - done);
+            const ssize_t w = fs::injectedFault(path) ? -1 : ::write(fd, entry.data() + done, entry.size() - done);
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) return noted(w < 0 ? errno : ENOSPC);
             done += static_cast<std::size_t>(w);
         }
-        if (fs::injectedFault() || ::fdatasync(fd) != 0) return noted(errno);
+        if (fs::injectedFault(path) || ::fdatasync(fd) != 0) return noted(errno);
         return true;
     }
 };
@@ -697,13 +697,13 @@ bool keepFiles(const std::string& folder, Listing& l, const std::vector<std::str
 bool armMarker(const std::string& folder, const Listing& l, fs::FileInUse& hold, bool replace) {
     const std::string temp = inFolder(folder, kMarkerTemp);
     const std::string text = markerText(l);
-    const int fd = fs::injectedFault()
+    const int fd = fs::injectedFault(temp)
                        ? -1
                        : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     bool ok = fd >= 0;
     if (ok) {
-        ok = !fs::injectedFault() && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-             !fs::injectedFault() && ::fsync(fd) == 0;
+        ok = !fs::injectedFault(temp) && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+             !fs::injectedFault(temp) && ::fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;
     }
     if (!ok) fs::noteWriteFailure(temp, errno);
@@ -711,7 +711,7 @@ bool armMarker(const std::string& folder, const Listing& l, fs::FileInUse& hold,
     if (ok) {
         newHold = fs::FileInUse(temp, true);
         const std::string marker = tableSetMarker(folder);
-        ok = newHold.held() && !fs::injectedFault() &&
+        ok = newHold.held() && !fs::injectedFault(marker) &&
              (replace ? ::rename(temp.c_str(), marker.c_str()) == 0 : fs::renameNoReplace(temp, marker));
         if (!ok) fs::noteWriteFailure(marker, errno);
     }
@@ -768,11 +768,11 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
         const std::string path = inFolder(folder, kJournal);
         journal = std::make_shared<TableSetJournal>();
         journal->path = path;
-        journal->fd = fs::injectedFault()
+        journal->fd = fs::injectedFault(path)
                           ? -1
                           : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
                                    0666);
-        if (journal->fd < 0 || fs::injectedFault() || ::fsync(journal->fd) != 0) {
+        if (journal->fd < 0 || fs::injectedFault(path) || ::fsync(journal->fd) != 0) {
             fs::noteWriteFailure(path, errno);
             journal->close();
             removeFile(path);
@@ -861,7 +861,7 @@ bool TableSetChange::commit() {
         const std::string file = inFolder(folder_, n);
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
-            if (synced && (fs::injectedFault() || ::fsync(fd) != 0)) {
+            if (synced && (fs::injectedFault(file) || ::fsync(fd) != 0)) {
                 fs::noteWriteFailure(file, errno);
                 synced = false;
             }
@@ -874,7 +874,7 @@ bool TableSetChange::commit() {
     }
     syncFolder(folder_);
     const std::string marker = tableSetMarker(folder_);
-    if (fs::injectedFault() || ::unlink(marker.c_str()) != 0) {
+    if (fs::injectedFault(marker) || ::unlink(marker.c_str()) != 0) {
         fs::noteWriteFailure(marker, errno);
         rollback();
         return false;

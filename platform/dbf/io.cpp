@@ -148,7 +148,7 @@ std::string asideName(const std::string& path) {
 }
 
 bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
-    if (tamo::fs::injectedFault()) return failed();
+    if (tamo::fs::injectedFault(fd)) return failed();
     if (gFailingWrites.load(std::memory_order_relaxed) > 0 && gFailingWrites.fetch_sub(1) > 0) {
         errno = gFailingError.load();
         return failed();
@@ -171,29 +171,29 @@ bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
 }
 
 bool truncateFile(int fd, off_t length) {
-    if (tamo::fs::injectedFault() || ::ftruncate(fd, length) != 0) return failed();
+    if (tamo::fs::injectedFault(fd) || ::ftruncate(fd, length) != 0) return failed();
     return true;
 }
 
 bool syncFile(int fd) {
-    if (tamo::fs::injectedFault() || ::fsync(fd) != 0) return failed();
+    if (tamo::fs::injectedFault(fd) || ::fsync(fd) != 0) return failed();
     return true;
 }
 
 bool renameFile(const char* from, const char* to) {
-    if (tamo::fs::injectedFault() || ::rename(from, to) != 0) return failed();
+    if (tamo::fs::injectedFault(to) || ::rename(from, to) != 0) return failed();
     return true;
 }
 
 int createFile(const char* path, int flags, mode_t mode) {
-    if (tamo::fs::injectedFault()) return failed(), -1;
+    if (tamo::fs::injectedFault(path)) return failed(), -1;
     const int fd = ::open(path, flags, mode);
     if (fd < 0) failed();
     return fd;
 }
 
 ssize_t pwriteVector(int fd, const struct iovec* iov, int count, off_t off) {
-    if (tamo::fs::injectedFault()) return failed(), -1;
+    if (tamo::fs::injectedFault(fd)) return failed(), -1;
     const ssize_t n = ::pwritev(fd, iov, count, off);
     if (n < 0) failed();
     return n;
@@ -317,6 +317,7 @@ void requestBoundary() {
     gRequests.fetch_add(1, std::memory_order_relaxed);
     // A failure noted and not reported within its request belongs to no later box.
     fs::clearWriteFailure();
+    fs::faultRequestBoundary();
 }
 unsigned requestNumber() { return gRequests.load(std::memory_order_relaxed); }
 

@@ -1,6 +1,10 @@
 #include "platform/fs/fault.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -22,15 +26,37 @@ std::atomic<int> gError{0};
 std::mutex gNoteMutex;
 std::optional<WriteFailure> gNote;
 
-// The program under test arms its failure from the environment, once, as it loads.
-[[maybe_unused]] const bool gFromEnvironment = [] {
-    const char* spec = std::getenv("TAMO_FAULT");
-    return spec && *spec && armFault(spec);
-}();
+// A failure tied to a trigger file: its spec and the folder it limits to.
+std::mutex gTriggerMutex;
+std::string gTrigger, gScope;
+int gTriggerError = 0;
+long gTriggerFirst = 0, gTriggerCount = 0;
+std::atomic<bool> gScoped{false};
+
+bool underScope(int fd, const char* path) {
+    std::string file;
+    if (path) {
+        file = path;
+    } else if (fd >= 0) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        char target[4096];
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n <= 0) return false;
+        file.assign(target, static_cast<std::size_t>(n));
+    }
+    const std::lock_guard lock(gTriggerMutex);
+    return file.size() > gScope.size() && file.compare(0, gScope.size(), gScope) == 0 && file[gScope.size()] == '/';
+}
 
 }  // namespace
 
-bool detail::faultDue() {
+bool detail::faultDue(int fd, const char* path) {
+    const int saved = errno;
+    if (gScoped.load(std::memory_order_relaxed) && !underScope(fd, path)) {
+        errno = saved;
+        return false;
+    }
     const long n = gCalls.fetch_add(1, std::memory_order_relaxed) + 1;
     const long last = gLast.load(std::memory_order_relaxed);
     if (n < gFirst.load(std::memory_order_relaxed) || (last >= 0 && n > last)) return false;
@@ -40,6 +66,7 @@ bool detail::faultDue() {
 }
 
 void failCalls(int error, long first, long count) {
+    gScoped = false;
     detail::gFaultArmed.store(false);
     gCalls = 0;
     gInjected = 0;
@@ -68,13 +95,49 @@ bool armFault(const std::string& spec) {
     else
         return false;
     std::string number = spec.substr(colon + 1);
+    std::string trigger;
+    if (const auto at = number.find('@'); at != std::string::npos) {
+        trigger = number.substr(at + 1);
+        number.resize(at);
+        if (trigger.empty() || trigger.front() != '/' || trigger.back() == '/') return false;
+    }
     const bool onwards = !number.empty() && number.back() == '+';
     if (onwards) number.pop_back();
     char* end = nullptr;
     const long first = std::strtol(number.c_str(), &end, 10);
     if (number.empty() || *end != '\0' || first < 1) return false;
-    failCalls(error, first, onwards ? -1 : 1);
+    clearFault();
+    {
+        const std::lock_guard lock(gTriggerMutex);
+        gTrigger = trigger;
+        gScope = trigger.empty() ? std::string() : trigger.substr(0, trigger.rfind('/'));
+        gTriggerError = error;
+        gTriggerFirst = first;
+        gTriggerCount = onwards ? -1 : 1;
+    }
+    if (trigger.empty()) failCalls(error, first, onwards ? -1 : 1);
+    gScoped = !trigger.empty();
     return true;
+}
+
+void faultRequestBoundary() {
+    if (!gScoped.load(std::memory_order_relaxed)) return;
+    std::string trigger;
+    int error = 0;
+    long first = 0, count = 0;
+    {
+        const std::lock_guard lock(gTriggerMutex);
+        trigger = gTrigger;
+        error = gTriggerError;
+        first = gTriggerFirst;
+        count = gTriggerCount;
+    }
+    struct stat st {};
+    if (::stat(trigger.c_str(), &st) == 0)
+        failCalls(error, first, count);
+    else
+        clearFault();
+    gScoped = true;
 }
 
 void noteWriteFailure(const std::string& file, int error) {
@@ -98,5 +161,14 @@ void clearWriteFailure() {
     const std::lock_guard lock(gNoteMutex);
     gNote.reset();
 }
+
+namespace {
+// The program under test arms its failure from the environment, once, as it
+// loads (after every value above is made).
+[[maybe_unused]] const bool gFromEnvironment = [] {
+    const char* spec = std::getenv("TAMO_FAULT");
+    return spec && *spec && armFault(spec);
+}();
+}  // namespace
 
 }  // namespace tamo::fs

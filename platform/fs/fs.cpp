@@ -437,7 +437,9 @@ bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync) {
     const std::string tempName = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) +
                                             "-" + std::to_string(gTempCounter++)))
                                      .native();
-    const int fd = injectedFault() ? -1 : ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = injectedFault(target.c_str())
+                       ? -1
+                       : ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         noteWriteFailure(target.string(), errno);
         return false;
@@ -454,7 +456,7 @@ bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (ok && left > 0) {
-        const ssize_t n = injectedFault() ? -1 : ::write(fd, data, left);
+        const ssize_t n = injectedFault(fd) ? -1 : ::write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -468,9 +470,9 @@ bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync) {
         error = errno;
         ok = false;
     };
-    if (ok && sync && (injectedFault() || ::fsync(fd) != 0)) failed();
+    if (ok && sync && (injectedFault(fd) || ::fsync(fd) != 0)) failed();
     if (::close(fd) != 0 && ok) failed();
-    if (ok && (injectedFault() || ::rename(tempName.c_str(), target.c_str()) != 0)) failed();
+    if (ok && (injectedFault(target.c_str()) || ::rename(tempName.c_str(), target.c_str()) != 0)) failed();
     if (!ok) {
         ::unlink(tempName.c_str());
         if (error != 0) noteWriteFailure(target.string(), error);

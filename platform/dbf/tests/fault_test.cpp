@@ -10,6 +10,7 @@
 
 #include "platform/dbf/tests/test_util.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 #include "testsupport/forklimit.h"
 
 namespace tamo::dbf::testing {
@@ -285,18 +286,48 @@ TEST(FaultSpec, TheEnvironmentTextArmsTheNthCall) {
         EXPECT_EQ(fs::armFault(c.spec), c.armed);
     }
     ASSERT_TRUE(fs::armFault("EIO:2+"));
-    EXPECT_FALSE(fs::injectedFault());
-    EXPECT_TRUE(fs::injectedFault());
+    EXPECT_FALSE(fs::injectedFault(-1));
+    EXPECT_TRUE(fs::injectedFault(-1));
     EXPECT_EQ(errno, EIO);
-    EXPECT_TRUE(fs::injectedFault());
+    EXPECT_TRUE(fs::injectedFault(-1));
     ASSERT_TRUE(fs::armFault("ENOSPC:2"));
-    EXPECT_FALSE(fs::injectedFault());
-    EXPECT_TRUE(fs::injectedFault());
-    EXPECT_FALSE(fs::injectedFault());
+    EXPECT_FALSE(fs::injectedFault(-1));
+    EXPECT_TRUE(fs::injectedFault(-1));
+    EXPECT_FALSE(fs::injectedFault(-1));
     EXPECT_EQ(fs::faultCalls(), 3);
     EXPECT_EQ(fs::faultsInjected(), 1);
     fs::clearFault();
-    EXPECT_FALSE(fs::injectedFault());
+    EXPECT_FALSE(fs::injectedFault(-1));
+}
+
+// The program's failure tied to a trigger file: while the file exists at
+// the start of a request, the writes of files in its folder fail (a full
+// disk under the project), those elsewhere go through (the exchange folder).
+TEST(FaultSpec, ATriggerFileFailsTheWritesOfItsFolderWhileItExists) {
+    TempDir full, room;
+    makeFaultRows(full, 2);
+    makeFaultRows(room, 2);
+    const std::string trigger = full / ".full";
+    EXPECT_FALSE(fs::armFault("ENOSPC:1+@relative/.full"));
+    ASSERT_TRUE(fs::armFault("ENOSPC:1+@" + trigger));
+    const auto save = [](const std::string& table) {
+        Table t;
+        return t.open(table, Share::Shared) && t.goTo(1) && t.rlock() && t.putMemo(2, std::string(900, 'z')) &&
+               t.commit();
+    };
+    requestBoundary();
+    EXPECT_TRUE(save(full / "ROWS.DBF")) << "no trigger yet";
+    testsupport::writeAll(trigger, "");
+    requestBoundary();
+    EXPECT_FALSE(save(full / "ROWS.DBF"));
+    EXPECT_TRUE(save(room / "ROWS.DBF"));
+    EXPECT_TRUE(fs::writeFileAtomic(room / "OTHER.INI", "x"));
+    EXPECT_FALSE(fs::writeFileAtomic(full / "OTHER.INI", "x"));
+    stdfs::remove(trigger);
+    requestBoundary();
+    EXPECT_TRUE(save(full / "ROWS.DBF")) << "room again";
+    fs::clearFault();
+    fs::failCalls(0, 1, 0);
 }
 
 }  // namespace
