@@ -1180,6 +1180,15 @@ struct Table::Impl {
         return true;
     }
 
+    void forgetStructure() {
+        defs.clear();
+        fields.clear();
+        hdrLen = recLen = 0;
+        count = headerCount = 0;
+        recno = 0;
+        eof = bof = true;
+    }
+
     void closeAll() {
         if (fd < 0) return;
         // A file cut or copied over under the handle gets nothing more.
@@ -1448,6 +1457,8 @@ struct Table::Impl::Opening {
 
 bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage> page, bool readOnly) {
     close();
+    // An open that fails shows no structure of the table the handle held before.
+    implOf(d).forgetStructure();
     Impl::Opening o(implOf(d), findFile(pathIn), readOnly);
     if (!o.checkAccess(share) || !o.openLocked() || !o.readHeader() || !o.readFields() || !o.settleCount())
         return false;

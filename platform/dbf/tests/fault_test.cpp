@@ -300,6 +300,23 @@ TEST(FaultSpec, TheEnvironmentTextArmsTheNthCall) {
     EXPECT_FALSE(fs::injectedFault(-1));
 }
 
+// A table whose header turns out damaged leaves none of the fields of the
+// table the handle had open before.
+TEST(FailedOpen, ADamagedHeaderLeavesNoFieldsOfTheTableBefore) {
+    TempDir dir;
+    makeFaultRows(dir, 2);
+    testsupport::writeAll(dir / "BAD.DBF",
+                          std::string("\x03\x7f\x01\x01\x02\0\0\0\x05\0\x01\0", 12) + std::string(40, '\0'));
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF"));
+    ASSERT_EQ(t.fieldCount(), 2);
+    EXPECT_FALSE(t.open(dir / "BAD.DBF"));
+    EXPECT_EQ(t.status(), Status::Damaged) << t.lastError();
+    EXPECT_EQ(t.fieldCount(), 0);
+    EXPECT_EQ(t.fieldPos("KEY"), 0);
+    EXPECT_EQ(t.recordLength(), 0);
+}
+
 // The program's failure tied to a trigger file: while the file exists at
 // the start of a request, the writes of files in its folder fail (a full
 // disk under the project), those elsewhere go through (the exchange folder).
