@@ -34,8 +34,8 @@ TEST_P(ProgramFullDisk, ALongTextSavedOnAFullDiskNamesTheFileAndChangesNothing) 
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     const std::string longText(400, 'L');
-    p.setScript(std::string(kChooseDemo) +
-                "box 1 " + p.uiText("Fehler") + "\n"
+    p.setScript(std::string(kChooseDemo) + "box 1 " + p.uiText("Fehler") +
+                "\n"
                 "dialog OXPROPDIALOG\n"
                 "  set SLETEXT Flur\n"
                 "  press PBOK\n"
