@@ -173,6 +173,15 @@ struct UVMANDIALOG::PagePrep {
         return app::NOTSAVED(app::handleOf(dlg.window()), circuitRecordText(*db, oz));
     }
 
+    // A circuit another workstation holds (the user gave up waiting for it)
+    // stops the preparation: a board one circuit short is not prepared.
+    bool heldElsewhere(const std::string& s, const std::string& oz) {
+        // Selected, not shown: showing it would ask for its lock again.
+        dlg.GOTOREC(s, oz, false);
+        dlg.CLEARERRMSG();
+        return app::RECORDLOCKED(app::handleOf(dlg.window()), circuitRecordText(*db, oz));
+    }
+
     std::string structOf() const {
         return common::trimSpaces(dlg.uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
     }
@@ -252,11 +261,10 @@ struct UVMANDIALOG::PagePrep {
         slot = 1;
         x = minX;
         if (!pageFits()) return false;
-        if (db->LOCKREC(common::trimSpaces(oboz1))) {
-            const bool ok = db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->commit();
-            db->unlock();
-            if (!ok) return notSaved(oboz1);
-        }
+        if (!db->LOCKREC(common::trimSpaces(oboz1))) return heldElsewhere(s, oboz1);
+        const bool ok = db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->commit();
+        db->unlock();
+        if (!ok) return notSaved(oboz1);
         // The circuits that follow on the inserted page's structure go
         // to the page after it, also when the insertion opens its level.
         if (i + 1 < recs.size()) {
@@ -281,7 +289,7 @@ struct UVMANDIALOG::PagePrep {
         if (!pageFits()) return false;
         dlg.DYNAMICLINK();
         db->goTo(rec);
-        if (!db->LOCKREC(common::trimSpaces(oboz1))) return true;
+        if (!db->LOCKREC(common::trimSpaces(oboz1))) return heldElsewhere(s, oboz1);
         Spacing spacing;
         if (!writeCircuit(sym, poles, level, s, oboz1, spacing)) return false;
         if (!d.empty() && !addDetailRecords()) return false;
@@ -405,6 +413,10 @@ struct UVMANDIALOG::PagePrep {
 };
 
 bool UVMANDIALOG::PBGEN() {
+    // A window whose tables did not open (its opening said why) prepares nothing.
+    if (_XSIRC == -1 || !uvdata_ || !uvdata_->_XODB() || !uvdata_->_XODB()->isOpen() || !system_ || !settings_ ||
+        !oxvdata_ || !obs_)
+        return false;
     if (!SAVEREC()) return false;
     ERRMSG("Bereite Verteilung zur Ausgabe vor ...");
     PagePrep prep(*this);

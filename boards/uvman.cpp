@@ -24,6 +24,7 @@
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "drawings/dwgxman.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -423,8 +424,14 @@ void UVMANDIALOG::SAVE2DB(int itemNo, bool storeHistory) {
 
 bool UVMANDIALOG::PBSAVE(int itemNo, bool storeHistory) {
     if (!CHECKINPUT()) return false;
+    fs::clearWriteFailure();
     SAVE2DB(itemNo, storeHistory);
     if (saveRefused_) {
+        // A write that failed (a full disk) is said with its file and reason.
+        if (fs::lastWriteFailure()) {
+            CLEARERRMSG();
+            return app::NOTSAVED(app::handleOf(window()), uvdata_->_XODB() ? uvdata_->_XODB()->path() : std::string());
+        }
         // The edit stays on screen; the user can save it once the record is free.
         ERRMSG("Abgang nicht gespeichert: Datensatz gesperrt.");
         return false;

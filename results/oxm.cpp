@@ -14,6 +14,7 @@
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::results {
 
@@ -141,13 +142,15 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
 }
 
 bool OXM::WRITEOXMFILE(const std::string& path) {
-    // A fresh file: no key of a longer earlier list survives.
-    common::DELETE_IF_EXIST(path);
-    app::OYINIFILE ini(path);
+    // A fresh file, whole or not at all: no key of a longer earlier list
+    // survives, and a write that fails (a full disk) leaves the old list.
+    const std::string file = app::OYINIFILE(path).CFILE();
     const auto& dwgs = _XODWGS.ADWGS();
-    ini.SETSTRINGVALUE("Drawings", "HowMany", std::to_string(dwgs.size()));
+    std::string text = "[Drawings]\r\nHowMany=" + std::to_string(dwgs.size()) + "\r\n";
     for (std::size_t i = 0; i < dwgs.size(); ++i)
-        ini.SETSTRINGVALUE("Drawings", "File" + std::to_string(i + 1), dwgs[i]->_XCMATFILE);
+        text += "File" + std::to_string(i + 1) + "=" + dwgs[i]->_XCMATFILE + "\r\n";
+    if (!fs::writeFileAtomic(file, profile::textToDisk(text), false)) return false;
+    profile::clearCache();
     return true;
 }
 

@@ -109,7 +109,9 @@ public:
     // project; FALSE when a drawing list could not be opened (the entries
     // added until then stay).
     bool FILES2DWGS(std::vector<std::string>& files);
-    bool WRITEOXMFILE(const std::string& path);
+    // The drawing list into `path`, put in place whole; FALSE (the old file
+    // as it was) when it cannot be written.
+    [[nodiscard]] bool WRITEOXMFILE(const std::string& path);
     bool LOADOXMFILE(const std::string& path);
 
     // Incompleteness list views: columns, then rows (first row current).

@@ -262,7 +262,7 @@ void OXMDIALOG::PBSAVE() {
     opt.overwritePrompt = true;
     const std::string path = gui::saveFileDialog(window(), opt);
     if (path.empty()) return;
-    engine_->WRITEOXMFILE(path);
+    if (!engine_->WRITEOXMFILE(path)) app::NOTSAVED(app::handleOf(window()), path);
 }
 
 void OXMDIALOG::PBLOAD() {
@@ -280,7 +280,10 @@ void OXMDIALOG::PBLOAD() {
 void OXMDIALOG::PBCLOSE() { ENDDIALOG(0); }
 
 void OXMDIALOG::CLEANUP() {
-    if (engine_ && reports_ && reports_->_XSIRC != -1) engine_->WRITEOXMFILE(oxmProjectFile("DEFAULT.OXM"));
+    if (engine_ && reports_ && reports_->_XSIRC != -1) {
+        const std::string file = oxmProjectFile("DEFAULT.OXM");
+        if (!engine_->WRITEOXMFILE(file)) app::NOTSAVED(app::handleOf(window()), file);
+    }
 }
 
 // ---- locks and the base bill of quantities

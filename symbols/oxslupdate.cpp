@@ -138,9 +138,13 @@ void OXSLUPDATE::CHECKFILES() {
     }
 }
 
-void OXSLUPDATE::PROCESS(const std::string& setDirectory) {
+bool OXSLUPDATE::PROCESS(const std::string& setDirectory) {
     if (auto* dm = objects::docManager()) dm->CLOSESL();
-    for (const auto& set : _XASETS) IMPORTLIB(*set, setDirectory);
+    // A set that fails (said by its own box) ends the update: the sets after
+    // it wait for the next one.
+    for (const auto& set : _XASETS)
+        if (!IMPORTLIB(*set, setDirectory)) return false;
+    return true;
 }
 
 std::string OXSLUPDATE::checkSet(const OXSLUPDATELIB& set, const std::string& setDirectory) {

@@ -42,7 +42,8 @@ public:
     int IHOWMANY() const { return static_cast<int>(_XASETS.size()); }
     void SETFILE(const std::string& path);
     void CHECKFILES();
-    void PROCESS(const std::string& setDirectory = {});
+    // Imports every pending set in turn; FALSE at the first that fails.
+    [[nodiscard]] bool PROCESS(const std::string& setDirectory = {});
     bool IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory = {});
 
     // The message when the set's fields would lead outside the library or

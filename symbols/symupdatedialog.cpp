@@ -52,7 +52,8 @@ void SYMUPDATEDIALOG::PBOK() {
     }
     OXSLUPDATE update(window());
     update.SETFILE(file.CFULLNAME());
-    update.PROCESS(folder);
+    // A failed update keeps the dialog: its box said why, and OK may be tried again.
+    if (!update.PROCESS(folder)) return;
     ENDDIALOG(0);
 }
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +27,8 @@
 
 #include "app/storage/tableset.h"
 #include "app/values/appvalues.h"
+#include "platform/fs/fault.h"
+#include "platform/gui/testdriver.h"
 #include "testsupport/forklimit.h"
 
 namespace tamo::testsupport {
@@ -107,6 +111,16 @@ inline void blankDbfField(std::string& bytes, const std::string& field) {
     }
 }
 
+// What a child whose change failed can tell of it: the last write that
+// failed (file and the system's reason) and the boxes it showed.
+inline std::string childFailure() {
+    std::string why;
+    if (const auto failure = tamo::fs::lastWriteFailure())
+        why += "write failed: " + failure->file + ": " + std::strerror(failure->error) + "\n";
+    for (const auto& box : tamo::gui::test::shownBoxes()) why += "box: " + box.text + "\n";
+    return why.empty() ? "(no failed write, no box)\n" : why;
+}
+
 struct KillCounts {
     int whollyOld = 0, whollyNew = 0;
 };
@@ -135,14 +149,27 @@ inline KillCounts killLoop(const std::filesystem::path& work,
         prepare(dir);
         return dir;
     };
-    const auto spawn = [&](const stdfs::path& dir) {
+    // `reason`: a pipe's write end, where the child says why the change failed.
+    const auto spawn = [&](const stdfs::path& dir, int reason = -1) {
         const pid_t pid = tamo::testsupport::forkWithTimeLimit();
         if (pid == 0) {
             tamo::app::setCurrentProjectDirectory(dir.string());
             bool ok = false;
+            std::string why;
             try {
                 ok = change(dir);
+            } catch (const std::exception& e) {
+                why = std::string("exception: ") + e.what() + "\n";
             } catch (...) {
+                why = "an exception\n";
+            }
+            if (!ok && reason >= 0) {
+                why += childFailure();
+                for (std::size_t done = 0; done < why.size();) {
+                    const ssize_t w = ::write(reason, why.data() + done, why.size() - done);
+                    if (w <= 0) break;
+                    done += static_cast<std::size_t>(w);
+                }
             }
             ::_exit(ok ? 0 : 1);
         }
@@ -163,13 +190,22 @@ inline KillCounts killLoop(const std::filesystem::path& work,
     };
     const auto oldState = snapshot(before);
     const stdfs::path after = fresh("after");
+    int reason[2] = {-1, -1};
+    if (::pipe(reason) != 0) reason[0] = reason[1] = -1;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t whole = spawn(after);
+    const pid_t whole = spawn(after, reason[1]);
+    if (reason[1] >= 0) ::close(reason[1]);
     int status = 0;
     ::waitpid(whole, &status, 0);
     const auto took = std::chrono::steady_clock::now() - start;
+    std::string said;
+    if (reason[0] >= 0) {
+        char buf[4096];
+        for (ssize_t n; (n = ::read(reason[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+        ::close(reason[0]);
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the change did not succeed when left alone: " << childEnd(status);
+        << "the change did not succeed when left alone: " << childEnd(status) << (said.empty() ? "" : "\n") << said;
     const auto newState = snapshot(after);
     EXPECT_NE(snapshotDiff(oldState, newState), "") << "the change changed nothing";
     EXPECT_EQ(leftoverFiles(after, kept), "");

@@ -20,6 +20,7 @@
 
 #include "app/storage/rebuildrecovery.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 
 namespace tamo::app {
 
@@ -90,11 +91,15 @@ bool copySynced(const std::string& from, const std::string& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     // The copy is a file of our own: a link in its place is never followed.
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int out = fs::injectedFault(to)
+                        ? -1
+                        : ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (out < 0) {
+        fs::noteWriteFailure(to, errno);
         ::close(in);
         return false;
     }
+    int error = 0;
     bool ok = true;
     char buf[65536];
     for (;;) {
@@ -106,9 +111,10 @@ bool copySynced(const std::string& from, const std::string& to) {
             break;
         }
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+            const ssize_t w = fs::injectedFault(to) ? -1 : ::write(out, buf + done, static_cast<std::size_t>(n - done));
             if (w < 0) {
                 if (errno == EINTR) continue;
+                error = errno;
                 ok = false;
                 break;
             }
@@ -116,10 +122,19 @@ bool copySynced(const std::string& from, const std::string& to) {
         }
         if (!ok) break;
     }
-    if (ok && ::fsync(out) != 0) ok = false;
+    if (ok && (fs::injectedFault(to) || ::fsync(out) != 0)) {
+        error = errno;
+        ok = false;
+    }
     ::close(in);
-    if (::close(out) != 0) ok = false;
-    if (!ok) ::unlink(to.c_str());
+    if (::close(out) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(to.c_str());
+        if (error != 0) fs::noteWriteFailure(to, error);
+    }
     return ok;
 }
 
@@ -475,7 +490,12 @@ bool rollBack(const std::string& folder, const Listing& l, const std::map<std::s
 // handles still told to it are no longer the change's.
 struct TableSetJournal {
     int fd = -1;
+    std::string path;
     std::mutex lock;
+    bool noted(int error) const {
+        fs::noteWriteFailure(path, error);
+        return false;
+    }
     ~TableSetJournal() { close(); }
     void close() {
         std::lock_guard<std::mutex> g(lock);
@@ -488,12 +508,13 @@ struct TableSetJournal {
         if (fd < 0) return true;
         const std::string entry = journalEntryText(table, recno, before, after);
         for (std::size_t done = 0; done < entry.size();) {
-            const ssize_t w = ::write(fd, entry.data() + done, entry.size() - done);
+            const ssize_t w = fs::injectedFault(path) ? -1 : ::write(fd, entry.data() + done, entry.size() - done);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
+            if (w <= 0) return noted(w < 0 ? errno : ENOSPC);
             done += static_cast<std::size_t>(w);
         }
-        return ::fdatasync(fd) == 0;
+        if (fs::injectedFault(path) || ::fdatasync(fd) != 0) return noted(errno);
+        return true;
     }
 };
 
@@ -676,18 +697,23 @@ bool keepFiles(const std::string& folder, Listing& l, const std::vector<std::str
 bool armMarker(const std::string& folder, const Listing& l, fs::FileInUse& hold, bool replace) {
     const std::string temp = inFolder(folder, kMarkerTemp);
     const std::string text = markerText(l);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = fs::injectedFault(temp)
+                       ? -1
+                       : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     bool ok = fd >= 0;
     if (ok) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+        ok = !fs::injectedFault(temp) && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+             !fs::injectedFault(temp) && ::fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;
     }
+    if (!ok) fs::noteWriteFailure(temp, errno);
     fs::FileInUse newHold;
     if (ok) {
         newHold = fs::FileInUse(temp, true);
         const std::string marker = tableSetMarker(folder);
-        ok = newHold.held() &&
+        ok = newHold.held() && !fs::injectedFault(marker) &&
              (replace ? ::rename(temp.c_str(), marker.c_str()) == 0 : fs::renameNoReplace(temp, marker));
+        if (!ok) fs::noteWriteFailure(marker, errno);
     }
     if (!ok) {
         newHold.release();
@@ -741,8 +767,13 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
     if (!tables.empty()) {
         const std::string path = inFolder(folder, kJournal);
         journal = std::make_shared<TableSetJournal>();
-        journal->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (journal->fd < 0 || ::fsync(journal->fd) != 0) {
+        journal->path = path;
+        journal->fd = fs::injectedFault(path)
+                          ? -1
+                          : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                                   0666);
+        if (journal->fd < 0 || fs::injectedFault(path) || ::fsync(journal->fd) != 0) {
+            fs::noteWriteFailure(path, errno);
             journal->close();
             removeFile(path);
             dropCopies();
@@ -822,17 +853,29 @@ bool TableSetChange::commit() {
     std::set<std::string> named(kept_.begin(), kept_.end());
     named.insert(inPlace_.begin(), inPlace_.end());
     named.insert(missing_.begin(), missing_.end());
+    // A file whose data the disk could not keep (an I/O error on the sync)
+    // is no change done: the unit goes back.
+    bool synced = true;
     for (const std::string& n : folderNames(folder_)) {
         if (ownName(n) || (!named.count(n) && !matchesPrefix(n, prefixes_))) continue;
-        const int fd = ::open(inFolder(folder_, n).c_str(), O_RDONLY | O_CLOEXEC);
+        const std::string file = inFolder(folder_, n);
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
-            (void)::fsync(fd);
+            if (synced && (fs::injectedFault(file) || ::fsync(fd) != 0)) {
+                fs::noteWriteFailure(file, errno);
+                synced = false;
+            }
             ::close(fd);
         }
     }
+    if (!synced) {
+        rollback();
+        return false;
+    }
     syncFolder(folder_);
     const std::string marker = tableSetMarker(folder_);
-    if (::unlink(marker.c_str()) != 0) {
+    if (fs::injectedFault(marker) || ::unlink(marker.c_str()) != 0) {
+        fs::noteWriteFailure(marker, errno);
         rollback();
         return false;
     }

@@ -101,6 +101,8 @@ std::string causeText(dbf::Cause cause, const std::string& detail) {
         return user().translateIn("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
     case Cause::NotInCodePage: return user().translateIn("Die Tabelle kann ein Zeichen dieses Textes nicht speichern.");
     case Cause::TooLong: return user().translateIn("Der Text ist länger als sein Feld in der Tabelle.");
+    case Cause::DiskFull: return user().translateIn("Der Datenträger ist voll.", "MBOX");
+    case Cause::IoFailure: return user().translateIn("Ein-/Ausgabefehler.", "MBOX");
     case Cause::Other: break;
     }
     return detail;

@@ -1,5 +1,7 @@
 #include "app/ui/mbox.h"
 
+#include <cerrno>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -10,6 +12,8 @@
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "platform/automation/window.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::app {
 
@@ -81,8 +85,26 @@ bool failureBox(WindowHandle owner, const char* text, const std::string& what) {
 }
 }  // namespace
 
+std::string writeFailureReason(int error) {
+    if (fs::diskFullError(error)) return _T("Der Datenträger ist voll.", "MBOX");
+    if (error == EIO) return _T("Ein-/Ausgabefehler.", "MBOX");
+    return {};
+}
+
+std::string notSavedDetail(const std::string& what) {
+    const auto failure = fs::takeWriteFailure();
+    if (!failure) return what;
+    const std::string reason = writeFailureReason(failure->error);
+    // The file that failed is named where it is not the one the caller
+    // names (the memo or an index of a table, a copy of the unit).
+    std::string text = what;
+    if (!failure->file.empty() && !fs::equalPaths(failure->file, what)) text += "\r\n" + failure->file;
+    if (!reason.empty()) text += ": " + reason;
+    return text;
+}
+
 bool NOTSAVED(WindowHandle owner, const std::string& what) {
-    return failureBox(owner, "Die Daten konnten nicht gespeichert werden:", what);
+    return failureBox(owner, "Die Daten konnten nicht gespeichert werden:", notSavedDetail(what));
 }
 
 bool SAVEDEFAULTS(WindowHandle owner, OYDEFAULTS& defaults) {

@@ -42,9 +42,17 @@ void installPlatformTextTranslation();
 bool NOTIMPLEMENTED(WindowHandle window = 0);
 
 // A save or write that failed: an error box naming the file or record
-// ("Die Daten konnten nicht gespeichert werden:" and `what` on the next line).
+// ("Die Daten konnten nicht gespeichert werden:" and `what` on the next line),
+// then the file whose write failed where it is another (the memo or an index
+// of the table named) and why, where the system said (a full disk, an I/O
+// error): the failure the file layer noted last (fs::takeWriteFailure).
 // FALSE, to hand on as the step's answer.
 bool NOTSAVED(WindowHandle owner, const std::string& what);
+// The text NOTSAVED shows below its first line; takes the noted failure.
+std::string notSavedDetail(const std::string& what);
+// Why a write failed in the interface language (a full disk, an I/O error);
+// empty for other errors.
+std::string writeFailureReason(int error);
 // Keeps the open project's defaults. True when they were written, or when
 // they cannot be because the project is read-only and the user was told so
 // (with "changes are not saved"): nothing more to say. False after the box

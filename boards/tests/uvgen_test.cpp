@@ -2,6 +2,12 @@
 // entries of the pages, page insertion and the labelling dialog.
 #include "boards/tests/board_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/oysetup.h"
@@ -13,11 +19,13 @@
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/forklimit.h"
 
 using namespace tamo;
 using namespace tamo::boards;
@@ -179,6 +187,125 @@ TEST_F(UvGen, ACouplingWithoutBusbarLinkStopsThePreparation) {
     EXPECT_FALSE(dlg().PBGEN());
     EXPECT_EQ(errorLine(), "Fehler: Fehlender Querverweis.");
     EXPECT_EQ(lv().selectedItems(), std::vector<int>{2});
+}
+
+// Another workstation (a process of its own) holds one circuit, and the
+// user gives up waiting for it: the preparation stops there, names the
+// circuit and never says the board is prepared; the next circuit does not
+// take the held one's slot. A held inserted page stops it the same way.
+TEST_F(UvGen, ACircuitAnotherWorkstationHoldsStopsThePreparation) {
+    for (const bool inserted : {false, true}) {
+        SCOPED_TRACE(inserted ? "inserted page" : "circuit");
+        gui::test::reset();
+        dlg_.reset();
+        addCircuits({{"001", 1, 1, "\\Abgang\\LS1"},
+                     inserted ? Circuit{"001", 2, 0, "EINF_Schema", "", 0, 0, "", "", true}
+                              : Circuit{"001", 2, 2, "\\Abgang\\LS1"},
+                     {"001", 3, 3, "\\Abgang\\LS1"}});
+        // The window is open before the other workstation takes the circuit.
+        dlg();
+        int ready[2], go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t child = tamo::testsupport::forkWithTimeLimit();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dbf::Table other;
+            const char c = other.open(proj + "/UVDATA1P.DBF", dbf::Share::Shared) && other.rlock(2) ? 'y' : 'n';
+            (void)!::write(ready[1], &c, 1);
+            char x;
+            (void)!::read(go[0], &x, 1);
+            _exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ASSERT_EQ(c, 'y');
+        gui::test::queueAnswer(gui::IDNO);  // no retry
+        gui::test::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(dlg().PBGEN());
+        (void)!::write(go[1], "x", 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+        EXPECT_NE(errorLine(), "Verteilung zur Ausgabe vorbereitet.");
+        const auto& boxes = gui::test::shownBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_NE(boxes[0].text.find("gesperrt"), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[1].text.find("Der Datensatz ist gesperrt:"), std::string::npos) << boxes[1].text;
+        EXPECT_NE(boxes[1].text.find("001    0002"), std::string::npos) << boxes[1].text;
+        const auto slots = records("OBOZ2");
+        ASSERT_EQ(slots.size(), 3u);
+        EXPECT_EQ(slots[1], "");
+        EXPECT_EQ(slots[2], "") << "the next circuit took the held one's slot";
+        EXPECT_EQ(lv().selectedItems(), std::vector<int>{2});
+        // Released, the same preparation runs through.
+        ASSERT_TRUE(dlg().PBGEN()) << errorLine();
+        EXPECT_EQ(errorLine(), "Verteilung zur Ausgabe vorbereitet.");
+        dlg_.reset();
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.zap());
+    }
+}
+
+// Every call of the preparation's writes fails in turn, as on a full disk:
+// a failed run never says the board is prepared and its box names the file
+// and the reason; the run with no failure left prepares the board.
+TEST_F(UvGen, EveryWriteOfThePreparationFailsInTurn) {
+    addCircuits({{"001", 1, 1, "\\Abgang\\LS1"}, {"001", 2, 2, "\\Abgang\\LS1"}, {"001", 3, 3, "\\Abgang\\LS1"}});
+    ASSERT_TRUE(dlg().PBGEN()) << errorLine();
+    const auto prepared = records("OBOZ2,X,PHASE,ATTVALS");
+    long failed = 0, successes = 0, withoutReason = 0, retried = 0;
+    for (long n = 1;; ++n) {
+        gui::test::reset();
+        gui::test::queueAnswer(gui::IDOK);
+        fs::clearWriteFailure();
+        fs::failCalls(ENOSPC, n);
+        const bool done = dlg().PBGEN();
+        const long injected = fs::faultsInjected();
+        fs::clearFault();
+        if (injected == 0) {
+            EXPECT_TRUE(done) << errorLine();
+            EXPECT_EQ(errorLine(), "Verteilung zur Ausgabe vorbereitet.");
+            EXPECT_EQ(records("OBOZ2,X,PHASE,ATTVALS"), prepared);
+            break;
+        }
+        ++failed;
+        // A write tried again another way may still end in a whole layout.
+        if (done) {
+            ++retried;
+            if (records("OBOZ2,X,PHASE,ATTVALS") != prepared) {
+                ++successes;
+                ADD_FAILURE() << "call " << n << ": prepared, not all written";
+            }
+            continue;
+        }
+        EXPECT_NE(errorLine(), "Verteilung zur Ausgabe vorbereitet.");
+        const auto& boxes = gui::test::shownBoxes();
+        if (boxes.size() != 1 || boxes[0].text.find("Der Datenträger ist voll.") == std::string::npos ||
+            boxes[0].text.find(proj) == std::string::npos) {
+            ++withoutReason;
+            ADD_FAILURE() << "call " << n << ": " << (boxes.empty() ? std::string("no box") : boxes[0].text) << " / "
+                          << errorLine();
+        }
+        ASSERT_LT(n, 500);
+    }
+    std::printf(
+        "board preparation: %ld calls failed in turn (%ld tried again and written whole), %ld successes "
+        "reported falsely, %ld boxes without file or reason\n",
+        failed, retried, successes, withoutReason);
+}
+
+// A window whose tables did not open prepares nothing and does not fail.
+TEST_F(UvGen, AWindowWithoutItsTablesCannotPrepare) {
+    addCircuits({{"001", 1, 1, "\\Abgang\\LS1"}});
+    stdfs::remove(proj + "/UVDATA1P.DBF");
+    stdfs::create_directory(proj + "/UVDATA1P.DBF");
+    gui::test::queueAnswer(gui::IDNO);
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(dlg().PBGEN());
+    EXPECT_NE(errorLine(), "Verteilung zur Ausgabe vorbereitet.");
 }
 
 TEST_F(UvGen, ABoardWithoutCircuitsSaysSo) {

@@ -98,6 +98,8 @@ enum class Cause {
     LinkRefused,       // opened for writing through a symbolic link that writers do not follow
     NotInCodePage,     // a text with a character the table's code page lacks
     TooLong,           // a text longer than its field
+    DiskFull,          // a write found no room (a full disk, a quota)
+    IoFailure,         // the device reported an error on a write
 };
 
 // True when the file starts with a usable index header; else `why` says why not.
@@ -117,7 +119,8 @@ using RecordWriteHook =
 
 // Makes the next `count` writes of table, index and memo data in this
 // process fail with `error`, as a full disk or a quota would (for tests of
-// what a failed write says).
+// what a failed write says). platform/fs/fault.h fails any call that
+// changes a file, the Nth of them.
 void failNextWrites(int error, int count = 1);
 
 // A request of the program's peer begins: requestNumber() counts them.
@@ -156,6 +159,9 @@ public:
     Status status() const;
     Cause cause() const;
     const std::string& lastError() const;
+    // The file whose write failed last (the table, its memo file or an
+    // index; status IoError), empty before any.
+    const std::string& failedFile() const;
     // Whole records found after the header's record count on open (a writer
     // stopped between a record and the count). A writable open takes them
     // into the count; a read-only open leaves them out.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,8 +13,10 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 
 namespace tamo::dbf::detail {
 
@@ -126,14 +129,74 @@ bool preadAll(int fd, void* buf, std::size_t n, off_t off) {
 namespace {
 std::atomic<int> gFailingWrites{0};
 std::atomic<int> gFailingError{0};
+thread_local int gWriteError = 0;
+
+bool failed() {
+    gWriteError = errno;
+    return false;
+}
 }  // namespace
 
+int lastWriteError() { return gWriteError; }
+
+std::string asideName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
 bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
+    if (tamo::fs::injectedFault(fd)) return failed();
     if (gFailingWrites.load(std::memory_order_relaxed) > 0 && gFailingWrites.fetch_sub(1) > 0) {
         errno = gFailingError.load();
-        return false;
+        return failed();
     }
-    return transferAll(::pwrite, fd, static_cast<const char*>(buf), n, off);
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        const ssize_t r = ::pwrite(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return failed();
+        // A write that takes nothing without an error: the device is full.
+        if (r == 0) {
+            errno = ENOSPC;
+            return failed();
+        }
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        off += r;
+    }
+    return true;
+}
+
+bool truncateFile(int fd, off_t length) {
+    if (tamo::fs::injectedFault(fd) || ::ftruncate(fd, length) != 0) return failed();
+    return true;
+}
+
+bool syncFile(int fd) {
+    if (tamo::fs::injectedFault(fd) || ::fsync(fd) != 0) return failed();
+    return true;
+}
+
+bool renameFile(const char* from, const char* to) {
+    if (tamo::fs::injectedFault(to) || ::rename(from, to) != 0) return failed();
+    return true;
+}
+
+int createFile(const char* path, int flags, mode_t mode) {
+    if (tamo::fs::injectedFault(path)) return failed(), -1;
+    const int fd = ::open(path, flags, mode);
+    if (fd < 0) failed();
+    return fd;
+}
+
+ssize_t pwriteVector(int fd, const struct iovec* iov, int count, off_t off) {
+    if (tamo::fs::injectedFault(fd)) return failed(), -1;
+    const ssize_t n = ::pwritev(fd, iov, count, off);
+    if (n < 0) failed();
+    return n;
 }
 
 bool setLock(int fd, short type, off_t start, off_t len, bool wait) {
@@ -250,7 +313,12 @@ namespace {
 std::atomic<unsigned> gRequests{0};
 }  // namespace
 
-void requestBoundary() { gRequests.fetch_add(1, std::memory_order_relaxed); }
+void requestBoundary() {
+    gRequests.fetch_add(1, std::memory_order_relaxed);
+    // A failure noted and not reported within its request belongs to no later box.
+    fs::clearWriteFailure();
+    fs::faultRequestBoundary();
+}
 unsigned requestNumber() { return gRequests.load(std::memory_order_relaxed); }
 
 void failNextWrites(int error, int count) {

@@ -4,11 +4,13 @@
 // locks (open file description locks, so threads count as holders), and
 // header pages mapped into memory.
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tamo::dbf {
 // The requests of the program's peer so far (dbf.h).
@@ -124,6 +126,22 @@ private:
 // False on an error or a short file; retries interrupted calls.
 bool preadAll(int fd, void* buf, std::size_t n, off_t off);
 bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off);
+// The other calls that change a file, each through the injected failures
+// (platform/fs/fault.h) as pwriteAll is. On failure errno tells why.
+bool truncateFile(int fd, off_t length);
+bool syncFile(int fd);
+bool renameFile(const char* from, const char* to);
+// open(2) with O_CREAT among the flags.
+int createFile(const char* path, int flags, mode_t mode);
+// pwritev(2): the bytes written, -1 on failure.
+ssize_t pwriteVector(int fd, const struct iovec* iov, int count, off_t off);
+// A name beside `path` for a file written aside and then renamed over it:
+// ".NAME.tmp<pid>-<n>", the name fs::writeFileAtomic uses, so that the
+// start-up sweep removes one a killed process left.
+std::string asideName(const std::string& path);
+// The errno of this thread's last failed write, sync, truncation, rename or
+// creation (0: none yet).
+int lastWriteError();
 
 // type: F_RDLCK, F_WRLCK or F_UNLCK. wait blocks until the range is free;
 // on failure errno tells why.

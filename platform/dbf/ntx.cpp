@@ -85,6 +85,11 @@ bool Ntx::fail(const std::string& msg) {
     return false;
 }
 
+bool Ntx::failWrite(const std::string& msg) {
+    if (error_.empty()) writeError_ = lastWriteError();
+    return fail(msg);
+}
+
 bool Ntx::damage(const std::string& msg) {
     if (error_.empty()) corrupt_ = true;
     return fail(msg);
@@ -252,7 +257,7 @@ bool Ntx::writeHeader() {
     // Without the mark on disk only the counter, root and free list differ.
     const std::size_t len = busy_ ? kPage : 12;
     header_[kBusyMark] = 0;
-    if (!map_.write(fd_, header_, len, 0)) return fail("cannot write index header");
+    if (!map_.write(fd_, header_, len, 0)) return failWrite("cannot write index header");
     std::memcpy(diskHead_, header_, sizeof diskHead_);
     noteWritten();
     headerDirty_ = false;
@@ -268,7 +273,7 @@ bool Ntx::markBusy() {
     changed_ = true;
     if (busy_ || busyLater_) return true;
     const unsigned char one = 1;
-    if (!map_.write(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
+    if (!map_.write(fd_, &one, 1, kBusyMark)) return failWrite("cannot write index header");
     header_[kBusyMark] = 1;
     busy_ = true;
     noteWritten();
@@ -461,6 +466,8 @@ void Ntx::close() {
     walked_ = 0;
     walking_ = false;
     corrupt_ = false;
+    writeError_ = 0;
+    pagesLost_ = false;
     depth_ = 0;
     cursorValid_ = false;
     version_ = 0;
@@ -472,7 +479,7 @@ bool Ntx::markStale() {
     if (fd_ < 0 || readOnly_) return fail("cannot mark a closed or read-only index");
     if (!flush()) return false;
     const unsigned char one = 1;
-    if (!map_.write(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
+    if (!map_.write(fd_, &one, 1, kBusyMark)) return failWrite("cannot write index header");
     noteWritten();
     header_[kBusyMark] = 1;
     return true;
@@ -508,7 +515,8 @@ bool Ntx::flush() {
         if (j - i > 1) {
             iovec iov[kRun];
             for (std::size_t k = i; k < j; ++k) iov[k - i] = {dirty_[k]->b, kPage};
-            run = ::pwritev(fd_, iov, static_cast<int>(j - i), dirty_[i]->off) == static_cast<ssize_t>((j - i) * kPage);
+            run = pwriteVector(fd_, iov, static_cast<int>(j - i), dirty_[i]->off) ==
+                  static_cast<ssize_t>((j - i) * kPage);
         }
         // One page, or a run cut short: page by page.
         for (std::size_t k = i; k < j; ++k) {
@@ -524,13 +532,18 @@ bool Ntx::flush() {
     }
     const bool wrotePages = !dirty_.empty();
     dirty_.clear();
+    // A page that did not reach the file leaves the index marked unfinished
+    // for good (until it is built anew): the header that clears the mark
+    // would make a wrong index trusted.
+    if (!ok) pagesLost_ = true;
+    if (pagesLost_) return failWrite("cannot write index pages");
     if (changed_ || headerDirty_) {
         if (!writeHeader()) ok = false;
         changed_ = false;
     } else if (wrotePages) {
         noteWritten();
     }
-    if (!ok) return fail("cannot write index pages");
+    if (!ok) return failWrite("cannot write index pages");
     return true;
 }
 
@@ -1158,6 +1171,8 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
                 const char* keys, const std::uint32_t* recnos, std::size_t count, const std::uint32_t* order) {
     close();
     error_.clear();
+    writeError_ = 0;
+    pagesLost_ = false;
     path_ = path;
     if (keyLen < 1 || keyLen > 250) return fail("key length out of range");
     keyLen_ = keyLen;
@@ -1172,14 +1187,35 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     const auto target = tamo::fs::writeTarget(path, &why);
     if (!target) return fail("cannot create index: " + why);
     path_ = target->string();
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ < 0) return fail(std::string("cannot create index: ") + std::strerror(errno));
+    // Held exclusively, the file is built aside and put in place whole: a
+    // build that fails (a full disk) leaves the old file, or none, never a
+    // file cut short. Shared, other handles keep the file open and its
+    // header mapped: it is rebuilt in place under its lock.
+    std::string aside;
+    struct stat before {};
+    const bool existed = ::stat(path_.c_str(), &before) == 0;
+    if (!shared) {
+        aside = asideName(path_);
+        fd_ = createFile(aside.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         existed ? before.st_mode & 07777 : 0666);
+    } else {
+        fd_ = createFile(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    }
+    if (fd_ < 0) return failWrite(std::string("cannot create index: ") + std::strerror(errno));
     if (shared && !lockIndex(F_WRLCK)) return false;
     // A rebuilt file counts on from the old one's update counter, so other
     // processes see that it changed even where the root page stays.
     std::uint16_t version = 1;
     unsigned char old[kPage];
-    if (preadAll(fd_, old, kPage, 0) && (old[0] == 0x06 || old[0] == 0x07 || unfinishedHeader(old)))
+    bool oldRead = false;
+    if (aside.empty()) {
+        oldRead = preadAll(fd_, old, kPage, 0);
+    } else if (existed) {
+        const int ofd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        oldRead = ofd >= 0 && preadAll(ofd, old, kPage, 0);
+        if (ofd >= 0) ::close(ofd);
+    }
+    if (oldRead && (old[0] == 0x06 || old[0] == 0x07 || unfinishedHeader(old)))
         version = static_cast<std::uint16_t>(rd16(old + 2) + 1);
     if (version == 0) version = 1;
 
@@ -1211,7 +1247,7 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     unsigned char cleared[kPage];
     std::memcpy(cleared, head, kPage);
     cleared[0] = cleared[1] = 0;
-    bool ok = pwriteAll(fd_, cleared, kPage, 0) && ::ftruncate(fd_, kPage) == 0;
+    bool ok = pwriteAll(fd_, cleared, kPage, 0) && (!aside.empty() || truncateFile(fd_, kPage));
 
     // Pages go to the file in runs as they are made: only a run and the
     // entries of the levels above the leaves are held, never the file.
@@ -1280,9 +1316,26 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     }
     writeRun();
     ok = ok && pwriteAll(fd_, head, kPage, 0);
+    if (!aside.empty()) {
+        ok = ok && renameFile(aside.c_str(), path_.c_str());
+        if (!ok) {
+            const int e = errno;
+            ::unlink(aside.c_str());
+            errno = e;
+        }
+    }
     dropCache();
     version_ = 0;
-    if (ok) ok = readHeader();
+    if (!ok) {
+        failWrite("cannot write index file");
+        if (shared) unlockIndex();
+        if (!aside.empty()) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        return false;
+    }
+    ok = readHeader();
     if (ok) mapHeader();
     if (shared) unlockIndex();
     if (!ok) return fail("cannot write index file");
@@ -1316,8 +1369,7 @@ bool Ntx::putBack(const std::string& path, std::string_view bytes) {
     // cut, as other processes may have it mapped.
     const unsigned char one = 1;
     bool ok = pwriteAll(fd, &one, 1, kBusyMark) && pwriteAll(fd, bytes.data() + kPage, bytes.size() - kPage, kPage) &&
-              ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && pwriteAll(fd, head, kPage, 0) &&
-              ::fsync(fd) == 0;
+              truncateFile(fd, static_cast<off_t>(bytes.size())) && pwriteAll(fd, head, kPage, 0) && syncFile(fd);
     setLock(fd, F_UNLCK, 0, 0, false);
     ok = ::close(fd) == 0 && ok;
     return ok;

@@ -117,9 +117,13 @@ public:
     std::size_t cachedPages() const { return slots_.size() - freeSlots_.size(); }
     // True when the last error came from the file's contents, not from the system.
     bool corrupt() const { return corrupt_; }
+    // The errno of the write, sync or truncation behind the last error (0:
+    // the error had another reason).
+    int writeError() const { return writeError_; }
     void clearError() {
         error_.clear();
         corrupt_ = false;
+        writeError_ = 0;
     }
 
 private:
@@ -150,6 +154,8 @@ private:
     bool readOnly_ = false;
     bool shared_ = false;
     std::string path_, expr_, error_;
+    int writeError_ = 0;
+    bool pagesLost_ = false;  // a page write failed: the busy mark stays
     int keyLen_ = 0, keyDec_ = 0, itemSize_ = 0, maxKeys_ = 0, half_ = 0;
     bool unique_ = false;
     bool corrupt_ = false;
@@ -232,6 +238,8 @@ private:
 
     bool fail(const std::string& msg);
     bool damage(const std::string& msg);
+    // A write, sync or truncation of the file failed (errno as it left it).
+    bool failWrite(const std::string& msg);
     static bool unfinishedHeader(const unsigned char* h);
     Page* cached(std::uint32_t off) const;
     Page* take(std::uint32_t off);

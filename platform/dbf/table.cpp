@@ -22,6 +22,7 @@
 #include "platform/dbf/expr.h"
 #include "platform/dbf/io.h"
 #include "platform/dbf/ntx.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::dbf {
@@ -43,15 +44,19 @@ constexpr off_t kOpenMark = 2100000000;
 constexpr int kMemoBlock = 512;
 constexpr std::uint32_t kMemoReserve = 64;  // blocks
 
+using detail::createFile;
 using detail::Fd;
 using detail::fileSystemType;
 using detail::HeaderMap;
 using detail::Ntx;
 using detail::preadAll;
 using detail::pwriteAll;
+using detail::pwriteVector;
 using detail::rd16;
 using detail::rd32;
+using detail::renameFile;
 using detail::setLock;
+using detail::truncateFile;
 using detail::wr16;
 using detail::wr32;
 
@@ -95,6 +100,13 @@ bool writePath(std::string& path, std::string& why) {
     if (!target) return false;
     path = target->string();
     return true;
+}
+
+// Why a write, sync or truncation failed, as far as the user can act on it.
+Cause writeCause(int err) {
+    if (tamo::fs::diskFullError(err)) return Cause::DiskFull;
+    if (err == EIO) return Cause::IoFailure;
+    return Cause::Other;
 }
 
 Cause openCause(int err) {
@@ -312,9 +324,26 @@ struct Table::Impl {
     }
 
     bool fail(Status s, std::string msg, Cause c = Cause::Other) {
+        if (s == Status::IoError) return failWrite(path, std::move(msg), c);
         st = s;
         why = c;
         err = std::move(msg);
+        return false;
+    }
+    // A write, sync or truncation of `file` (the table, its memo or an
+    // index) failed: the cause from its errno, and the failure noted for the
+    // box that reports it.
+    std::string failedFile;
+    bool failWrite(const std::string& file, std::string msg, Cause c = Cause::Other, int error = 0) {
+        if (error == 0) error = detail::lastWriteError();
+        if (c == Cause::Other) c = writeCause(error);
+        st = Status::IoError;
+        why = c;
+        err = std::move(msg);
+        failedFile = file;
+        tamo::fs::noteWriteFailure(file, error);
+        // Callers that read errno after a failed call find the write's.
+        if (error != 0) errno = error;
         return false;
     }
     void ok() {
@@ -476,7 +505,9 @@ struct Table::Impl {
     bool indexError(OpenIndex& ix) {
         std::string e = ix.ntx.error();
         const bool corrupt = ix.ntx.corrupt();
+        const int written = ix.ntx.writeError();
         ix.ntx.clearError();
+        if (written != 0) return failWrite(ix.ntx.path(), e, Cause::Other, written);
         fail(Status::IndexMismatch, e.empty() ? "index error: " + ix.ntx.path() : e,
              corrupt ? Cause::IndexDamaged : Cause::Other);
         if (corrupt) damagedIx = orderOf(ix);
@@ -494,9 +525,15 @@ struct Table::Impl {
 
     // Ends the index brackets of a commit that wrote nothing.
     bool abandon(std::size_t begun, Status s, std::string msg) {
+        const int error = detail::lastWriteError();
+        if (s == Status::IoError) failWrite(path, msg, Cause::Other, error);
         for (std::size_t i = 0; i < begun; ++i) {
             changes[i].ix->ntx.unmark();
             changes[i].ix->ntx.endWrite();
+        }
+        if (s == Status::IoError) {
+            if (error != 0) errno = error;
+            return false;
         }
         return fail(s, std::move(msg));
     }
@@ -815,7 +852,10 @@ struct Table::Impl {
     // to be zeros there, are written with the text: a write that leaves a
     // gap behind the end of the file costs the file system almost twice as
     // much. The file's bytes are the same either way.
-    bool writeMemoText(std::string_view bytes, std::uint32_t block, bool nextBlockOurs = true) {
+    // `mayCut`: the blocks from `block` on and the file's end are ours alone
+    // (held exclusively, or under the memo lock), so a write that fails is
+    // cut off again: a save on a full disk leaves the file as long as it was.
+    bool writeMemoText(std::string_view bytes, std::uint32_t block, bool nextBlockOurs = true, bool mayCut = false) {
         static const char zeros[kMemoBlock] = {};
         const off_t at = static_cast<off_t>(block) * kMemoBlock;
         const std::size_t marks = !nextBlockOurs && bytes.size() % kMemoBlock == kMemoBlock - 1 ? 1 : 2;
@@ -826,12 +866,20 @@ struct Table::Impl {
                         {const_cast<char*>(bytes.data()), bytes.size()},
                         {const_cast<char*>("\x1A\x1A"), marks}};
         const off_t from = at - static_cast<off_t>(gap);
-        bool good = ::pwritev(memoFd, iov, 3, from) == static_cast<ssize_t>(gap + bytes.size() + marks);
+        const off_t sizeBefore = !mayCut ? -1 : !shared && memoEnd >= 0 ? memoEnd : detail::fileSize(memoFd);
+        bool good = pwriteVector(memoFd, iov, 3, from) == static_cast<ssize_t>(gap + bytes.size() + marks);
         if (!good) {
             std::string data(gap, '\0');
             data.append(bytes);
             data.append("\x1A\x1A", marks);
             good = pwriteAll(memoFd, data.data(), data.size(), from);
+        }
+        if (!good && sizeBefore >= 0) {
+            // Cutting needs no room; what the failed write left goes.
+            const int e = errno;
+            const off_t keep = std::max(from, sizeBefore);
+            if (detail::fileSize(memoFd) > keep) (void)::ftruncate(memoFd, keep);
+            errno = e;
         }
         const off_t end = at + static_cast<off_t>(bytes.size() + marks);
         if (good)
@@ -915,13 +963,13 @@ struct Table::Impl {
         if (shared && memoReservedEnd != 0 && memoNext + need <= memoReservedEnd) {
             // Past the run's end the blocks are another writer's, written already perhaps.
             if (!writeMemoText(bytes, memoNext, memoNext + need < memoReservedEnd))
-                return fail(Status::IoError, "cannot write memo file: " + memoPath);
+                return failWrite(memoPath, "cannot write memo file: " + memoPath);
             block = memoNext;
             memoNext += need;
             noteMemo(block, digest);
             return true;
         }
-        if (!memoLock(true)) return fail(Status::IoError, "cannot lock memo file");
+        if (!memoLock(true)) return failWrite(memoPath, "cannot lock memo file", Cause::Other, errno);
         unsigned char h[4];
         bool good = true;
         if (shared || memoNext == 0) {
@@ -936,7 +984,7 @@ struct Table::Impl {
         std::uint32_t next = block + need;
         const std::uint32_t reservedEnd = next + kMemoReserve;
         // The text first, then the header: a crash loses at most these blocks.
-        good = good && writeMemoText(bytes, block);
+        good = good && writeMemoText(bytes, block, true, true);
         if (shared) {
             wr32(h, reservedEnd);
             good = good && pwriteAll(memoFd, h, 4, 0);
@@ -948,7 +996,7 @@ struct Table::Impl {
             if (shared) memoReservedEnd = reservedEnd;
         }
         memoLock(false);
-        if (!good) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+        if (!good) return failWrite(memoPath, "cannot write memo file: " + memoPath);
         noteMemo(block, digest);
         return true;
     }
@@ -978,7 +1026,7 @@ struct Table::Impl {
         const std::uint32_t value = exact ? memoNext : memoNext + kMemoReserve;
         unsigned char h[4];
         wr32(h, value);
-        if (!pwriteAll(memoFd, h, 4, 0)) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+        if (!pwriteAll(memoFd, h, 4, 0)) return failWrite(memoPath, "cannot write memo file: " + memoPath);
         memoOnDisk = value;
         memoHeaderDirty = false;
         return true;
@@ -1130,6 +1178,15 @@ struct Table::Impl {
             return indexError(ix);
         ix.type = ix.expr->type() == 'N' ? 'N' : 'C';
         return true;
+    }
+
+    void forgetStructure() {
+        defs.clear();
+        fields.clear();
+        hdrLen = recLen = 0;
+        count = headerCount = 0;
+        recno = 0;
+        eof = bof = true;
     }
 
     void closeAll() {
@@ -1400,6 +1457,8 @@ struct Table::Impl::Opening {
 
 bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage> page, bool readOnly) {
     close();
+    // An open that fails shows no structure of the table the handle held before.
+    implOf(d).forgetStructure();
     Impl::Opening o(implOf(d), findFile(pathIn), readOnly);
     if (!o.checkAccess(share) || !o.openLocked() || !o.readHeader() || !o.readFields() || !o.settleCount())
         return false;
@@ -1481,41 +1540,75 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     if (std::string why; !writePath(path, why))
         return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
     // O_NOFOLLOW: a link put in the table's place is refused, never followed.
-    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd.valid()) {
+    Fd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    const bool isNew = !fd.valid() && errno == ENOENT;
+    if (!fd.valid() && !isNew) {
         const int e = errno;
-        struct stat st {};
-        const bool isNew = ::stat(path.c_str(), &st) != 0;
-        const Cause c = isNew && (e == EACCES || e == EROFS) ? Cause::FolderReadOnly : openCause(e);
-        return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e), c);
+        return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e), openCause(e));
     }
+    struct stat own {};
+    if (fd.valid() && ::fstat(fd, &own) != 0) own = {};
     // In a folder where everyone may create files but only their owner may
     // remove them (sticky, as a shared exchange folder), another user's file
     // under the name is not ours to fill.
-    if (struct stat own{}, dir{}; ::fstat(fd, &own) == 0 && own.st_uid != ::geteuid() &&
-                                  ::stat((std::filesystem::path(path).parent_path() / ".").c_str(), &dir) == 0 &&
-                                  (dir.st_mode & S_ISVTX) != 0) {
+    if (struct stat dir{}; fd.valid() && own.st_uid != ::geteuid() &&
+                           ::stat((std::filesystem::path(path).parent_path() / ".").c_str(), &dir) == 0 &&
+                           (dir.st_mode & S_ISVTX) != 0) {
         return m.fail(Status::OpenFailed, "cannot create " + path + ": another user's file in a shared folder",
                       Cause::NoPermission);
     }
     // Only a table nobody else has open may be replaced.
-    if (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false, fileSystemType(fd))) {
+    if (fd.valid() && (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false, fileSystemType(fd)))) {
         return m.fail(Status::Locked, "table is in use elsewhere: " + path, Cause::InUse);
     }
-    bool good = ::ftruncate(fd, 0) == 0 && pwriteAll(fd, h.data(), h.size(), 0);
-    fd.reset();  // its locks go before the table is opened
-    if (good && hasMemo) {
-        std::string mp = memoPathFor(path);
-        unsigned char mh[kMemoBlock] = {};
-        wr32(mh, 1);
-        wr32(mh + 4, kMemoBlock);
+    // The new files are written aside and put in place whole, the table
+    // first: a create that fails (a full disk) leaves the old table or none,
+    // never a file cut short. A new table without its memo file is missing
+    // it, which an open says.
+    const mode_t mode = fd.valid() ? own.st_mode & 07777 : 0666;
+    auto writeAside = [&](const std::string& file, const void* bytes, std::size_t n, std::string& aside) {
+        aside = detail::asideName(file);
+        const Fd out(createFile(aside.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!out.valid()) return false;
+        if (pwriteAll(out, bytes, n, 0)) return true;
+        const int e = errno;
+        ::unlink(aside.c_str());
+        errno = e;
+        return false;
+    };
+    std::string mp, tableAside, memoAside;
+    unsigned char mh[kMemoBlock] = {};
+    wr32(mh, 1);
+    wr32(mh + 4, kMemoBlock);
+    if (hasMemo) {
+        mp = memoPathFor(path);
         std::string why;
-        const bool allowed = writePath(mp, why);
-        if (!allowed) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
-        const Fd mfd(::open(mp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-        good = mfd.valid() && pwriteAll(mfd, mh, sizeof mh, 0);
+        if (!writePath(mp, why)) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
     }
-    if (!good) return m.fail(Status::IoError, "cannot write " + path + ": " + std::strerror(errno));
+    std::string failed = path;
+    bool good = writeAside(path, h.data(), h.size(), tableAside);
+    if (good && hasMemo) {
+        failed = mp;
+        good = writeAside(mp, mh, sizeof mh, memoAside);
+    }
+    if (good) {
+        failed = path;
+        good = renameFile(tableAside.c_str(), path.c_str());
+    }
+    if (good && hasMemo) {
+        failed = mp;
+        good = renameFile(memoAside.c_str(), mp.c_str());
+    }
+    if (!good) {
+        const int e = detail::lastWriteError();
+        if (!tableAside.empty()) ::unlink(tableAside.c_str());
+        if (!memoAside.empty()) ::unlink(memoAside.c_str());
+        if (e == EACCES || e == EROFS)
+            return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e),
+                          isNew ? Cause::FolderReadOnly : Cause::NoPermission);
+        return m.failWrite(failed, "cannot write " + failed + ": " + std::strerror(e), Cause::Other, e);
+    }
+    fd.reset();  // its locks go before the table is opened
     return open(path, share, cp);
 }
 
@@ -1537,6 +1630,7 @@ Cause Table::cause() const { return implOf(d).why; }
 std::uint32_t Table::uncountedRecords() const { return implOf(d).uncounted; }
 int Table::damagedIndex() const { return implOf(d).damagedIx; }
 const std::string& Table::lastError() const { return implOf(d).err; }
+const std::string& Table::failedFile() const { return implOf(d).failedFile; }
 const std::string& Table::path() const { return implOf(d).path; }
 const std::string& Table::memoPath() const { return implOf(d).memoPath; }
 CodePage Table::codePage() const { return implOf(d).page; }
@@ -1985,7 +2079,7 @@ bool Table::pack() {
     // Made new: whatever a killed PACK or anyone else left under the name
     // goes first, and a link put there meanwhile is refused.
     ::unlink(tmp.c_str());
-    Fd nfd(::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777));
+    Fd nfd(createFile(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777));
     if (!nfd.valid()) {
         const int e = errno;
         return m.fail(Status::IoError, "PACK cannot write beside " + m.path + ": " + std::strerror(e),
@@ -2026,7 +2120,7 @@ bool Table::pack() {
     // From the rename on the indexes point at records that moved: marked
     // first, they are rebuilt even where a kill stops the rebuild below.
     good = good && m.markIndexesStale();
-    if (!good || ::rename(tmp.c_str(), m.path.c_str()) != 0) {
+    if (!good || !renameFile(tmp.c_str(), m.path.c_str())) {
         m.count = before;
         for (auto& ix : m.indexes) ix->ntx.keep();
         return drop("PACK failed writing " + m.path);
@@ -2051,7 +2145,7 @@ bool Table::zap() {
     m.pendingAppend = false;
     m.count = 0;
     const char eofMark = 0x1A;
-    bool good = m.writeHeaderCount() && pwriteAll(m.fd, &eofMark, 1, m.hdrLen) && ::ftruncate(m.fd, m.hdrLen + 1) == 0;
+    bool good = m.writeHeaderCount() && pwriteAll(m.fd, &eofMark, 1, m.hdrLen) && truncateFile(m.fd, m.hdrLen + 1);
     m.blocks.clear();
     if (good && m.memoFd >= 0) {
         unsigned char mh[kMemoBlock] = {};
@@ -2059,7 +2153,7 @@ bool Table::zap() {
         wr32(mh + 4, kMemoBlock);
         // Cut to nothing, the file would take the mapped page with it.
         m.memoHeader.unmap();
-        good = ::ftruncate(m.memoFd, 0) == 0 && pwriteAll(m.memoFd, mh, sizeof mh, 0);
+        good = truncateFile(m.memoFd, 0) && pwriteAll(m.memoFd, mh, sizeof mh, 0);
         if (good) m.memoHeader.map(m.memoFd, fileSystemType(m.memoFd), 4, true);
         m.memoNext = 0;
         m.memoHeaderDirty = false;

@@ -1,5 +1,7 @@
 #include "platform/fs/fs.h"
 
+#include "platform/fs/fault.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -435,9 +437,15 @@ bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync) {
     const std::string tempName = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) +
                                             "-" + std::to_string(gTempCounter++)))
                                      .native();
-    const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    const int fd = injectedFault(target.c_str())
+                       ? -1
+                       : ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        noteWriteFailure(target.string(), errno);
+        return false;
+    }
     bool ok = true;
+    int error = 0;
     struct stat old;
     if (::stat(target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode))
@@ -448,20 +456,27 @@ bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
+        const ssize_t n = injectedFault(fd) ? -1 : ::write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            error = errno;
             ok = false;
             break;
         }
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (ok && sync && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tempName.c_str(), target.c_str()) != 0) ok = false;
+    const auto failed = [&] {
+        error = errno;
+        ok = false;
+    };
+    if (ok && sync && (injectedFault(fd) || ::fsync(fd) != 0)) failed();
+    if (::close(fd) != 0 && ok) failed();
+    if (ok && (injectedFault(target.c_str()) || ::rename(tempName.c_str(), target.c_str()) != 0)) failed();
     if (!ok) {
         ::unlink(tempName.c_str());
+        if (error != 0) noteWriteFailure(target.string(), error);
+        errno = error != 0 ? error : EINVAL;
         return false;
     }
     if (!sync) return true;

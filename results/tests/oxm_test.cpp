@@ -6,11 +6,14 @@
 #include "platform/gui/testdriver.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
 #include "cables/dialogs/oxmerrdialog.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "results/oxmdialog.h"
@@ -184,6 +187,35 @@ TEST_F(OxmView, DrawingListView) {
     ASSERT_TRUE(m.DWGS2LV(lv(), 4));
     EXPECT_EQ(lv().itemCount(), 3);
     EXPECT_TRUE(lv().selectedItems().empty());
+}
+
+// A list that cannot be written whole (each call of the write failing in
+// turn, as on a full disk) answers false and leaves the old list; with room
+// it is written whole.
+TEST_F(Oxm, ADrawingListThatCannotBeWrittenLeavesTheOldOne) {
+    OXM m;
+    std::vector<std::string> files{p("IN-0001.TDB"), p("KELLER.TQF")};
+    ASSERT_TRUE(m.FILES2DWGS(files));
+    const std::string oxm = p("DEFAULT.OXM");
+    const std::string old = "[Drawings]\r\nHowMany=3\r\nFile1=a\r\nFile2=b\r\nFile3=c\r\n";
+    for (long n = 1;; ++n) {
+        writeAll(oxm, old);
+        tamo::fs::failCalls(ENOSPC, n);
+        const bool written = m.WRITEOXMFILE(oxm);
+        const long injected = tamo::fs::faultsInjected();
+        tamo::fs::clearFault();
+        if (injected == 0) {
+            EXPECT_TRUE(written);
+            EXPECT_NE(readAll(oxm).find("HowMany=2\r\n"), std::string::npos);
+            break;
+        }
+        EXPECT_FALSE(written) << "call " << n;
+        EXPECT_EQ(readAll(oxm), old) << "call " << n;
+        EXPECT_EQ(tamo::fs::takeWriteFailure()->error, ENOSPC);
+        ASSERT_LT(n, 10);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(oxm).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(Oxm, DrawingListFiles) {

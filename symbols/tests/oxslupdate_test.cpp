@@ -6,6 +6,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/symupdatedialog.h"
 #include "symbols/tests/libfixture.h"
 
 namespace tamo::symbols::testing {
@@ -114,6 +115,33 @@ TEST_F(UpdateSet, ImportsLibrary005AsLibrary012) {
     EXPECT_FALSE(import());
     EXPECT_TRUE(backup(2));
     EXPECT_EQ(library(), after);
+}
+
+// A set that fails ends the update as a failure, and the dialog that ran it
+// stays open; the sets after it are not taken.
+TEST_F(UpdateSet, AnUpdateWhoseSetFailsEndsAsAFailure) {
+    // Without a document manager the resources cannot be merged: the set fails.
+    testsupport::writeAll(set_ + "/LATER.UPD", "[LIB]\r\nDescr=Danach\r\nInLIB=006\r\nOutLib=013\r\nDone=0\r\n");
+    OXSLUPDATE update(nullptr);
+    update.SETFILE(upd_);
+    update._XASETS.push_back(std::make_shared<OXSLUPDATELIB>());
+    update._XASETS.back()->READFROMFILE(set_ + "/LATER.UPD");
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(update.PROCESS(set_));
+    EXPECT_EQ(gui::test::shownBoxes().size(), 2u) << "the second set was taken";
+    EXPECT_FALSE(backup(2));
+
+    gui::test::reset();
+    ini("Done", "0");
+    SYMUPDATEDIALOG dlg(nullptr, false);
+    ASSERT_NE(dlg._XSIRC, -1);
+    dlg.get<gui::Edit>("SLEFILE").setCaption(upd_);
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    dlg.PBOK();
+    EXPECT_FALSE(dlg.isEnded());
 }
 
 TEST_F(UpdateSet, CraftedSetsAreRefusedWithNothingChangedButTheBackups) {

@@ -414,6 +414,7 @@ bool Program::start(bool withScript) {
         "TAMO_SHM_NAMESPACE=" + shmNamespace,
     };
     if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
+    if (!fault_.empty()) env.push_back("TAMO_FAULT=" + fault_);
     // A wrapper (below) is found on the harness's own PATH.
     if (!envOr("TAMO_PROGRAM_WRAP", "").empty()) env.push_back("PATH=" + envOr("PATH", "/usr/bin:/bin"));
     std::vector<char*> envp;

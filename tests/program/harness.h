@@ -57,6 +57,10 @@ public:
     // The X display the program shows its windows on (before start()), as a
     // user's session gives it; without one it runs offscreen.
     void setDisplay(const std::string& display) { display_ = display; }
+    // A disk that fails under the program (before start()): the program's
+    // TAMO_FAULT (platform/fs/fault.h), e.g. "ENOSPC:1+@<project>/.full",
+    // which fails the writes of the project folder while that file exists.
+    void setFault(const std::string& spec) { fault_ = spec; }
     // Milliseconds from starting the program to the automation server's
     // first answer, of the last start() that came up.
     double startMs() const { return startMs_; }
@@ -157,6 +161,7 @@ private:
     std::string script_, scriptText_, pngDir_;
     std::string cadTitle_;
     std::string display_;
+    std::string fault_;
     std::string locale_;
     pid_t pid_ = -1;  // negative once ended: its process group
     int lastStatus_ = 0;

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <cerrno>
+#include <optional>
+
 #include "app/tests/lang_testenv.h"
 #include "app/ui/apphelpers.h"
 #include "app/values/settingslinks.h"
@@ -9,6 +12,7 @@
 #include "platform/automation/bus.h"
 #include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -107,6 +111,54 @@ TEST_F(MessageBox, AnExchangeFileThatCannotBeOpenedIsNamedInTheInterfaceLanguage
                                                     : "Kann Austauschdatei " + file + " nicht öffnen.");
         EXPECT_EQ(gt::shownBoxes()[0].caption, english ? "MVLT Database Server Error" : "MVLT Database Server Fehler");
     }
+}
+
+// A failed save names the file whose write failed where it is another than
+// the one the step names, and the reason the system gave; the failure is
+// reported once.
+TEST_F(MessageBox, AFailedSaveNamesTheFileThatFailedAndWhy) {
+    const std::string table = "/p/Demo/CMDATA.DBF", memo = "/p/Demo/CMDATA.DBT";
+    const struct {
+        std::optional<tamo::fs::WriteFailure> noted;
+        bool english;
+        std::string shown;
+    } cases[] = {
+        {std::nullopt, false, "Die Daten konnten nicht gespeichert werden:\r\n" + table},
+        {tamo::fs::WriteFailure{memo, ENOSPC}, false,
+         "Die Daten konnten nicht gespeichert werden:\r\n" + table + "\r\n" + memo + ": Der Datenträger ist voll."},
+        {tamo::fs::WriteFailure{table, EIO}, false,
+         "Die Daten konnten nicht gespeichert werden:\r\n" + table + ": Ein-/Ausgabefehler."},
+        {tamo::fs::WriteFailure{memo, EDQUOT}, false,
+         "Die Daten konnten nicht gespeichert werden:\r\n" + table + "\r\n" + memo + ": Der Datenträger ist voll."},
+        {tamo::fs::WriteFailure{memo, EACCES}, false,
+         "Die Daten konnten nicht gespeichert werden:\r\n" + table + "\r\n" + memo},
+        // The term table of the test holds no umlauts.
+        {tamo::fs::WriteFailure{memo, EIO}, true,
+         "The data could not be saved:\r\n" + table + "\r\n" + memo + ": Input/output error."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        gt::reset();
+        if (c.english) {
+            makeTermTable({{"MBOX", "Die Daten konnten nicht gespeichert werden:", "The data could not be saved:"},
+                           {"MBOX", "Ein-/Ausgabefehler.", "Input/output error."},
+                           {"MBOX", "Fehler", "Error"}});
+            translationOn();
+            t = std::make_unique<T>();
+            setTranslator(t.get());
+        }
+        tamo::fs::clearWriteFailure();
+        if (c.noted) tamo::fs::noteWriteFailure(c.noted->file, c.noted->error);
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(NOTSAVED(0, table));
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_EQ(gt::shownBoxes()[0].text, c.shown);
+        EXPECT_FALSE(tamo::fs::lastWriteFailure()) << "reported once";
+    }
+    // A failure of an earlier request of the CAD side is no reason of this one.
+    tamo::fs::noteWriteFailure(memo, ENOSPC);
+    tamo::dbf::requestBoundary();
+    EXPECT_FALSE(tamo::fs::lastWriteFailure());
 }
 
 TEST_F(MessageBox, NotImplementedNotice) {

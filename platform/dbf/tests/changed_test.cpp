@@ -456,10 +456,20 @@ TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
             int status = 0;
             ::waitpid(pid, &status, 0);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            // Built aside, a REINDEX that fails leaves the old index whole;
+            // after a PACK moved the records the old one is marked unfinished.
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
             Table t;
             ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive)) << t.lastError();
-            EXPECT_FALSE(t.openIndex(dir / "ROWKEY.NTX"));
-            EXPECT_EQ(t.cause(), Cause::IndexNoHeader) << t.lastError();
+            if (pack) {
+                EXPECT_FALSE(t.openIndex(dir / "ROWKEY.NTX"));
+                EXPECT_TRUE(t.cause() == Cause::IndexStale || t.cause() == Cause::IndexNoHeader) << t.lastError();
+            } else {
+                EXPECT_TRUE(t.openIndex(dir / "ROWKEY.NTX")) << t.lastError();
+                EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+                t.closeIndexes();
+            }
             ASSERT_TRUE(t.openIndex(dir / "ROWKEY.NTX", true)) << t.lastError();
             ASSERT_TRUE(t.openIndex(dir / "ROWNUM.NTX", true)) << t.lastError();
             EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
