@@ -153,6 +153,48 @@ void tellDrawingOutside(const std::string& drawing, const std::string& project) 
               app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
 }
 
+// The drawing's name becomes the names of its tables (name.TDB, name.DBT
+// ...): a name that cannot be one is refused before anything is opened or
+// made, with why. Empty when the name will do.
+std::string drawingNameFault(const std::string& file, const std::string& group) {
+    const std::size_t slash = file.find_last_of('/');
+    const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (file.empty() ? fs::equalNoCase(group, "IN") : (base.empty() || base == "." || base == ".."))
+        return app::_T("Die Zeichnung der CAD-Seite hat keinen Namen.", "MBOX");
+    for (const char c : file)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return app::_T("Der Name der Zeichnung der CAD-Seite enthält ein Steuerzeichen.", "MBOX");
+    // The longest extension of a drawing's files, and the file system's limits
+    // for one name and for a whole path.
+    constexpr std::size_t kExtension = 4, kNameMax = 255, kPathMax = 4095;
+    if (base.size() + kExtension > kNameMax || file.size() + kExtension > kPathMax)
+        return app::_T("Der Name der Zeichnung der CAD-Seite ist für einen Dateinamen zu lang.", "MBOX");
+    return {};
+}
+
+// The name as a box shows it: control characters as their codes, a long one
+// shortened with its length.
+std::string shownName(const std::string& file) {
+    std::string out;
+    for (const char c : file) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static const char* const hex = "0123456789ABCDEF";
+            out += std::string("<") + hex[u >> 4] + hex[u & 15] + ">";
+        } else {
+            out += c;
+        }
+    }
+    constexpr std::size_t kShown = 80;
+    if (out.size() > kShown) out = out.substr(0, kShown) + "... (" + std::to_string(file.size()) + ")";
+    return db2dsp(out);
+}
+
+void tellDrawingNameRefused(const std::string& why, const std::string& file) {
+    app::MBOX(app::OYPARENTWINDOW(), why + "\r\n" + app::_T("Zeichnung:", "MBOX") + " \"" + shownName(file) + "\"",
+              app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
+}
+
 }  // namespace
 
 bool ProjectSync::SYNCPROJECT() {
@@ -185,6 +227,12 @@ bool ProjectSync::SYNCPROJECT() {
     // A name with a root is a path of its own, not one below the project.
     const std::string drawing = !file.empty() && file.front() == '/' ? file : project + "/" + file;
     const std::string group = projectSyncValue("ID");
+    if (const std::string why = drawingNameFault(file, group); !why.empty()) {
+        refused_ = true;
+        tellDrawingNameRefused(why, file);
+        if (changed) loadDefaults(app_);
+        return false;
+    }
     // The drawing's tables are opened, created and written where its name
     // leads: a name that leads out of the project folder ("..", a link) is
     // refused before anything is opened there, and the service is not done.

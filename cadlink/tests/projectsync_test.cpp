@@ -195,6 +195,44 @@ TEST_F(ProjectSyncTest, FolderWithoutDrawingListChangesNothing) {
     EXPECT_FALSE(stdfs::exists(dir_ / "p/PROJ1/OXDEFAULTS.INI"));
 }
 
+TEST_F(ProjectSyncTest, ADrawingNameThatCannotBeAFileNameIsRefusedWithItsReason) {
+    const std::string noName = "Die Zeichnung der CAD-Seite hat keinen Namen.";
+    const std::string control = "Der Name der Zeichnung der CAD-Seite enthält ein Steuerzeichen.";
+    const std::string tooLong = "Der Name der Zeichnung der CAD-Seite ist für einen Dateinamen zu lang.";
+    const struct {
+        std::string file, group, told, shown;
+    } cases[] = {
+        {"", "IN", noName, ""},
+        {"SUB/", "IN", noName, "SUB/"},
+        {"SUB\\.", "IN", noName, "SUB/."},
+        {std::string("ctl\x01x"), "IN", control, "ctl<01>x"},
+        {"ctl\tx", "", control, "ctl<09>x"},
+        {std::string(400, 'a'), "IN", tooLong, std::string(80, 'a') + "... (400)"},
+        {std::string(252, 'b'), "IN", tooLong, std::string(80, 'b') + "... (252)"},
+        // one the file system takes, with the longest extension of a drawing's files
+        {std::string(251, 'c'), "IN", "", ""},
+        {"E01", "IN", "", ""},
+        // a request for the project alone names no drawing
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.substr(0, 20) + " " + c.group);
+        cadIsIn(p("p/PROJ1"), c.file, c.group);
+        gui::test::reset();
+        if (!c.told.empty()) gui::test::queueAnswer(gui::IDOK);
+        const std::size_t synced = docs_.synced.size();
+        EXPECT_EQ(app_->drawing().SYNCPROJECT(), c.told.empty());
+        if (c.told.empty()) {
+            EXPECT_TRUE(gui::test::shownBoxes().empty());
+            EXPECT_EQ(docs_.synced.size(), synced + 1);
+            continue;
+        }
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes().back().text, c.told + "\r\nZeichnung: \"" + c.shown + "\"");
+        EXPECT_EQ(docs_.synced.size(), synced) << "nothing of the drawing is opened or made";
+    }
+}
+
 TEST_F(ProjectSyncTest, DrawingThatDoesNotOpenStillSwitchesTheProject) {
     docs_.syncAnswer = false;
     cadIsIn(p("p/PROJ10"));

@@ -97,6 +97,47 @@ TEST_P(OutsideRequest, ADrawingNameLeadingOutOfTheProjectIsRefusedAndNothingOuts
     if (onDisk) stdfs::remove_all(disk);
 }
 
+// A drawing name that cannot be a file name (none at all for an installation
+// drawing, a control character, longer than a file name may be): refused with
+// its own reason, CANCEL, and no file made in the project.
+TEST(OutsideRequestNames, ANameThatCannotBeAFileNameIsRefusedWithItsReasonAndNothingIsMade) {
+    Program p("drawingnames");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowFile("OXIDB.IPC");
+    std::string script = kChooseDemo;
+    for (int i = 0; i < 6; ++i) script += "box 1 Zeichnung\n";
+    p.setScript(script);
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
+    const std::string demo = p.layout().projects() + "/Demo";
+    const auto before = contents(demo);
+    const struct {
+        std::string name, reason;
+    } names[] = {
+        {"", "hat keinen Namen"},
+        {std::string("ctl\x01x"), "enthält ein Steuerzeichen"},
+        {std::string(300, 'n'), "für einen Dateinamen zu lang"},
+    };
+    for (const auto& n : names) {
+        for (const int service : {708, 995}) {
+            SCOPED_TRACE(n.name.substr(0, 10) + ", service " + std::to_string(service));
+            const std::size_t boxes = p.shown("box").size();
+            const std::vector<std::string> parameters = service == 708 ? std::vector<std::string>{"027"}
+                                                                       : std::vector<std::string>{"SAVEOBJECTS"};
+            ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", parameters, cadsim::ProjectSync{demo, n.name, "IN"}) &&
+                        cadsim::CadSim::writeObjects("OXIDB.IPC", kLights) && p.service(service))
+                << dump(p);
+            EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+            const auto shown = p.shown("box");
+            ASSERT_EQ(shown.size(), boxes + 1) << dump(p);
+            EXPECT_NE(shown.back().at(2).find(n.reason), std::string::npos) << dump(p);
+            EXPECT_EQ(contents(demo), before) << "a file was made or changed in the project";
+        }
+    }
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 INSTANTIATE_TEST_SUITE_P(Folders, OutsideRequest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Disk") : std::string("Harness"); });
 
