@@ -88,6 +88,8 @@ bool failureBox(WindowHandle owner, const char* text, const std::string& what) {
 std::string writeFailureReason(int error) {
     if (fs::diskFullError(error)) return _T("Der Datenträger ist voll.", "MBOX");
     if (error == EIO) return _T("Ein-/Ausgabefehler.", "MBOX");
+    // The file is no longer the one the program opened (see the table engine).
+    if (error == ESTALE) return _T("Die Datei wurde von einem anderen Programm geändert.", "MBOX");
     return {};
 }
 

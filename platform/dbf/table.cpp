@@ -366,6 +366,14 @@ struct Table::Impl {
         cut = true;
         return fail(Status::Damaged, "table file changed by another program while open: " + path, Cause::Truncated);
     }
+    // A write refused because `file` (the table, its memo or an index) is no
+    // longer the one the handle opened: noted, as a failed write is, so that
+    // the box that reports the refused save names that file and why.
+    bool refusedChanged(const std::string& file, bool result) {
+        failedFile = file;
+        tamo::fs::noteWriteFailure(file, ESTALE);
+        return result;
+    }
     // Before a write: the file must still be the one the handle opened. A
     // program that ignores our locks (cp, a backup restored, a sync tool) may
     // have cut it or copied another over it; a handle held exclusively reads
@@ -382,19 +390,20 @@ struct Table::Impl {
         // one of the indexes would be missing from the index once it is put
         // back: nothing is written then, keys or not.
         for (auto& ix : indexes)
-            if (!ix->ntx.checkFile(force, now)) return indexError(*ix);
+            if (!ix->ntx.checkFile(force, now)) return refusedChanged(ix->ntx.path(), indexError(*ix));
         const bool due = tableIdle.due(now) || force;
         if (!header.mapped() && !due) return true;
         unsigned char b[12];
         if (header.mapped()) {
             std::memcpy(b, header.bytes(), sizeof b);
-            if (header.failed()) return changedUnder();
+            if (header.failed()) return refusedChanged(path, changedUnder());
         } else if (!preadAll(fd, b, sizeof b, 0)) {
-            return changedUnder();
+            return refusedChanged(path, changedUnder());
         }
         const std::uint32_t onDisk = count - (pendingAppend ? 1 : 0);
-        if (rd32(b + 4) != headerCount || rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
-        if (due && detail::fileSize(fd) < recOffset(onDisk + 1)) return changedUnder();
+        if (rd32(b + 4) != headerCount || rd16(b + 8) != hdrLen || rd16(b + 10) != recLen)
+            return refusedChanged(path, changedUnder());
+        if (due && detail::fileSize(fd) < recOffset(onDisk + 1)) return refusedChanged(path, changedUnder());
         return true;
     }
     bool needWrite() {
@@ -907,7 +916,9 @@ struct Table::Impl {
         if (good && due && memoEnd >= 0) good = detail::fileSize(memoFd) >= memoEnd;
         if (good) return true;
         cut = true;
-        return fail(Status::Damaged, "memo file changed by another program while open: " + memoPath, Cause::Truncated);
+        return refusedChanged(
+            memoPath,
+            fail(Status::Damaged, "memo file changed by another program while open: " + memoPath, Cause::Truncated));
     }
 
     // True when the text at `block` is `bytes`, end mark and all, in blocks

@@ -76,7 +76,11 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
                      "next\n"
                      "  set SLETEXT Halle\n"
                      "  press PBOK\n"
-                     "  escape\n");
+                     "  escape\n"
+                     // Put back: the first request after it is served.
+                     "next\n"
+                     "  set SLETEXT Halle\n"
+                     "  press PBOK\n");
         ASSERT_TRUE(p->start()) << p->problem();
         auto& cad = p->cad();
         ASSERT_TRUE(p->chooseProject()) << dump(*p);
@@ -88,6 +92,7 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
         ASSERT_EQ(cad.readAnswer().status, "JOB") << dump(*p);
 
         const std::string victim = demo + "/in-0001" + c.file;
+        const std::string own = readBytes(victim);
         if (c.other) {
             ASSERT_TRUE(copyOver(demo + "/in-0002" + c.other, victim));
         } else {
@@ -109,15 +114,23 @@ TEST_P(ChangedFiles, ASaveIntoAFileChangedUnderTheProgramIsRefusedAndWritesNothi
             continue;
         }
         EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(*p);
-        // A box says the save failed and names the drawing's files.
+        // A box says the save failed and names the file that was changed.
         const auto boxes = p->shown("box");
         bool named = false;
         for (std::size_t i = boxesBefore; i < boxes.size(); ++i)
-            if (boxes[i].size() > 2 && unescape(boxes[i][2]).find(demo + "/in-0001") != std::string::npos) named = true;
-        EXPECT_TRUE(named) << "no box names the changed drawing" << dump(*p);
+            if (boxes[i].size() > 2 &&
+                unescape(boxes[i][2]).find(victim + ": Die Datei wurde von einem anderen Programm") !=
+                    std::string::npos)
+                named = true;
+        EXPECT_TRUE(named) << "no box names " << victim << " and why" << dump(*p);
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_EQ(readBytes(files[i]), left[i]) << files[i] << " was written after the other program changed it";
         EXPECT_TRUE(p->shown("fail").empty()) << dump(*p);
+        // The file put back byte for byte: the first request serves and saves.
+        ASSERT_TRUE(writeOver(victim, own));
+        ASSERT_TRUE(text708()) << dump(*p);
+        EXPECT_EQ(cad.readAnswer().status, "JOB") << "the first request after the put-back" << dump(*p);
+        EXPECT_NE(readBytes(demo + "/in-0001.DBT"), left[1]) << "the text was not saved";
         // The program still serves.
         auto serving = cad.client().property("cApplicationName");
         EXPECT_TRUE(serving.wait(10000) && !serving.isError()) << dump(*p);
@@ -181,8 +194,8 @@ TEST_P(ChangedFiles, AnotherDrawingsIndexCopiedOverTakesNoKeyAndTheFilePutBackSe
     bool named = false;
     const auto boxes = p->shown("box");
     for (std::size_t i = boxesBefore; i < boxes.size(); ++i)
-        if (boxes[i].size() > 2 && unescape(boxes[i][2]).find(demo + "/in-0001") != std::string::npos) named = true;
-    EXPECT_TRUE(named) << "no box names the changed drawing" << dump(*p);
+        if (boxes[i].size() > 2 && unescape(boxes[i][2]).find(index) != std::string::npos) named = true;
+    EXPECT_TRUE(named) << "no box names the changed index" << dump(*p);
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ(readBytes(files[i]), left[i]) << files[i] << " was written after the other program changed it";
 
