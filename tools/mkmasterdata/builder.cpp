@@ -266,6 +266,11 @@ QImage symbolPicture(const std::string& kind, int size) {
         // A board: its box, the lower half filled.
         p.drawRect(m / 2, size / 2 - size / 4, size - m - 1, size / 2);
         p.fillRect(m / 2, size / 2, size - m, size / 4, Qt::black);
+    } else if (kind == "detector") {
+        // A ceiling detector: its ring with the sensing head filled.
+        p.drawEllipse(m, m, w, w);
+        p.setBrush(Qt::black);
+        p.drawEllipse(size / 2 - w / 6, size / 2 - w / 6, w / 3, w / 3);
     } else if (kind == "opening") {
         // An opening through a wall: the wall's two faces and the gap's cross.
         p.drawLine(m, m, m, size - 1 - m);
