@@ -1407,7 +1407,22 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // building-bus data, so their packages leave it out.
     if (!copyIni(src / "TPX.INI", dst / "TPX.INI")) return false;
     if (inEnglish && !tamo::profile::writeString(dst / "TPX.INI", "SUBSYSTEMS", "EIB", "0")) return false;
+    // The IFC classes and the part families of the symbol manager's symbol
+    // page; the English editions name their families and parts in English.
+    if (!copyIni(src / "OXIFC.INI", dst / "OXIFC.INI")) return false;
+    const stdfs::path parts = inEnglish && stdfs::exists(src / "ENGLISH" / "OXPARTS.INI")
+                                  ? src / "ENGLISH" / "OXPARTS.INI"
+                                  : src / "OXPARTS.INI";
+    if (!copyIni(parts, dst / "OXPARTS.INI")) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
+    // The plot format files of the batch plot, in the data folder's "DAT",
+    // where the edition's menu offers the batch plot.
+    if (edition == "ZUV" && stdfs::is_directory(src / "plot")) {
+        const stdfs::path formats = master.parent_path() / "DAT";
+        stdfs::create_directories(formats, ec);
+        for (const auto& f : stdfs::directory_iterator(src / "plot", ec))
+            if (f.is_regular_file() && !copyIni(f.path(), formats / f.path().filename())) return false;
+    }
     // The slides of the dialogs ("IN_SLD" of either CAD host) beside the master data.
     if (stdfs::is_directory(src / "IN_SLD"))
         for (const char* prefix : {"AC_", "F4_"}) {

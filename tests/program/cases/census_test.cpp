@@ -91,8 +91,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OYERRORWIN", "shown only on an internal program error"},
     {"OYERRORWIN_UK", "shown only on an internal program error"},
     {"RWDEFAULTSWIN", "no window opens it"},
-    {"SERIENPLOTWIN",
-     "batch plot: hidden in the result manager (database-server switch) and the drawing manager's basic mode"},
     {"SLIDEPREVIEWWIN", "no window opens it"},
     {"STATIONIDWIN", "shown only when the settings name no workstation; the demo installation names one"},
     {"STLBINHALTEDITWIN", kLegacy},
