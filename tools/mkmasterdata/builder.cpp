@@ -408,9 +408,9 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
 bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     if (!stdfs::exists(src / "oxreps.tsv")) return true;
     std::vector<Row> rows;
-    // An eighth column, the autoform flags, and a ninth, the columns of the
-    // second sheet, are optional.
-    if (!readRows(src / "oxreps.tsv", 7, rows, 2)) return false;
+    // An eighth column, the autoform flags, a ninth, the columns of the
+    // second sheet, and a tenth, those of the third, are optional.
+    if (!readRows(src / "oxreps.tsv", 7, rows, 3)) return false;
     tamo::dbf::Structure s;
     for (const auto& f : tamo::data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
     Table t;
@@ -421,7 +421,8 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
             !t.putNumber("RGROUP", tamo::num::val(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
             !t.putString("FNAME", r.fields[3]) || !t.putString("GTYPES", r.fields[4]) ||
             !t.putNumber("STARTROW", tamo::num::val(r.fields[5])) || !t.putString("COLS", r.fields[6]) ||
-            !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) || !t.commit())
+            !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) ||
+            !t.putString("NCOLS", r.fields[9]) || !t.commit())
             return fail(t, dbf);
     }
     t.close();
