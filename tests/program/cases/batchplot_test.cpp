@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {

@@ -39,17 +39,18 @@ TEST_P(ProgramRoomLabel, TwoLinesPickedInTheDrawingOneOfThemTaken) {
 
     // The CAD side hands back the two lines of the text picked; the second is
     // unmarked, the room's description overwritten, and the manager closed.
-    p.setScript("dialog OB3MANMTEXTDIALOG\n"
-                "  show LVLINES\n"
-                "  set LVLINES " +
-                scriptWord(second) +
-                "\n"
-                "  press PBUNMARK\n"
-                "  show SLEPREVIEW\n"
-                "  press PBOK\n"
-                "box 6\n"
-                "dialog BMDIALOG\n"
-                "  press PBCLOSE\n");
+    p.setScript(
+        "dialog OB3MANMTEXTDIALOG\n"
+        "  show LVLINES\n"
+        "  set LVLINES " +
+        scriptWord(second) +
+        "\n"
+        "  press PBUNMARK\n"
+        "  show SLEPREVIEW\n"
+        "  press PBOK\n"
+        "box 6\n"
+        "dialog BMDIALOG\n"
+        "  press PBCLOSE\n");
     auto back = cad.answerJob({first, second});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     answer = cad.readAnswer();

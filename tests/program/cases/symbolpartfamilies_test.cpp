@@ -13,6 +13,8 @@
 namespace tamo::harness {
 namespace {
 
+using namespace symbollibrarycase;
+
 struct PartNames {
     const char* family;
     const char* part;
@@ -80,8 +82,8 @@ TEST_P(SymbolPartFamiliesIn, ClassAndPartChosenOnTheSymbolPageAreStored) {
     std::string stored = "<no record>";
     for (t.goTop(); !t.eof(); t.skip())
         if (t.getString("OZ", true) == "00301010002")
-            stored = std::to_string(static_cast<int>(t.getNumber("IFCCLASS"))) + "|" + t.getString("BKFAMILY", true) + "|" +
-                     t.getString("BKPART", true);
+            stored = std::to_string(static_cast<int>(t.getNumber("IFCCLASS"))) + "|" + t.getString("BKFAMILY", true) +
+                     "|" + t.getString("BKPART", true);
     EXPECT_EQ(stored, std::string("2|") + n.family + "|" + n.part);
 }
 
