@@ -90,6 +90,7 @@ TEST(ProgramCatalogueFilters, MaterialCatalogueThenAZvehPositionFileBecomeTheBas
         return line;
     };
     const std::string file = p.layout().projects() + "/POSITIONEN.TXT";
+    p.allowWrittenBeforeStart("projects/POSITIONEN.TXT", "a ZVEH-coded position file the user received");
     testsupport::writeAll(file, positionLine("01.02.10", "St", "12.34.05") +
                                     "\r\nTAbzweigdose liefern\r\nTund setzen.\r\n" +
                                     positionLine("03.04.20", "m", "12.34.06") + "\r\n");
