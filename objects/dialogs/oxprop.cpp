@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyob.h"
@@ -120,7 +121,7 @@ OXPROPDIALOG::OXPROPDIALOG(QWidget* owner, bool calledByCad, std::optional<std::
     OXIDOCMANAGER* dm = docManager();
     library_ = dm ? dm->GETSLOBJECT() : nullptr;
     if (!library_ || library_->_XSIRC != 0) {
-        refuse();
+        refuse(app::_T("Die Symbolbibliothek kann nicht geöffnet werden.", "MBOX"));
         return;
     }
 
@@ -131,7 +132,7 @@ OXPROPDIALOG::OXPROPDIALOG(QWidget* owner, bool calledByCad, std::optional<std::
         // A missing, unreadable or cut-off exchange file: nothing is read
         // from it, and nothing can be stored back.
         if (!data_->GETDATA()) {
-            refuse();
+            refuse(app::_T("Die Objekte der CAD-Seite können nicht gelesen werden.", "MBOX"));
             return;
         }
     }
@@ -143,14 +144,14 @@ OXPROPDIALOG::OXPROPDIALOG(QWidget* owner, bool calledByCad, std::optional<std::
     if (code_ == OXI::KAPPEIBSPEC) {
         eibSpecs_ = OPENBUSPRODUCTS();
         if (!eibSpecs_) {
-            refuse();
+            refuse(app::_T("Die Produktdaten der Bus-Geräte können nicht geöffnet werden.", "MBOX"));
             return;
         }
     }
     if (code_ == OXI::KAPPCMLINK) {
         cmLinks_ = OPENRISERLINKS();
         if (!cmLinks_) {
-            refuse();
+            refuse(app::_T("Die Zeichnungsübergänge des Projekts können nicht geöffnet werden.", "MBOX"));
             return;
         }
     }
@@ -173,7 +174,7 @@ OXPROPDIALOG::OXPROPDIALOG(QWidget* owner, bool calledByCad, std::optional<std::
         item_ = apps->SEEKOB(code_);
     }
     if (!item_) {
-        refuse();
+        refuse(app::_T("Die Symbolbibliothek kennt diese Applikation nicht:", "MBOX") + " \"" + code_ + "\"");
         return;
     }
 
@@ -181,7 +182,8 @@ OXPROPDIALOG::OXPROPDIALOG(QWidget* owner, bool calledByCad, std::optional<std::
 
     SETUPTAB();
     if (!tab_) {
-        refuse();
+        refuse(app::_T("Für diese Applikation gibt es keine Eigenschaftsseite:", "MBOX") + " \"" + code_ + "\" (" +
+               item_->_XCDESCR + ")");
         return;
     }
     DISPLAYDATA();
@@ -195,8 +197,13 @@ OXPROPDIALOG::OXPROPDIALOG(QWidget* owner, bool calledByCad, std::optional<std::
 
 OXPROPDIALOG::~OXPROPDIALOG() = default;
 
-bool OXPROPDIALOG::refuse() {
+bool OXPROPDIALOG::refuse(const std::string& why) {
     _XSIRC = -1;
+    (void)app::MBOX(app::OYPARENTWINDOW(), why, app::_T("Objekt-Eigenschaft", "MBOX"),
+                    gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    // A frame opened by another dialog answers that dialog, not the CAD side.
+    if (LCALLEDBYCAD() && !_XLDBCAD && !app::OXCDPUTPARAMETERS(app::kStatusCancel, {}))
+        (void)app::NOTSAVED(app::OYPARENTWINDOW(), app::exchangeFilePath());
     return false;
 }
 

@@ -118,7 +118,9 @@ public:
     void CLEANUP() override;
 
 private:
-    bool refuse();
+    // Not shown: the user is told why, and the CAD side that asked gets a
+    // cancel, so that it does not wait for an answer that never comes.
+    bool refuse(const std::string& why);
     SymbolRecordPtr firstSelectedEntry() const;
 
     std::string code_;

@@ -263,9 +263,9 @@ bool KXXLLVIMP::INCOMINGCURRENCY(gui::ListView& lv, std::string& incoming) {
     const app::OYSETUP* setup = app::appObject();
     if (setup && setup->_XLUK) {
         // Only for this import: the settings are not saved.
-        pa._XCCURBASE = "GBP";
-        pa._XCCURCUR = "GBP";
-        incoming = "GBP";
+        pa._XCCURBASE = KXEDITIONCURRENCY();
+        pa._XCCURCUR = pa._XCCURBASE;
+        incoming = pa._XCCURBASE;
         return true;
     }
     CURINDIALOG currency(lv.widget() ? lv.widget()->window() : nullptr, false, &pa, "");

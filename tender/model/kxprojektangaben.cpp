@@ -89,6 +89,11 @@ double KXGETUSTDEFAULT() {
     return ukEdition() ? 17.5 : 16.0;
 }
 
+std::string KXEDITIONCURRENCY() {
+    if (app::isUsEdition()) return "USD";
+    return ukEdition() ? "GBP" : "EUR";
+}
+
 bool settingsTableIsCurrent(const std::string& file) {
     if (!common::FINDFILE(file)) return true;
     app::OXDBSERVERPTR db;
@@ -137,7 +142,7 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
     for (int i = 0; i < 11; ++i) this->*kProjectFields[i].print = !db->getLogical("NP" + std::to_string(i + 1));
     _XFUST = db->getNumber("UST");
     if (_XFUST == 0) _XFUST = KXGETUSTDEFAULT();
-    const std::string defaultCurrency = ukEdition() ? "GBP" : "EUR";
+    const std::string defaultCurrency = KXEDITIONCURRENCY();
     _XCCURBASE = common::trimSpaces(db->getString("CURBASE"));
     if (_XCCURBASE.empty()) _XCCURBASE = defaultCurrency;
     _XCCURCUR = common::trimSpaces(db->getString("CURCUR"));

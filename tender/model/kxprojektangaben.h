@@ -58,6 +58,9 @@ std::string GETKXSET();
 bool settingsTableIsCurrent(const std::string& file);
 // "KX.INI" [Vater Staat] "USt", else 16 (17.5 in the UK edition).
 double KXGETUSTDEFAULT();
+// The currency of a project that names none: the edition's own (the UK flag
+// is set in the US edition too, so the US flag is asked first).
+std::string KXEDITIONCURRENCY();
 // The settings of `file` with a defined OZ mask (or any mask when
 // acceptEmptyMask); asks to enter them in the settings dialog while the mask
 // is undefined. Null when the table cannot be read, the user declines, or

@@ -365,6 +365,25 @@ def check_devices(path, wb, t):
     expect_numbers(path, t, LOADS, 'connected loads [W]')
 
 
+def check_qnrw(path, wb, t):
+    # A row per device of the device list: its symbol and its location.
+    expect_names(path, t, ['ceiling', 'recessed', 'hall'])
+
+
+def check_j8_extract(path, wb, t):
+    # A row per placed object with its drawing and its room.
+    expect_names(path, t, ['hall'])
+    if not t.has('IN-0001'):
+        problem(path, 'lacks the drawing IN-0001')
+
+
+def check_j8_request(path, wb, t):
+    # The asset request's two fixed texts on every row, and the drawing's file.
+    for text in ('Phase 1', 'Terminal', 'IN-0001'):
+        if not t.has(text):
+            problem(path, 'lacks %r' % text)
+
+
 def check_afc(path, wb, t):
     """The AFC list: a row per combination of service, item text and AFC
     codes of the demo's placed symbols, each code of three digits beside the
@@ -500,6 +519,9 @@ CHECKS = {
     'Steigetrassen': check_riser, 'Riser routes': check_riser,
     'Panel Schedules': check_panel,
     'J8 AFC': check_afc,
+    'ACCES-Schnittstelle NRW': check_qnrw, 'ACCES interface NRW': check_qnrw,
+    'J8 Extract': check_j8_extract, 'J8 Extract International': check_j8_extract, 'J8 Extract E90': check_j8_extract,
+    'J8 Asset Request': check_j8_request,
     'Energy Analysis': check_energy, 'Ashrae 90.1': check_energy,
     'Zeichnungsnummern': check_drawing_numbers, 'Zeichnungsnummern mit Status': check_drawing_numbers,
     'Drawing numbers': check_drawing_numbers, 'Drawing numbers with status': check_drawing_numbers,

@@ -652,7 +652,8 @@ private:
 
     // Reports whose result is a table for another program, not a document.
     static std::string tableOnlyReport(const std::string& report) {
-        return report == "J8 Unit Browser" ? "LBROWSE.DBF" : std::string();
+        if (report == "J8 Unit Browser") return "LBROWSE.DBF";
+        return report == "J8 Asset Table" ? "ABROWSE.DBF" : std::string();
     }
 
     // The step wrote a document, or (for a report that writes a table) its table.

@@ -266,6 +266,11 @@ QImage symbolPicture(const std::string& kind, int size) {
         // A board: its box, the lower half filled.
         p.drawRect(m / 2, size / 2 - size / 4, size - m - 1, size / 2);
         p.fillRect(m / 2, size / 2, size - m, size / 4, Qt::black);
+    } else if (kind == "detector") {
+        // A ceiling detector: its ring with the sensing head filled.
+        p.drawEllipse(m, m, w, w);
+        p.setBrush(Qt::black);
+        p.drawEllipse(size / 2 - w / 6, size / 2 - w / 6, w / 3, w / 3);
     } else if (kind == "opening") {
         // An opening through a wall: the wall's two faces and the gap's cross.
         p.drawLine(m, m, m, size - 1 - m);
@@ -403,9 +408,9 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
 bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     if (!stdfs::exists(src / "oxreps.tsv")) return true;
     std::vector<Row> rows;
-    // An eighth column, the autoform flags, and a ninth, the columns of the
-    // second sheet, are optional.
-    if (!readRows(src / "oxreps.tsv", 7, rows, 2)) return false;
+    // An eighth column, the autoform flags, a ninth, the columns of the
+    // second sheet, and a tenth, those of the third, are optional.
+    if (!readRows(src / "oxreps.tsv", 7, rows, 3)) return false;
     tamo::dbf::Structure s;
     for (const auto& f : tamo::data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
     Table t;
@@ -416,7 +421,8 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
             !t.putNumber("RGROUP", tamo::num::val(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
             !t.putString("FNAME", r.fields[3]) || !t.putString("GTYPES", r.fields[4]) ||
             !t.putNumber("STARTROW", tamo::num::val(r.fields[5])) || !t.putString("COLS", r.fields[6]) ||
-            !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) || !t.commit())
+            !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) ||
+            !t.putString("NCOLS", r.fields[9]) || !t.commit())
             return fail(t, dbf);
     }
     t.close();
@@ -1402,7 +1408,22 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // building-bus data, so their packages leave it out.
     if (!copyIni(src / "TPX.INI", dst / "TPX.INI")) return false;
     if (inEnglish && !tamo::profile::writeString(dst / "TPX.INI", "SUBSYSTEMS", "EIB", "0")) return false;
+    // The IFC classes and the part families of the symbol manager's symbol
+    // page; the English editions name their families and parts in English.
+    if (!copyIni(src / "OXIFC.INI", dst / "OXIFC.INI")) return false;
+    const stdfs::path parts = inEnglish && stdfs::exists(src / "ENGLISH" / "OXPARTS.INI")
+                                  ? src / "ENGLISH" / "OXPARTS.INI"
+                                  : src / "OXPARTS.INI";
+    if (!copyIni(parts, dst / "OXPARTS.INI")) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
+    // The plot format files of the batch plot, in the data folder's "DAT",
+    // where the edition's menu offers the batch plot.
+    if (edition == "ZUV" && stdfs::is_directory(src / "plot")) {
+        const stdfs::path formats = master.parent_path() / "DAT";
+        stdfs::create_directories(formats, ec);
+        for (const auto& f : stdfs::directory_iterator(src / "plot", ec))
+            if (f.is_regular_file() && !copyIni(f.path(), formats / f.path().filename())) return false;
+    }
     // The slides of the dialogs ("IN_SLD" of either CAD host) beside the master data.
     if (stdfs::is_directory(src / "IN_SLD"))
         for (const char* prefix : {"AC_", "F4_"}) {

@@ -25,6 +25,7 @@
 
 #include "classification/obitemdialog.h"
 #include "objects/tests/docman_fixture.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/gui/resource.h"
 #include "platform/profile/profile.h"
@@ -358,18 +359,25 @@ TEST_F(PropFrames, SymbolTextAndSymbolReplacementItems) {
     ASSERT_TRUE(call(708));
 }
 
-TEST_F(PropFrames, RefusalsShowNothingAndAnswerNothing) {
+// A refused frame shows no window; the box says why, and the CAD side is
+// answered with a cancel instead of waiting on its own request.
+TEST_F(PropFrames, RefusalsSayWhyAndAnswerTheCadSide) {
     struct Case {
         const char* what;
         std::string code;
         std::function<void()> arrange;
+        const char* why;
     };
+    const char* const kNoLibrary = "Die Symbolbibliothek kann nicht geöffnet werden.";
+    const char* const kNoObjects = "Die Objekte der CAD-Seite können nicht gelesen werden.";
     const std::vector<Case> cases = {
-        {"no symbol library", "023", [this] { noLibrary = true; }},
-        {"library status", "023", [this] { libraryStatus = -1; }},
-        {"no application item", "021", [this] { apps.erase(apps.begin() + 2); }},
-        {"031 without item 001", "031", [this] { apps.erase(apps.begin()); }},
-        {"022 without product data", "022", [] {}},
+        {"no symbol library", "023", [this] { noLibrary = true; }, kNoLibrary},
+        {"library status", "023", [this] { libraryStatus = -1; }, kNoLibrary},
+        {"no application item", "021", [this] { apps.erase(apps.begin() + 2); },
+         "Die Symbolbibliothek kennt diese Applikation nicht: \"021\""},
+        {"031 without item 001", "031", [this] { apps.erase(apps.begin()); },
+         "Die Symbolbibliothek kennt diese Applikation nicht: \"031\""},
+        {"022 without product data", "022", [] {}, "Die Produktdaten der Bus-Geräte können nicht geöffnet werden."},
         {"023 without cable links", "023",
          [] {
              cables::VALINKS v = cables::valinks();
@@ -382,15 +390,18 @@ TEST_F(PropFrames, RefusalsShowNothingAndAnswerNothing) {
                  return cables::VASPTR(b);
              };
              cables::setValinks(v);
-         }},
-        {"code without tab class", "021", [] { unregisterPropTab("021"); }},
+         },
+         "Die Zeichnungsübergänge des Projekts können nicht geöffnet werden."},
+        {"code without tab class", "021", [] { unregisterPropTab("021"); },
+         "Für diese Applikation gibt es keine Eigenschaftsseite: \"021\" (UV-Bezeichnung)"},
         {"code of no tab", "024",
          [this] {
              apps.push_back({"024", "Präfix"});
-         }},
-        {"missing exchange file", "023", [this] { sfs::remove(dir_ / "OXIDB.IPC"); }},
+         },
+         "Für diese Applikation gibt es keine Eigenschaftsseite: \"024\" (Präfix)"},
+        {"missing exchange file", "023", [this] { sfs::remove(dir_ / "OXIDB.IPC"); }, kNoObjects},
         {"cut-off exchange file", "023",
-         [this] { std::ofstream(dir_ / "OXIDB.IPC", std::ios::binary) << "[OBJECT]\r\n0001|oxISym\r\n"; }},
+         [this] { std::ofstream(dir_ / "OXIDB.IPC", std::ios::binary) << "[OBJECT]\r\n0001|oxISym\r\n"; }, kNoObjects},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,11 +417,14 @@ TEST_F(PropFrames, RefusalsShowNothingAndAnswerNothing) {
         request708(c.code);
         c.arrange();
         dm_.RESETSL();
+        gt::queueAnswer(gui::IDOK);
         ASSERT_TRUE(call(708));
         EXPECT_TRUE(gt::shownDialogs().empty());
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_EQ(gt::shownBoxes()[0].text, c.why);
         const auto a = sim_->readAnswer();
-        EXPECT_EQ(a.status, "CALL_INITIAL");
-        EXPECT_EQ(a.parameters, OxpropList{c.code});
+        EXPECT_EQ(a.status, "CANCEL");
+        EXPECT_TRUE(a.parameters.empty());
         EXPECT_TRUE(sim_->window().enabled());
         EXPECT_FALSE(answerFileExists());
     }

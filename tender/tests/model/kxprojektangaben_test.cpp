@@ -45,21 +45,22 @@ protected:
 }  // namespace
 
 TEST_F(Settings, AnEmptyTableGetsOneRecordAndTheDefaults) {
+    // The US edition sets the UK flag too: its currency is its own.
     const struct {
-        bool uk;
+        bool uk, us;
         const char* kxIni;  // "USt" of KX.INI, nullptr: no key
         double vat;
         const char* currency;
         const char* file;
     } cases[] = {
-        {false, nullptr, 16, "EUR", "KXSET.DBF"},
-        {true, nullptr, 17.5, "GBP", "PROJECT.DBF"},
-        {false, "19", 19, "EUR", "KXSET.DBF"},
-        {false, "abc", 0, "EUR", "KXSET.DBF"},
+        {false, false, nullptr, 16, "EUR", "KXSET.DBF"},   {true, false, nullptr, 17.5, "GBP", "PROJECT.DBF"},
+        {true, true, nullptr, 17.5, "USD", "PROJECT.DBF"}, {false, false, "19", 19, "EUR", "KXSET.DBF"},
+        {false, false, "abc", 0, "EUR", "KXSET.DBF"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file + std::string(c.kxIni ? c.kxIni : "-"));
+        SCOPED_TRACE(c.file + std::string(c.kxIni ? c.kxIni : "-") + (c.us ? " US" : ""));
         setup->_XLUK = c.uk;
+        setup->_XLUS = c.us;
         stdfs::remove(ini / "KX.INI");
         if (c.kxIni) {
             EXPECT_TRUE(profile::writeString(ini / "KX.INI", "Vater Staat", "USt", c.kxIni));
@@ -89,6 +90,7 @@ TEST_F(Settings, AnEmptyTableGetsOneRecordAndTheDefaults) {
         EXPECT_EQ(db->fieldCount(), 42);
         EXPECT_EQ(db->field(42).name, "AFMKUM");
     }
+    setup->_XLUS = false;
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 

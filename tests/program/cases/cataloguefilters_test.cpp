@@ -64,9 +64,71 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
                                         "und in Schalterdose montieren.\r\n",
                                         "21020001|21.02.01|Steckdose|Schutzkontakt-Steckdose UP 16 A für\r\n"
                                         "Feuchträume liefern und montieren.\r\n"}));
+    // The groups the import added and the installation's own groups, each
+    // title whole (the group table puts its two-character key first).
     const auto titles = tableRecords(demo + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"});
-    for (const char* title : {"21|Neue Gruppe", "2101|Neue Untergruppe", "2102|Neue Untergruppe"})
+    for (const char* title :
+         {"21|Neue Gruppe", "2101|Neue Untergruppe", "2102|Neue Untergruppe", "01|Leitungen und Kabel",
+          "0101|Mantelleitungen", "0102|Erdkabel", "02|Installationsgeraete", "0201|Schalter und Steckdosen"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
+}
+
+// The tools' filters 18 and 105: the material catalogue of the installation
+// turned into the base revision, then a ZVEH-coded position file of the
+// user's read into it in its place.
+TEST(ProgramCatalogueFilters, MaterialCatalogueThenAZvehPositionFileBecomeTheBaseRevision) {
+    Program p("cataloguefilters-material", "VELSK-ST");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    // Column 1 the kind, 2-9 the position, 31-34 the unit, 36-43 the material code.
+    const auto positionLine = [](const std::string& oz, const std::string& unit, const std::string& code) {
+        std::string line(43, ' ');
+        line.replace(0, 1, "P");
+        line.replace(1, oz.size(), oz);
+        line.replace(30, unit.size(), unit);
+        line.replace(35, code.size(), code);
+        return line;
+    };
+    const std::string file = p.layout().projects() + "/POSITIONEN.TXT";
+    p.allowWrittenBeforeStart("projects/POSITIONEN.TXT", "a ZVEH-coded position file the user received");
+    testsupport::writeAll(file, positionLine("01.02.10", "St", "12.34.05") +
+                                    "\r\nTAbzweigdose liefern\r\nTund setzen.\r\n" +
+                                    positionLine("03.04.20", "m", "12.34.06") + "\r\n");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
+    p.setScript(
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"LV aus dem Materialkatalog erzeugen\"\n"
+        "  press PBOK\n"
+        "box 6 Bearbeitungsstand\n");
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
+    EXPECT_EQ(tableRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "EINHEIT"}, true),
+              (std::vector<std::string>{"01010001|E0101.NYM3|m", "01020001|E0102.4711|m"}))
+        << dump(p);
+    auto titles = tableRecords(demo + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"}, true);
+    for (const char* title : {"01|Kabel und Leitungen", "0101|Mantelleitungen", "0102|Kabelrinnen"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title << dump(p);
+
+    p.setScript(
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"LV aus ZVEH-codierter Positionsdatei einlesen\"\n"
+        "  set SLEFILE " +
+        scriptWord(file) +
+        "\n"
+        "  press PBOK\n"
+        "box 6 Bearbeitungsstand\n");
+    ASSERT_TRUE(menuCommand(p, "TOOLSEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(tableRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "EINHEIT", "LANGTEXT"}, true),
+              (std::vector<std::string>{"01020010|12.34.05|St|Abzweigdose liefern\r\nund setzen.\r\n",
+                                        "03040020|12.34.06|m|"}));
+    titles = tableRecords(demo + "/1__KXLVTITEL.DBF", {"OZ"}, true);
+    EXPECT_EQ(titles, (std::vector<std::string>{"01", "0102", "03", "0304"}));
 }
 
 TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {

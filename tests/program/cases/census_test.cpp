@@ -1,7 +1,12 @@
-// The census of what a user reaches: every dialog resource of the program
-// and every list of the output lists' report table is opened by at least one
-// program case through a user path (menu command, service, button), or
-// stands below with the reason it is not. Each run of the harness notes what
+// The census of what a user reaches. It starts from the code: every report
+// writer of the output dialog's dispatch, every filter the launcher has a
+// routine for, every application code the object property frame knows and
+// every main-window command is offered by a row of the shipped master data
+// or an edition's menu, or README's "What the program does not offer" names
+// it with its reason. Then every dialog resource of the program and every
+// list of the output lists' report table is opened by at least one program
+// case through a user path (menu command, service, button), or stands below
+// with the reason it is not. Each run of the harness notes what
 // it opened (censusFolder()); this census reads those notes once all program
 // cases have run (ctest: test_program_census) and fails on a dialog or list
 // that is neither opened nor named below, and on a name below that a case
@@ -25,6 +30,11 @@
 #include <sstream>
 #include <string>
 
+#include "objects/dialogs/oxprop.h"
+#include "results/output/oxreportsdialog.h"
+#include "shell/mainwincmds.h"
+#include "tender/filters/kxfilters.h"
+#include "tender/install.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -71,7 +81,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"LVWIN_1",
      "bill-of-quantities editor's layout for screens wider than 1000 pixels: the program cases run on an offscreen screen 800 pixels wide"},
     {"NEUESLBWIN", kLegacy},
-    {"OB3MANMTEXTWIN", "no class builds it"},
     {"OSYSTEMINFOWIN", "no window opens it"},
     {"OXCIRCUITWIN", "circuit item editor: no part of the system constructs it or registers it with the explorer"},
     {"OXDIAGPAGEWIN", "page set-up of the schematic output: nothing in the system opens it"},
@@ -84,10 +93,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OXMATGREDITWIN", kLegacy},
     {"OXMKXEXPORTWIN", "no window opens it"},
     {"OXMVERTLINKWIN", "result manager's \"Verteiler ...\": hidden in this build (database-server switch)"},
-    {"OXPROPTABEIBDEVMANWIN",
-     "manufacturer of the building-bus device tab, which the demo library does not define (service 708 refuses \"022\")"},
-    {"OXPROPTABEIBDEVWIN",
-     "building-bus device tab: the demo library defines no building-bus application, so service 708 refuses \"022\""},
     {"OXPROPTABMATMENGEWIN",
      "quantity of an object's material entry: no window opens it (the material tab opens the bill's quantity dialog)"},
     {"OXSLDIMWIN",
@@ -95,8 +100,6 @@ const std::map<std::string, std::string> kCensusDialogsNotOpened = {
     {"OYERRORWIN", "shown only on an internal program error"},
     {"OYERRORWIN_UK", "shown only on an internal program error"},
     {"RWDEFAULTSWIN", "no window opens it"},
-    {"SERIENPLOTWIN",
-     "batch plot: hidden in the result manager (database-server switch) and the drawing manager's basic mode"},
     {"SLIDEPREVIEWWIN", "no window opens it"},
     {"STATIONIDWIN", "shown only when the settings name no workstation; the demo installation names one"},
     {"STLBINHALTEDITWIN", kLegacy},
@@ -121,6 +124,205 @@ const std::map<std::string, std::string> kCensusReportsNotWritten = {
     {"21", std::string(kFullMode) + ": its \"Druckausgabe\" writes the drawing lists"},
     {"22", std::string(kFullMode) + ": its \"Druckausgabe\" writes the drawing lists"},
 };
+
+// ---- what the code builds against what the installation offers
+
+// README's section "What the program does not offer": what it names in
+// backticks is named there with its reason.
+std::string censusReadmeNotOffered() {
+    std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/README.md");
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    const auto from = text.find("\n## What the program does not offer");
+    if (from == std::string::npos) return {};
+    const auto to = text.find("\n## ", from + 1);
+    return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The TAB-separated lines of a master-data source, comments left out.
+std::vector<std::vector<std::string>> censusRows(const std::string& file) {
+    std::vector<std::vector<std::string>> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string x; std::getline(ss, x, '\t');) f.push_back(x);
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::string censusMasterData(const std::string& relative) {
+    return (stdfs::path(TAMO_SOURCE_DIR) / "resources/masterdata" / relative).string();
+}
+
+// Each of `all` (name -> offered) is offered or excused with a reason that
+// README's list names it under, never both; an excuse names one of `all`.
+void censusOfferedOrExcused(const char* kind, const std::map<std::string, bool>& all,
+                            const std::map<std::string, std::string>& excused) {
+    const std::string readme = censusReadmeNotOffered();
+    ASSERT_FALSE(readme.empty()) << "README.md has no section \"What the program does not offer\"";
+    for (const auto& [name, offered] : all) {
+        const auto why = excused.find(name);
+        if (offered) {
+            EXPECT_EQ(why, excused.end()) << kind << " " << name << " is offered now: strike its excuse";
+            continue;
+        }
+        if (why == excused.end()) {
+            ADD_FAILURE() << kind << " " << name << " is built but offered by no shipped row or menu: ship its row, "
+                          << "or name why not (here and in README's \"What the program does not offer\")";
+            continue;
+        }
+        EXPECT_FALSE(why->second.empty()) << kind << " " << name;
+        EXPECT_NE(readme.find("`" + name + "`"), std::string::npos)
+            << kind << " " << name << " is not named in README's \"What the program does not offer\"";
+    }
+    for (const auto& [name, why] : excused) EXPECT_TRUE(all.count(name)) << kind << " " << name << " is gone";
+}
+
+// Report writers of the output dialog that no shipped definition reaches, and why.
+const std::map<std::string, std::string> kCensusWritersNotOffered = {
+    {"REPCABLEDRUMS",
+     "cable drum lists (report ids 50 and 51): they write each cable string as stored, its type padded with blanks to "
+     "50 characters, which the read-back of the documents a user takes away refuses"},
+    {"REPINDBS",
+     "panel schedule from a format file (report id 43): the installation ships no panel schedule format file "
+     "(*.BSF), and no output dialog lists group 43"},
+};
+
+TEST(ProgramCensusOfCode, EveryReportWriterOfTheDispatchHasAShippedDefinition) {
+    std::set<long> shipped;
+    for (const char* table : {"oxreps.tsv", "ENGLISH/oxreps.tsv"})
+        for (const auto& row : censusRows(censusMasterData(table)))
+            if (!row.empty()) shipped.insert(std::atol(row[0].c_str()));
+    ASSERT_GT(shipped.size(), 10u);
+    std::map<std::string, bool> writers;
+    for (long id = 0; id < 1000; ++id) {
+        const auto call = results::OXREPORTSDIALOG::writerOf(id);
+        if (call.writer.empty()) continue;
+        writers[call.writer] = writers[call.writer] || shipped.count(id) > 0;
+    }
+    ASSERT_GT(writers.size(), 15u);
+    censusOfferedOrExcused("report writer", writers, kCensusWritersNotOffered);
+}
+
+// Filter routines of the launcher without a row in the filter table, and why.
+const std::map<std::string, std::string> kCensusFiltersNotOffered = {
+    {"filter 107", "the RUDURAZ customer's import placeholder: it only shows a notice and imports nothing"},
+};
+
+TEST(ProgramCensusOfCode, EveryFilterTheLauncherRunsHasAShippedRow) {
+    tender::install();
+    std::set<std::string> rows;
+    for (const auto& row : censusRows(censusMasterData("kxfilter.tsv")))
+        if (row.size() > 2) rows.insert(row[2]);
+    std::map<std::string, bool> filters;
+    for (const int id : tender::filters::launcherFilterIds())
+        if (tender::filters::filterRoutineInstalled(id))
+            filters["filter " + std::to_string(id)] = rows.count(std::to_string(id)) > 0;
+    ASSERT_GT(filters.size(), 15u);
+    censusOfferedOrExcused("filter", filters, kCensusFiltersNotOffered);
+}
+
+// Application codes of the object property frame without an item of their
+// own in the library's application tree, and why.
+const std::map<std::string, std::string> kCensusTabCodesWithoutItem = {
+    {"code 027", "the individual symbol text: the frame makes its application item itself"},
+    {"code 031", "the symbol replacement: the frame shows it under the type item 001"},
+};
+
+TEST(ProgramCensusOfCode, EveryApplicationCodeOfThePropertyFrameHasAnItem) {
+    std::set<std::string> items;
+    for (const auto& row : censusRows(censusMasterData("symbols/oxslgr.tsv")))
+        if (!row.empty() && row[0].size() == 6 && row[0].rfind("004", 0) == 0) items.insert(row[0].substr(3));
+    std::map<std::string, bool> codes;
+    for (const auto& code : objects::propTabCodes()) codes["code " + code] = items.count(code) > 0;
+    ASSERT_GT(codes.size(), 5u);
+    // The excuses stand in README as the codes do.
+    std::map<std::string, std::string> excused;
+    for (const auto& [code, why] : kCensusTabCodesWithoutItem) excused[code] = why;
+    const std::string readme = censusReadmeNotOffered();
+    for (const auto& [code, offered] : codes)
+        if (!offered) EXPECT_TRUE(excused.count(code)) << code << " has no application item in symbols/oxslgr.tsv";
+    for (const auto& [code, why] : excused) {
+        EXPECT_TRUE(codes.count(code)) << code << " is gone";
+        EXPECT_FALSE(codes[code]) << code << " has an item now: strike its excuse";
+    }
+}
+
+// The menus the editions' main windows show (shell: chooseMenu): the
+// customer editions' own, every other edition the database server's.
+const char* const kCensusEditionMenus[] = {"MVLTMENU_US", "TAMOCADMENU_ZUV", "TAMOCADMENU_VELSK_ST",
+                                           "TAMOCADMENU_RUDURAZ"};
+
+// Main-window commands no edition's menu offers, and why.
+const std::map<std::string, std::string> kCensusCommandsNotOffered = {
+    {"ADREVENT", "the building tree explorer, in no menu at all"},
+    {"CLASHEVENT", "the clash review of the full menu, which no edition installs"},
+    {"CMEVENT", "the cabling-structure explorer, in no menu at all"},
+    {"LVEXCELIMPORTEVENT", "the Excel position import of the full menu, which no edition installs"},
+    {"OXADREVENT", "the address system's explorer, in no menu at all"},
+    {"RVGAEBOUTEVENT", "the navigator's GAEB export of the full menu, which no edition installs"},
+    {"RVINDOUTEVENT", "the navigator's company-interface export of the full menu, which no edition installs"},
+    {"RVNAVEVENT", "the bill-of-quantities navigator of the full menu, which no edition installs"},
+    {"STVERT1EVENT", "the single-line board definitions of the full menu, which no edition installs"},
+    {"STVERTEVENT", "the board definitions of the full menu, which no edition installs"},
+    {"UVMANEVENT1P", "the distribution manager of the full menu, which no edition installs"},
+    {"UVMANEVENT3P", "the distribution manager of the full menu, which no edition installs"},
+    {"ZVEVENT", "the plain drawing register, in no menu at all; the ZUV menu's drawing list opens it in ZUV's form"},
+};
+
+TEST(ProgramCensusOfCode, EveryMainWindowCommandIsOnAnEditionsMenu) {
+    std::set<std::string> onMenus;
+    for (const char* menu : kCensusEditionMenus) {
+        std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/resources/menus/" + menu + ".menu");
+        ASSERT_TRUE(in) << menu;
+        for (std::string line; std::getline(in, line);) {
+            std::stringstream ss(line);
+            std::string word, last;
+            ss >> word;
+            if (word != "ITEM") continue;
+            while (ss >> word) last = word;
+            onMenus.insert(last);
+        }
+    }
+    std::map<std::string, bool> commands;
+    for (const auto& name : shell::mainWindowCommandNames())
+        if (shell::userCommand(name)) commands[name] = onMenus.count(name) > 0;
+    ASSERT_GT(commands.size(), 30u);
+    censusOfferedOrExcused("main-window command", commands, kCensusCommandsNotOffered);
+}
+
+// The sources of the program (not its tests), upper-cased, one text.
+const std::string& censusProgramSources() {
+    static const std::string all = [] {
+        std::string text;
+        std::error_code ec;
+        for (auto it = stdfs::recursive_directory_iterator(TAMO_SOURCE_DIR, ec);
+             !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+            const std::string rel = stdfs::relative(it->path(), TAMO_SOURCE_DIR, ec).string();
+            const std::string leaf = it->path().filename().string();
+            // Build folders ("build", "build-fuzz" ...) and tests hold no program source.
+            if (it->is_directory() &&
+                (rel == "build" || rel.rfind("build-", 0) == 0 || leaf == "tests" || leaf.rfind('.', 0) == 0)) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            const std::string ext = it->path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(it->path());
+            std::stringstream ss;
+            ss << in.rdbuf();
+            text += ss.str();
+        }
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }();
+    return all;
+}
 
 std::string censusUpper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -178,6 +380,17 @@ void censusCheck(const char* kind, const std::set<std::string>& all, const std::
         EXPECT_TRUE(all.count(name)) << kind << " " << name << " of the census list is no longer there";
         EXPECT_FALSE(why.empty()) << name;
     }
+}
+
+// An excuse that no class builds a dialog is true: no source of the
+// program names its resource.
+TEST(ProgramCensusOfCode, ADialogNoClassBuildsIsNamedByNoSource) {
+    const std::string& sources = censusProgramSources();
+    ASSERT_GT(sources.size(), 1000000u);
+    for (const auto& [name, why] : kCensusDialogsNotOpened)
+        if (why.find("no class builds it") != std::string::npos)
+            EXPECT_EQ(sources.find("\"" + name + "\""), std::string::npos)
+                << name << ": the census says no class builds it, but a source of the program names it";
 }
 
 TEST(ProgramCensus, EveryDialogAndReportIsOpenedOrSaysWhyNot) {

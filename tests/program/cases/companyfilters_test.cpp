@@ -69,24 +69,31 @@ TEST_P(ProgramCompanyFilterList, ToolsAndImportCommandsListTheConfiguredFilters)
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, ProgramCompanyFilterList,
-    ::testing::Values(CfListEdition{"VELSK-ST", "Leistungsverzeichnis importieren",
-                                    "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
-                                    "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|"
-                                    "Katalogpositionen aktualisieren|Raumpolygone einlesen|"
-                                    "Lesezeit von ZVEH2.DBF messen",
-                                    "MORVEN-Kalkulationsdatei einlesen|TUKA-Aufmaß einlesen|"},
-                      CfListEdition{"UK", "Import bill of quantities",
-                                    "Make the quantities anew from the bill's items|Change the project's OZ mask|"
-                                    "Read ZVEH catalogue|Make a bill of quantities from the ZVEH catalogue|"
-                                    "Update catalogue items|Read room polygons|"
-                                    "Measure the reading time of ZVEH2.DBF",
-                                    "Read MORVEN costing file|Read TUKA take-off|"},
-                      CfListEdition{"US", "Import bill of quantities",
-                                    "Make the quantities anew from the bill's items|Change the project's OZ mask|"
-                                    "Read ZVEH catalogue|Make a bill of quantities from the ZVEH catalogue|"
-                                    "Update catalogue items|Read room polygons|"
-                                    "Measure the reading time of ZVEH2.DBF",
-                                    "Read MORVEN costing file|Read TUKA take-off|"}),
+    ::testing::Values(
+        CfListEdition{
+            "VELSK-ST", "Leistungsverzeichnis importieren",
+            "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
+            "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|LV aus ZVEH-codierter Positionsdatei einlesen|"
+            "LV aus dem Materialkatalog erzeugen|"
+            "Katalogpositionen aktualisieren|Raumpolygone einlesen|"
+            "Lesezeit von ZVEH2.DBF messen",
+            "MORVEN-Kalkulationsdatei einlesen|TUKA-Aufmaß einlesen|"},
+        CfListEdition{"UK", "Import bill of quantities",
+                      "Make the quantities anew from the bill's items|Change the project's OZ mask|"
+                      "Read ZVEH catalogue|Make a bill of quantities from the ZVEH catalogue|"
+                      "Read a bill of quantities from a ZVEH-coded position file|"
+                      "Make a bill of quantities from the material catalogue|"
+                      "Update catalogue items|Read room polygons|"
+                      "Measure the reading time of ZVEH2.DBF",
+                      "Read MORVEN costing file|Read TUKA take-off|"},
+        CfListEdition{"US", "Import bill of quantities",
+                      "Make the quantities anew from the bill's items|Change the project's OZ mask|"
+                      "Read ZVEH catalogue|Make a bill of quantities from the ZVEH catalogue|"
+                      "Read a bill of quantities from a ZVEH-coded position file|"
+                      "Make a bill of quantities from the material catalogue|"
+                      "Update catalogue items|Read room polygons|"
+                      "Measure the reading time of ZVEH2.DBF",
+                      "Read MORVEN costing file|Read TUKA take-off|"}),
     [](const ::testing::TestParamInfo<CfListEdition>& i) { return editionParamName(i.param.edition); });
 
 // The refresh of the catalogue positions (filter 106) is offered among the

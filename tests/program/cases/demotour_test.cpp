@@ -57,8 +57,9 @@ std::map<std::string, std::vector<std::string>> tourHolds(const std::string& edi
         {"CSSGEN.DB", {"COMMAND=INSERT", "PCODE=RKS-300-S"}},
         // The drawings by their files' names on disk.
         {"DEFAULT.OXM", {"in-0001.TDB", "in-0002.TDB"}},
-        // The J8 unit table of the room book's output dialog.
+        // The J8 unit and asset tables of the room book's output dialog.
         {"LBROWSE.DBF", {"[structure]"}},
+        {"ABROWSE.DBF", {"[structure]"}},
     };
 }
 

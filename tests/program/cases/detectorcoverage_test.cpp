@@ -81,7 +81,7 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
                     "  press PBCAD\n"
                     "dialog OXSLPICKLAYERDIALOG\n"
                     "  press PBOK\n" +
-                    fdcPickDetector("Socket outlet"));
+                    fdcPickDetector("Smoke detector"));
         ASSERT_TRUE(p.start()) << p.problem();
         ASSERT_TRUE(p.chooseProject()) << dump(p);
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"20.00", "10.00", "019999"},
@@ -116,7 +116,7 @@ TEST(ProgramDetectorCoverage, UkEditionRefusesAHeightInEnglish) {
                 "  escape\n"
                 "dialog OXSLPICKLAYERDIALOG\n"
                 "  press PBOK\n" +
-                fdcPickDetector("Socket outlet"));
+                fdcPickDetector("Smoke detector"));
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(

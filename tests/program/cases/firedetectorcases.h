@@ -23,11 +23,11 @@ inline std::string fdcOutline(double w, double h) {
 
 // The symbol a user picks for the detectors: the picker a detector dialog's
 // "PBSYM" opens offers the demo's groups of the fire-detection application,
-// which is its socket outlets; `name` is the text in the edition's language.
-constexpr const char* kFdcSymbol = "00202010001";
-inline std::string fdcPickDetector(const std::string& name = "Steckdose") {
+// its ceiling detectors; `name` is the text in the edition's language.
+constexpr const char* kFdcSymbol = "00205010001";
+inline std::string fdcPickDetector(const std::string& name = "Rauchmelder") {
     return "dialog OXSLPICKDIALOG\n"
-           "  set TVOBS 0020201\n"
+           "  set TVOBS 0020501\n"
            "  set LVSYMS \"" +
            name + "\"\n  press PBOK\n";
 }

@@ -1,12 +1,14 @@
 // The single-property dialog of the running program: the CAD side names the
 // route-name page for two routes of the demo project's first drawing, the
 // script types a new name, and both routes get it in the answer file and in
-// the drawing's object database.
+// the drawing's object database. Then the object property dialog's bus-device
+// tab on a detector.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -78,15 +80,59 @@ TEST_P(PropertyDialogsIn, Service724RenamesTwoRoutesOfTheDemoDrawing) {
     EXPECT_EQ(names, (std::map<std::string, std::string>{{"2B0", n.stored}, {"2B1", n.stored}})) << dump(p);
     EXPECT_EQ(p.shown("png").size(), 1u) << dump(p);
 
-    // Service 708 for an application the demo library does not define:
-    // refused, no window, no answer, the CAD window enabled.
+    // Service 708 with "022" on a smoke detector: the German edition keeps
+    // the bus-device products, its tab imports a device list of the user's,
+    // names its manufacturer and gives the detector an application; the
+    // English editions keep no bus products, and the box says so.
+    const bool busData = GetParam() == "DE";
+    const std::string list = p.layout().projects() + "/Melder.EDL";
+    ASSERT_TRUE(fs::writeFileAtomic(list,
+                                    "Geraeteliste\r\n1.1.1\tRauchmelder RM 2\t12\tMelden\tMeldergruppe\r\n"
+                                    "1.1.2\tWaermemelder WM 1\t12\tMelden\tMeldergruppe\r\n",
+                                    false));
+    p.setScript(busData ? "dialog OXPROPDIALOG\n"
+                          "  press PBIMPORT\n"
+                          "  set TVEIBSPECS 0012\n"
+                          "  press PBMAN\n"
+                          "  set TVEIBSPECS Melden\n"
+                          "  press PBOK\n"
+                          "file " +
+                              list +
+                              "\n"
+                              "dialog OXPROPTABEIBSPECMANDIALOG\n"
+                              "  set SLEMAN \"Brandschutz GmbH\"\n"
+                              "  press PBOK\n"
+                        : "box 1\n");
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"022"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00205010001"}}}));
     ASSERT_TRUE(p.service(708)) << dump(p);
-    EXPECT_EQ(classes(p).size(), 1u) << dump(p);
-    const auto refused = cad.readAnswer();
-    EXPECT_EQ(refused.status, "CALL_INITIAL") << dump(p);
-    EXPECT_EQ(refused.parameters, std::vector<std::string>{"022"});
+    const auto bus = cad.readAnswer();
+    if (busData) {
+        EXPECT_EQ(bus.status, "JOB") << dump(p);
+        // The application's OZ below manufacturer 0012, product and description.
+        std::string spec;
+        const auto objects = cadsim::CadSim::readObjects("OXICAD.IPC");
+        ASSERT_TRUE(objects.has_value()) << dump(p);
+        for (const auto& o : *objects)
+            for (const auto& [tag, value] : o)
+                if (tag == 51) spec = value;
+        EXPECT_EQ(spec.substr(0, 4), "0012") << dump(p);
+        EXPECT_EQ(spec.size(), 13u) << spec << dump(p);
+        dbf::Table products;
+        ASSERT_TRUE(products.open(p.layout().data() + "/METADATA/OXETS2.DBF", dbf::Share::Shared));
+        std::map<std::string, std::string> descr;
+        for (products.goTop(); !products.eof(); products.skip(1))
+            descr[products.getString("OZ", true)] = products.getString("DESCR", true);
+        EXPECT_EQ(descr["0030012"], "Brandschutz GmbH");
+        EXPECT_EQ(descr["003" + spec], "Melden") << spec;
+    } else {
+        EXPECT_EQ(bus.status, "CANCEL") << dump(p);
+        const auto boxes = p.shown("box");
+        ASSERT_FALSE(boxes.empty()) << dump(p);
+        EXPECT_NE(boxes.back().at(2).find(p.uiText("Die Produktdaten der Bus-Geräte können nicht geöffnet werden.")),
+                  std::string::npos)
+            << dump(p);
+    }
     EXPECT_TRUE(cad.window().enabled());
     p.keepPictures();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

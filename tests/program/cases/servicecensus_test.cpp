@@ -46,7 +46,7 @@ const std::map<int, CensusNeed> kCensusNeeds = {
     {521, {"the schematic library (\"1P\"/\"3P\") as parameter", ""}},
     {522, {"the schematic library (\"1P\"/\"3P\") as parameter", ""}},
     {703, {"the drawing's settings object in the CAD selection", "Kann CAD-Voreinstellungen nicht finden."}},
-    {708, {"a selected object", ""}},
+    {708, {"a selected object", "Die Objekte der CAD-Seite können nicht gelesen werden."}},
     {720, {"a selected route", ""}},
     {724, {"the property's caption and number as parameters", ""}},
     {739, {"a selected route", ""}},

@@ -39,7 +39,7 @@ TEST_P(SymbolGroupPageIn, ApplicationsChosenOnTheGroupPageReachTheTable) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string table = p.layout().data() + "/METADATA/OXSLGR.DBF";
-    const std::string lighting = p.dataText("Beleuchtung"), sockets = p.dataText("Steckdosen");
+    const std::string lighting = p.dataText("Beleuchtung"), detectors = p.dataText("Brandmelder");
     const std::string noUpdate = p.uiText("z.Z. sind keine Update-Daten verfügbar");
     p.setScript(std::string(kChooseDemo) +
                 chooseLibraryScript(GetParam() == "DE" ? kUserLibrary : kUserLibraryEnglish) +
@@ -57,7 +57,7 @@ TEST_P(SymbolGroupPageIn, ApplicationsChosenOnTheGroupPageReachTheTable) {
                 "\n"
                 "dialog OSYSTEMPICKMULTIPLEDIALOG\n"
                 "  set TVOSYSTEM " +
-                scriptWord(sockets) +
+                scriptWord(detectors) +
                 "\n"
                 "  press PBMARK\n"
                 "  press PBOK\n");
@@ -72,7 +72,7 @@ TEST_P(SymbolGroupPageIn, ApplicationsChosenOnTheGroupPageReachTheTable) {
     List apps;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[2] == "LBAPP") apps.push_back(c[3]);
-    EXPECT_EQ(apps, (List{lighting, lighting + "|" + sockets})) << dump(p);
+    EXPECT_EQ(apps, (List{lighting, lighting + "|" + detectors})) << dump(p);
     // The library page shows the demo library's system layers; "Update ..."
     // finds no update table in the demo's master data.
     std::string systemLayers;
@@ -83,7 +83,7 @@ TEST_P(SymbolGroupPageIn, ApplicationsChosenOnTheGroupPageReachTheTable) {
     ASSERT_EQ(boxes.size(), 1u) << dump(p);
     EXPECT_NE(boxes[0][2].find(noUpdate), std::string::npos) << dump(p);
     EXPECT_EQ(classes(p), (List{"OXISETTINGSDIALOG", "SYMMANDIALOG", "OSYSTEMPICKMULTIPLEDIALOG"})) << dump(p);
-    // The group keeps its layer, type and tag; its applications gained the sockets.
+    // The group keeps its layer, type and tag; its applications gained the fire detectors.
     EXPECT_EQ(groupMemo(table, "0010030101"), "002001001\r\n003001001\r\n004010\r\n004020\r\n005001\r\n") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

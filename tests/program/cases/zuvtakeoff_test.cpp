@@ -1,12 +1,15 @@
 // The ZUV quantity take-off in the running program: the main window's
 // command on the demo project, its list of marked drawings and "-> Excel"
-// with the output dialog of the take-off group.
+// with the output dialog of the take-off group, whose shipped take-off
+// workbook lists the drawing and the materials on their sheets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
 
@@ -24,7 +27,8 @@ TEST(ProgramZuvTakeoff, CommandListsTheMarkedDrawingAndExcelRunsTheTakeoff) {
                 "  press PBCLOSE\n"
                 "dialog OXREPORTSDIALOG\n"
                 "  show LBREPS\n"
-                "  press PBCANCEL\n");
+                "  set LBREPS Massenermittlung\n"
+                "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     ASSERT_TRUE(p.cad().command("ZUVMASSENEVENT")) << dump(p);
@@ -51,6 +55,18 @@ TEST(ProgramZuvTakeoff, CommandListsTheMarkedDrawingAndExcelRunsTheTakeoff) {
                       t.getString("EINHEIT", true) + "|" + t.getString("FABRIKAT", true));
     EXPECT_EQ(groups, (std::set<std::string>{"SAL12+3|2.00|St|Spelsberg", "SAV60|5.50|m|Niedax"}));
     t.close();
+
+    std::string offered;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LBREPS") offered = c.at(3);
+    EXPECT_EQ(offered, "Massenermittlung") << dump(p);
+    const std::string book = demo + "/Massenermittlung.xlsx";
+    ASSERT_TRUE(std::filesystem::exists(book)) << dump(p);
+    const auto out = readback::openpyxl(book);
+    ASSERT_EQ(out.status, 0) << out.out;
+    for (const char* text : {"IN-0001", "SAL12+3", "Spelsberg", "SAV60", "Niedax"})
+        EXPECT_NE(out.out.find(text), std::string::npos) << text << "\n" << out.out;
+    EXPECT_EQ(out.out.find("$PB$"), std::string::npos) << out.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -47,7 +47,7 @@ TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
                 "dialog ZVEHDIALOG\n"
                 "  show THERADIOBUTTON2\n"
                 "  show THELISTBOX1\n"
-                "  set THELISTBOX1 \"Installationsgeraete\"\n"
+                "  set THELISTBOX1 \"02 Installationsgeraete\"\n"
                 "  show SLEMIN\n"
                 "  show SLEMATERIAL\n"
                 "  press PUSHBUTTON1\n"
@@ -60,7 +60,7 @@ TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
     EXPECT_NE(master[0].find("disabled"), std::string::npos) << dump(p);
     const auto series = zvehShown(p, "THELISTBOX1");
     ASSERT_EQ(series.size(), 1u) << dump(p);
-    EXPECT_EQ(series[0], "Leitungen und Kabel|Installationsgeraete") << dump(p);
+    EXPECT_EQ(series[0], "01 Leitungen und Kabel|02 Installationsgeraete") << dump(p);
     EXPECT_EQ(zvehShown(p, "SLEMIN"), std::vector<std::string>{"12.50"}) << dump(p);
     EXPECT_EQ(zvehShown(p, "SLEMATERIAL"), std::vector<std::string>{"123.45"}) << dump(p);
     // 12.5 minutes and 123.45 material with the default options: the wage

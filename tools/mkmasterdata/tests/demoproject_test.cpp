@@ -47,7 +47,7 @@ TEST(DemoProject, KeepsALibraryTheProjectAlreadyChose) {
 }
 
 // Each edition finds the bill of quantities' settings (the OZ mask above all)
-// in the table it reads; the German currency stays out of the English ones.
+// in the table it reads, and its own currency.
 struct SettingsCase {
     const char* edition;
     const char* table;
@@ -104,8 +104,9 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
 INSTANTIATE_TEST_SUITE_P(Editions, DemoProjectSettings,
                          ::testing::Values(SettingsCase{"DE", "KXSET.DBF", "PROJECT.DBF", "EUR", "Bürohaus", ""},
                                            SettingsCase{"VELSK-ST", "KXSET.DBF", "PROJECT.DBF", "EUR", "Bürohaus", ""},
-                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", "", "Office building", ""},
-                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", "", "Office building", ""}),
+                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", "USD", "Office building", ""},
+                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", "GBP", "Office building",
+                                                        ""}),
                          [](const ::testing::TestParamInfo<SettingsCase>& i) {
                              std::string name = i.param.edition;
                              std::erase(name, '-');
