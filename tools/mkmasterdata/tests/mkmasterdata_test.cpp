@@ -114,7 +114,9 @@ TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
     // Neither the start-up check nor the symbol table has to change the table.
     EXPECT_EQ(tamo::data::CHECKDBFSTRUCTURE((md / "OXSL.DBF").string(), tamo::data::layouts::oxslStartup()), 0);
     tamo::classification::OYOSYSTEMS systems((md / "OXSL.INI").string());
-    ASSERT_EQ(systems.IHOWMANY(), 6);
+    // Six over the group table, the seventh the input/output items of a symbol's own record.
+    ASSERT_EQ(systems.IHOWMANY(), 7);
+    EXPECT_EQ(systems.GETOSYSTEMBYINDEX(7)->_XCDESCR, "Ein-/Ausgänge");
     std::shared_ptr<const tamo::classification::OZMASKE> mask = systems.GETOSYSTEMBYINDEX(1)->_XOOZMASK;
     {
         OXSLSYMS syms(mask, true);
