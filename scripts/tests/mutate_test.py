@@ -27,6 +27,8 @@ int clamp(int v) {
 }
 std::string label() { return "a == b || true"; }
 int unchecked(int v) { return v + 1; }
+template <class T>
+T neverMade(T v) { return v + 1; }
 '''
 
 TEST = '''int clamp(int v);
@@ -73,6 +75,8 @@ class Mutate(unittest.TestCase):
             self.assertRegex(out, r'killed +x/calc.cpp:4:\d+:zero-one:.*\(test_x\)')
             self.assertRegex(out, r'survived +x/calc.cpp:8:\d+:plus-minus')
             self.assertIn('+int unchecked(int v) { return v - 1; }', out)
+            # a template nothing instantiates compiles to the same object code
+            self.assertRegex(out, r'equivalent +x/calc.cpp:10:\d+:.*same to the byte')
             self.assertRegex(out, r'\nx +\d+ +\d+ +\d+ +\d+ +\d+ %')
             self.assertFalse(os.path.exists(os.path.join(root, 'b', 'mutate-backup', 'x', 'calc.cpp')))
 
