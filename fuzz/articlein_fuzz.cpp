@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](const fuzz::Installation& i) { return createImportDatabase(i.master.string()); });
     fuzz::Run run;
     fuzz::answerBoxes();
-    fuzz::freshMasterData(inst);
+    fuzz::freshInstallation(inst);
     const int format = (data[0] & 7) % 5;
     const bool oem = (data[0] & 8) != 0;
     const auto [file, texts] = fuzz::split(fuzz::bytes(data + 1, size - 1), "\n--KTX--\n");

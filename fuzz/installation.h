@@ -3,8 +3,8 @@
 // project (the imports of catalogues, article masters, text books): the
 // program's folders below the scratch folder's keep(), made once per process
 // as the program's start leaves them. Each input starts from the same
-// master-data tables: what the first call of `freshMasterData` found there
-// is put back before every later input.
+// master data and project: what they held when the installation was made is
+// put back by `freshInstallation` before every input.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
@@ -19,6 +20,8 @@
 #include "fuzz/fuzzsupport.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 
 namespace tamo::fuzz {
 
@@ -31,6 +34,8 @@ struct Installation {
 inline const Installation& installation(const std::function<bool(const Installation&)>& prepare = {}) {
     static const Installation made = [&] {
         namespace stdfs = std::filesystem;
+        // Without a runtime folder the toolkit makes one below the temporary folder.
+        ::setenv("XDG_RUNTIME_DIR", scratch().c_str(), 0);
         (void)gui::ensureApplication();
         Installation i;
         i.root = keep() / "inst";
@@ -55,21 +60,39 @@ inline const Installation& installation(const std::function<bool(const Installat
         if (prepare && !prepare(i)) std::abort();
         // What the input may change is kept as it is now.
         std::error_code ec;
-        stdfs::copy(i.master, i.root / "pristine", stdfs::copy_options::recursive, ec);
+        stdfs::create_directories(i.root / "pristine", ec);
+        stdfs::copy(i.master, i.root / "pristine" / "master", stdfs::copy_options::recursive, ec);
+        if (ec) std::abort();
+        stdfs::copy(i.project, i.root / "pristine" / "project", stdfs::copy_options::recursive, ec);
         if (ec) std::abort();
         return i;
     }();
     return made;
 }
 
-// Puts the master-data folder back as it was when the installation was made.
-inline void freshMasterData(const Installation& i) {
+// Puts the master data and the project back as they were when the
+// installation was made, and empties its temporary folder.
+inline void freshInstallation(const Installation& i) {
     namespace stdfs = std::filesystem;
     std::error_code ec;
-    stdfs::remove_all(i.master, ec);
-    stdfs::copy(i.root / "pristine", i.master, stdfs::copy_options::recursive, ec);
+    for (const auto& [folder, kept] : {std::pair{i.master, "master"}, std::pair{i.project, "project"}}) {
+        stdfs::remove_all(folder, ec);
+        stdfs::copy(i.root / "pristine" / kept, folder, stdfs::copy_options::recursive, ec);
+    }
     for (const auto& e : stdfs::directory_iterator(i.temp, ec))
         if (e.path().filename() != "MVLT_STARTUP.INI") stdfs::remove_all(e.path(), ec);
+}
+
+// The project's settings with the mask and the empty tables of revision 1.
+inline bool makeRevision(const Installation& i, const std::string& mask = "1122PPPPI") {
+    using namespace tamo::tender;
+    const auto file = [&](const std::string& name) { return (i.project / KXDBNAME(1, name)).string(); };
+    const std::string settings = (i.project / GETKXSET()).string();
+    if (!CHECK_KXSET(settings)) return false;
+    KXPROJEKTANGABEN pa(settings);
+    pa._XCOZMASKE = mask;
+    return pa.SAVE2DB(settings) && CHECKKXLVTITEL(file("KXLVTITEL.DBF")) && CHECKKXLVPOS(file("KXLVPOS.DBF")) &&
+           CHECKKXNACHL(file("KXNACHL.DBF")) && CHECKKXMA(file("KXMA.DBF")) && CHECKKXOBS(file("KXOBS.DBF"));
 }
 
 }  // namespace tamo::fuzz
