@@ -3,7 +3,7 @@
 // project (the imports of catalogues, article masters, text books): the
 // program's folders below the scratch folder's keep(), made once per process
 // as the program's start leaves them. Each input starts from the same
-// master data and project: what they held when the installation was made is
+// master data, project and profiles: what they held when the installation was made is
 // put back by `freshInstallation` before every input.
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +26,7 @@
 namespace tamo::fuzz {
 
 struct Installation {
-    std::filesystem::path root, ini, temp, master, projects, project;
+    std::filesystem::path root, ini, temp, master, projects, project, profiles;
 };
 
 // The installation, made on first use with `prepare` run once on it (the
@@ -55,6 +55,8 @@ inline const Installation& installation(const std::function<bool(const Installat
         static std::unique_ptr<app::OYSETUP> setup = std::make_unique<app::OYSETUP>("MVLT.INI", "NET");
         setup->SETUP();
         app::setAppObject(setup.get());
+        i.profiles = setup->CPROF();
+        stdfs::create_directories(i.profiles);
         app::setCurrentProjectDirectory(i.project.string());
         common::setCurrentRevisionNumber(1);
         if (prepare && !prepare(i)) std::abort();
@@ -64,6 +66,8 @@ inline const Installation& installation(const std::function<bool(const Installat
         stdfs::copy(i.master, i.root / "pristine" / "master", stdfs::copy_options::recursive, ec);
         if (ec) std::abort();
         stdfs::copy(i.project, i.root / "pristine" / "project", stdfs::copy_options::recursive, ec);
+        if (ec) std::abort();
+        stdfs::copy(i.profiles, i.root / "pristine" / "profiles", stdfs::copy_options::recursive, ec);
         if (ec) std::abort();
         return i;
     }();
@@ -75,7 +79,8 @@ inline const Installation& installation(const std::function<bool(const Installat
 inline void freshInstallation(const Installation& i) {
     namespace stdfs = std::filesystem;
     std::error_code ec;
-    for (const auto& [folder, kept] : {std::pair{i.master, "master"}, std::pair{i.project, "project"}}) {
+    for (const auto& [folder, kept] :
+         {std::pair{i.master, "master"}, std::pair{i.project, "project"}, std::pair{i.profiles, "profiles"}}) {
         stdfs::remove_all(folder, ec);
         stdfs::copy(i.root / "pristine" / kept, folder, stdfs::copy_options::recursive, ec);
     }
