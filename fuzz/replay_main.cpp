@@ -2,7 +2,7 @@
 // file of every folder named (in name order), goes once through the target.
 // A crash or a hang fails the run; the corpus folders are the regression tests.
 // A seed named ok-* is a sound file: the run fails when the target did not
-// take it (see fuzz::accepted).
+// take it (see fuzz::accepted), and when a folder named holds none.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +20,11 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     std::vector<std::filesystem::path> files;
+    bool corpus = false;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path p(argv[i]);
         if (std::filesystem::is_directory(p)) {
+            corpus = true;
             for (const auto& e : std::filesystem::directory_iterator(p))
                 if (e.is_regular_file()) files.push_back(e.path());
         } else {
@@ -54,5 +56,9 @@ int main(int argc, char** argv) {
     }
     for (const auto& f : refused) std::fprintf(stderr, "replay: sound seed refused: %s\n", f.c_str());
     std::printf("replay: %zu inputs, %zu sound, %zu of them refused\n", files.size(), sound, refused.size());
+    if (corpus && sound == 0) {
+        std::fprintf(stderr, "replay: no sound seed (ok-*) among the inputs\n");
+        return 1;
+    }
     return refused.empty() ? 0 : 1;
 }

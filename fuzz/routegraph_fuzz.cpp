@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     raceways::OXTRDBGEN engine(
         raceways::RwEngineFolders{masterDir.string(), project.string(), temp.string(), css.string(), false});
     engine.SETFACTORMILLIMETER();
-    (void)engine.GENDATA();
+    if (engine.GENDATA()) fuzz::accepted();
     return 0;
 }
