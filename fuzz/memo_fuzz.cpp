@@ -16,7 +16,7 @@ namespace {
 // The table, made once: memo pointers 1 to 6 and a few beyond.
 stdfs::path memoTable() {
     static const stdfs::path table = [] {
-        const stdfs::path file = fuzz::keep() / "MEMO.DBF";
+        stdfs::path file = fuzz::keep() / "MEMO.DBF";
         dbf::Table t;
         if (!t.create(file.string(), {{"CODE", 'C', 6, 0}, {"NOTES", 'M', 10, 0}})) std::abort();
         for (int i = 0; i < 8; ++i) {

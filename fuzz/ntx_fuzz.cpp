@@ -15,7 +15,7 @@ namespace {
 
 stdfs::path indexTable() {
     static const stdfs::path table = [] {
-        const stdfs::path file = fuzz::keep() / "KEYS.DBF";
+        stdfs::path file = fuzz::keep() / "KEYS.DBF";
         dbf::Table t;
         if (!t.create(file.string(), {{"CODE", 'C', 6, 0}, {"NUM", 'N', 8, 2}})) std::abort();
         for (int i = 0; i < 60; ++i) {

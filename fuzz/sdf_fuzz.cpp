@@ -22,7 +22,7 @@ namespace {
 
 const stdfs::path& workTable(bool fixed) {
     static const auto make = [](const char* name, const dbf::Structure& fields) {
-        const stdfs::path file = fuzz::keep() / name;
+        stdfs::path file = fuzz::keep() / name;
         dbf::Table t;
         if (!t.create(file.string(), fields)) std::abort();
         return file;

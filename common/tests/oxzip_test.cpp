@@ -185,6 +185,7 @@ TEST_F(OxZipTest, HostileArchivesPlaceNothingOutsideAndNameEveryRefusedEntry) {
 
 TEST_F(OxZipTest, UnzipDirReadsTheArchiveOncePerFolder) {
     std::vector<TestEntry> entries;
+    entries.reserve(300);
     for (int i = 0; i < 300; ++i)
         entries.push_back({"P/DATA/" + std::string(i % 3 == 0 ? "A" : "B") + "/F" + std::to_string(i) + ".DBF", "x"});
     std::string zip = archive(entries);

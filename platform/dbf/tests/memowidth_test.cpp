@@ -25,10 +25,10 @@ std::string tableWithMemo(int width, const std::vector<std::string>& pointers) {
     le(s, 4, static_cast<std::uint32_t>(pointers.size()), 4);
     le(s, 8, static_cast<std::uint32_t>(hdrLen), 2);
     le(s, 10, static_cast<std::uint32_t>(recLen), 2);
-    auto field = [&](int at, const char* name, char type, int len) {
-        s.replace(static_cast<std::size_t>(at), std::string(name).size(), name);
-        s[static_cast<std::size_t>(at + 11)] = type;
-        s[static_cast<std::size_t>(at + 16)] = static_cast<char>(len);
+    auto field = [&](std::size_t at, const char* name, char type, int len) {
+        s.replace(at, std::string(name).size(), name);
+        s[at + 11] = type;
+        s[at + 16] = static_cast<char>(len);
     };
     field(32, "CODE", 'C', 4);
     field(64, "NOTES", 'M', width);
