@@ -23,9 +23,12 @@ std::string zipSlashed(std::string path) {
     return path;
 }
 
-// Entry names in archive order, "\" as separator.
+// Entry names in archive order, "\" as separator; none when the directory
+// could not be read to its end: an archive read in part would be taken as
+// the whole of it.
 std::vector<std::string> zipEntryNames(ZEBZIPFILE& archive) {
     std::vector<std::string> names;
+    if (archive.CONTENTSREAD() != 0) return names;
     for (const Value& v : archive.CONTENTS().CONTENTS())
         if (auto entry = v.objectAs<ZEBZIPDIRENTRY>()) names.push_back(zipBackslashed(entry->FILENAME()));
     return names;
@@ -129,7 +132,7 @@ std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& arch
     ZEBZIPFILE zip(archive, owner);
     zip.VERBOSE(Value(false));
     std::vector<std::string> names = zipEntryNames(zip);
-    if (!entry.empty()) zipExtractNames(zip, {entry}, target, tooLarge);
+    if (!entry.empty() && !names.empty()) zipExtractNames(zip, {entry}, target, tooLarge);
     return names;
 }
 

@@ -15,7 +15,8 @@ bool OXZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::vector<std
 
 // Extracts every entry, without its folder path, into the target folder (an
 // existing folder; nothing is extracted elsewhere). Returns the names of all
-// entries; empty when the archive is missing, unreadable or empty. An
+// entries; empty when the archive is missing, empty, or its directory cannot
+// be read to its end (cut, damaged, zip64 sizes missing). An
 // archive that unpacks beyond the size limits stops the extraction and sets
 // `tooLarge`.
 std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,

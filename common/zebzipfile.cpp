@@ -345,14 +345,16 @@ namespace {
 // data (streamed entries): by local header offset.
 struct ZebZipCentralEntry {
     uint32_t crc32 = 0;
-    uint32_t compressedSize = 0;
-    uint32_t uncompressedSize = 0;
+    uint64_t compressedSize = 0;
+    uint64_t uncompressedSize = 0;
 };
 struct ZebZipCentral {
     bool read = false;
-    uint32_t directoryOffset = 0;
-    std::map<uint32_t, ZebZipCentralEntry> entries;
+    uint64_t directoryOffset = 0;
+    std::map<uint64_t, ZebZipCentralEntry> entries;
 };
+
+constexpr uint32_t kZip64Mark = 0xFFFFFFFF;
 
 uint32_t zebLe32(const std::string& b, std::size_t at) {
     uint32_t v = 0;
@@ -362,13 +364,65 @@ uint32_t zebLe32(const std::string& b, std::size_t at) {
 uint16_t zebLe16(const std::string& b, std::size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
 }
+uint64_t zebLe64(const std::string& b, std::size_t at) {
+    return static_cast<uint64_t>(zebLe32(b, at)) | (static_cast<uint64_t>(zebLe32(b, at + 4)) << 32);
+}
+
+// Takes the 64-bit values of a zip64 extra field (id 1) for the sizes and the
+// offset stored as 0xFFFFFFFF, in the order the format gives them. FALSE when
+// a value marked so is not there.
+bool zebZip64Values(const std::string& extra, uint64_t& uncompressed, uint64_t& compressed, uint64_t* offset) {
+    const bool wantU = uncompressed == kZip64Mark, wantC = compressed == kZip64Mark;
+    const bool wantO = offset && *offset == kZip64Mark;
+    if (!wantU && !wantC && !wantO) return true;
+    for (std::size_t at = 0; at + 4 <= extra.size();) {
+        const uint16_t id = zebLe16(extra, at), len = zebLe16(extra, at + 2);
+        if (at + 4 + len > extra.size()) break;
+        if (id == 0x0001) {
+            std::size_t v = at + 4;
+            const std::size_t end = v + len;
+            auto take = [&](bool want, uint64_t& into) {
+                if (!want) return true;
+                if (v + 8 > end) return false;
+                into = zebLe64(extra, v);
+                v += 8;
+                return true;
+            };
+            uint64_t o = offset ? *offset : 0;
+            if (!take(wantU, uncompressed) || !take(wantC, compressed) || !take(wantO, o)) return false;
+            if (offset) *offset = o;
+            return true;
+        }
+        at += 4u + len;
+    }
+    return false;
+}
+
+// Where the central directory lies and how long it is, from the end record
+// or, for a zip64 archive, from the zip64 end record it points to.
+bool zebCentralPlace(ZEBFILEBIN& f, const std::string& tail, std::size_t end, long tailAt, uint64_t& offset,
+                     uint64_t& size) {
+    size = zebLe32(tail, end + 12);
+    offset = zebLe32(tail, end + 16);
+    if (offset != kZip64Mark && size != kZip64Mark && zebLe16(tail, end + 10) != 0xFFFF) return true;
+    // The zip64 end locator stands just before the end record.
+    if (end < 20 || zebLe32(tail, end - 20) != 0x07064B50) return offset != kZip64Mark && size != kZip64Mark;
+    const uint64_t record = zebLe64(tail, end - 20 + 8);
+    if (record > static_cast<uint64_t>(tailAt) + end || f.GOTO(static_cast<long>(record)) != static_cast<long>(record))
+        return false;
+    const std::string z = f.READSTR(56);
+    if (z.size() != 56 || zebLe32(z, 0) != 0x06064B50) return false;
+    size = zebLe64(z, 40);
+    offset = zebLe64(z, 48);
+    return true;
+}
 
 // Reads the central directory through the end record; empty when there is none.
 ZebZipCentral zebReadCentral(ZEBFILEBIN& f) {
     ZebZipCentral c;
     c.read = true;
     const long size = f.SIZE();
-    const long back = std::min<long>(size, 22 + 0xFFFF);
+    const long back = std::min<long>(size, 22 + 0xFFFF + 20);
     if (back < 22 || f.GOTO(size - back) != size - back) return c;
     const std::string tail = f.READSTR(static_cast<std::size_t>(back));
     if (tail.size() != static_cast<std::size_t>(back)) return c;
@@ -380,19 +434,26 @@ ZebZipCentral zebReadCentral(ZEBFILEBIN& f) {
         }
     }
     if (end == std::string::npos) return c;
-    const uint32_t cdSize = zebLe32(tail, end + 12), cdOffset = zebLe32(tail, end + 16);
-    if (static_cast<long long>(cdOffset) + cdSize > size) return c;
+    uint64_t cdSize = 0, cdOffset = 0;
+    if (!zebCentralPlace(f, tail, end, size - back, cdOffset, cdSize)) return c;
+    if (cdOffset > static_cast<uint64_t>(size) || cdSize > static_cast<uint64_t>(size) - cdOffset) return c;
     if (f.GOTO(static_cast<long>(cdOffset)) != static_cast<long>(cdOffset)) return c;
-    const std::string cd = f.READSTR(cdSize);
+    const std::string cd = f.READSTR(static_cast<std::size_t>(cdSize));
     if (cd.size() != cdSize) return c;
     c.directoryOffset = cdOffset;
     for (std::size_t at = 0; at + 46 <= cd.size() && zebLe32(cd, at) == 0x02014B50;) {
+        const std::size_t nameLen = zebLe16(cd, at + 28), extraLen = zebLe16(cd, at + 30);
+        const std::size_t next = at + 46u + nameLen + extraLen + zebLe16(cd, at + 32);
+        if (next > cd.size()) break;
         ZebZipCentralEntry e;
         e.crc32 = zebLe32(cd, at + 16);
         e.compressedSize = zebLe32(cd, at + 20);
         e.uncompressedSize = zebLe32(cd, at + 24);
-        c.entries[zebLe32(cd, at + 42)] = e;
-        at += 46u + zebLe16(cd, at + 28) + zebLe16(cd, at + 30) + zebLe16(cd, at + 32);
+        uint64_t local = zebLe32(cd, at + 42);
+        // An entry whose zip64 values are missing is left out: its data cannot be placed.
+        if (zebZip64Values(cd.substr(at + 46 + nameLen, extraLen), e.uncompressedSize, e.compressedSize, &local))
+            c.entries[local] = e;
+        at = next;
     }
     return c;
 }
@@ -401,6 +462,7 @@ ZebZipCentral zebReadCentral(ZEBFILEBIN& f) {
 int ZEBZIPFILE::UPDATECONTENTS() {
     if (file_.empty() || !tamo::common::FINDFILE(file_)) return kNothingRead;
     contents_ = ZEBARRAY();
+    stoppedAt_.clear();
     ZEBFILEBIN f(file_);
     f.OPEN();
     int result = 0;
@@ -422,8 +484,8 @@ int ZEBZIPFILE::UPDATECONTENTS() {
         h.compressionMethod = static_cast<uint16_t>(f.READWORD());
         h.dateTime = f.READDWORD();
         h.crc32 = f.READDWORD();
-        h.compressedSize = f.READDWORD();
-        h.uncompressedSize = f.READDWORD();
+        uint64_t compressed = f.READDWORD();
+        uint64_t uncompressed = f.READDWORD();
         h.fileNameLength = static_cast<uint16_t>(f.READWORD());
         h.extraFieldLength = static_cast<uint16_t>(f.READWORD());
         // The whole stored name is read so the walk keeps its place; only its
@@ -434,48 +496,80 @@ int ZEBZIPFILE::UPDATECONTENTS() {
             break;
         }
         std::memcpy(h.fileName, name.data(), std::min<std::size_t>(name.size(), sizeof h.fileName - 1));
-        // A streamed entry keeps its sizes behind its data (general flag bit 3):
-        // the central directory tells where its data ends and the next header begins.
-        long nextHeader = -1;
-        if (h.flag & 0x0008) {
-            const long here = f.POSITION();
-            if (!central.read) central = zebReadCentral(f);
-            f.GOTO(here);
-            const auto it = central.entries.find(static_cast<uint32_t>(headerAt));
-            if (it != central.entries.end()) {
-                h.crc32 = it->second.crc32;
-                h.compressedSize = it->second.compressedSize;
-                h.uncompressedSize = it->second.uncompressedSize;
-                const auto next = std::next(it);
-                nextHeader = static_cast<long>(next != central.entries.end() ? next->first : central.directoryOffset);
+        // Sizes of 0xFFFFFFFF stand in the zip64 extra field; any other extra field is passed over.
+        const bool sizesFollow = (h.flag & 0x0008) != 0;
+        if (compressed == kZip64Mark || uncompressed == kZip64Mark) {
+            const std::string extra = h.extraFieldLength ? f.READSTR(h.extraFieldLength) : std::string();
+            if (extra.size() < h.extraFieldLength) {
+                result = 4;
+                stoppedAt_ = name;
+                break;
             }
-        }
-        contents_.ADD(Value(std::make_shared<ZEBZIPDIRENTRY>(h)));
-        const long long pos = f.POSITION();
-        const long long size = f.SIZE();
-        if (pos + h.extraFieldLength + static_cast<long long>(h.compressedSize) > size - 22) {
-            result = 3;
-            break;
-        }
-        if (h.extraFieldLength != 0) {
+            if (!zebZip64Values(extra, uncompressed, compressed, nullptr) && !sizesFollow) {
+                result = 6;
+                stoppedAt_ = name;
+                break;
+            }
+        } else if (h.extraFieldLength != 0) {
             const long target = static_cast<long>(f.POSITION() + h.extraFieldLength);
             if (f.GOTO(target) != target) {
                 result = 4;
+                stoppedAt_ = name;
                 break;
             }
         }
-        const long target = static_cast<long>(f.POSITION() + static_cast<long long>(h.compressedSize));
+        // A streamed entry keeps its sizes behind its data (general flag bit 3):
+        // the central directory tells where its data ends and the next header begins.
+        long long nextHeader = -1;
+        if (sizesFollow) {
+            const long here = f.POSITION();
+            if (!central.read) central = zebReadCentral(f);
+            f.GOTO(here);
+            const auto it = central.entries.find(static_cast<uint64_t>(headerAt));
+            if (it != central.entries.end()) {
+                h.crc32 = it->second.crc32;
+                compressed = it->second.compressedSize;
+                uncompressed = it->second.uncompressedSize;
+                const auto next = std::next(it);
+                nextHeader = static_cast<long long>(next != central.entries.end() ? next->first
+                                                                                  : central.directoryOffset);
+            } else if (compressed == kZip64Mark || uncompressed == kZip64Mark) {
+                result = 6;
+                stoppedAt_ = name;
+                break;
+            }
+        }
+        // An entry of 4 GB or more is beyond what the entry can tell and what an extraction takes.
+        if (compressed >= kZip64Mark || uncompressed >= kZip64Mark) {
+            result = 6;
+            stoppedAt_ = name;
+            break;
+        }
+        h.compressedSize = static_cast<uint32_t>(compressed);
+        h.uncompressedSize = static_cast<uint32_t>(uncompressed);
+        contents_.ADD(Value(std::make_shared<ZEBZIPDIRENTRY>(h)));
+        const long long pos = f.POSITION();
+        const long long size = f.SIZE();
+        if (pos + static_cast<long long>(h.compressedSize) > size - 22) {
+            result = 3;
+            stoppedAt_ = name;
+            break;
+        }
+        const long target = static_cast<long>(pos + static_cast<long long>(h.compressedSize));
         if (f.GOTO(target) != target) {
             result = 5;
+            stoppedAt_ = name;
             break;
         }
         // The data descriptor behind a streamed entry's data.
-        if (nextHeader >= target && f.GOTO(nextHeader) != nextHeader) {
+        if (nextHeader >= target && f.GOTO(static_cast<long>(nextHeader)) != nextHeader) {
             result = 5;
+            stoppedAt_ = name;
             break;
         }
     }
     f.CLOSE();
+    contentsRead_ = result;
     if (result == 0 && owner_) {
         if (auto* d = dynamic_cast<ZEBZIPDIRUPDATEHANDLER*>(owner_)) d->ONZEBZIPDIRUPDATE();
     }

@@ -183,9 +183,14 @@ public:
     bool EXTRACT();
     virtual bool COPY(const std::string& target) const;
 
-    // 0 read to the central directory; 1..5 stopped early; kNothingRead when
-    // the archive file does not exist (contents unchanged).
+    // 0 read to the central directory; 1..6 stopped early (6: zip64 sizes
+    // missing, or an entry of 4 GB or more); kNothingRead when the archive
+    // file does not exist (contents unchanged). Zip64 sizes are taken.
     int UPDATECONTENTS();
+    // What the last UPDATECONTENTS answered, and the entry it stopped at
+    // (empty when it stopped between entries or did not stop).
+    int CONTENTSREAD() const { return contentsRead_; }
+    const std::string& STOPPEDAT() const { return stoppedAt_; }
 
     virtual void SETZIPPARAMS(tamo::zip::ZipParams& record) const;
     virtual void SETUNZIPPARAMS(tamo::zip::UnzipParams& record) const;
@@ -202,6 +207,8 @@ private:
     ZEBZIPOWNER* owner_ = nullptr;
     std::string file_;
     ZEBARRAY contents_;
+    int contentsRead_ = kNothingRead;
+    std::string stoppedAt_;
     ZEBARRAY filesArg_;
     bool processing_ = false;
     uint32_t filesOperated_ = 0;

@@ -210,7 +210,7 @@ PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned ch
     };
     // The preview block: sentinel (16), overall size (4), count (1), then
     // per image code (1), start (4), size (4); code 6 is a PNG, 2 a device-independent bitmap.
-    const std::uint32_t at = u32(0x0D);
+    const std::size_t at = u32(0x0D);
     if (at == 0 || at + 21 > data.size()) return PreviewState::Empty;
     const int count = data[at + 20];
     for (int i = 0; i < count; ++i) {
@@ -219,6 +219,8 @@ PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned ch
         const int code = data[e];
         const std::uint32_t start = u32(e + 1), size = u32(e + 5);
         if (size == 0 || start + static_cast<std::size_t>(size) > data.size()) continue;
+        // A bitmap is read from its header: one shorter than that is no picture.
+        if (code == 2 && size < 40) continue;
         if (code == 6 || code == 2) {
             std::vector<unsigned char> img(data.begin() + start, data.begin() + start + size);
             if (code == 2) {

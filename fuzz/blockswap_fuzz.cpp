@@ -17,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     symbols::OXBLOCKSWAPS rules;
     rules.READFROMFILE(file);
     profile::clearCache();
+    if (!rules._XASWAPS.empty()) fuzz::accepted();
     return 0;
 }

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::answerBoxes();
     const std::string file = fuzz::put("OXSTDMAN.INI", data, size);
     cables::OXCMSTDMAN standards(file);
+    if (!standards._XASTDS.empty()) fuzz::accepted();
     for (const auto& entry : standards._XASTDS) {
         standards._XFCONDUCTORSIZE = entry._XFCONDUCTORSIZE;
         standards._XL3P = entry._XL3P;

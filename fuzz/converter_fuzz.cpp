@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!server.ReadFromFile(tamo::fuzz::put("request.lxi", kRequest))) return 0;
     server.Reset();
     vlt::cLuxomatoVLT convert([](const std::string&, const std::string&) {}, [](const std::string&) {});
-    (void)convert.ConvertFile(tamo::fuzz::put("result.lvx", data, size), server);
+    if (convert.ConvertFile(tamo::fuzz::put("result.lvx", data, size), server)) tamo::fuzz::accepted();
     return 0;
 }

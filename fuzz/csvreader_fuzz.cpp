@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const auto& row : f.rows)
                 if (row.cells.size() != row.quoted.size() || row.cells.empty()) std::abort();
             if (f.fault && !f.rows.empty()) std::abort();
+            if (!f.fault && !f.rows.empty()) fuzz::accepted();
         }
     return 0;
 }

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::put(app::kExchangeFile, data, size);
     std::string status;
     std::vector<std::string> parameters;
-    (void)app::OXCDGETPARAMETERS(status, parameters);
+    const bool read = app::OXCDGETPARAMETERS(status, parameters);
     for (const auto& p : parameters) (void)app::OXCDSTR2LOGIC(p);
+    if (read && !status.empty()) fuzz::accepted();
     return 0;
 }

@@ -34,6 +34,11 @@ void answerSilently() {
     gui::test::setFailureHandler([](const std::string&) {});
 }
 
+bool& acceptedFlag() {
+    static bool on = false;
+    return on;
+}
+
 void removeScratch() {
     std::error_code ec;
     if (!made().empty()) std::filesystem::remove_all(made(), ec);
@@ -88,6 +93,10 @@ std::pair<std::string_view, std::string_view> split(std::string_view input, std:
     if (at == std::string_view::npos) return {input, {}};
     return {input.substr(0, at), input.substr(at + mark.size())};
 }
+
+void accepted() { acceptedFlag() = true; }
+
+bool takeAccepted() { return std::exchange(acceptedFlag(), false); }
 
 void answerBoxes() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

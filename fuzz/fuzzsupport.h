@@ -50,6 +50,15 @@ struct Run {
 // carry two files.
 std::pair<std::string_view, std::string_view> split(std::string_view input, std::string_view mark);
 
+// Marks the input being read as one the reader took whole (opened, read to
+// its end, nothing refused). A corpus names its sound seeds ok-*: the replay
+// fails when one of them goes unmarked, so a target that stops reaching its
+// reader shows.
+void accepted();
+
+// Whether the input just read was marked, and forgets it for the next.
+bool takeAccepted();
+
 // Message boxes answer by themselves (offscreen, through the test driver)
 // and forget what they showed: call once per input of a target whose reader
 // may tell the user about a bad file.

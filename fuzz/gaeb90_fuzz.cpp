@@ -80,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Run run;
     const std::string file = fuzz::put("IN.D83", data + 1, size - 1);
     const automation::DispatchPtr gaeb = automation::makeGaeb90Component();
-    (void)gaeb->call("gRead", {automation::Value(file)});
+    const automation::Value read = gaeb->call("gRead", {automation::Value(file)});
+    if (!GAEBCHECKRECORDS(fuzz::bytes(data + 1, size - 1)) && std::holds_alternative<bool>(read) &&
+        std::get<bool>(read))
+        fuzz::accepted();
     if (const auto errors = gaeb->member("gGetError")) {
         const automation::Value count = errors->get("gCount");
         const std::int32_t n = std::holds_alternative<std::int32_t>(count) ? std::get<std::int32_t>(count) : 0;

@@ -1,7 +1,9 @@
 // A GAEB 90 file as the legacy LV/LVGR import takes it: loaded into the work
 // table (OEM and ANSI), the format check of each phase, and every line read
 // by the record reader of its kind, its ordinal numbers split by each mask
-// the import knows. The format check is fed directly: its progress window
+// the import knows. A file the check of a phase takes is then read as the
+// import reads it: into a bill's positions and titles (81, 82, 83, 86) or an
+// offer's prices (84). The format check is fed directly: its progress window
 // and boxes would cost more than the reading.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "app/tables/oopendbf.h"
 #include "fuzz/fuzzsupport.h"
+#include "tender/gaeb90/gaeb90bill.h"
 #include "tender/gaeb90/gaeb90in.h"
 
 using namespace tamo;
@@ -90,18 +93,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // progress window and boxes: the opening record, then the kinds passed
         // over from it on.
         struct Phase {
-            const char* number;
+            int number;
             const std::vector<std::string>& (*full)();
             const std::vector<std::string>& (*taken)();
         };
-        for (const Phase& p : {Phase{"81", tamo::tender::GAEB81SAARRAY, tamo::tender::DAVUVEZ81SAARRAY},
-                               Phase{"83", tamo::tender::GAEB81SAARRAY, tamo::tender::DAVUVEZ81SAARRAY},
-                               Phase{"84", tamo::tender::GAEB84SAARRAY, tamo::tender::DAVUVEZ84SAARRAY},
-                               Phase{"86", tamo::tender::GAEB86SAARRAY, tamo::tender::DAVUVEZ86SAARRAY}}) {
+        for (const Phase& p : {Phase{81, tamo::tender::GAEB81SAARRAY, tamo::tender::DAVUVEZ81SAARRAY},
+                               Phase{82, tamo::tender::GAEB82SAARRAY, tamo::tender::DAVUVEZ82SAARRAY},
+                               Phase{83, tamo::tender::GAEB81SAARRAY, tamo::tender::DAVUVEZ81SAARRAY},
+                               Phase{84, tamo::tender::GAEB84SAARRAY, tamo::tender::DAVUVEZ84SAARRAY},
+                               Phase{86, tamo::tender::GAEB86SAARRAY, tamo::tender::DAVUVEZ86SAARRAY}}) {
             std::string phase, mask;
-            const tamo::tender::GaebOpening opening = tamo::tender::READGAEBOPENING(*table, p.number, phase, mask);
-            if (opening == tamo::tender::GaebOpening::Rules1990 || opening == tamo::tender::GaebOpening::Rules1985)
-                (void)tamo::tender::GAEBPASSEDOVERKINDS(*table, p.full(), p.taken());
+            const tamo::tender::GaebOpening opening = tamo::tender::READGAEBOPENING(*table, std::to_string(p.number),
+                                                                                    phase, mask);
+            if (opening != tamo::tender::GaebOpening::Rules1990 && opening != tamo::tender::GaebOpening::Rules1985)
+                continue;
+            // Kinds passed over are the user's to accept: the import reads on either way.
+            (void)tamo::tender::GAEBPASSEDOVERKINDS(*table, p.full(), p.taken());
+            const bool rules1990 = opening == tamo::tender::GaebOpening::Rules1990;
+            if (p.number == 84) {
+                const tamo::tender::GaebOfferRead offer = tamo::tender::readGaebOffer(lines, mask);
+                if (!offer.duplicate && !offer.offered.empty()) fuzz::accepted();
+            } else {
+                const tamo::tender::GaebBillRead bill = tamo::tender::readGaebBill(lines, p.number, mask, rules1990,
+                                                                                   "EP_VERG", "GP_VERG", {});
+                for (const auto& row : bill.positions)
+                    for (const auto& [field, value] : row.values()) (void)value.textOr();
+                if (!bill.duplicate && !bill.positions.empty()) fuzz::accepted();
+            }
         }
         app::CLOSEDB(table.get());
     }

@@ -11,7 +11,7 @@ using namespace tamo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::bytes(data, size);
-    (void)tender::filters::PDACHECKFILE(bytes);
-    (void)tender::filters::CSVFORMATSTR(bytes);
+    const bool whole = !tender::filters::PDACHECKFILE(bytes);
+    if (!tender::filters::CSVFORMATSTR(bytes).empty() && whole) fuzz::accepted();
     return 0;
 }

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lighting::LXILUMTYPE type;
     type._XCIESFILE = fuzz::put("photo/P600.ies", data, size);
     type._XAPOLY = {{"0,0,0.05", "0.6,0,0.12"}};
-    (void)type.GETLUXOMADETAILS();
+    if (type.GETLUXOMADETAILS()) fuzz::accepted();
     return 0;
 }

@@ -25,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings->_XCFILENAME = settingsFile;
     classification::OXINIEDITOR editor(settings);
     profile::clearCache();
+    if (editor._XSIRC == 0) fuzz::accepted();
     return 0;
 }

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::answerBoxes();
     const std::string file = fuzz::put("IMPORT.KDX", data, size);
     tender::filters::KDXIMPORT kdx(file);
+    if (!kdx.CHECK() && kdx._XIPOS > 0) fuzz::accepted();
     (void)kdx.GETSETTINGS();
     (void)kdx.GETPROJECT();
     // The counts are the file's claim; a few sections show the readers, the

@@ -16,7 +16,9 @@ using namespace tamo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::bytes(data, size);
-    for (const bool mainGroups : {false, true}) (void)tender::filters::LBECHECKFILE(bytes, mainGroups);
+    bool whole = false;
+    for (const bool mainGroups : {false, true}) whole = !tender::filters::LBECHECKFILE(bytes, mainGroups) || whole;
+    if (whole) fuzz::accepted();
     tender::legacy::LBEREC record;
     for (const std::string_view raw : tender::importLines(bytes)) {
         const std::string line = cp::utf8Left(cp::toUtf8(raw, cp::CodePage::CP850), 105);

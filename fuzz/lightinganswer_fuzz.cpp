@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = fuzz::put("ANSWER.LXI", answer);
     {
         lighting::LXI lxi;
-        (void)lxi.READFILE(file, 1.5, -2, false);
+        if (lxi.READFILE(file, 1.5, -2, false)) fuzz::accepted();
         (void)lxi.READFILE(file, 0, 0, true);
     }
     lighting::LXI2 lxi2;

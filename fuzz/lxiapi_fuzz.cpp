@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string path(file.begin(), file.end());
     auto lxi = std::make_unique<LXI>();
     if (!lxi->readFromFile(path.c_str())) return 0;
+    if (lxi->getRooms() > 0) tamo::fuzz::accepted();
     char16_t text[kLXIPathLength];
     (void)lxi->getLumSchedule(text);
     auto points = std::make_unique<LXIPoint3d[]>(kLXIMaxRoomPoints + 4);

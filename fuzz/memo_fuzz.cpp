@@ -1,5 +1,6 @@
-// A memo file from outside beside a sound table whose records point into it:
-// every memo read.
+// A memo file from outside beside a sound table whose records point into it,
+// opened as the program opens a user's table (shared and read-only, then
+// exclusive with write access on the private copy): every memo read.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace {
 // The table, made once: memo pointers 1 to 6 and a few beyond.
 stdfs::path memoTable() {
     static const stdfs::path table = [] {
-        const stdfs::path file = fuzz::keep() / "MEMO.DBF";
+        stdfs::path file = fuzz::keep() / "MEMO.DBF";
         dbf::Table t;
         if (!t.create(file.string(), {{"CODE", 'C', 6, 0}, {"NOTES", 'M', 10, 0}})) std::abort();
         for (int i = 0; i < 8; ++i) {
@@ -38,8 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     stdfs::copy_file(table, copy, stdfs::copy_options::overwrite_existing, ec);
     fuzz::put("MEMO.DBT", data, size);
-    dbf::Table t;
-    if (!t.open(copy.string(), dbf::Share::Exclusive, std::nullopt, true)) return 0;
-    for (t.goTop(); !t.eof(); t.skip()) (void)t.getMemo(2);
+    bool sound = true;
+    for (const bool readOnly : {true, false}) {
+        dbf::Table t;
+        if (!t.open(copy.string(), readOnly ? dbf::Share::Shared : dbf::Share::Exclusive, std::nullopt, readOnly))
+            return 0;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            (void)t.getMemo(2);
+            sound = sound && t.status() == dbf::Status::Ok;
+        }
+    }
+    if (sound) fuzz::accepted();
     return 0;
 }

@@ -35,6 +35,9 @@ std::unique_ptr<image::Metafile> read(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (auto picture = read(fuzz::bytes(data, size))) (void)picture->render(QSize(64, 48));
+    if (auto picture = read(fuzz::bytes(data, size))) {
+        (void)picture->render(QSize(64, 48));
+        fuzz::accepted();
+    }
     return 0;
 }

@@ -12,7 +12,7 @@ using namespace tamo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzz::bytes(data, size);
-    (void)tender::filters::MORVENCHECKFILE(rest);
+    if (!tender::filters::MORVENCHECKFILE(rest)) fuzz::accepted();
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);

@@ -1,5 +1,6 @@
-// An index file from outside beside a sound table: opened, walked both ways,
-// searched and checked against the table.
+// An index file from outside beside a sound table opened as a table the user
+// works in (exclusive with write access on a private copy): the index opened,
+// walked both ways, searched and checked against the table.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace {
 
 stdfs::path indexTable() {
     static const stdfs::path table = [] {
-        const stdfs::path file = fuzz::keep() / "KEYS.DBF";
+        stdfs::path file = fuzz::keep() / "KEYS.DBF";
         dbf::Table t;
         if (!t.create(file.string(), {{"CODE", 'C', 6, 0}, {"NUM", 'N', 8, 2}})) std::abort();
         for (int i = 0; i < 60; ++i) {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string index = fuzz::put("KEYS.NTX", data, size);
     (void)dbf::indexFileValid(index);
     dbf::Table t;
-    if (!t.open(copy.string(), dbf::Share::Exclusive, std::nullopt, true)) return 0;
+    if (!t.open(copy.string(), dbf::Share::Exclusive)) return 0;
     if (!t.openIndex(index)) return 0;
     (void)t.indexExpression(1);
     (void)t.indexKeyType(1);
@@ -54,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)t.seek("K99");
         (void)t.seek("");
     }
-    (void)t.verifyIndex(1);
+    if (t.verifyIndex(1)) fuzz::accepted();
     return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::answerBoxes();
     fuzz::put(objects::OXIDATAIPC::FILE_DB, data, size);
     objects::OXIDATAIPC ipc;
-    (void)ipc.GETDATA(true);
+    if (ipc.GETDATA(true) && ipc.IHOWMANY() > 0) fuzz::accepted();
     (void)ipc.LASTREADERROR();
     for (int i = 1; i <= ipc.IHOWMANY(); ++i) {
         const auto object = ipc.GETOBJECTBYINDEX(i);

@@ -85,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)input.getNumber("MENGE");
         (void)input.getNumber("PREIS_EINH");
     }
-    (void)log.DESTROY();
+    if (log.DESTROY() && input.status() == dbf::Status::Ok) fuzz::accepted();
     return 0;
 }

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::answerBoxes();
     const std::string file = fuzz::put("OYOS.INI", data, size);
     classification::OYOSYSTEMS systems(file);
+    if (!systems.AOSYSTEMS().empty()) fuzz::accepted();
     for (const auto& system : systems.AOSYSTEMS()) {
         for (int k = 0; k <= system->_XSILEVELS + 1; ++k)
             if (const auto* level = system->GETLEVEL(k)) (void)level->GETCLASSID("1");

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::setenv("TEMP", fuzz::folder("exchange").c_str(), 1);
     const std::string file = fuzz::put("IN.CSV", data, size);
     cables::OYCSV reader;
-    (void)reader.READFILE(file, {{" DB NO,DIST BOARD", "BOARD"}, {" CABLE,CABLE REF", "CIRCUIT"}});
+    if (reader.READFILE(file, {{" DB NO,DIST BOARD", "BOARD"}, {" CABLE,CABLE REF", "CIRCUIT"}}) &&
+        !reader._XARECS.empty())
+        fuzz::accepted();
     for (const auto& rec : reader._XARECS) {
         for (const std::string& tag : rec->_XATAGS) (void)rec->GETVALUE(tag);
         (void)rec->GETVALUE("CABLE REF");

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profile::clearCache();
     const std::string file = fuzz::put("T.INI", data, size);
     const auto sections = profile::sections(file);
+    if (!sections.empty()) fuzz::accepted();
     for (const auto& s : sections) {
         for (const auto& k : profile::keys(file, s)) {
             (void)profile::getString(file, s, k, "def", 16);

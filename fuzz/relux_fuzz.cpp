@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string master = fuzz::folder("master").string();
     lighting::RELUX relux;
     relux.INIT(fuzz::put("ROOM.ASC", data, size), master);
-    (void)relux.GETDATA("Geo;");
+    if (relux._XSIRC == 0 && !relux.GETDATA("Geo;").empty()) fuzz::accepted();
     (void)relux.GETLUM(1, 2);
     relux._XLEXTERNAL = true;
     (void)relux.GETLUM(0, 0);

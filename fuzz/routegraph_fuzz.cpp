@@ -16,7 +16,7 @@ namespace {
 
 const stdfs::path& master() {
     static const stdfs::path dir = [] {
-        const stdfs::path d = fuzz::keep() / "master";
+        stdfs::path d = fuzz::keep() / "master";
         stdfs::create_directories(d);
         std::ofstream(d / "CSSGEN.INI", std::ios::binary) << "[SETTINGS]\r\nDEBUG=0\r\n";
         std::ofstream(d / "RACEWAY.INI", std::ios::binary) << "[Settings]\r\nLocalCache=0\r\n";
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     raceways::OXTRDBGEN engine(
         raceways::RwEngineFolders{masterDir.string(), project.string(), temp.string(), css.string(), false});
     engine.SETFACTORMILLIMETER();
-    (void)engine.GENDATA();
+    if (engine.GENDATA()) fuzz::accepted();
     return 0;
 }

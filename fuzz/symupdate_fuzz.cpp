@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = fuzz::put("SET.UPD", data, size);
     symbols::OXSLUPDATE update(nullptr);
     update.SETFILE(file);
+    if (update.IHOWMANY() > 0) fuzz::accepted();
     for (const auto& set : update._XASETS) (void)symbols::OXSLUPDATE::checkSet(*set, fuzz::scratch().string());
     return 0;
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int n = app::LINEBOUNDCOUNT(file, ini.GETINTVALUE("ToolBars", "HowMany", 0));
     for (int i = 1; i <= n; ++i) {
         symbols::OXTOOLBAR toolbar(i, "");
-        (void)toolbar.READFROMINIFILE(ini, "STATION1", nullptr);
+        if (toolbar.READFROMINIFILE(ini, "STATION1", nullptr)) fuzz::accepted();
     }
     profile::clearCache();
     return 0;

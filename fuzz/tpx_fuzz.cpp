@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tpx.OPEN(package)) return 0;
     (void)tpx.CINFO();
     tpx._XLV = tpx._XLEIB = tpx._XLCABLE = tpx._XLILIB = false;
-    (void)tpx.CHECKDATA();
-    if (tpx.STAGEPROJECT()) (void)tpx.INSTALLPROJECT();
+    const bool checked = tpx.CHECKDATA();
+    if (tpx.STAGEPROJECT() && tpx.INSTALLPROJECT() && checked && tpx._XIERRORS == 0) fuzz::accepted();
     return 0;
 }

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Reader* reader = new Reader;  // lives to the end of the process, as the dialog would
     if (!reader->ok) return 0;
     gui::test::queueFileAnswer({book});
-    (void)reader->imp.GETDATA(*reader->lv);
+    if (reader->imp.GETDATA(*reader->lv) && reader->lv->itemCount() > 0) fuzz::accepted();
     (void)reader->imp.logText(*reader->lv);
     return 0;
 }

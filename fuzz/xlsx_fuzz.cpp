@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = fuzz::put("IN.XLSX", data, size);
     office::Workbook book;
     if (!book.load(file)) return 0;
+    fuzz::accepted();
     (void)book.activeSheet();
     for (int s = 1; s <= book.sheetCount(); ++s) {
         (void)book.sheetName(s);

@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzzsupport.h"
 #include "tender/filters/zept.h"
+#include "tender/filters/zeptimport.h"
 
 using namespace tamo;
 using namespace tamo::tender::filters;
@@ -14,6 +15,7 @@ using namespace tamo::tender::filters;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Run run;
     fuzz::answerBoxes();
+    if (!ZEPTCHECKFILE(std::string(fuzz::bytes(data, size)))) fuzz::accepted();
     std::istringstream in{std::string(fuzz::bytes(data, size))};
     std::string line;
     while (ZEPTREADLINE(in, line)) {

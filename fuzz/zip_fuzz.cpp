@@ -12,6 +12,7 @@ using namespace tamo;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Run run;
     const std::string archive = fuzz::put("IN.ZIP", data, size);
+    bool sound = true;
     for (const bool dirNames : {true, false}) {
         const std::filesystem::path target = fuzz::folder(dirNames ? "out" : "flat");
         zip::UnzipParams p;
@@ -20,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         zip::NameBuffers names;
         p.ArchiveName = names.add(archive);
         p.Names[p.NameCount++] = names.add("*");
-        (void)zip::UnzDllExec(p, names, target.string(), [](const zip::CallbackRecord&) -> std::uint32_t { return 1; });
+        const zip::ExecResult r = zip::UnzDllExec(p, names, target.string(),
+                                                  [](const zip::CallbackRecord&) -> std::uint32_t { return 1; });
+        sound = sound && !r.Failed && r.Operated > 0;
     }
+    if (sound) fuzz::accepted();
     return 0;
 }

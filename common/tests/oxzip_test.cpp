@@ -96,6 +96,51 @@ TEST_F(OxZipTest, StreamedEntriesAreAllListedAndExtracted) {
     EXPECT_EQ(last->UNCOMPRESSEDSIZE(), 3012u);
 }
 
+// Packages of writers that give every entry zip64 sizes: in the local header
+// (Info-ZIP's zip -fz, a sized zip64 writer), after the data (a streaming
+// writer), or only in the central directory with a zip64 end record.
+TEST_F(OxZipTest, Zip64EntriesAreAllListedAndExtracted) {
+    for (const char* name : {"zip64-infozip.zip", "zip64-sized.zip", "zip64-streamed.zip", "zip64-central.zip"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(target_);
+        fs::create_directories(target_);
+        RecordingOwner owner;
+        EXPECT_EQ(OXUNZIP(&owner, fixture(name), target_), (Names{"A.TXT", "DIR\\B.TXT", "C.TXT"}));
+        EXPECT_EQ(tree(target_), (Names{"A.TXT", "B.TXT", "C.TXT"}));
+        EXPECT_EQ(readAll(fs::path(target_) / "B.TXT"), std::string(3000, 'x') + "\n");
+        ZEBZIPFILE zip(fixture(name), &owner);
+        EXPECT_EQ(zip.CONTENTSREAD(), 0);
+        ASSERT_EQ(zip.CONTENTS().LEN(), 3u);
+        auto second = zip.CONTENTS().GET(2).objectAs<ZEBZIPDIRENTRY>();
+        EXPECT_EQ(second->UNCOMPRESSEDSIZE(), 3001u);
+        OYZIP reader(&owner, fixture(name));
+        fs::remove_all(target_);
+        fs::create_directories(target_);
+        EXPECT_TRUE(reader.UNZIPDIR("", target_));
+        EXPECT_EQ(tree(target_), (Names{"A.TXT", "C.TXT", "DIR/B.TXT"}));
+    }
+}
+
+// An archive whose directory cannot be read to its end lists nothing: what
+// it lists is taken as the whole archive.
+TEST_F(OxZipTest, ArchiveReadInPartListsNothing) {
+    std::string bytes = makeStoredZip({{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}});
+    // The second entry's sizes say zip64, but it has no zip64 field.
+    const std::size_t second = bytes.find("PK\x03\x04", 4);
+    ASSERT_NE(second, std::string::npos);
+    bytes.replace(second + 18, 8, std::string(8, '\xFF'));
+    const std::string zip = writeFile(dir_ / "part.zip", bytes);
+    ZEBZIPFILE listing(zip, &owner_);
+    EXPECT_EQ(listing.CONTENTSREAD(), 6);
+    EXPECT_EQ(listing.STOPPEDAT(), "B.TXT");
+    EXPECT_TRUE(OXUNZIP(&owner_, zip, target_).empty());
+    EXPECT_TRUE(OXUNZIPFILE(&owner_, zip, target_, "A.TXT").empty());
+    OYZIP reader(&owner_, zip);
+    EXPECT_TRUE(reader.UNZIP(target_).empty());
+    EXPECT_FALSE(reader.UNZIPDIR("", target_));
+    EXPECT_TRUE(tree(target_).empty());
+}
+
 TEST_F(OxZipTest, EntryNameLongerThanANameBufferIsExtracted) {
     RecordingOwner owner;
     // The listed name keeps the 255 bytes an entry name holds.
@@ -140,6 +185,7 @@ TEST_F(OxZipTest, HostileArchivesPlaceNothingOutsideAndNameEveryRefusedEntry) {
 
 TEST_F(OxZipTest, UnzipDirReadsTheArchiveOncePerFolder) {
     std::vector<TestEntry> entries;
+    entries.reserve(300);
     for (int i = 0; i < 300; ++i)
         entries.push_back({"P/DATA/" + std::string(i % 3 == 0 ? "A" : "B") + "/F" + std::to_string(i) + ".DBF", "x"});
     std::string zip = archive(entries);
@@ -203,12 +249,13 @@ TEST_F(OxZipTest, FileWithoutZipSignatureGivesEmptyListAndFalse) {
     EXPECT_TRUE(tree(target_).empty());
 }
 
-TEST_F(OxZipTest, TruncatedArchiveKeepsItsEntriesButReportsFailure) {
+TEST_F(OxZipTest, TruncatedArchiveListsNothingAndReportsFailure) {
     std::string whole = makeStoredZip({{"DATA/A.DBF", std::string(100, 'a')}, {"DATA/B.DBF", std::string(100, 'b')}});
     // Cut inside the second entry's data: no central directory is left.
     std::string cut = whole.substr(0, whole.find("DATA/B.DBF") + 10 + 50);
     std::string zip = writeFile(dir_ / "cut.zip", cut);
-    EXPECT_EQ(OXUNZIP(&owner_, zip, target_), (Names{"DATA\\A.DBF", "DATA\\B.DBF"}));
+    EXPECT_TRUE(OXUNZIP(&owner_, zip, target_).empty());
+    EXPECT_TRUE(tree(target_).empty());
     OYZIP reader(&owner_, zip);
     EXPECT_FALSE(reader.UNZIPFILE("DATA\\A.DBF", target_));
     EXPECT_FALSE(reader.UNZIPDIR("/P", target_));

@@ -216,6 +216,74 @@ TEST_F(ZebZipFile, ListingResultsOnFixtures) {
     }
 }
 
+// Local headers whose sizes stand in a zip64 extra field (0xFFFFFFFF in the
+// header): taken from the field; an entry the field does not size, or one of
+// 4 GB or more, stops the listing at that entry.
+TEST_F(ZebZipFile, ListingTakesZip64Sizes) {
+    auto zip64 = [](uint64_t uncompressed, uint64_t compressed) {
+        std::string x;
+        le16(x, 0x5455);  // another field first: the zip64 one is found by its id
+        le16(x, 1);
+        x += 'T';
+        le16(x, 1);
+        le16(x, 16);
+        le32(x, static_cast<uint32_t>(uncompressed));
+        le32(x, static_cast<uint32_t>(uncompressed >> 32));
+        le32(x, static_cast<uint32_t>(compressed));
+        le32(x, static_cast<uint32_t>(compressed >> 32));
+        return x;
+    };
+    // The sizes of the second local header set to 0xFFFFFFFF.
+    auto marked = [](std::string bytes) {
+        const std::size_t second = bytes.find("PK\x03\x04", 4);
+        bytes.replace(second + 18, 8, std::string(8, '\xFF'));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+        std::vector<std::string> entries;
+        std::string stoppedAt;
+    };
+    const Case cases[] = {
+        {"sizes in the zip64 field",
+         marked(archiveBytes({{"A.TXT", "one", ""}, {"B.TXT", "second", zip64(6, 6)}, {"C.TXT", "3", ""}})),
+         0,
+         {"A.TXT", "B.TXT", "C.TXT"},
+         ""},
+        {"no zip64 field",
+         marked(archiveBytes({{"A.TXT", "one", ""}, {"B.TXT", "second", "XTRA"}})),
+         6,
+         {"A.TXT"},
+         "B.TXT"},
+        {"zip64 field too short",
+         marked(archiveBytes({{"A.TXT", "one", ""}, {"B.TXT", "second", zip64(6, 6).substr(0, 17)}})),
+         6,
+         {"A.TXT"},
+         "B.TXT"},
+        {"an entry of 5 GB",
+         marked(archiveBytes({{"A.TXT", "one", ""}, {"BIG.BIN", "second", zip64(5ull << 30, 6)}})),
+         6,
+         {"A.TXT"},
+         "BIG.BIN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owner owner;
+        ZEBZIPFILE z(put("z64.zip", c.bytes), &owner);
+        EXPECT_EQ(z.UPDATECONTENTS(), c.result);
+        EXPECT_EQ(z.CONTENTSREAD(), c.result);
+        EXPECT_EQ(names(z), c.entries);
+        EXPECT_EQ(z.STOPPEDAT(), c.stoppedAt);
+        if (c.result == 0) {
+            auto b = z.CONTENTS().GET(2).objectAs<ZEBZIPDIRENTRY>();
+            EXPECT_EQ(b->COMPRESSEDSIZE(), 6u);
+            EXPECT_EQ(b->UNCOMPRESSEDSIZE(), 6u);
+        }
+    }
+}
+
 TEST_F(ZebZipFile, ListingResults4And5ThroughAFailingFileLayer) {
     const Entry e{"E.TXT", "data", "XTRA"};
     const std::string file = put("f.zip", archiveBytes({e}));

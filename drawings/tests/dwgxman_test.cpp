@@ -477,6 +477,35 @@ TEST_F(DwgManWindow, PreviewReadsTheStoredPicture) {
     EXPECT_EQ(out.size(), static_cast<std::size_t>(png.size()));
 }
 
+// Preview blocks a foreign or damaged drawing holds: no picture, never a
+// read past the file.
+TEST_F(DwgManWindow, PreviewOfADamagedBlockIsEmpty) {
+    auto put32 = [](std::string& file, std::size_t pos, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) file[pos + static_cast<std::size_t>(k)] = static_cast<char>(v >> (8 * k));
+    };
+    // One bitmap entry (type 2) of `size` bytes at the end of the file.
+    auto bitmapEntry = [&](std::uint32_t size) {
+        std::string file = tamo::testsupport::drawingFile(std::string(size, '\x28'));
+        file[0x40 + 21] = 2;
+        return file;
+    };
+    std::string farBlock = tamo::testsupport::drawingFile("x");
+    put32(farBlock, 0x0D, 0xFFFFFFF0u);  // the block's place beyond any file
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    for (const Case& c :
+         {Case{"bitmap of one byte", bitmapEntry(1)}, Case{"bitmap shorter than its header", bitmapEntry(39)},
+          Case{"block beyond the file", farBlock}}) {
+        SCOPED_TRACE(c.what);
+        lang_test::writeAll(proj_ / "bad.DWG", c.file);
+        std::vector<unsigned char> out;
+        EXPECT_EQ(readDrawingPreview((proj_ / "bad.DWG").string(), &out), PreviewState::Empty);
+        EXPECT_TRUE(out.empty());
+    }
+}
+
 TEST_F(DwgManWindow, MainWindowCommandAndCadServiceOpenTheBasicWindow) {
     installDrawingManager();
     EXPECT_TRUE(cadlink::dialogClassRegistered("DWGXMANDIALOG"));

@@ -621,6 +621,69 @@ TEST_F(TpxImportRunTest, StandardImportReplacesTheProject) {
     EXPECT_EQ(boxTexts().size(), 3u);
 }
 
+// Rewrites a package as zip64 writers write one, nested archives included,
+// every entry deflated: "stream" as a streaming writer (sizes after the
+// data, general flag bit 3), "sized" as a writer that seeks back and, as
+// Info-ZIP's zip -fz, leaves 0xFFFFFFFF in the local header's sizes with the
+// real ones in its zip64 field. Answers
+// the entry count and whether every local header has the form.
+std::vector<std::string> rewriteAsZip64(const xfs::path& from, const xfs::path& to, const std::string& form) {
+    return readback::pythonLines(
+        "import io,sys,zipfile\n"
+        "class Pipe(io.RawIOBase):\n"
+        "  def __init__(s,f): s.f=f\n"
+        "  def writable(s): return True\n"
+        "  def seekable(s): return False\n"
+        "  def write(s,b): return s.f.write(b)\n"
+        "stream=sys.argv[3]=='stream'\n"
+        "def again(src):\n"
+        "  i=zipfile.ZipFile(io.BytesIO(src)); b=io.BytesIO()\n"
+        "  with zipfile.ZipFile(Pipe(b) if stream else b,'w') as o:\n"
+        "    for e in i.infolist():\n"
+        "      z=zipfile.ZipInfo(e.filename,e.date_time); z.compress_type=zipfile.ZIP_DEFLATED\n"
+        "      d=i.read(e)\n"
+        "      if e.filename.endswith('.DTA'): d=again(d)\n"
+        "      with o.open(z,'w',force_zip64=True) as w: w.write(d)\n"
+        "  r=bytearray(b.getvalue())\n"
+        "  if not stream:\n"
+        "    for e in zipfile.ZipFile(io.BytesIO(bytes(r))).infolist():\n"
+        "      r[e.header_offset+18:e.header_offset+26]=bytes([255])*8\n"
+        "  return bytes(r)\n"
+        "out=again(open(sys.argv[1],'rb').read())\n"
+        "open(sys.argv[2],'wb').write(out)\n"
+        "h=zipfile.ZipFile(sys.argv[2]).infolist()\n"
+        "def form(e):\n"
+        "  l=out[e.header_offset:e.header_offset+30]; n=int.from_bytes(l[26:28],'little')\n"
+        "  x=out[e.header_offset+30+n:e.header_offset+32+n]==bytes([1,0])\n"
+        "  return x and ((e.flag_bits&8)!=0 if stream else l[18:26]==bytes([255])*8)\n"
+        "print(len(h), all(form(e) for e in h))",
+        {from.string(), to.string(), form});
+}
+
+// A package of a zip64 writer arrives whole, nested archives included.
+class TpxZip64ImportTest : public TpxImportRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TpxZip64ImportTest, PackageArrivesWhole) {
+    const xfs::path package = root / (std::string(GetParam()) + ".TPX");
+    ASSERT_EQ(rewriteAsZip64(pack("P.TPX"), package, GetParam()), (std::vector<std::string>{"8 True"}));
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(package.string()));
+    EXPECT_EQ(tpx.files().size(), 8u);
+    EXPECT_EQ(tpx.comment(), "Kommentar\r\nZeile 2");
+    ASSERT_TRUE(run(tpx, 1, 2, 1));
+    EXPECT_FALSE(xfs::exists(project / "OLD.DWG"));
+    EXPECT_EQ(readAll(project / "PROJECT.DWG"), "bytes of PROJECT.DWG");
+    EXPECT_EQ(readAll(project / "NOTES.TXT"), "bytes of NOTES.TXT");
+    for (const char* f : {"V.DTA", "EIB.DTA", "CABLE.DTA", "TPXDATA.INF", "TPXDATA.TXT"})
+        EXPECT_TRUE(xfs::exists(project / f)) << f;
+    EXPECT_FALSE(xfs::exists(project / "ILIB.DTA"));
+    EXPECT_EQ(tpxColumn(md / "OXATTS.DBF", "ATTDESCR"), (std::vector<std::string>{"Länge", "Breite", "Höhe"}));
+    EXPECT_EQ(boxTexts().back(), "Info: Import Projektdaten abgeschlossen.");
+    EXPECT_EQ(boxTexts().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, TpxZip64ImportTest, ::testing::Values("stream", "sized"));
+
 // A package that unpacks beyond the size limits is refused before the
 // project is emptied: project and master data stay as they were.
 TEST_F(TpxImportRunTest, PackageTooLargeUnpackedIsRefusedBeforeTheProjectIsEmptied) {

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 
@@ -1043,27 +1044,30 @@ struct Table::Impl {
         return true;
     }
 
-    // The block a memo field points to (0: none); false for a pointer that is no number.
-    static bool memoPointer(const char* field, std::uint32_t& block) {
+    // The block a memo field of `width` characters points to (0: none); false
+    // for a pointer that is no number or no block of a memo file.
+    static bool memoPointer(const char* field, int width, std::uint32_t& block) {
         block = 0;
         bool any = false;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < width; ++i) {
             char c = field[i];
             if (c == ' ' || c == '\0') {
                 if (any) break;
                 continue;
             }
             if (c < '0' || c > '9') return false;
-            block = block * 10 + static_cast<std::uint32_t>(c - '0');
+            const auto digit = static_cast<std::uint32_t>(c - '0');
+            if (block > (std::numeric_limits<std::uint32_t>::max() - digit) / 10) return false;
+            block = block * 10 + digit;
             any = true;
         }
         return true;
     }
 
-    bool readMemo(const char* field, std::string& out) {
+    bool readMemo(const char* field, int width, std::string& out) {
         out.clear();
         std::uint32_t block = 0;
-        if (!memoPointer(field, block))
+        if (!memoPointer(field, width, block))
             return fail(Status::Damaged, "damaged memo pointer in " + path, Cause::MemoDamaged);
         if (block == 0) return true;
         if (memoFd < 0) return fail(Status::Damaged, "memo file missing for " + path, Cause::MemoMissing);
@@ -1368,6 +1372,9 @@ struct Table::Impl::Opening {
                 fd0.decimals = 0;
             }
             if (fd0.name.empty() || std::string("CNLDMF").find(fd0.type) == std::string::npos || fd0.length < 1)
+                return m.fail(Status::Damaged, "damaged field descriptor in " + path, Cause::DamagedFieldList);
+            // A memo pointer is ten digits: a narrower field cannot hold the blocks the memo file has.
+            if (fd0.type == 'M' && fd0.length < 10)
                 return m.fail(Status::Damaged, "damaged field descriptor in " + path, Cause::DamagedFieldList);
             if (fd0.type == 'F') fd0.type = 'N';
             if (fd0.type == 'M') hasMemo = true;
@@ -1711,7 +1718,7 @@ std::string Table::getMemo(int pos) {
     if (!f) return {};
     std::string raw;
     if (f->type != 'M') return getString(pos);
-    if (!implOf(d).readMemo(implOf(d).rec.data() + f->offset, raw)) return {};
+    if (!implOf(d).readMemo(implOf(d).rec.data() + f->offset, f->length, raw)) return {};
     implOf(d).ok();
     if (asciiOnly(raw)) return raw;
     return cp::toUtf8(raw, implOf(d).page);
@@ -1722,7 +1729,7 @@ std::string Table::rawMemo(int pos) {
     const auto* f = implOf(d).fieldAt(pos);
     if (!f || f->type != 'M') return {};
     std::string raw;
-    if (!implOf(d).readMemo(implOf(d).rec.data() + f->offset, raw)) return {};
+    if (!implOf(d).readMemo(implOf(d).rec.data() + f->offset, f->length, raw)) return {};
     implOf(d).ok();
     return raw;
 }
@@ -1838,7 +1845,7 @@ bool Table::putMemo(int pos, std::string_view utf8) {
     }
     // A pointer that is no number is written over with the new text's.
     std::uint32_t current = 0;
-    if (!Impl::memoPointer(implOf(d).rec.data() + f->offset, current)) current = 0;
+    if (!Impl::memoPointer(implOf(d).rec.data() + f->offset, f->length, current)) current = 0;
     std::uint32_t block = 0;
     bool good = asciiOnly(utf8) ? implOf(d).writeMemo(utf8, block, current)
                                 : implOf(d).writeMemo(cp::fromUtf8(utf8, implOf(d).page), block, current);
@@ -2214,7 +2221,7 @@ bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
             const auto& fi = m.fields[f];
             if (fi.type == 'M') {
                 o.store(fi, "", false);
-                if (!m.readMemo(m.rec.data() + fi.offset, memo)) {
+                if (!m.readMemo(m.rec.data() + fi.offset, fi.length, memo)) {
                     good = false;
                     break;
                 }
