@@ -65,7 +65,8 @@ TEST_P(ProgramNewcomer, FirstDrawingIsRefusedUntilRegisteredThenWorks) {
                 "dialog OXISETTINGSDIALOG\n  press PBOK\n"
                 "dialog DWGXMANDIALOG\n  show LVDWGS\n  press PBCLOSE\n"
                 "dialog OXCMDIALOG\n  show TVSYSTEM\n  press PBCLOSE\n");
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"EG", project.folder}, cadsim::ProjectSync{project.folder, "", ""}));
+    ASSERT_TRUE(
+        p.cad().writeRequest("CALL_INITIAL", {"EG", project.folder}, cadsim::ProjectSync{project.folder, "", ""}));
     ASSERT_TRUE(p.service(786)) << dump(p);
     EXPECT_EQ(tableRecords(project.folder + "/PLAN_LIS.DBF", {"ART", "NR", "FNAME"}, true),
               std::vector<std::string>{"IN|1|EG"})
@@ -102,11 +103,29 @@ TEST_P(ProgramNewcomer, FirstDrawingIsRefusedUntilRegisteredThenWorks) {
     EXPECT_EQ(with("5A9"), 0) << ::testing::PrintToString(stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewcomer,
-                         ::testing::Values(NewcomerEdition{"DE", "Die Zeichnung der CAD-Seite ist im Projekt nicht registriert:"},
-                                           NewcomerEdition{"US", "The CAD side's drawing is not registered in the project:"},
-                                           NewcomerEdition{"UK", "The CAD side's drawing is not registered in the project:"}),
-                         [](const ::testing::TestParamInfo<NewcomerEdition>& i) { return std::string(i.param.edition); });
+// "New ..." as the navigator opens, on the demo project: the new project is
+// made below the project root, beside the demo, not inside it.
+TEST(ProgramNewcomerNavigator, NewOnTheSelectedDemoMakesTheProjectBelowTheRoot) {
+    Program p("newcomer-navigator");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBNEW\n  press OCCPBOK\n"
+        "dialog PROJECTNAVDIRDIALOG\n  set ODCSLEDIR \"Meier Office\"\n  press PBOK\n"
+        "box 6 Einrichten\nbox 1 Verlegearten\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    const std::string root = p.layout().projects();
+    EXPECT_TRUE(std::filesystem::exists(root + "/Meier Office/PLAN_LIS.DBF")) << dump(p);
+    EXPECT_FALSE(std::filesystem::exists(root + "/Demo/Meier Office")) << dump(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, ProgramNewcomer,
+    ::testing::Values(NewcomerEdition{"DE", "Die Zeichnung der CAD-Seite ist im Projekt nicht registriert:"},
+                      NewcomerEdition{"US", "The CAD side's drawing is not registered in the project:"},
+                      NewcomerEdition{"UK", "The CAD side's drawing is not registered in the project:"}),
+    [](const ::testing::TestParamInfo<NewcomerEdition>& i) { return std::string(i.param.edition); });
 
 }  // namespace
 }  // namespace tamo::harness
