@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -91,6 +92,27 @@ TEST_P(ProgramNewcomer, FirstDrawingIsRefusedUntilRegisteredThenWorks) {
     const auto classesAfter = classes(p);
     EXPECT_EQ(std::count(classesAfter.begin(), classesAfter.end(), "OXCMDIALOG"), 1) << dump(p);
     EXPECT_EQ(boxCount(p, std::string(e.notRegistered)), 2) << dump(p);
+
+    // The result manager's list names the drawing relative to the project:
+    // the project copied to another folder and opened there keeps its list,
+    // with the copy's own drawing.
+    p.setScript(project.script + "file " + scriptWord(project.folder + "/EG.TDB") +
+                "\n"
+                "dialog OXMDIALOG\n  press PBADD\n  show LVDWGS\n  press PBCLOSE\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    EXPECT_NE(fs::readFile(project.folder + "/DEFAULT.OXM").value_or("").find("File1=EG.TDB\r\n"), std::string::npos)
+        << fs::readFile(project.folder + "/DEFAULT.OXM").value_or("(none)");
+    const std::string copy = p.layout().home() + "/Kopie Meier";
+    std::filesystem::copy(project.folder, copy, std::filesystem::copy_options::recursive);
+    p.setScript(project.script + "dialog OXMDIALOG\n  show LVDWGS\n  press PBCLOSE\n");
+    p.shownFromHere();
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{copy, "EG", "IN"}));
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    std::string listed2;
+    for (const auto& s : p.shown("control"))
+        if (s.size() > 3 && s[1] == "OXMDIALOG" && s[2] == "LVDWGS") listed2 = unescape(s[3]);
+    EXPECT_NE(listed2.find(copy + "/EG.TDB"), std::string::npos) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     // The device placed after the registration is stored, the refused one not.
