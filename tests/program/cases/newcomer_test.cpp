@@ -103,7 +103,7 @@ TEST_P(ProgramNewcomer, FirstDrawingIsRefusedUntilRegisteredThenWorks) {
     ASSERT_TRUE(p.service(785)) << dump(p);
     EXPECT_NE(fs::readFile(project.folder + "/DEFAULT.OXM").value_or("").find("File1=EG.TDB\r\n"), std::string::npos)
         << fs::readFile(project.folder + "/DEFAULT.OXM").value_or("(none)");
-    const std::string copy = p.layout().home() + "/Kopie Meier";
+    const std::string copy = p.layout().home() + "/Meier copy";
     std::filesystem::copy(project.folder, copy, std::filesystem::copy_options::recursive);
     p.setScript(project.script + "dialog OXMDIALOG\n  show LVDWGS\n  press PBCLOSE\n");
     p.shownFromHere();
