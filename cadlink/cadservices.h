@@ -30,6 +30,11 @@ public:
     // After SYNCPROJECT: the CAD side named a drawing outside its project
     // folder; the user was told and the service is not done.
     virtual bool requestRefused() const { return false; }
+    // After SYNCPROJECT: the CAD side named an installation drawing that the
+    // project has not registered; only the services that register or list
+    // drawings work on it, the others tell the user so.
+    virtual bool drawingNotRegistered() const { return false; }
+    virtual void tellDrawingNotRegistered() {}
     virtual bool SWITCHPROJECT() { return true; }
     // Refreshes the main window for the project after a switch.
     virtual void CHECK_IF_CP_SET() {}

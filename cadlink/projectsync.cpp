@@ -199,6 +199,7 @@ void tellDrawingNameRefused(const std::string& why, const std::string& file) {
 
 bool ProjectSync::SYNCPROJECT() {
     refused_ = false;
+    unregistered_.clear();
     std::string path = dsp2db(fs::normalizeSeparators(projectSyncValue("PATH")));
     const bool named = !path.empty();
     if (path.empty() || !isSeparator(path.back())) path += '/';
@@ -243,6 +244,10 @@ bool ProjectSync::SYNCPROJECT() {
         return false;
     }
 
+    // Its objects would go into a database that no list, drawing manager or
+    // output of the project knows.
+    if (!file.empty() && fs::equalNoCase(group, "IN") && !cadDocManager().registered(drawing)) unregistered_ = file;
+
     if (cadDocManager().SYNC(drawing, group)) {
         cadShell().SETGOWINDOWCAPTION(true);
         cadShell().PNSETLASTLOGIN("CAD", cadShell().GCDOC());
@@ -251,6 +256,16 @@ bool ProjectSync::SYNCPROJECT() {
     }
     if (changed) loadDefaults(app_);
     return false;
+}
+
+void ProjectSync::tellDrawingNotRegistered() {
+    app::MBOX(app::OYPARENTWINDOW(),
+              app::_T("Die Zeichnung der CAD-Seite ist im Projekt nicht registriert:", "MBOX") + " " + unregistered_ +
+                  "\r\n" + app::_T("Projektordner:", "MBOX") + " " + db2dsp(app::currentProjectDirectory()) + "\r\n" +
+                  app::_T("Registrieren Sie sie zuerst (\"DGN Registrierung\") oder nehmen Sie sie im "
+                          "Zeichnungs-Manager auf (\"Import ...\").",
+                          "MBOX"),
+              app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
 }
 
 bool ProjectSync::SWITCHPROJECT() {

@@ -43,6 +43,9 @@ public:
     // stored, as without a document manager.
     virtual bool SAVEOBJECTS() { return false; }
     virtual bool SAVEDWG() { return false; }
+    // The drawing (database form, without extension) is in the current
+    // project's list of installation drawings.
+    virtual bool registered(const std::string& drawing) { return true; }
 };
 
 // The workstation lock manager as the CAD link uses it; the built-in one is
@@ -96,6 +99,8 @@ public:
     bool SYNCPROJECT() override;
     bool noProjectToWorkOn() const override { return noProject_; }
     bool requestRefused() const override { return refused_; }
+    bool drawingNotRegistered() const override { return !unregistered_.empty(); }
+    void tellDrawingNotRegistered() override;
     bool SWITCHPROJECT() override;
     void CHECK_IF_CP_SET() override;
     bool OPENDWG(const std::string& dwg) override;
@@ -113,6 +118,9 @@ private:
     TAMOCADCOM& app_;
     bool noProject_ = false;
     bool refused_ = false;
+    // The installation drawing the CAD side named that the project's list
+    // does not hold (display form); empty when it does.
+    std::string unregistered_;
 };
 
 // Installs ProjectSync as the application object's drawing services.

@@ -53,6 +53,19 @@ constexpr int kServiceCssInsertPart = 796;
 constexpr int kServiceSaveObjects = 995;
 constexpr int kServiceSaveDwg = 996;
 constexpr int kServiceCallback = 5555;
+constexpr int kServiceDrawingSettings = 703;
+constexpr int kServiceRegisterDrawing = 786;
+constexpr int kServiceDrawingManager = 787;
+constexpr int kServiceEnd = 790;
+
+// What the CAD side may ask in a drawing the project has not registered:
+// setting the new drawing up (703), registering it (786, or "Import ..." in
+// the drawing manager), ending, and the round trips of a dialog already open.
+bool worksOnUnregisteredDrawing(int service) {
+    return service == kServiceAnnounce || service == kServiceDrawingSettings || service == kServiceRegisterDrawing ||
+           service == kServiceDrawingManager || service == kServiceEnd || service == kServiceJobCancel ||
+           service == kServiceCallback;
+}
 
 std::string readExchangeBytes(bool& existed) {
     auto bytes = fs::readFile(app::exchangeFilePath());
@@ -184,6 +197,12 @@ bool TAMOCADCOM::IPCDISPATCH(int service) {
         // The user was told; no service looks for tables of a project that
         // is not there, nor of a drawing outside it. The CAD side gets its answer.
         app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service) + " without a project");
+        answerNoDialog();
+        return true;
+    }
+    if (drawing().drawingNotRegistered() && !worksOnUnregisteredDrawing(service)) {
+        drawing().tellDrawingNotRegistered();
+        app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service) + " in a drawing not registered");
         answerNoDialog();
         return true;
     }

@@ -46,6 +46,14 @@ std::string withoutEndSlash(std::string p) {
 
 bool isDbFolder(const std::string& name) { return fs::equalNoCase(name, kDbFolder); }
 
+// A folder holding a project's drawing list (beside it or in its database
+// folder) is a project.
+bool holdsProject(const std::string& folder) {
+    const std::string f = withSlash(folder);
+    return fs::fileExists(fs::resolvePath(f + "PLAN_LIS.DBF").string()) ||
+           fs::fileExists(fs::resolvePath(f + kDbFolder + "/PLAN_LIS.DBF").string());
+}
+
 // Subfolders as the listing gives them: hidden ones never, names with a dot
 // only when dots are allowed.
 std::vector<std::string> listDirs(const std::string& dir, bool dotsAllowed) {
@@ -423,7 +431,13 @@ void PROJECTNAVDIALOG::PBNEW() {
     if (app::zuvEditionSwitch()) {
         rc = projectNavLinks().ZUVPROJECTDIALOG(*this, true, _CCURRENTPATH, newPath);
     } else {
-        PROJECTNAVDIRDIALOG dlg(dialogWindow(*this), _LALLOWDOTS, true, _CCURRENTPATH);
+        // A project is never made inside another: with one selected (as the
+        // navigator opens on the current project) the new one goes beside it.
+        std::string where = _CCURRENTPATH;
+        const std::string here = withoutEndSlash(where);
+        if (!fs::equalNoCase(here, withoutEndSlash(_CROOT)) && holdsProject(here))
+            where = withSlash(fs::folderOf(here));
+        PROJECTNAVDIRDIALOG dlg(dialogWindow(*this), _LALLOWDOTS, true, where);
         dlg.SHOW();
         rc = dlg._XSIRC;
         newPath = dlg._XCNEWPATH;

@@ -366,6 +366,17 @@ public:
     void RESETSL() override {
         if (gManager) gManager->RESETSL();
     }
+    bool registered(const std::string& drawing) override {
+        if (!gManager) return true;
+        const auto known = [&] {
+            DrawingList* list = gManager->GETINDWGS();
+            return !list || !list->logicalNameOf(drawing + ".TDB").empty();
+        };
+        if (known()) return true;
+        // Registered since the list was read (service 786, another workstation).
+        gManager->RESETINDWGS();
+        return known();
+    }
 };
 
 // The object database's view of the drawing list.

@@ -69,6 +69,26 @@ bool oxmInsideProjectFolder(const std::string& path, const std::string& project)
     return fs::insideFolder(normal, fs::normalizeSeparators(project));
 }
 
+// A list file names the project's files relative to the project folder, so a
+// project moved, copied or restored elsewhere keeps its list; one outside it
+// (which the list never takes) keeps its whole path.
+std::string oxmEntryOf(const std::string& path, const std::string& project) {
+    const std::string folder = fs::normalizeSeparators(project) + "/";
+    const std::string normal = fs::normalizeSeparators(path);
+    if (!project.empty() && normal.size() > folder.size() && normal.compare(0, folder.size(), folder) == 0)
+        return normal.substr(folder.size());
+    return path;
+}
+
+// An entry read back: a relative one lies in the project folder; a whole
+// path, a drive letter or an empty entry stays as it is.
+std::string oxmPathOf(const std::string& entry, const std::string& project) {
+    const std::string normal = fs::normalizeSeparators(entry);
+    if (normal.empty() || normal.front() == '/' || project.empty()) return entry;
+    if (normal.size() > 1 && normal[1] == ':') return entry;
+    return fs::normalizeSeparators(project) + "/" + normal;
+}
+
 }  // namespace
 
 OXM::OXM() = default;
@@ -146,9 +166,10 @@ bool OXM::WRITEOXMFILE(const std::string& path) {
     // survives, and a write that fails (a full disk) leaves the old list.
     const std::string file = app::OYINIFILE(path).CFILE();
     const auto& dwgs = _XODWGS.ADWGS();
+    const std::string& project = app::currentProjectDirectory();
     std::string text = "[Drawings]\r\nHowMany=" + std::to_string(dwgs.size()) + "\r\n";
     for (std::size_t i = 0; i < dwgs.size(); ++i)
-        text += "File" + std::to_string(i + 1) + "=" + dwgs[i]->_XCMATFILE + "\r\n";
+        text += "File" + std::to_string(i + 1) + "=" + oxmEntryOf(dwgs[i]->_XCMATFILE, project) + "\r\n";
     if (!fs::writeFileAtomic(file, profile::textToDisk(text), false)) return false;
     profile::clearCache();
     return true;
@@ -165,7 +186,9 @@ bool OXM::LOADOXMFILE(const std::string& path) {
         });
     }
     std::vector<std::string> files;
-    for (int i = 1; i <= n; ++i) files.push_back(ini.GETSTRINGVALUE("Drawings", "File" + std::to_string(i), ""));
+    const std::string& project = app::currentProjectDirectory();
+    for (int i = 1; i <= n; ++i)
+        files.push_back(oxmPathOf(ini.GETSTRINGVALUE("Drawings", "File" + std::to_string(i), ""), project));
     _XODWGS = drawings::OXDWGS();
     FILES2DWGS(files);
     return true;

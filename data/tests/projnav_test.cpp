@@ -8,6 +8,8 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 
+#include <fstream>
+
 using namespace tamo;
 using namespace tamo::data;
 using namespace projects_test;
@@ -99,6 +101,28 @@ TEST_F(Navigator, NewCreatesInsideTheSelectionAndSelectsIt) {
     EXPECT_TRUE(stdfs::is_directory(projects / "4711" / "A Haus A"));
     EXPECT_EQ(nav.currentPath(), item("4711/A Haus A"));
     EXPECT_EQ(nav.ODCTVDIR.selectedItem(), item("4711/A Haus A"));
+}
+
+// The navigator opens on the current project: "New ..." there makes the new
+// project beside it, below the project root, never inside it.
+TEST_F(Navigator, NewWithAProjectSelectedMakesItBesideTheProject) {
+    for (const char* tables : {"Demo/PLAN_LIS.DBF", "Demo/_mvlt/PLAN_LIS.DBF"}) {
+        SCOPED_TRACE(tables);
+        stdfs::remove_all(projects);
+        mk("Demo/_mvlt");
+        std::ofstream(projects / tables) << "";
+        PROJECTNAVDIALOG nav(nullptr, rootText(), (projects / "Demo").string(), 2, {});
+        nav.POSTINIT();
+        ASSERT_EQ(nav.currentPath(), item("Demo"));
+        drv::onDialog("PROJECTNAVDIRDIALOG", [](gui::Dialog& d) {
+            d.get<gui::Edit>("ODCSLEDIR").setText("Meier Office");
+            d.press("PBOK");
+        });
+        nav.PBNEW();
+        EXPECT_TRUE(stdfs::is_directory(projects / "Meier Office"));
+        EXPECT_FALSE(stdfs::exists(projects / "Demo" / "Meier Office"));
+        EXPECT_EQ(nav.currentPath(), item("Meier Office"));
+    }
 }
 
 TEST_F(Navigator, RenameSameNameDoesNothingAndRenamingTheRootMovesIt) {

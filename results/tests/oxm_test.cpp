@@ -226,10 +226,8 @@ TEST_F(Oxm, DrawingListFiles) {
     // A longer earlier list leaves nothing behind.
     writeAll(oxm, "[Drawings]\r\nHowMany=3\r\nFile1=a\r\nFile2=b\r\nFile3=c\r\n");
     ASSERT_TRUE(m.WRITEOXMFILE(oxm));
-    // The list is in the Windows code page, the drawings' paths with it.
-    const auto inFile = [&](const std::string& name) { return cp::fromUtf8(p(name), cp::CodePage::CP1252); };
-    EXPECT_EQ(readAll(oxm), "[Drawings]\r\nHowMany=2\r\nFile1=" + inFile("IN-0001.TDB") +
-                                "\r\nFile2=" + inFile("KELLER.TQF") + "\r\n");
+    // The drawings' paths relative to the project folder.
+    EXPECT_EQ(readAll(oxm), "[Drawings]\r\nHowMany=2\r\nFile1=IN-0001.TDB\r\nFile2=KELLER.TQF\r\n");
 
     OXM empty;
     const std::string none = p("EMPTY.OXM");
@@ -258,6 +256,26 @@ TEST_F(Oxm, DrawingListFiles) {
     ASSERT_TRUE(loaded.LOADOXMFILE(mixed));
     EXPECT_EQ(entries(loaded), (std::vector<std::string>{"IN-0001|" + p("IN-0001.TDB"), "IN-0002|" + p("IN-0002.TDB"),
                                                          "TQF-Datei|" + p("KELLER.TQF")}));
+
+    // Relative entries lie in the project folder, also in Windows spelling;
+    // one leading out of it, a drive letter or an empty one names none.
+    const std::string relative = p("RELATIVE.OXM");
+    writeAll(relative,
+             "[Drawings]\r\nHowMany=5\r\nFile1=KELLER.TQF\r\nFile2=.\\IN-0002.TDB\r\nFile3=../Other/"
+             "IN-0001.TDB\r\nFile4=C:IN-0001.TDB\r\nFile5=\r\n");
+    ASSERT_TRUE(loaded.LOADOXMFILE(relative));
+    EXPECT_EQ(entries(loaded),
+              (std::vector<std::string>{"IN-0002|" + p("IN-0002.TDB"), "TQF-Datei|" + p("KELLER.TQF")}));
+
+    // The list written in one folder and read in a copy of the project: the copy's own files.
+    const stdfs::path copy = projects / "Kopie";
+    stdfs::copy(proj, copy, stdfs::copy_options::recursive);
+    tamo::app::setCurrentProjectDirectory(copy.string());
+    OXM moved;
+    ASSERT_TRUE(moved.LOADOXMFILE((copy / "LIST.OXM").string()));
+    EXPECT_EQ(entries(moved), (std::vector<std::string>{"IN-0001|" + (copy / "IN-0001.TDB").string(),
+                                                        "TQF-Datei|" + (copy / "KELLER.TQF").string()}));
+    tamo::app::setCurrentProjectDirectory(proj.string());
 
     // A count beyond the files named: those named, and a message naming file and entry.
     const std::string damaged = p("DAMAGED.OXM");

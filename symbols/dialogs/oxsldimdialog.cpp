@@ -21,6 +21,9 @@ OXSLDIMDIALOG::OXSLDIMDIALOG(QWidget* owner, bool calledByCad, const OXSLSYM& sy
     // The caption names the symbol, so the base dialog must not translate it again.
     setCaption(app::_T("Abmessungen Symbol", "DIALOG_CAPTION") + " " + common::trimSpaces(symbol._XCDESCR));
     setOwnCaption(true);
+    // The labels name the unit the sizes are shown in.
+    for (const char* label : {"FIXEDTEXT1", "FIXEDTEXT2"})
+        control(label)->setCaption(units.UNITCAPTION(control(label)->caption()));
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });

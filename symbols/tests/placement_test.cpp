@@ -531,6 +531,28 @@ TEST_F(Placement, RowsByLength) {
     EXPECT_EQ(settings_.defaults["OXREIHELAENGE_LAENGE"].textOr(), "0");
 }
 
+// The size dialog's labels name the unit its sizes are shown in.
+TEST_F(Placement, SizeDialogLabelsNameTheEditionsUnit) {
+    library();
+    drawing();
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us);
+        ole_->_XLUS = us;
+        std::string labels;
+        gt::onDialog("OXSLDIMDIALOG", [&](gui::Dialog& d) {
+            labels = d.get<gui::Control>("FIXEDTEXT1").caption() + "|" + d.get<gui::Control>("FIXEDTEXT2").caption();
+            d.press("PBCANCEL");
+        });
+        pickFirstLayer();
+        open(722, {"00201010002"}, [&](OXROWSDIALOG& d) {
+            d.press("PBOK");
+            d.press("PBCANCEL");
+        });
+        EXPECT_EQ(labels, us ? "Laenge [ft:in]:|Breite [ft:in]:" : "Laenge [m]:|Breite [m]:");
+    }
+    ole_->_XLUS = false;
+}
+
 TEST_F(Placement, FeetAndInchLengthsUnderTheUsConvention) {
     library();
     drawing();

@@ -48,7 +48,9 @@ const char* kUsage =
     "service, dispatch  write the request to OXIPC.DAT, call the service, print the answer;\n"
     "                   \"no answer\" (exit 3) when the program wrote none; a service that\n"
     "                   leaves the CAD window enabled (785, the result manager) answers\n"
-    "                   nothing: \"STATUS=(none)\" and exit 0.\n"
+    "                   nothing: \"STATUS=(none)\" and exit 0; so do 995 and 996, which store\n"
+    "                   the objects of OXIDB.IPC in the drawing (a drawing the project has\n"
+    "                   not registered: STATUS=CANCEL, nothing stored).\n"
     "--project DIR      the project the CAD side works in ([PROJECT_SYNC] PATH=DIR);\n"
     "--drawing FILE     its open drawing, relative to DIR (FILE=FILE);\n"
     "--drawing-group G  the drawing's group (ID=G, default IN: the program opens the\n"
@@ -376,6 +378,12 @@ int main(int argc, char** argv) {
                 "STATUS=(none): service %d answers nothing through OXIPC.DAT; the CAD window stayed "
                 "enabled\n",
                 number);
+            return 0;
+        }
+        // The CAD side's objects stored (995, 996): the program hands the
+        // window back and writes no answer; a refusal writes its CANCEL.
+        if (!sim.answered() && first && (number == 995 || number == 996)) {
+            std::printf("STATUS=(none): service %d stored the objects and answers nothing through OXIPC.DAT\n", number);
             return 0;
         }
         if (!sim.answered()) return noAnswer();

@@ -111,17 +111,19 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     EXPECT_TRUE(stored.count("OXCM_STAR"));
 }
 
-// A new installation drawing the CAD side has not set up yet (no settings
-// record): the document manager's box, no window, and control goes back to
-// the CAD side with nothing stored.
+// A new installation drawing, registered but not set up by the CAD side yet
+// (no settings record): the document manager's box, no window, and control
+// goes back to the CAD side with nothing stored.
 TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) {
     Program p("cablemanager-refused");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
+    p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\ndialog DGNREGDIALOG\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     // On the demo's cabling: the manager entering the case's own would store its defaults.
     ASSERT_TRUE(p.chooseProject()) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"in-0003", demo}, cadsim::ProjectSync{demo, "", ""}));
+    ASSERT_TRUE(p.service(786)) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0003", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     const auto shownClasses = classes(p);
@@ -138,7 +140,7 @@ TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) 
 
 // A drawing the CAD side has set up (703) but that is not in the project's
 // drawing list: the box names the cause and the drawing, no window opens
-// and control goes back to the CAD window.
+// and the CAD side's answer is a cancel.
 struct CmmUnlisted {
     const char* edition;
     const char* text;  // the box's first line
@@ -167,7 +169,8 @@ TEST_P(ProgramCableManagerUnlisted, Service506OnADrawingMissingFromTheListSaysWh
     EXPECT_EQ(std::find(shownClasses.begin(), shownClasses.end(), "OXCMDIALOG"), shownClasses.end()) << dump(p);
     const auto boxes = p.shown("box");
     ASSERT_FALSE(boxes.empty()) << dump(p);
-    EXPECT_EQ(unescape(boxes.back().at(2)), std::string(e.text) + "\r\nneu") << dump(p);
+    EXPECT_EQ(unescape(boxes.back().at(2)).rfind(std::string(e.text) + " neu\r\n", 0), 0u) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -175,8 +178,8 @@ TEST_P(ProgramCableManagerUnlisted, Service506OnADrawingMissingFromTheListSaysWh
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, ProgramCableManagerUnlisted,
-    ::testing::Values(CmmUnlisted{"DE", "Die Zeichnung ist nicht in der Zeichnungsliste des Projekts eingetragen:"},
-                      CmmUnlisted{"UK", "The drawing is not entered in the project's drawing list:"}),
+    ::testing::Values(CmmUnlisted{"DE", "Die Zeichnung der CAD-Seite ist im Projekt nicht registriert:"},
+                      CmmUnlisted{"UK", "The CAD side's drawing is not registered in the project:"}),
     [](const ::testing::TestParamInfo<CmmUnlisted>& i) { return std::string(i.param.edition); });
 
 // "Neu ..." on a line without cables here, OK in the properties dialog, then

@@ -178,5 +178,47 @@ TEST(ProgramFirstErrors, ResultManagerClosedFromCadsimAnswersNothingAndCadsimSay
     EXPECT_TRUE(p.end()) << p.problem();
 }
 
+// Service 995 stores the CAD side's objects and writes no answer: cadsim, run
+// as a user runs it, says so and ends with 0; in a drawing the project has
+// not registered the program refuses it with a cancel.
+TEST(ProgramFirstErrors, SavingObjectsFromCadsimSaysStoredOrRefused) {
+    Program p("saveobjectscadsim");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) + "box 1 registriert\n");
+    p.allowFile("OXIDB.IPC");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
+    const auto& l = p.layout();
+    const std::string objects = l.home() + "/light.txt";
+    std::ofstream(objects) << "0001=oxISym\n0002=9F0\n0003=00201010001\n0005=2500,3000,0\n0008=010201\n";
+    const std::map<std::string, std::string> env = {
+        {"PATH", "/usr/bin:/bin"},
+        {"HOME", l.home()},
+        {"TEMP", l.temp()},
+        {"LANG", "C.UTF-8"},
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"DBUS_SESSION_BUS_ADDRESS", p.busAddress()},
+    };
+    struct Case {
+        const char* drawing;
+        const char* out;
+    } cases[] = {
+        {"in-0001", "STATUS=(none): service 995 stored the objects and answers nothing through OXIPC.DAT\n"},
+        {"neu", "STATUS=CANCEL\nPARCOUNT=0\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = testsupport::runProgram(
+            std::string(TAMO_BINARY_DIR) + "/tools/cadsim/cadsim",
+            {"service", "995", "--window", "4712", "--project", demo, "--drawing", c.drawing, "--objects", objects},
+            env, l.root, 60);
+        EXPECT_FALSE(r.timedOut) << r.err;
+        EXPECT_EQ(r.status, 0) << c.drawing << r.out << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.drawing << "\n" << r.out << r.err;
+    }
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem();
+}
+
 }  // namespace
 }  // namespace tamo::harness

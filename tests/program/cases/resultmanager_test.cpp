@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/codepage/codepage.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
 
@@ -54,10 +53,8 @@ TEST(ProgramResultManager, ServiceOpensTheResultManagerAndReopensItWithItsList) 
     EXPECT_TRUE(counter) << dump(p);
     const std::string list = testsupport::readAll(def);
     EXPECT_NE(list.find("HowMany=1"), std::string::npos) << list;
-    // The drawing by its file's name on disk.
-    // The list is in the Windows code page, the path in it too.
-    EXPECT_NE(list.find("File1=" + cp::fromUtf8(demo, cp::CodePage::CP1252) + "/in-0001.TDB"), std::string::npos)
-        << list;
+    // The drawing by its file's name on disk, relative to the project.
+    EXPECT_NE(list.find("File1=in-0001.TDB\r\n"), std::string::npos) << list;
 
     // Opened again: the same window, starting from the list.
     p.setScript(std::string(kChooseDemo) + "dialog OXMDIALOG\n  show LVDWGS\n  escape\n");
