@@ -1,7 +1,7 @@
 #include "results/oxmrbdialog.h"
 
 #include <QDialog>
-#include <algorithm>
+#include <unordered_set>
 
 #include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
@@ -113,15 +113,17 @@ void OXMRBDIALOG::INITOBS() {
     auto& tv = get<app::OYTREEVIEW>("TVOBS");
     const std::string field = get<gui::ComboBox>("CBTYPE").currentValue();
     bool someEmpty = false;
+    // The distinct terms in the order the rows bring them.
     std::vector<std::string> terms;
+    std::unordered_set<std::string> seen;
     table_->setOrder(1);
     for (table_->goTop(); !table_->eof(); table_->skip()) {
         if (table_->deleted()) continue;
-        const std::string v = table_->getString(field);
+        std::string v = table_->getString(field);
         if (common::isEmptyText(v))
             someEmpty = true;
-        else if (std::find(terms.begin(), terms.end(), v) == terms.end())
-            terms.push_back(v);
+        else if (seen.insert(v).second)
+            terms.push_back(std::move(v));
     }
     if (terms.empty() || !building_) {
         // No term to show of the structure: only the entry for rows without one.
@@ -197,12 +199,12 @@ void OXMRBDIALOG::MARKCOMPLETETV(gui::TreeView& tv, bool mark) {
 
 bool OXMRBDIALOG::SAVERESULT() {
     auto& tv = get<app::OYTREEVIEW>("TVOBS");
-    std::vector<std::string> names;
+    std::unordered_set<std::string> names;
     if (const std::string first = tv.firstChild(""); !first.empty()) {
         std::vector<gui::TreeViewItem> items;
         app::ENUMTV(tv, first, true, items);
         for (const auto& it : items)
-            if (markOf(tv, it.name) != UNMARKED) names.push_back(it.name);
+            if (markOf(tv, it.name) != UNMARKED) names.insert(it.name);
     }
     if (names.empty()) {
         app::MBOX(app::handleOf(window()), "Keine Räume / Zonen selektiert.", "Info",
@@ -234,7 +236,7 @@ bool OXMRBDIALOG::SAVERESULT() {
         ok = table_->putLogical("ACTIVE", false);
         std::string term = common::trimSpaces(table_->getString(field));
         if (term.empty()) term = "0";
-        if (ok && std::find(names.begin(), names.end(), term) != names.end()) {
+        if (ok && names.count(term)) {
             classification::OYOBPTR item = term == "0" || !building_ ? nullptr : building_->SEEKOB(term);
             const std::string roomOz = common::trimSpaces(table_->getString("OB_R"));
             classification::OYOBPTR room = roomOz == "0" || roomOz.empty() || !building_ ? nullptr
