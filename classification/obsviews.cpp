@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
@@ -33,14 +35,29 @@ std::string parentOz(const OYOBS& tree, std::string_view oz) {
     return m ? m->DECREASETITELLEVEL(oz) : std::string();
 }
 
-bool passesFilter(const std::string& oz, const std::vector<std::string>& filter) {
-    if (filter.empty()) return true;
-    for (const auto& f : filter) {
-        if (oz.size() <= f.size() && beginsWith(f, oz)) return true;
-        if (f.size() < oz.size() && beginsWith(oz, f)) return true;
+// An item passes a filter of OZs when it stands on the path to one of them
+// (its OZ begins one of them) or below one (one of them begins its OZ).
+// Built once per fill, so that each item is a few look-ups, not a walk over
+// the filter.
+class OzFilter {
+public:
+    explicit OzFilter(const std::vector<std::string>& filter) : any_(!filter.empty()) {
+        for (const auto& f : filter) {
+            entries_.insert(f);
+            for (std::size_t n = 0; n <= f.size(); ++n) beginnings_.insert(f.substr(0, n));
+        }
     }
-    return false;
-}
+    bool passes(const std::string& oz) const {
+        if (!any_ || beginnings_.count(oz)) return true;
+        for (std::size_t n = 0; n < oz.size(); ++n)
+            if (entries_.count(oz.substr(0, n))) return true;
+        return false;
+    }
+
+private:
+    bool any_;
+    std::unordered_set<std::string> entries_, beginnings_;
+};
 
 // The top level of a fill: below the root entry when it is shown.
 std::string topKey(const app::OYTREEVIEW& tv, bool rootShown) {
@@ -125,14 +142,21 @@ bool OBS2TV(OYOBS& tree, app::OYTREEVIEW& tv, const TvSelection& selection, cons
     const int levels = mask ? mask->STUFIG() : 0;
     const int total = std::max(1, tree.IHOWMANY());
     int placed = 0;
+    // The items of each level in list order, sorted out in one walk: a level's
+    // entries go in after every entry of the level above.
+    const std::unordered_set<std::string> hidden(opt.hiddenDescriptions.begin(), opt.hiddenDescriptions.end());
+    const OzFilter filter(opt.ozFilter);
+    std::vector<std::vector<std::pair<OYOBPTR, std::string>>> byLevel(static_cast<std::size_t>(std::max(levels, 0)));
+    for (const auto& item : levels > 0 ? tree._XAOBLIST : decltype(tree._XAOBLIST){}) {
+        if (hidden.count(item->_XCDESCR)) continue;
+        std::string oz = common::trimSpaces(item->_XCOZ);
+        if (!filter.passes(oz)) continue;
+        const int level = mask->THISTITELSTUFIG(oz);
+        if (level >= 1 && level <= levels)
+            byLevel[static_cast<std::size_t>(level - 1)].emplace_back(item, std::move(oz));
+    }
     for (int level = 1; level <= levels; ++level) {
-        for (const auto& item : tree._XAOBLIST) {
-            const std::string oz = common::trimSpaces(item->_XCOZ);
-            if (std::find(opt.hiddenDescriptions.begin(), opt.hiddenDescriptions.end(), item->_XCDESCR) !=
-                opt.hiddenDescriptions.end())
-                continue;
-            if (!passesFilter(oz, opt.ozFilter)) continue;
-            if (mask->THISTITELSTUFIG(oz) != level) continue;
+        for (const auto& [item, oz] : byLevel[static_cast<std::size_t>(level - 1)]) {
             const std::string parent = level == 1 ? level1Parent : parentOz(tree, oz);
             // A child whose parent entry is hidden or filtered out is not shown.
             if (level > 1 && !tv.hasItem(parent)) continue;
