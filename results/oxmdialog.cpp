@@ -605,7 +605,7 @@ void OXMDIALOG::PBLINKS() {
 }
 
 bool OXMDIALOG::runKablinks(std::shared_ptr<classification::OYOBS> structure) {
-    return engine_->KABLINKS(window(), std::move(structure));
+    return reportNotSaved(engine_->KABLINKS(window(), std::move(structure)));
 }
 
 bool OXMDIALOG::runRb() {
