@@ -76,7 +76,7 @@ bool OXM::KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> struct
     _XCNOTSAVED.clear();
     fs::clearWriteFailure();
     auto engine = cables::OXCM::INIT();
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     if (!engine || engine->_XSIRC == -1 || !engine->_XODB) {
         // An index the opening had to build and could not write.
         if (fs::lastWriteFailure()) _XCNOTSAVED = fs::join(folder, "CMDATA.DBF").string();
