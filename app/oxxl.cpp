@@ -27,6 +27,7 @@
 #include "app/values/usunits.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
@@ -97,6 +98,18 @@ void showOpenFailure() {
          _T("Excel-Export wurde durch den Anwender abgebrochen", "MBOX") + "\r\n" +
              _T("oder die Datei ist bereits geöffnet (abweichender Pfadname).", "MBOX"),
          _T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_SYSTEMMODAL, true);
+}
+
+// The copy of the template could not be written: said with the reason where
+// the disk gave one (full, failing), else as the open that failed.
+void showCreateFailure(const std::string& target) {
+    const auto failure = fs::lastWriteFailure();
+    if (!failure || !fs::equalPaths(failure->file, target) || writeFailureReason(failure->error).empty()) {
+        showOpenFailure();
+        return;
+    }
+    MBOX(OYPARENTWINDOW(), _T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + notSavedDetail(target),
+         _T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
 }
 
 // The template on disk: the name as given, found without regard to case.
@@ -221,8 +234,12 @@ OXXL::OXXL(const std::string& templatePath, const std::string& targetPath, const
     wb_ = std::make_unique<office::Workbook>();
     const std::string source = findTemplate(templatePath);
     const auto bytes = fs::readFile(source);
-    if (!bytes || !wb_->load(source) || !fs::writeFileAtomic(target_, *bytes, false)) {
-        showOpenFailure();
+    const bool read = bytes && wb_->load(source);
+    if (!read || !fs::writeFileAtomic(target_, *bytes, false)) {
+        if (read)
+            showCreateFailure(target_);
+        else
+            showOpenFailure();
         _XSIRC = -1;
         wb_.reset();
         return;
@@ -542,7 +559,10 @@ bool OXXL::DESTROY() {
     if (!open_) return false;
     open_ = false;
     if (!wb_->save(target_)) {
-        MBOX(OYPARENTWINDOW(), _T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + target_, _T("Fehler", "MBOX"),
+        // With the reason where the file layer noted it for this file (a full disk).
+        const auto failure = fs::lastWriteFailure();
+        const std::string what = failure && fs::equalPaths(failure->file, target_) ? notSavedDetail(target_) : target_;
+        MBOX(OYPARENTWINDOW(), _T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + what, _T("Fehler", "MBOX"),
              gui::MB_OK | gui::MB_ICONSTOP, true);
         return false;
     }

@@ -183,7 +183,9 @@ bool KABZLRUN::connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawin
         cm_._XOSETTINGS = settings;
         cm_._XODWG = dwg;
         if (withLevels) cm_.ADDLEVEL();
-        c->CONNECT();
+        // A cable whose new connection could not be stored would leave the
+        // cable table behind the list made from it.
+        if (!c->CONNECT() && cm_._XODB) return notWritten(*cm_._XODB);
     }
     return true;
 }

@@ -193,7 +193,10 @@ public:
     // ---- riser routes
 
     // Builds "OXL.DBF" for the cabling structure of one system through the
-    // cable engine. FALSE when the engine or the new table cannot be opened.
+    // cable engine, with the cables' connections stored as one unit: FALSE
+    // (the tables as before) when the engine or the new table cannot be
+    // opened or a write fails (_XCNOTSAVED names the table where no box has
+    // said so yet).
     bool KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> structure);
 
     // ---- room book

@@ -33,6 +33,7 @@
 #include "common/tenderlink.h"
 #include "data/oxreports.h"
 #include "data/oyrltc.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
@@ -595,7 +596,14 @@ void OXMDIALOG::PBLINKS() {
     // Without a cabling system there is nothing to evaluate.
     if (!system) return;
     ERRMSG("Auswertung Steigetrassen ...");
+    fs::clearWriteFailure();
     auto structure = std::make_shared<classification::OYOBS>(oxmProjectFile("CMSTRUCT.DBF"), system);
+    // A structure not read (its index could not be written) would make an
+    // empty list that looks complete.
+    if (structure->_XSIRC == -1) {
+        if (fs::lastWriteFailure()) app::NOTSAVED(oxmHandle(*this), oxmProjectFile("CMSTRUCT.DBF"));
+        return;
+    }
     // On failure the progress text stays to show where it stopped.
     if (!runKablinks(structure)) return;
     CLEARERRMSG();
@@ -605,7 +613,7 @@ void OXMDIALOG::PBLINKS() {
 }
 
 bool OXMDIALOG::runKablinks(std::shared_ptr<classification::OYOBS> structure) {
-    return engine_->KABLINKS(window(), std::move(structure));
+    return reportNotSaved(engine_->KABLINKS(window(), std::move(structure)));
 }
 
 bool OXMDIALOG::runRb() {

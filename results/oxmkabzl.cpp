@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "cables/oxcm.h"
@@ -15,6 +16,7 @@
 #include "common/tenderlink.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "results/oxkltables.h"
 #include "results/oxm.h"
@@ -71,22 +73,45 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
 // ---- riser routes
 
 bool OXM::KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> structure) {
+    _XCNOTSAVED.clear();
+    fs::clearWriteFailure();
     auto engine = cables::OXCM::INIT();
-    if (!engine || engine->_XSIRC == -1) return false;
+    const std::string& folder = app::currentProjectDirectory();
+    if (!engine || engine->_XSIRC == -1 || !engine->_XODB) {
+        // An index the opening had to build and could not write.
+        if (fs::lastWriteFailure()) _XCNOTSAVED = fs::join(folder, "CMDATA.DBF").string();
+        return false;
+    }
     engine->_XOOBS(std::move(structure));
     if (auto* manager = objects::docManager()) engine->_XOESOBS = manager->GETESOBS(true, owner);
     // The document manager keeps the tree beyond the owner window's life.
     if (engine->_XOESOBS) engine->_XOESOBS->_XOPROGRESSOWNER = nullptr;
-    cables::KABZLRUN run(*engine, *this);
-    app::OXDBSERVERPTR table;
-    // Every line and cable of the system counts, not only the listed drawings;
-    // what the fill answers does not decide.
-    const bool created = CREATEOXL(table);
-    if (created) run.KABLINKS(*table);
-    if (table) app::CLOSEDB(table.get());
-    table.reset();
+    // The cables' connections (the cable table every workstation keeps open)
+    // and the list made from them change together or not at all.
+    app::TableSetChange unit;
+    if (!unit.begin(folder, {"OXL.DBF", "OXL.DBT", "OXL.IX1", "MVLT.INI"}, {}, {engine->_XODB.get()})) {
+        _XCNOTSAVED = fs::join(folder, "OXL.DBF").string();
+        engine->DESTROY();
+        return false;
+    }
+    bool done = false;
+    {
+        cables::KABZLRUN run(*engine, *this);
+        app::OXDBSERVERPTR table;
+        // Every line and cable of the system counts, not only the listed drawings.
+        if (CREATEOXL(table))
+            done = run.KABLINKS(*table);
+        else
+            _XCNOTSAVED = fs::join(folder, "OXL.DBF").string();
+        if (table) app::CLOSEDB(table.get());
+    }
+    if (done && !unit.commit()) {
+        _XCNOTSAVED = fs::join(folder, "OXL.DBF").string();
+        done = false;
+    }
+    if (!done) unit.rollback();
     engine->DESTROY();
-    return created;
+    return done;
 }
 
 bool OXM::VGEN(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, cables::OXVGRECS& records,

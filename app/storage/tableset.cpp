@@ -428,6 +428,10 @@ bool putBackShared(const std::string& folder, const SharedTable& st, const std::
 // Each step can be repeated: a recovery cut off is finished by the next one.
 // False (the marker left) when a shared table could not be undone yet.
 bool rollBack(const std::string& folder, const Listing& l, const std::map<std::string, dbf::Table*>& attached = {}) {
+    // A shared table not yet undone keeps the marker, and the next recovery
+    // finishes it; the tables held exclusively go back now all the same, so
+    // that no half-written one stays beside it.
+    bool sharedDone = true;
     if (!l.shared.empty()) {
         const auto journal = readJournal(folder);
         static const std::vector<JournalEntry> none;
@@ -436,7 +440,7 @@ bool rollBack(const std::string& folder, const Listing& l, const std::map<std::s
             const auto h = attached.find(st.table);
             if (!putBackShared(folder, st, j == journal.end() ? none : j->second,
                                h == attached.end() ? nullptr : h->second))
-                return false;
+                sharedDone = false;
         }
     }
     std::set<std::string> kept(l.kept.begin(), l.kept.end());
@@ -474,6 +478,7 @@ bool rollBack(const std::string& folder, const Listing& l, const std::map<std::s
         for (const std::string& n : folderNames(folder))
             if (!ownName(n) && !kept.count(n) && matchesPrefix(n, l.prefixes)) removeFile(inFolder(folder, n));
     syncFolder(folder);
+    if (!sharedDone) return false;
     removeFile(inFolder(folder, kMarker));
     syncFolder(folder);
     // The shared tables' copies and the journal are needed until the marker

@@ -142,6 +142,9 @@ void faultRequestBoundary() {
 
 void noteWriteFailure(const std::string& file, int error) {
     const std::lock_guard lock(gNoteMutex);
+    // A failure that follows from one noted with its reason (a write refused
+    // because its journal entry could not be kept) keeps that note.
+    if (error == 0 && gNote && gNote->error != 0) return;
     gNote = WriteFailure{file, error};
 }
 

@@ -7,6 +7,7 @@
 #include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "cables/oxkabelstamm.h"
 #include "common/date.h"
@@ -41,7 +42,7 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
     if (!app::OOPEN_DBF(app::projectFile("OXL.DBF"), std::string(), false, db)) return false;
     if (!db->createIndex(app::projectFile("OXL.IX1"), kRiserIndexKey)) {
         app::CLOSEDB(db.get());
-        return false;
+        return app::NOTSAVED(app::OYPARENTWINDOW(), app::projectFile("OXL.IX1"));
     }
     auto xl = openReportWorkbook(report);
     if (!xl) {
