@@ -85,7 +85,13 @@ bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
     try {
         good = fill(fresh, copied);
         if (brokenStatus(held)) throw Error(held.lastError(), "data", "rebuild", 0, table);
-        if (brokenStatus(fresh)) throw Error(fresh.lastError(), "data", "rebuild", 0, newTable);
+        // A write into the new table that failed (a full disk, an I/O error)
+        // is a rebuild that did not happen: the caller says so and the held
+        // table stays. A new table found damaged is a fault of the program.
+        if (fresh.status() == dbf::Status::IoError)
+            good = false;
+        else if (brokenStatus(fresh))
+            throw Error(fresh.lastError(), "data", "rebuild", 0, newTable);
         good = good && fresh.flush() && fresh.lastRec() == copied;
     } catch (...) {
         discard();

@@ -23,7 +23,8 @@ using RowCopy = std::function<bool(OXDBSERVER& from, OXDBSERVER& to)>;
 // every record not marked deleted is passed to `copy` in physical order. On
 // success the new table replaces the old one; on failure the old one stays as
 // it was. `held` is closed in both cases. An engine error while copying is
-// raised after the temporary files are gone. The new table keeps the held
+// raised after the temporary files are gone; a write that fails (a full disk,
+// an I/O error) answers false. The new table keeps the held
 // table's code page, so that texts another page lacks (the euro sign in the
 // OEM page) stay as they were.
 [[nodiscard]] bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy);

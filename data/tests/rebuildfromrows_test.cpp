@@ -5,6 +5,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
 #include "data/tests/tabletest.h"
+#include "platform/fs/fault.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -63,6 +64,41 @@ TEST_F(RowsRebuild, FailingRowLeavesTheTableAsItWas) {
     EXPECT_TRUE(
         app::rebuildTableFromRows(held, held.structure(), 0, [](std::size_t, app::OXDBSERVER&) { return true; }));
     EXPECT_TRUE(names(t).empty());
+}
+
+// Every write of the rebuild failing in turn, as on a disk that fills up or
+// one that reports an error: no exception, the table wholly old or wholly new,
+// and nothing left beside it.
+TEST_F(RowsRebuild, AWriteThatFailsLeavesTheTableWhollyOldOrWhollyNew) {
+    const std::vector<std::string> rows = {"neu1", "neu2", "neu3"};
+    for (const int error : {ENOSPC, EIO}) {
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE((error == ENOSPC ? "ENOSPC at call " : "EIO at call ") + std::to_string(n));
+            const std::string t = makeTable();
+            const std::string before = bytes(t);
+            app::OXDBSERVER held;
+            ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
+            tamo::fs::failCalls(error, n, error == ENOSPC ? -1 : 1);
+            bool ok = false;
+            EXPECT_NO_THROW(ok = app::rebuildTableFromRows(
+                                held, held.structure(), rows.size(),
+                                [&](std::size_t i, app::OXDBSERVER& to) { return to.putString("NAME", rows[i]); }));
+            const bool injected = tamo::fs::faultsInjected() > 0;
+            tamo::fs::clearFault();
+            (void)tamo::fs::takeWriteFailure();
+            if (ok) {
+                EXPECT_EQ(names(t), rows);
+            } else {
+                EXPECT_TRUE(injected);
+                EXPECT_EQ(bytes(t), before);
+                ++failed;
+            }
+            EXPECT_FALSE(has("NAMES~new.DBF"));
+            if (!injected) break;
+        }
+        EXPECT_GT(failed, 0);
+    }
 }
 
 TEST_F(RowsRebuild, CopyByNameKeepsTheTableWhenAValueDoesNotFit) {
