@@ -39,8 +39,8 @@ std::map<std::string, std::string> busSpecStored(const std::string& tdb) {
         if (t.getString("RECID", true) != "S") continue;
         const std::string props = t.getMemo("DATA");
         const auto at = props.find("0051|");
-        out[t.getString("SEEK1", true)] =
-            at == std::string::npos ? "<none>" : props.substr(at + 5, props.find('\r', at) - at - 5);
+        out[t.getString("SEEK1", true)] = at == std::string::npos ? "<none>"
+                                                                  : props.substr(at + 5, props.find('\r', at) - at - 5);
     }
     return out;
 }
@@ -85,28 +85,29 @@ TEST(ProgramBusDeviceTab, ChoicesStoredRenamesKeptAndCancelsChangeNothing) {
     // The import's file dialog cancelled, then the list imported; the new
     // manufacturer renamed, a second rename cancelled; a description (level
     // 3) chosen for a detector that had an application.
-    ASSERT_TRUE(open708("dialog OXPROPDIALOG\n"
-                        "  show TVEIBSPECS\n"
-                        "  press PBIMPORT\n"
-                        "  show TVEIBSPECS\n"
-                        "  press PBIMPORT\n"
-                        "  set TVEIBSPECS 0012\n"
-                        "  press PBMAN\n"
-                        "  press PBMAN\n"
-                        "  show TVEIBSPECS\n"
-                        "  set TVEIBSPECS 0012001001\n"
-                        "  press PBOK\n"
-                        "file -\n"
-                        "file " +
-                            scriptWord(list) +
-                            "\n"
-                            "dialog OXPROPTABEIBSPECMANDIALOG\n"
-                            "  set SLEMAN \"Brandschutz GmbH\"\n"
-                            "  press PBOK\n"
-                            "  next\n"
-                            "  set SLEMAN Anders\n"
-                            "  press PBCANCEL\n",
-                        {{{1, "oxISym"}, {2, "1A0"}, {3, "00205010001"}, {51, "0012002001001"}}}))
+    ASSERT_TRUE(
+        open708("dialog OXPROPDIALOG\n"
+                "  show TVEIBSPECS\n"
+                "  press PBIMPORT\n"
+                "  show TVEIBSPECS\n"
+                "  press PBIMPORT\n"
+                "  set TVEIBSPECS 0012\n"
+                "  press PBMAN\n"
+                "  press PBMAN\n"
+                "  show TVEIBSPECS\n"
+                "  set TVEIBSPECS 0012001001\n"
+                "  press PBOK\n"
+                "file -\n"
+                "file " +
+                    scriptWord(list) +
+                    "\n"
+                    "dialog OXPROPTABEIBSPECMANDIALOG\n"
+                    "  set SLEMAN \"Brandschutz GmbH\"\n"
+                    "  press PBOK\n"
+                    "  next\n"
+                    "  set SLEMAN Anders\n"
+                    "  press PBCANCEL\n",
+                {{{1, "oxISym"}, {2, "1A0"}, {3, "00205010001"}, {51, "0012002001001"}}}))
         << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -127,18 +128,20 @@ TEST(ProgramBusDeviceTab, ChoicesStoredRenamesKeptAndCancelsChangeNothing) {
     // manufacturer. Its file dialog offers the folder of the list imported,
     // and cancelled twice it still does.
     p.shownFromHere();
-    ASSERT_TRUE(open708("dialog OXPROPDIALOG\n"
-                        "  show TVEIBSPECS\n"
-                        "  press PBIMPORT\n"
-                        "  press PBIMPORT\n"
-                        "  show TVEIBSPECS\n"
-                        "  escape\n"
-                        "file -\n"
-                        "file -\n",
-                        {{{1, "oxISym"}, {2, "1A0"}, {3, "00205010001"}}}))
+    ASSERT_TRUE(
+        open708("dialog OXPROPDIALOG\n"
+                "  show TVEIBSPECS\n"
+                "  press PBIMPORT\n"
+                "  press PBIMPORT\n"
+                "  show TVEIBSPECS\n"
+                "  escape\n"
+                "file -\n"
+                "file -\n",
+                {{{1, "oxISym"}, {2, "1A0"}, {3, "00205010001"}}}))
         << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
-    EXPECT_EQ(shownControls(p, "TVEIBSPECS"), (std::vector<std::string>{"<ohne>|Brandschutz GmbH", "<ohne>|Brandschutz GmbH"}))
+    EXPECT_EQ(shownControls(p, "TVEIBSPECS"),
+              (std::vector<std::string>{"<ohne>|Brandschutz GmbH", "<ohne>|Brandschutz GmbH"}))
         << dump(p);
     const auto again = p.shown("file");
     ASSERT_EQ(again.size(), 2u) << dump(p);

@@ -27,7 +27,8 @@ TEST(ProgramSchematicLabelling, ApplyWithoutABusbarStopsAtTheIdentifierRule) {
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"LS1", "|L1|-1||", "1000", "", "1027", "", "1040", "B16", "1070", ""}));
+    ASSERT_TRUE(
+        cad.writeRequest("CALL_INITIAL", {"LS1", "|L1|-1||", "1000", "", "1027", "", "1040", "B16", "1070", ""}));
     ASSERT_TRUE(p.service(520)) << dump(p);
     const auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "TERMINATE") << dump(p);
