@@ -77,6 +77,7 @@ protected:
         }
         zveh_test::writeGroupTable(groupsFile(), rows);
         std::vector<zveh_test::MatRow> mats;
+        mats.reserve(texts.size());
         for (const auto& t : texts) mats.push_back({t, "St", "Text " + t, "", ""});
         zveh_test::writeMaterialTable(textsFile(), mats);
         // The indexes are built anew by the editor's creator.
