@@ -19,8 +19,7 @@ TEST(ProgramResultManager, AListWithoutACountLoadsAsManyDrawingsAsTheListHeld) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string mine = demo + "/Auswahl.OXM";
-    p.setScript(std::string(kChooseDemo) + "file " + scriptWord(demo + "/in-0001.TDB") + "\nfile " +
-                scriptWord(mine) +
+    p.setScript(std::string(kChooseDemo) + "file " + scriptWord(demo + "/in-0001.TDB") + "\nfile " + scriptWord(mine) +
                 "\n"
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"
@@ -31,11 +30,11 @@ TEST(ProgramResultManager, AListWithoutACountLoadsAsManyDrawingsAsTheListHeld) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.chooseProject()) << dump(p);
     // A list of the user's, written by another tool without a count.
-    ASSERT_TRUE(fs::writeFileAtomic(mine,
-                                    cp::fromUtf8("[Drawings]\r\nFile1=" + demo + "/in-0002.TDB\r\nFile2=" + demo +
-                                                     "/in-0001.TDB\r\n",
-                                                 cp::CodePage::CP1252),
-                                    false));
+    ASSERT_TRUE(fs::writeFileAtomic(
+        mine,
+        cp::fromUtf8("[Drawings]\r\nFile1=" + demo + "/in-0002.TDB\r\nFile2=" + demo + "/in-0001.TDB\r\n",
+                     cp::CodePage::CP1252),
+        false));
     ASSERT_TRUE(p.service(785)) << dump(p);
     std::vector<std::string> lists;
     for (const auto& c : p.shown("control"))
