@@ -117,6 +117,26 @@ TEST_F(Lxi2Test, HeadingsComeBackUnchanged) {
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(lxi._XALUM[i]->_XFROTATION, headings[i % 6], 1e-3) << i;
 }
 
+// A type without photometry is a unit cube; the records hold its sizes
+// divided by 2.54 outside the US edition only, the size texts as they came.
+TEST_F(Lxi2Test, SizesAreDividedInchWiseOutsideTheUsEditionOnly) {
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us ? "US" : "DE");
+        setup_->_XLUS = us;
+        LXI2 lxi;
+        ASSERT_TRUE(lxi.READFILE(answerFile("LUM1ID=T1\r\nLUM1Coordinate=0,0,0\r\n", 1)));
+        ASSERT_EQ(lxi._XALUM.size(), 1u);
+        const auto& lum = *lxi._XALUM[0];
+        const double size = us ? 1 : 1 / 2.54;
+        EXPECT_NEAR(lum._XFLENGTH, size, 1e-9);
+        EXPECT_NEAR(lum._XFWIDTH, size, 1e-9);
+        EXPECT_NEAR(lum._XFDEPTH, size, 1e-9);
+        EXPECT_EQ(lum._XCLENGTH, "1.00");
+        EXPECT_EQ(lum._XCWIDTH, "1.00");
+    }
+    setup_->_XLUS = false;
+}
+
 TEST_F(Lxi2Test, TypesBySchedulesAndAPlainScheduleNameOnly) {
     writeText(ies("SCHED1.vsc"), "schedule");
     writeText(master() + "/x.vsc", "outside the IES folder");

@@ -257,6 +257,19 @@ TEST_F(Oxm, DrawingListFiles) {
     EXPECT_EQ(entries(loaded), (std::vector<std::string>{"IN-0001|" + p("IN-0001.TDB"), "IN-0002|" + p("IN-0002.TDB"),
                                                          "TQF-Datei|" + p("KELLER.TQF")}));
 
+    // Without a count, as many files as the list held before are read, no more.
+    const std::string uncounted = p("UNCOUNTED.OXM");
+    writeAll(uncounted, "[Drawings]\r\nFile1=" + p("IN-0002.TDB") + "\r\nFile2=" + p("KELLER.TQF") +
+                            "\r\nFile3=" + p("IN-0001.TDB") + "\r\n");
+    ASSERT_EQ(loaded._XODWGS.IHOWMANY(), 3);
+    ASSERT_TRUE(m.LOADOXMFILE(uncounted));
+    EXPECT_EQ(entries(m), (std::vector<std::string>{"IN-0002|" + p("IN-0002.TDB"), "TQF-Datei|" + p("KELLER.TQF")}));
+    ASSERT_TRUE(loaded.LOADOXMFILE(uncounted));
+    EXPECT_EQ(entries(loaded), (std::vector<std::string>{"IN-0001|" + p("IN-0001.TDB"), "IN-0002|" + p("IN-0002.TDB"),
+                                                         "TQF-Datei|" + p("KELLER.TQF")}));
+    ASSERT_TRUE(empty.LOADOXMFILE(uncounted));
+    EXPECT_TRUE(entries(empty).empty());
+
     // Relative entries lie in the project folder, also in Windows spelling;
     // one leading out of it, a drive letter or an empty one names none.
     const std::string relative = p("RELATIVE.OXM");

@@ -26,6 +26,18 @@ namespace {
 
 class SymbolTable : public SymbolTest {};
 
+// A window holding a symbol list view, as the symbol manager's.
+void registerSymbolListWindow() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG SYMLISTTESTWIN 0 0 200 120 \"Symbole\"\n"
+                                 "FONT \"MS Sans Serif\" 8\n"
+                                 "100 LISTVIEW LVSYMS \"\" 2 2 196 80\n",
+                                 "SYMLISTTESTWIN.dlg"));
+}
+
 // The layout of an older table: the ten base fields and what the start-up
 // check adds, plus a field of some other tool.
 dbf::Structure olderLayout() {
@@ -180,6 +192,38 @@ TEST_F(SymbolTable, ASaveThatCannotWriteAnswersFalse) {
         syms.reset();
         EXPECT_EQ(open()->GETSYM("00201010001")->_XCDESCR, c.saved ? c.what : "writable");
     }
+}
+
+// A refresh whose record lock is declined writes nothing, yet the symbol's
+// row shows it as edited, and only its row; the next refresh writes it.
+TEST_F(SymbolTable, ADeclinedLockWritesNothingAndTheRowShowsTheEdit) {
+    const std::string g = "0020101";
+    makeTable({{g + "0001", "Eins", "C1", ""}, {g + "0002", "Zwei", "C2", ""}});
+    registerSymbolListWindow();
+    gui::Dialog dlg(nullptr, "SYMLISTTESTWIN");
+    auto& lv = dlg.adopt<gui::ListView>("LVSYMS");
+    auto syms = open();
+    ASSERT_TRUE(syms->SETUPLV(lv, 7));
+    ASSERT_TRUE(syms->SYMS2LV(lv, g));
+    ASSERT_EQ(lv.itemCount(), 2);
+    auto s = syms->_XACURRENT[1];
+    s->_XCDESCR = "Neu";
+    {
+        dbf::Table held;
+        testsupport::HoldingChild holder(
+            [&] { return held.open(table(), dbf::Share::Shared) && held.goTo(2) && held.rlock(2) ? 'L' : 'x'; });
+        ASSERT_EQ(holder.answer(), 'L');
+        gt::queueAnswer(gui::IDNO);
+        EXPECT_FALSE(s->REFRESH(*syms->_XODB, &lv));
+        EXPECT_EQ(gt::shownBoxes().size(), 1u);
+    }
+    EXPECT_EQ(lv.text(1, "SYM_DESCR"), "Eins");
+    EXPECT_EQ(lv.text(2, "SYM_DESCR"), "Neu");
+    EXPECT_EQ(lv.text(2, "SYM_NR"), "0002");
+    EXPECT_EQ(open()->GETSYM(g + "0002")->_XCDESCR, "Zwei");
+    ASSERT_TRUE(s->REFRESH(*syms->_XODB, &lv));
+    EXPECT_EQ(open()->GETSYM(g + "0002")->_XCDESCR, "Neu");
+    EXPECT_EQ(lv.itemCount(), 2);
 }
 
 TEST_F(SymbolTable, NumbersOfNewAndPastedSymbols) {
@@ -340,15 +384,7 @@ TEST_F(SymbolTable, MissingTableFailsTheOpen) {
 }
 
 TEST_F(SymbolTable, GroupListWithPicturesAndThePlaceholderFirst) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        gui::registerDialogResource(
-            gui::parseDialogResource("DIALOG SYMLISTTESTWIN 0 0 200 120 \"Symbole\"\n"
-                                     "FONT \"MS Sans Serif\" 8\n"
-                                     "100 LISTVIEW LVSYMS \"\" 2 2 196 80\n",
-                                     "SYMLISTTESTWIN.dlg"));
-    }
+    registerSymbolListWindow();
     const std::string g = "0020101";
     makeTable({{g + "0003", "Drei", "C3", ""},
                {g + "0001", "Eins", "C1", ""},

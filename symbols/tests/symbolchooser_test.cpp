@@ -477,6 +477,15 @@ TEST_F(SymbolChooser, SizeDialogChecksAndRemembers) {
 }
 
 // The resources list: marks by presence, the mark buttons, Escape.
+// Each dependent tree's class text by its system OZ; any other is undefined.
+TEST_F(SymbolChooser, ResourceClassTextsBySystemOz) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"002", "Layer"},         {"003", "Ausführungsart"}, {"004", "Applikation"},   {"005", "Attribut"},
+        {"006", "tamoCAD-Layer"}, {"001", "<UNDEFINIERT>"},  {"007", "<UNDEFINIERT>"}, {"", "<UNDEFINIERT>"},
+    };
+    for (const auto& [oz, text] : cases) EXPECT_EQ(OXSLRESMERGEDIALOG::classText(oz), text) << oz;
+}
+
 TEST_F(SymbolChooser, ResourcesListMarksNewItems) {
     OXSL lib;
     const auto copyOf = [](const OYOBPTR& from, const Value& cargo) {

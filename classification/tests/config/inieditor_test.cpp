@@ -368,6 +368,20 @@ TEST_F(IniEditorLoadTest, LoadsTheDescribedTreeInOrder) {
     EXPECT_EQ(*std::min_element(again.begin(), again.end()), 2);
 }
 
+// A key group item is named by its name key; without one by the key of the
+// group's prefix and its index; without that too "Item " and the index.
+TEST_F(IniEditorLoadTest, KeyGroupItemNamesFallBackToThePrefixKeyThenItsIndex) {
+    OXINIEDITOR editor(settings("[MAIN]\r\nLCOUNT=3\r\nL1NAME=Named\r\nL2=ByPrefix\r\nL2NAME=  \r\nL3W=x\r\n",
+                                std::string("[SECTIONS]\r\nSECTIONS=1\r\n[S1]\r\nName=MAIN\r\nDescr=Main\r\n"
+                                            "KeyGroups=1\r\n[S1_KG1]\r\nDescr=Lines\r\nPrefix=L\r\nNameKey=NAME\r\n"
+                                            "NumberKey=LCOUNT\r\nKeys=1\r\n[S1_KG1_K1]\r\nNAME=W\r\n")));
+    EXPECT_EQ(editor._XSIRC, 0);
+    std::vector<std::string> items;
+    for (const auto& line : inieditorDump(editor))
+        if (line.rfind("    3:", 0) == 0) items.push_back(line.substr(6));
+    EXPECT_EQ(items, (std::vector<std::string>{"Named", "ByPrefix", "Item 3"}));
+}
+
 TEST_F(IniEditorLoadTest, MetadataWithoutHeaderGivesAnEmptyTree) {
     OXINIEDITOR editor(settings(kIniEditorSettings, std::string("[S1]\r\nName=MAIN\r\nKeys=1\r\n")));
     EXPECT_EQ(editor._XSIRC, 0);

@@ -77,6 +77,7 @@ protected:
         }
         zveh_test::writeGroupTable(groupsFile(), rows);
         std::vector<zveh_test::MatRow> mats;
+        mats.reserve(texts.size());
         for (const auto& t : texts) mats.push_back({t, "St", "Text " + t, "", ""});
         zveh_test::writeMaterialTable(textsFile(), mats);
         // The indexes are built anew by the editor's creator.
@@ -352,6 +353,31 @@ TEST_F(MatGroupEditor, BadOrUsedCodesAreRefusedAndWriteNothing) {
         }
     });
     EXPECT_EQ(groupRows(), groups);
+}
+
+// A level-2 code is taken only within its own level-1 group: new or as a
+// new number it is refused there and writes nothing; another group takes it.
+TEST_F(MatGroupEditor, ALevel2CodeUsedInItsGroupIsRefusedAndFreeInAnother) {
+    catalogue({{"01", {"0101", "0102"}}, {"02", {"0201"}}}, {"01010001"});
+    const Strings groups = groupRows();
+    std::string newError, editError, otherError = "<none>";
+    (void)run(false, [&](OXMATGREDITDIALOG& e) {
+        select(e, 1, 1);
+        enter("02", "X", &newError);
+        e.PBH2NEW();
+        enter("2", "X", &editError);
+        e.PBH2EDIT();
+        EXPECT_EQ(groupRows(), groups);
+        select(e, 2, 1);
+        enter("02", "Y", &otherError);
+        e.PBH2NEW();
+    });
+    EXPECT_EQ(newError, "Dieser Gliederungspunkt ist bereits vorhanden.");
+    EXPECT_EQ(editError, "Dieser Gliederungspunkt ist bereits vorhanden.");
+    EXPECT_EQ(otherError, "");
+    EXPECT_EQ(groupRows(), (Strings{"allg|01||Gruppe 01", "01||0101|Untergruppe 0101", "01||0102|Untergruppe 0102",
+                                    "allg|02||Gruppe 02", "02||0201|Untergruppe 0201", "02||0202|Y"}));
+    EXPECT_EQ(textCodes(), (Strings{"01010001"}));
 }
 
 TEST_F(MatGroupEditor, RenumberingALevel1GroupMovesItsLevel2GroupsAndTexts) {

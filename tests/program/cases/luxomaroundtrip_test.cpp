@@ -195,6 +195,13 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     EXPECT_NE(std::find(r.begin(), r.end(), "00201010001"), r.end()) << dump(p);
     // Placed where it was, back in the drawing's coordinates.
     EXPECT_NE(std::find(r.begin(), r.end(), "11000,11000,2500"), r.end()) << dump(p);
+    // Then rotation, load, 3D body, length and width: a type without
+    // photometry is a cube of 1, divided by 2.54 outside the US edition.
+    const auto at = std::find(r.begin(), r.end(), "11000,11000,2500");
+    ASSERT_GT(std::distance(at, r.end()), 5) << dump(p);
+    EXPECT_EQ(at[3].rfind("CU;0.394;0.394;0.394;", 0), 0u) << at[3];
+    EXPECT_NEAR(std::stod(at[4]), 1 / 2.54, 1e-9) << at[4];
+    EXPECT_NEAR(std::stod(at[5]), 1 / 2.54, 1e-9) << at[5];
     // The luminaire inside the room is to go; the one outside stays.
     const std::string erase = testsupport::readAll(temp + "/OXOBJECTSYNC.DAT");
     EXPECT_NE(erase.find("HowMany=1"), std::string::npos) << erase;
