@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/numtext.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
@@ -200,8 +201,8 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     const auto at = std::find(r.begin(), r.end(), "11000,11000,2500");
     ASSERT_GT(std::distance(at, r.end()), 5) << dump(p);
     EXPECT_EQ(at[3].rfind("CU;0.394;0.394;0.394;", 0), 0u) << at[3];
-    EXPECT_NEAR(std::stod(at[4]), 1 / 2.54, 1e-9) << at[4];
-    EXPECT_NEAR(std::stod(at[5]), 1 / 2.54, 1e-9) << at[5];
+    EXPECT_NEAR(num::val(at[4]), 1 / 2.54, 1e-9) << at[4];
+    EXPECT_NEAR(num::val(at[5]), 1 / 2.54, 1e-9) << at[5];
     // The luminaire inside the room is to go; the one outside stays.
     const std::string erase = testsupport::readAll(temp + "/OXOBJECTSYNC.DAT");
     EXPECT_NE(erase.find("HowMany=1"), std::string::npos) << erase;
