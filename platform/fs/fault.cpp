@@ -26,7 +26,7 @@ std::atomic<int> gError{0};
 std::mutex gNoteMutex;
 std::optional<WriteFailure> gNote;
 
-// A failure tied to a trigger file: its spec and the folder it limits to.
+// A failure tied to a trigger file: its text and the folder it keeps to.
 std::mutex gTriggerMutex;
 std::string gTrigger, gScope;
 int gTriggerError = 0;
@@ -81,10 +81,10 @@ void clearFault() { detail::gFaultArmed.store(false); }
 long faultCalls() { return gCalls.load(); }
 long faultsInjected() { return gInjected.load(); }
 
-bool armFault(const std::string& spec) {
-    const auto colon = spec.find(':');
+bool armFault(const std::string& text) {
+    const auto colon = text.find(':');
     if (colon == std::string::npos) return false;
-    const std::string name = spec.substr(0, colon);
+    const std::string name = text.substr(0, colon);
     int error = 0;
     if (name == "ENOSPC")
         error = ENOSPC;
@@ -94,7 +94,7 @@ bool armFault(const std::string& spec) {
         error = EDQUOT;
     else
         return false;
-    std::string number = spec.substr(colon + 1);
+    std::string number = text.substr(colon + 1);
     std::string trigger;
     if (const auto at = number.find('@'); at != std::string::npos) {
         trigger = number.substr(at + 1);
@@ -169,8 +169,8 @@ namespace {
 // The program under test arms its failure from the environment, once, as it
 // loads (after every value above is made).
 [[maybe_unused]] const bool gFromEnvironment = [] {
-    const char* spec = std::getenv("TAMO_FAULT");
-    return spec && *spec && armFault(spec);
+    const char* text = std::getenv("TAMO_FAULT");
+    return text && *text && armFault(text);
 }();
 }  // namespace
 

@@ -47,7 +47,7 @@ long faultsInjected();
 // Arms the failure a TAMO_FAULT text names ("ENOSPC:17", "EIO:3+",
 // "ENOSPC:1+@/folder/trigger"); false, with nothing armed, for a text it
 // does not understand.
-bool armFault(const std::string& spec);
+bool armFault(const std::string& text);
 // A request of the CAD side begins: a failure tied to a trigger file is armed
 // anew, counting from here, while the file exists, and off while it does not.
 void faultRequestBoundary();

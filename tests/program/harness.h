@@ -60,7 +60,7 @@ public:
     // A disk that fails under the program (before start()): the program's
     // TAMO_FAULT (platform/fs/fault.h), e.g. "ENOSPC:1+@<project>/.full",
     // which fails the writes of the project folder while that file exists.
-    void setFault(const std::string& spec) { fault_ = spec; }
+    void setFault(const std::string& text) { fault_ = text; }
     // Milliseconds from starting the program to the automation server's
     // first answer, of the last start() that came up.
     double startMs() const { return startMs_; }

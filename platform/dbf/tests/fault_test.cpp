@@ -274,16 +274,16 @@ TEST(FailedWrite, EveryCallOfASaveFailsInTurn) {
     }
 }
 
-TEST(FaultSpec, TheEnvironmentTextArmsTheNthCall) {
+TEST(FaultVariable, TheEnvironmentTextArmsTheNthCall) {
     const struct {
-        const char* spec;
+        const char* text;
         bool armed;
     } cases[] = {{"ENOSPC:3", true}, {"EIO:1+", true},   {"EDQUOT:2", true}, {"ENOSPC:0", false},
                  {"ENOSPC", false},  {"EPERM:2", false}, {"EIO:x", false},   {"EIO:", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.text);
         fs::clearFault();
-        EXPECT_EQ(fs::armFault(c.spec), c.armed);
+        EXPECT_EQ(fs::armFault(c.text), c.armed);
     }
     ASSERT_TRUE(fs::armFault("EIO:2+"));
     EXPECT_FALSE(fs::injectedFault(-1));
@@ -320,7 +320,7 @@ TEST(FailedOpen, ADamagedHeaderLeavesNoFieldsOfTheTableBefore) {
 // The program's failure tied to a trigger file: while the file exists at
 // the start of a request, the writes of files in its folder fail (a full
 // disk under the project), those elsewhere go through (the exchange folder).
-TEST(FaultSpec, ATriggerFileFailsTheWritesOfItsFolderWhileItExists) {
+TEST(FaultVariable, ATriggerFileFailsTheWritesOfItsFolderWhileItExists) {
     TempDir full, room;
     makeFaultRows(full, 2);
     makeFaultRows(room, 2);

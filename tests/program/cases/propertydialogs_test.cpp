@@ -110,21 +110,21 @@ TEST_P(PropertyDialogsIn, Service724RenamesTwoRoutesOfTheDemoDrawing) {
     if (busData) {
         EXPECT_EQ(bus.status, "JOB") << dump(p);
         // The application's OZ below manufacturer 0012, product and description.
-        std::string spec;
+        std::string application;
         const auto objects = cadsim::CadSim::readObjects("OXICAD.IPC");
         ASSERT_TRUE(objects.has_value()) << dump(p);
         for (const auto& o : *objects)
             for (const auto& [tag, value] : o)
-                if (tag == 51) spec = value;
-        EXPECT_EQ(spec.substr(0, 4), "0012") << dump(p);
-        EXPECT_EQ(spec.size(), 13u) << spec << dump(p);
+                if (tag == 51) application = value;
+        EXPECT_EQ(application.substr(0, 4), "0012") << dump(p);
+        EXPECT_EQ(application.size(), 13u) << application << dump(p);
         dbf::Table products;
         ASSERT_TRUE(products.open(p.layout().data() + "/METADATA/OXETS2.DBF", dbf::Share::Shared));
         std::map<std::string, std::string> descr;
         for (products.goTop(); !products.eof(); products.skip(1))
             descr[products.getString("OZ", true)] = products.getString("DESCR", true);
         EXPECT_EQ(descr["0030012"], "Brandschutz GmbH");
-        EXPECT_EQ(descr["003" + spec], "Melden") << spec;
+        EXPECT_EQ(descr["003" + application], "Melden") << application;
     } else {
         EXPECT_EQ(bus.status, "CANCEL") << dump(p);
         const auto boxes = p.shown("box");
