@@ -95,6 +95,36 @@ class Mutate(unittest.TestCase):
             with open(os.path.join(root, 'x/calc.cpp')) as f:
                 self.assertEqual(f.read(), CALC)
 
+    def test_ids_and_equivalents_follow_a_line_that_moved(self):
+        with tempfile.TemporaryDirectory() as root:
+            tree(root)
+            rc, out = mutate(root, '--count', '1000', '--seed', '3', '--list')
+            ident = next(l for l in out.splitlines() if l.startswith('x/calc.cpp:8:') and ':plus-minus:' in l)
+            ids = os.path.join(root, 'ids')
+            with open(ids, 'w') as f:
+                f.write(ident + '\n')
+            # two lines above it: the id still names the mutant, now on line 10
+            with open(os.path.join(root, 'x/calc.cpp'), 'w') as f:
+                f.write('// moved\n//\n' + CALC)
+            rc, out = mutate(root, '--ids', ids, '--list')
+            self.assertEqual(rc, 0, out)
+            self.assertRegex(out, r'x/calc.cpp:10:\d+:plus-minus:')
+            # another rule at that place is another mutant
+            with open(ids, 'w') as f:
+                f.write(ident.replace(':plus-minus:', ':minus-plus:') + '\n')
+            rc, out = mutate(root, '--ids', ids, '--list')
+            self.assertNotEqual(rc, 0, out)
+            self.assertIn('no such mutant', out)
+            # an equivalent judged on the old line still counts on the new one
+            os.makedirs(os.path.join(root, 'scripts'), exist_ok=True)
+            with open(os.path.join(root, 'scripts', 'mutate-equivalent.tsv'), 'w') as f:
+                f.write(ident + '\tjudged before two lines were added\n')
+            with open(ids, 'w') as f:
+                f.write(ident + '\n')
+            rc, out = mutate(root, '--ids', ids, '--no-program', '--build-dir', 'b')
+            self.assertEqual(rc, 0, out)
+            self.assertRegex(out, r'equivalent +x/calc.cpp:10:\d+:plus-minus:.*judged before')
+
 
 if __name__ == '__main__':
     unittest.main()
