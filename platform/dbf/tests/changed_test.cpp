@@ -278,6 +278,29 @@ TEST(ChangedUnderHandle, AnIndexRebuiltByTheHandleIsItsOwnAgain) {
     EXPECT_TRUE(again.seek("NEW") && again.seek("R10")) << again.lastError();
 }
 
+// The handle that found its table cut answers with errors until it is
+// opened again: opened again, on the table put back, it works as before.
+TEST(ChangedUnderHandle, AHandleOpenedAgainAfterACutWorks) {
+    TempDir dir;
+    makeCutTable(dir, "FRESH.DBF", kCutRows, "FRESH.NTX", "KEY", 10);
+    ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF"));
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared)) << t.lastError();
+    ASSERT_EQ(::truncate((dir / "ROWS.DBF").c_str(), 0), 0);
+    EXPECT_FALSE(t.appendBlank() && t.commit());
+    EXPECT_TRUE(t.changedUnderHandle());
+    t.close();
+    ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF"));
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared)) << t.lastError();
+    EXPECT_FALSE(t.changedUnderHandle());
+    ASSERT_TRUE(t.appendBlank() && t.putString(1, "NEW") && t.commit()) << t.lastError();
+    EXPECT_EQ(t.lastRec(), 11u);
+    t.close();
+    Table again;
+    ASSERT_TRUE(again.open(dir / "ROWS.DBF", Share::Shared) && again.goTo(11));
+    EXPECT_EQ(again.getString(1, true), "NEW");
+}
+
 // The memo file the same way, held shared or exclusively: a text written
 // after the file was cut or copied over is refused, and the file stays as the
 // other program left it.
