@@ -131,7 +131,7 @@ TEST(Damage, MovedFromTableReadsAsClosed) {
     const std::string first = a.getString(1, true);
     Table b(std::move(a));
     {
-        const Table& c = a;
+        const Table& c = a;  // NOLINT(bugprone-use-after-move): what a moved-from table answers
         EXPECT_FALSE(c.isOpen());
         EXPECT_EQ(c.status(), Status::NotOpen);
         EXPECT_FALSE(c.lastError().empty());
@@ -152,7 +152,7 @@ TEST(Damage, MovedFromTableReadsAsClosed) {
     EXPECT_EQ(b.getString(1, true), first);
     Table c;
     c = std::move(b);
-    EXPECT_FALSE(b.isOpen());
+    EXPECT_FALSE(b.isOpen());  // NOLINT(bugprone-use-after-move): a moved-from table is closed
     EXPECT_EQ(c.getString(1, true), first);
     ASSERT_TRUE(b.open(dir / "PARTS.DBF", Share::Shared)) << b.lastError();
     EXPECT_EQ(b.getString(1, true), first);

@@ -46,7 +46,7 @@ const std::string kEnd = words({0xFC00});
 class SlideTest : public ::testing::Test {
 protected:
     std::string put(const std::string& content) {
-        const std::string p = (folder_.path() / "S.SLD").string();
+        std::string p = (folder_.path() / "S.SLD").string();
         std::ofstream(p, std::ios::binary | std::ios::trunc) << content;
         return p;
     }

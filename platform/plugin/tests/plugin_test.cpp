@@ -52,7 +52,7 @@ TEST(PluginLibrary, AMovedLibraryStaysLoaded) {
     tamo::plugin::Library first;
     ASSERT_TRUE(first.load(pluginTestLibrary()));
     tamo::plugin::Library second(std::move(first));
-    EXPECT_FALSE(first.loaded());
+    EXPECT_FALSE(first.loaded());  // NOLINT(bugprone-use-after-move): a moved-from library holds nothing
     EXPECT_NE(second.symbol("DBDTSync"), nullptr);
 }
 
