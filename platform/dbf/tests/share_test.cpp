@@ -112,13 +112,13 @@ TEST(OpenModes, ATableOnDescriptorZeroSeesOtherHandlesAppends) {
     makeItems(dir, 3);
     // Standard input back once the table is closed (destroyed before it).
     struct Stdin {
-        int saved = ::dup(0);
+        int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
         ~Stdin() {
+            if (saved < 0) return;
             (void)::dup2(saved, 0);
             ::close(saved);
         }
     } stdinBack;
-    ASSERT_GE(stdinBack.saved, 0);
     ::close(0);
     Table a;
     ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared)) << a.lastError();

@@ -293,13 +293,14 @@ TEST_F(FsTest, FileInUseOnDescriptorZero) {
     const auto f = put("drawing.dwg", "x");
     fs::FileInUse hold(f, true);
     ASSERT_TRUE(hold.held());
-    const int saved = ::dup(0);
-    ASSERT_GE(saved, 0);
+    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
     ::close(0);
     const bool inUse = fs::isFileInUse(f);
     const bool zeroFree = ::fcntl(0, F_GETFD) == -1;
-    ASSERT_EQ(::dup2(saved, 0), 0);
-    ::close(saved);
+    if (saved >= 0) {
+        ASSERT_EQ(::dup2(saved, 0), 0);
+        ::close(saved);
+    }
     EXPECT_TRUE(inUse);
     EXPECT_TRUE(zeroFree) << "the look kept descriptor 0 open";
 }

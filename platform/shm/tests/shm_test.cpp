@@ -83,13 +83,13 @@ TEST(Shm, BlocksOnDescriptorZero) {
     tamo::shm::Block elsewhere;  // a creator on a descriptor of its own
     ASSERT_EQ(elsewhere.create(second, 64, true), 0);
     struct Stdin {
-        int saved = ::dup(0);
+        int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
         ~Stdin() {
+            if (saved < 0) return;
             (void)::dup2(saved, 0);
             ::close(saved);
         }
     } stdinBack;
-    ASSERT_GE(stdinBack.saved, 0);
     ::close(0);
     auto zeroFree = [] { return ::fcntl(0, F_GETFD) == -1; };
     {
