@@ -204,9 +204,16 @@ bool Ntx::refreshHeader() {
         rd16(h + 14) == keyLen_)
         return true;
     const int keyLen = keyLen_, keyDec = keyDec_;
+    const bool unique = unique_;
     const std::string expr = expr_;
     if (!readHeader()) return false;
     if (keyLen_ == keyLen && keyDec_ == keyDec && expr_ == expr) return true;
+    // The handle's own key stays: a rebuild from the table builds the
+    // table's index, not the other file's.
+    keyLen_ = keyLen;
+    keyDec_ = keyDec;
+    unique_ = unique;
+    expr_ = expr;
     foreign_ = true;
     return fail(kForeign);
 }

@@ -145,7 +145,8 @@ TEST_F(Gaeb90ComponentTest, ErrorEntriesOfReadingAndWriting) {
         const std::string target = (dir / "out.D83").string();
         stdfs::remove(target);
         component->call("gSetOptions", {std::string("enableGaeb90")});
-        component->call("gRead", {source});
+        // The caller sees the answer: true only for a file read without an entry.
+        EXPECT_EQ(component->call("gRead", {source}), Value(c.read.empty()));
         auto read = entries();
         ASSERT_EQ(read.size(), c.read.size());
         for (std::size_t i = 0; i < read.size(); ++i) {
@@ -156,7 +157,7 @@ TEST_F(Gaeb90ComponentTest, ErrorEntriesOfReadingAndWriting) {
             EXPECT_EQ(read[i].row, c.read[i].row);
         }
         component->call("gSetOptions", {c.option});
-        component->call("gWrite", {target});
+        EXPECT_EQ(component->call("gWrite", {target}), Value(c.write.empty()));
         auto written = entries();
         ASSERT_EQ(written.size(), c.write.size());
         for (std::size_t i = 0; i < written.size(); ++i) {
@@ -171,7 +172,7 @@ TEST_F(Gaeb90ComponentTest, ErrorEntriesOfReadingAndWriting) {
 
 TEST_F(Gaeb90ComponentTest, MissingFileAndUnwritableTargetAreErrors) {
     const std::string missing = (dir / "none.DAT").string();
-    component->call("gRead", {missing});
+    EXPECT_EQ(component->call("gRead", {missing}), Value(false));
     auto read = entries();
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].text, "Datei kann nicht gelesen werden: " + missing);

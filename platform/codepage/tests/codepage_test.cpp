@@ -37,6 +37,57 @@ TEST(CodePage, InvalidUtf8IsTakenAsCp1252) {
     EXPECT_EQ(utf8Length("\xE4x"), 2u);
 }
 
+// What counts as one well-formed character: a text that is not UTF-8 is
+// read as cp1252 instead, one character a byte.
+TEST(CodePage, WellFormedSequencesAndTheMalformed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool valid;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"two bytes", "\xC3\xA4", true, 1},
+        {"three bytes", "\xE2\x82\xAC", true, 1},
+        {"four bytes", "\xF0\x9F\x98\x80x", true, 2},
+        {"lead without its continuation",
+         "\xC3"
+         "A",
+         false, 2},
+        {"four-byte lead, third byte plain",
+         "\xF0\x9F"
+         "AB",
+         false, 4},
+        {"lone continuation byte", "\x80", false, 1},
+        {"cut at the end", "\xE2\x82", false, 2},
+        {"overlong", "\xC0\xAF", false, 2},
+        {"surrogate", "\xED\xA0\x80", false, 3},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, 4},
+        {"five-byte lead", "\xF8\x88\x80\x80\x80", false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isValidUtf8(c.text), c.valid);
+        EXPECT_EQ(utf8Length(c.text), c.length);
+    }
+    // A malformed sequence has no exact counterpart: the caller learns of it.
+    std::string out = "kept";
+    char32_t missing = 0;
+    EXPECT_FALSE(
+        fromUtf8Exact("\xC3"
+                      "A",
+                      CodePage::CP1252, out, &missing));
+    EXPECT_EQ(missing, U'\uFFFD');
+    EXPECT_EQ(out, "kept");
+    EXPECT_TRUE(
+        fromUtf8Exact("\xC3\xA4"
+                      "A",
+                      CodePage::CP1252, out, &missing));
+    EXPECT_EQ(out,
+              "\xE4"
+              "A");
+}
+
 TEST(CodePage, CharacterCountsAndCuts) {
     EXPECT_EQ(utf8Length("Größe"), 5u);
     EXPECT_EQ(utf8Left("Größe", 3), "Grö");

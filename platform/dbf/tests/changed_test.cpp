@@ -254,6 +254,53 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
     setHeaderMapping(true);
 }
 
+// An index another program copied over, built anew from the table by the
+// handle that found it: the handle is whole again, the rebuilt index finds
+// every record by the table's key.
+TEST(ChangedUnderHandle, AnIndexRebuiltByTheHandleIsItsOwnAgain) {
+    TempDir dir;
+    makeCutTable(dir, "ROWS.DBF", kCutRows, "ROWKEY.NTX", "KEY", 10);
+    makeCutTable(dir, "OTHER.DBF", kCutOther, "OTHER.NTX", "NAME", 3);
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared) && t.openIndex(dir / "ROWKEY.NTX") && t.seek("R9"));
+    ASSERT_TRUE(copyOver(dir / "OTHER.NTX", dir / "ROWKEY.NTX"));
+    EXPECT_FALSE(t.seek("R7"));
+    EXPECT_TRUE(t.changedUnderHandle());
+    ASSERT_TRUE(t.rebuildIndex(1)) << t.lastError();
+    EXPECT_FALSE(t.changedUnderHandle());
+    EXPECT_TRUE(t.seek("R7")) << t.lastError();
+    ASSERT_TRUE(t.appendBlank() && t.putString(1, "NEW") && t.commit()) << t.lastError();
+    t.close();
+    Table again;
+    ASSERT_TRUE(again.open(dir / "ROWS.DBF", Share::Shared) && again.openIndex(dir / "ROWKEY.NTX"))
+        << again.lastError();
+    EXPECT_EQ(again.indexExpression(1), "KEY");
+    EXPECT_TRUE(again.seek("NEW") && again.seek("R10")) << again.lastError();
+}
+
+// The handle that found its table cut answers with errors until it is
+// opened again: opened again, on the table put back, it works as before.
+TEST(ChangedUnderHandle, AHandleOpenedAgainAfterACutWorks) {
+    TempDir dir;
+    makeCutTable(dir, "FRESH.DBF", kCutRows, "FRESH.NTX", "KEY", 10);
+    ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF"));
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared)) << t.lastError();
+    ASSERT_EQ(::truncate((dir / "ROWS.DBF").c_str(), 0), 0);
+    EXPECT_FALSE(t.appendBlank() && t.commit());
+    EXPECT_TRUE(t.changedUnderHandle());
+    t.close();
+    ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF"));
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared)) << t.lastError();
+    EXPECT_FALSE(t.changedUnderHandle());
+    ASSERT_TRUE(t.appendBlank() && t.putString(1, "NEW") && t.commit()) << t.lastError();
+    EXPECT_EQ(t.lastRec(), 11u);
+    t.close();
+    Table again;
+    ASSERT_TRUE(again.open(dir / "ROWS.DBF", Share::Shared) && again.goTo(11));
+    EXPECT_EQ(again.getString(1, true), "NEW");
+}
+
 // The memo file the same way, held shared or exclusively: a text written
 // after the file was cut or copied over is refused, and the file stays as the
 // other program left it.

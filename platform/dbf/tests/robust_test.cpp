@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "platform/dbf/tests/test_util.h"
@@ -130,7 +131,7 @@ TEST(Damage, MovedFromTableReadsAsClosed) {
     const std::string first = a.getString(1, true);
     Table b(std::move(a));
     {
-        const Table& c = a;
+        const Table& c = a;  // NOLINT(bugprone-use-after-move): what a moved-from table answers
         EXPECT_FALSE(c.isOpen());
         EXPECT_EQ(c.status(), Status::NotOpen);
         EXPECT_FALSE(c.lastError().empty());
@@ -151,7 +152,7 @@ TEST(Damage, MovedFromTableReadsAsClosed) {
     EXPECT_EQ(b.getString(1, true), first);
     Table c;
     c = std::move(b);
-    EXPECT_FALSE(b.isOpen());
+    EXPECT_FALSE(b.isOpen());  // NOLINT(bugprone-use-after-move): a moved-from table is closed
     EXPECT_EQ(c.getString(1, true), first);
     ASSERT_TRUE(b.open(dir / "PARTS.DBF", Share::Shared)) << b.lastError();
     EXPECT_EQ(b.getString(1, true), first);
@@ -284,6 +285,45 @@ TEST(Damage, IndexWithoutHeader) {
     }
     dir.copyRef({"LEDGNUM.NTX"});
     EXPECT_TRUE(indexFileValid(dir / "LEDGNUM.NTX"));
+}
+
+// Header fields an index must have to be read at all; each one out of its
+// range makes the header damaged, the keys of a page up to a full page.
+TEST(Damage, IndexHeaderFieldsOutOfRange) {
+    TempDir dir;
+    {
+        Table t;  // key of 12: items of 20 bytes
+        ASSERT_TRUE(t.create(dir / "ROWS.DBF", {{"KEY", 'C', 12, 0}}) && t.createIndex(dir / "ROWS.NTX", "KEY"));
+        for (int i = 1; i <= 3; ++i) ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)));
+        ASSERT_TRUE(t.commit());
+    }
+    const std::string good = readFile(dir / "ROWS.NTX");
+    auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    struct Case {
+        const char* name;
+        long offset;
+        int value;
+        bool valid;
+    };
+    // 45 keys of 20 bytes and their 46 offsets fill 1014 of the page's 1024 bytes.
+    const Case cases[] = {
+        {"as many keys as a page holds", 18, 45, true},
+        {"one key more than a page holds", 18, 46, false},
+        {"far more keys than a page holds", 18, 400, false},
+        {"fewer than two keys", 18, 1, false},
+        {"item size not key plus eight", 12, 21, false},
+        {"no key", 14, 0, false},
+        {"half beyond the keys", 20, 46, false},
+        {"half zero", 20, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "ROWS.NTX", std::ios::binary | std::ios::trunc) << good;
+        patch(dir / "ROWS.NTX", c.offset, le16(c.value));
+        std::string why;
+        EXPECT_EQ(indexFileValid(dir / "ROWS.NTX", &why), c.valid) << why;
+        if (!c.valid) EXPECT_NE(why.find("damaged index header"), std::string::npos) << why;
+    }
 }
 
 // An index that a change left unfinished (the mark a writer sets before the

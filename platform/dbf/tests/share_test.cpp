@@ -104,6 +104,33 @@ TEST(OpenModes, ExclusiveFailsWhileAnyHandleHasTheTableOpen) {
     EXPECT_EQ(c.status(), Status::ReadOnly);
 }
 
+// A program started without standard input (the CAD side starts ours so)
+// opens its first table on descriptor 0: that handle is as shared as any
+// other and sees the records another handle appends.
+TEST(OpenModes, ATableOnDescriptorZeroSeesOtherHandlesAppends) {
+    TempDir dir;
+    makeItems(dir, 3);
+    // Standard input back once the table is closed (destroyed before it).
+    struct Stdin {
+        int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
+        ~Stdin() {
+            if (saved < 0) return;
+            (void)::dup2(saved, 0);
+            ::close(saved);
+        }
+    } stdinBack;
+    ::close(0);
+    Table a;
+    ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared)) << a.lastError();
+    ASSERT_NE(::fcntl(0, F_GETFD), -1) << "the table did not get descriptor 0";
+    EXPECT_EQ(a.lastRec(), 3u);
+    Table b;
+    ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(b.appendBlank() && b.commit()) << b.lastError();
+    EXPECT_EQ(a.lastRec(), 4u);
+    EXPECT_TRUE(a.goTo(4)) << a.lastError();
+}
+
 // Another xBase program on this host holds the whole file with flock():
 // exclusive opens on either side fail while the other has the table open.
 TEST(OpenModes, WholeFileLocksOfOtherPrograms) {

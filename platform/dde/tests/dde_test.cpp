@@ -135,11 +135,23 @@ TEST(DdeBusName, EveryServiceAndTopicGivesAValidBusName) {
         {"AutoCAD.r15.DDE", "System", "org.tamocad.dde.sautocad_2er15_2edde.tsystem"},
         {"Dwrk", "Keyin", "org.tamocad.dde.sdwrk.tkeyin"},
         {"a b_c", "1-x", "org.tamocad.dde.sa_20b_5fc.t1_2dx"},
+        {"Zeta", "az09", "org.tamocad.dde.szeta.taz09"},
+        {"{Zz}", "~", "org.tamocad.dde.s_7bzz_7d.t_7e"},
         {"", "System", ""},
         {"Dwrk", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(tamo::dde::busNameFor(c.service, c.topic), c.expected) << c.service;
     EXPECT_EQ(tamo::dde::busNameFor(std::string(300, 'x'), "t"), "");
+}
+
+// Names that form no bus name: the server is not there and says why.
+TEST(DdeBusName, AServerWithoutAUsableNameSaysWhy) {
+    for (const auto& [service, topic] : {std::pair<std::string, std::string>{"", "System"},
+                                         std::pair<std::string, std::string>{std::string(300, 'x'), "t"}}) {
+        Endpoint server(service, topic);
+        EXPECT_FALSE(server.isRegistered());
+        EXPECT_EQ(server.error(), "service and topic do not form a usable name");
+    }
 }
 
 }  // namespace

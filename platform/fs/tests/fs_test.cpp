@@ -1,7 +1,12 @@
 #include "platform/fs/fs.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -282,6 +287,24 @@ TEST_F(FsTest, FileInUseIsSeenByOtherProcessesAndHandles) {
     EXPECT_FALSE(fs::isFileInUse(f));
 }
 
+// A program started without standard input opens the file it looks at on
+// descriptor 0: a file another handle holds is in use all the same.
+TEST_F(FsTest, FileInUseOnDescriptorZero) {
+    const auto f = put("drawing.dwg", "x");
+    fs::FileInUse hold(f, true);
+    ASSERT_TRUE(hold.held());
+    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
+    ::close(0);
+    const bool inUse = fs::isFileInUse(f);
+    const bool zeroFree = ::fcntl(0, F_GETFD) == -1;
+    if (saved >= 0) {
+        ASSERT_EQ(::dup2(saved, 0), 0);
+        ::close(saved);
+    }
+    EXPECT_TRUE(inUse);
+    EXPECT_TRUE(zeroFree) << "the look kept descriptor 0 open";
+}
+
 // ------------------------------------------------------------ folder listings
 // Names looked up without regard to case come from a listing of the folder
 // kept between lookups; these tests change the folder behind its back.
@@ -329,6 +352,21 @@ TEST_F(FsTest, FileCreatedInTheSameClockTickAsTheListingIsFound) {
     EXPECT_FALSE(fs::fileExists(dir / "C.TXT"));
     put("c.txt", "c");
     setFolderTime(dir, before);
+    EXPECT_EQ(fs::resolvePath(dir / "C.TXT"), dir / "c.txt");
+}
+
+TEST_F(FsTest, ASettledFolderIsNotReadAgainForANameItLacks) {
+    // Lookups of names a folder lacks are many (every file a step may find):
+    // a folder whose time has not moved since it settled serves them from its
+    // listing, seen here by a file slipped in under the same time.
+    put("a.txt", "a");
+    const struct timespec settled = settle(dir);
+    EXPECT_FALSE(fs::fileExists(dir / "C.TXT"));
+    put("c.txt", "c");
+    setFolderTime(dir, settled);
+    EXPECT_EQ(fs::resolvePath(dir / "C.TXT"), dir / "C.TXT");
+    // Its time moved: read again.
+    settle(dir);
     EXPECT_EQ(fs::resolvePath(dir / "C.TXT"), dir / "c.txt");
 }
 
@@ -412,4 +450,38 @@ TEST_F(FsTest, RenameNoReplaceRefusesAnExistingTarget) {
     // A missing source moves nothing.
     EXPECT_FALSE(fs::renameNoReplace(dir / "fehlt.TDB", dir / "neu.TDB"));
     EXPECT_FALSE(stdfs::exists(dir / "neu.TDB"));
+}
+
+// A file system without the no-replace rename (renameat2 answers EINVAL, as
+// network and older ones do): the file moves by a new link all the same,
+// is never lost, and an existing target is still refused.
+TEST_F(FsTest, RenameNoReplaceWithoutTheKernelsNoReplaceRename) {
+    const auto from = put("IN-0001.TDB", "alt");
+    const auto taken = put("Erdgeschoss.TDB", "schon da");
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        struct sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        struct sock_fprog prog = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+            ::_exit(2);
+        if (::syscall(__NR_renameat2, AT_FDCWD, "a", AT_FDCWD, "b", 1) != -1 || errno != EINVAL) ::_exit(3);
+        int faults = 0;
+        if (fs::renameNoReplace(from, taken)) faults |= 4;
+        if (!fs::renameNoReplace(from, dir / "Keller.TDB")) faults |= 8;
+        ::_exit(16 + faults);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << tamo::testsupport::childEnd(status);
+    ASSERT_GE(WEXITSTATUS(status), 16) << "no filter: " << WEXITSTATUS(status);
+    EXPECT_EQ(WEXITSTATUS(status) - 16, 0) << "4: an existing target replaced, 8: a free target refused";
+    EXPECT_EQ(fsReadAll(taken), "schon da");
+    EXPECT_FALSE(stdfs::exists(from));
+    EXPECT_EQ(fsReadAll(dir / "Keller.TDB"), "alt");
 }

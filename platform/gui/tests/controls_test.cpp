@@ -454,6 +454,7 @@ TEST_F(GuiTest, EditsComboAndListBox) {
     GUITESTWIN dlg;
     auto& e = dlg.get<Edit>("SLENAME");
     EXPECT_EQ(e.maxLength(), 8);
+    EXPECT_EQ(e.lineCount(), 1);  // a single-line edit has its one line
     e.setText("Länger als acht");
     EXPECT_EQ(e.text(), "Länger a");
     e.setText("");
@@ -505,6 +506,23 @@ TEST_F(GuiTest, EditsComboAndListBox) {
     EXPECT_EQ(lb.itemValue(4), "vd");
     EXPECT_EQ(lb.itemText(9), "");
     EXPECT_GT(lb.textWidth("WWWW"), lb.textWidth("iiii"));
+
+    // An item put before item n takes number n; past the end (or 0) it goes last.
+    const struct {
+        int before;
+        int answer;
+        const char* order;
+    } inserts[] = {{1, 1, "xabc"}, {2, 2, "axbc"}, {3, 3, "abxc"}, {4, 4, "abcx"}, {0, 4, "abcx"}, {-1, 4, "abcx"}};
+    for (const auto& c : inserts) {
+        SCOPED_TRACE(c.before);
+        lb.clear();
+        for (auto t : {"a", "b", "c"}) lb.addItem(t, std::string("v") + t);
+        EXPECT_EQ(lb.addItem("x", "vx", c.before), c.answer);
+        std::string order;
+        for (int i = 1; i <= lb.itemCount(); ++i) order += lb.itemText(i);
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(lb.itemValue(c.answer), "vx");
+    }
 }
 
 TEST_F(GuiTest, RadioGroupsFollowTheResourceNotTheParent) {
@@ -618,6 +636,29 @@ TEST_F(GuiTest, AdoptReplacesTheWrapperOnTheSameWidget) {
     EXPECT_EQ(mine.extra(), 7);
     mine.addColumn({"NR", "Nr", 30, 0});
     EXPECT_EQ(mine.addItem(row("1", "x")), 1);
+}
+
+// The owner hears of a page shown (it takes its picture then) once for
+// each page that comes to the front, never for the page already there.
+TEST_F(GuiTest, SelectingAPageTellsTheOwnerOnlyWhenAnotherComesToTheFront) {
+    struct Owner : GUITESTWIN {
+        std::vector<std::string> shown;
+        void tabPageShown(const TabControl& tabs) override { shown.push_back(tabs.currentPage()); }
+    } dlg;
+    auto& tabs = dlg.get<TabControl>("TABS");
+    for (auto name : {"A", "B", "C"}) tabs.addPage(name, name);
+    dlg.shown.clear();
+    const struct {
+        const char* page;
+        std::vector<std::string> shown;
+    } steps[] = {{"A", {}}, {"C", {"C"}}, {"C", {}}, {"B", {"B"}}, {"A", {"A"}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.page);
+        dlg.shown.clear();
+        EXPECT_TRUE(tabs.selectPage(step.page));
+        EXPECT_EQ(tabs.currentPage(), step.page);
+        EXPECT_EQ(dlg.shown, step.shown);
+    }
 }
 
 TEST_F(GuiTest, TabControlPagesByName) {

@@ -238,6 +238,33 @@ TEST_F(GuiTest, RealEscapeKeyCancelsAModelessDialog) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
+// The close box cancels a dialog that is open; a dialog already ended lets
+// its window close and is not cancelled again (its end code stays).
+TEST_F(GuiTest, TheCloseBoxCancelsOnlyADialogStillOpen) {
+    struct Counting : CURINDIALOG {
+        Counting() : CURINDIALOG(nullptr) {}
+        void cancelRequested() override {
+            ++cancels;
+            CURINDIALOG::cancelRequested();
+        }
+        int cancels = 0;
+    };
+    Counting open;
+    open.show();
+    EXPECT_FALSE(open.window()->close());  // the dialog ends itself instead
+    EXPECT_EQ(open.cancels, 1);
+    EXPECT_TRUE(open.isEnded());
+    EXPECT_EQ(open.endCode(), 2);
+    EXPECT_FALSE(open.isVisible());
+
+    Counting ended;
+    ended.show();
+    ASSERT_TRUE(ended.endDialog(0));
+    EXPECT_TRUE(ended.window()->close());
+    EXPECT_EQ(ended.cancels, 0);
+    EXPECT_EQ(ended.endCode(), 0);
+}
+
 namespace {
 // Hands a job out (leaves the modal state) and continues when called back.
 class JOBDIALOG : public CURINDIALOG {

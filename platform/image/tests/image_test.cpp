@@ -142,6 +142,56 @@ TEST_F(ImageTest, EnhancedAnisotropicMappingScalesRecords) {
     EXPECT_FALSE(dark(img, 50, 5));
 }
 
+TEST_F(ImageTest, TheStockBlackPenIsOnePixelWideAtAnyScale) {
+    // logical 0..10 onto device 0..100: a pen one unit wide would cover ten pixels
+    const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                .record(17, {8})
+                                .record(9, {10, 10})
+                                .record(11, {100, 100})
+                                .record(38, {1, 0, 5, 0, 0x0000FF})  // red pen, 5 wide, handle 1
+                                .record(37, {1})
+                                .record(37, {static_cast<std::int32_t>(0x80000007u)})  // black pen
+                                .record(27, {0, 5})
+                                .record(54, {10, 5})
+                                .eof()
+                                .bytes();
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(dark(img, 50, 50) || dark(img, 50, 49));
+    EXPECT_FALSE(isRed(img, 50, 50) || isRed(img, 50, 49));
+    EXPECT_FALSE(dark(img, 50, 46));
+    EXPECT_FALSE(dark(img, 50, 53));
+}
+
+TEST_F(ImageTest, SetPixelRecordsAreDrawn) {
+    // SETPIXEL: the colour, then y and x; SETPIXELV: x, y, then the colour
+    const std::string wmf = WmfWriter().windowExt(100, 100).record(0x041F, {0xFF, 0, 30, 60}).eof().bytes();
+    const std::string emf = EmfWriter(99, 99, 2000, 2000).record(15, {60, 30, 0x0000FF}).eof().bytes();
+    for (const auto& mf : {readWindows(wmf, QSize(1000, 1000)), readEnhanced(emf)}) {
+        ASSERT_TRUE(mf);
+        EXPECT_EQ(mf->drawingCount(), 1);
+        const QImage img = mf->render(QSize(100, 100));
+        int red = 0;
+        for (int y = 29; y <= 31; ++y)
+            for (int x = 59; x <= 61; ++x) red += isRed(img, x, y);
+        EXPECT_GE(red, 1);
+        EXPECT_FALSE(isRed(img, 20, 20));
+    }
+}
+
+TEST_F(ImageTest, WithoutAWindowTheDrawingsBoxIsTheSource) {
+    const std::string wmf = WmfWriter().rectangle(100, 50, 300, 150).eof().bytes();
+    auto mf = readWindows(wmf, QSize(1000, 1000));
+    ASSERT_TRUE(mf);
+    EXPECT_EQ(mf->source(), QRectF(100, 50, 200, 100));
+    // The rectangle's edges fill the picture's edges.
+    const QImage img = mf->render(QSize(100, 50));
+    EXPECT_TRUE(dark(img, 50, 0) || dark(img, 50, 1));
+    EXPECT_TRUE(dark(img, 0, 25) || dark(img, 1, 25));
+    EXPECT_FALSE(dark(img, 50, 25));
+}
+
 TEST_F(ImageTest, EnhancedRestoreOfAnImpossibleLevelIsIgnored) {
     // The mapping set after the save scales the line into the middle; a
     // restore undoes it only for a level the stack holds.

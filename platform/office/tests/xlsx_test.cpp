@@ -1,6 +1,7 @@
 #include "platform/office/xlsx.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <string>
 #include <tuple>
@@ -697,4 +698,120 @@ TEST(OfficeWorkbook, HiddenColumnsSheetsWidthsAndLandscapeReadBack) {
     Package pkg;
     ASSERT_TRUE(pkg.load(tmp.file("out.xlsx")));
     EXPECT_NE(pkg.part("xl/worksheets/sheet1.xml")->find("orientation=\"landscape\""), std::string::npos);
+}
+
+namespace {
+
+// The cell format (cellXfs entry) a saved cell carries, and the fills of
+// the saved styles, as an office program reads them.
+struct SavedStyles {
+    pugi::xml_document sheet, styles;
+    explicit SavedStyles(const std::string& file) {
+        Package pkg;
+        EXPECT_TRUE(pkg.load(file));
+        sheet.load_string(pkg.part("xl/worksheets/sheet1.xml")->c_str());
+        styles.load_string(pkg.part("xl/styles.xml")->c_str());
+    }
+    pugi::xml_node xf(const std::string& ref) const {
+        const pugi::xml_node c = sheet.select_node(("//*[local-name()='c'][@r='" + ref + "']").c_str()).node();
+        int i = c.attribute("s").as_int();
+        for (auto x : styles.document_element().child("cellXfs").children("xf"))
+            if (i-- == 0) return x;
+        return {};
+    }
+    std::vector<std::string> fills() const {
+        std::vector<std::string> out;
+        for (auto f : styles.document_element().child("fills").children("fill")) {
+            const pugi::xml_node pf = f.child("patternFill");
+            const std::string type = pf.attribute("patternType").value();
+            out.push_back(type == "solid" ? pf.child("fgColor").attribute("rgb").value() : type);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+// A fill goes after the two every workbook's styles begin with (an office
+// program takes the first two as none and gray125 whatever they say),
+// made for a workbook whose styles had no fills yet; one colour, one fill.
+TEST(OfficeWorkbook, SolidFillsFollowTheTwoReservedOnes) {
+    Package bare = emptyWorkbook("Liste");
+    bare.setPart("xl/styles.xml",
+                 "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                 "<fonts count=\"1\"><font/></fonts><cellXfs count=\"1\"><xf/></cellXfs></styleSheet>");
+    const struct {
+        const char* name;
+        Package package;
+    } cases[] = {{"styles without fills", bare}, {"styles with the two fills", emptyWorkbook("Liste")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp("office");
+        Workbook wb;
+        ASSERT_TRUE(wb.open(c.package));
+        ASSERT_TRUE(wb.setFill("B2", "FFFF0000") && wb.setFill("C3", "FF00FF00") && wb.setFill("D4", "FFFF0000"));
+        ASSERT_TRUE(wb.setFill("E5", "FFFF0000") && wb.setFill("E5", ""));
+        ASSERT_TRUE(wb.save(tmp.file("out.xlsx"))) << wb.error();
+        Workbook back;
+        ASSERT_TRUE(back.load(tmp.file("out.xlsx"))) << back.error();
+        EXPECT_EQ(back.cellFill("B2"), "FFFF0000");
+        EXPECT_EQ(back.cellFill("C3"), "FF00FF00");
+        EXPECT_EQ(back.cellFill("D4"), "FFFF0000");
+        EXPECT_EQ(back.cellFill("E5"), "");
+        const SavedStyles saved(tmp.file("out.xlsx"));
+        EXPECT_EQ(saved.fills(), (std::vector<std::string>{"none", "gray125", "FFFF0000", "FF00FF00"}));
+        EXPECT_EQ(saved.xf("B2").attribute("fillId").as_int(), 2);
+        EXPECT_EQ(saved.xf("D4").attribute("fillId").as_int(), 2);
+        EXPECT_EQ(saved.xf("E5").attribute("fillId").as_int(), 0);
+    }
+}
+
+TEST(OfficeWorkbook, ACellCentredVerticallyIsSavedSo) {
+    TempFolder tmp("office");
+    Workbook none;
+    EXPECT_FALSE(none.centreVertically("B2"));  // no sheet open
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Liste")));
+    ASSERT_TRUE(wb.setCell("B", 2, "mitte"));
+    EXPECT_FALSE(wb.centreVertically("2B"));
+    ASSERT_TRUE(wb.centreVertically("B2"));
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx"))) << wb.error();
+    const SavedStyles saved(tmp.file("out.xlsx"));
+    EXPECT_EQ(std::string(saved.xf("B2").child("alignment").attribute("vertical").value()), "center");
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+    EXPECT_EQ(back.cellText("B2"), "mitte");
+}
+
+// A column given its own width or hidden inside a range of columns of the
+// template: the range is split around it, its other columns keep their
+// width, and the saved ranges do not overlap.
+TEST(OfficeWorkbook, AColumnOutOfATemplatesRangeKeepsTheOthers) {
+    const struct {
+        const char* column;
+        bool hide;
+    } cases[] = {{"A", false}, {"B", false}, {"C", true}, {"D", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        TempFolder tmp("office");
+        Workbook wb;
+        ASSERT_TRUE(wb.open(excelLikeTemplate()));
+        ASSERT_TRUE(c.hide ? wb.hideColumn(c.column) : wb.setColumnWidth(c.column, 12));
+        ASSERT_TRUE(wb.save(tmp.file("out.xlsx"))) << wb.error();
+        Workbook back;
+        ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+        for (const char* col : {"A", "B", "C", "D"}) {
+            SCOPED_TRACE(col);
+            const bool it = std::string(col) == c.column;
+            EXPECT_EQ(back.columnHidden(col), it && c.hide);
+            if (!(it && c.hide)) EXPECT_EQ(back.columnWidth(col), it ? 12.0 : 30.0);
+        }
+        const SavedStyles saved(tmp.file("out.xlsx"));
+        int next = 1;
+        for (auto col : saved.sheet.select_nodes("//*[local-name()='col']")) {
+            EXPECT_EQ(col.node().attribute("min").as_int(), next);
+            next = col.node().attribute("max").as_int() + 1;
+        }
+        EXPECT_EQ(next, 5);
+    }
 }

@@ -21,7 +21,21 @@ TEST(PluginLibrary, LoadsByFullPathAndResolvesByName) {
     EXPECT_EQ(lib.symbol("NoSuchEntry"), nullptr);
     lib.unload();
     EXPECT_FALSE(lib.loaded());
+    EXPECT_EQ(lib.path(), "");
     EXPECT_EQ(lib.symbol("DBDTLogin"), nullptr);
+}
+
+// A load after another, failed or not: the handle tells only of the last.
+TEST(PluginLibrary, EachLoadAnswersForItselfOnly) {
+    tamo::plugin::Library lib;
+    ASSERT_TRUE(lib.load(pluginTestLibrary())) << lib.error();
+    EXPECT_FALSE(lib.load("/nonexistent/fakedbd.so"));
+    EXPECT_FALSE(lib.loaded());
+    EXPECT_EQ(lib.path(), "") << "the path of a library no longer loaded";
+    EXPECT_FALSE(lib.error().empty());
+    ASSERT_TRUE(lib.load(pluginTestLibrary()));
+    EXPECT_EQ(lib.error(), "") << "the error of the load before";
+    EXPECT_EQ(lib.path(), pluginTestLibrary());
 }
 
 TEST(PluginLibrary, RefusesWhatIsNotAnAbsolutePathOrNotThere) {
@@ -38,6 +52,22 @@ TEST(PluginLibrary, AMovedLibraryStaysLoaded) {
     tamo::plugin::Library first;
     ASSERT_TRUE(first.load(pluginTestLibrary()));
     tamo::plugin::Library second(std::move(first));
-    EXPECT_FALSE(first.loaded());
+    EXPECT_FALSE(first.loaded());  // NOLINT(bugprone-use-after-move): a moved-from library holds nothing
     EXPECT_NE(second.symbol("DBDTSync"), nullptr);
+}
+
+TEST(PluginLibrary, AMoveAssignedLibraryTakesTheOthersPlace) {
+    tamo::plugin::Library first, second;
+    ASSERT_TRUE(first.load(pluginTestLibrary()));
+    EXPECT_FALSE(second.load("/nonexistent/fakedbd.so"));
+    second = std::move(first);
+    EXPECT_TRUE(second.loaded());
+    EXPECT_EQ(second.path(), pluginTestLibrary());
+    EXPECT_EQ(second.error(), "");
+    EXPECT_NE(second.symbol("DBDTSync"), nullptr);
+    EXPECT_FALSE(first.loaded());  // NOLINT(bugprone-use-after-move): a moved-from library holds nothing
+    EXPECT_EQ(first.symbol("DBDTSync"), nullptr);
+    auto& self = second;
+    second = std::move(self);
+    EXPECT_TRUE(second.loaded()) << "moved onto itself";
 }

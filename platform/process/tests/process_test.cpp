@@ -47,6 +47,27 @@ TEST_F(ProcessTest, RunsWithArgumentListAndWaits) {
     EXPECT_EQ(WEXITSTATUS(p.status()), 3);
     EXPECT_FALSE(p.running());
     EXPECT_FALSE(p.wait());
+    EXPECT_EQ(WEXITSTATUS(p.status()), 3) << "looking again lost the exit status";
+}
+
+// The process moved to another handle is that handle's alone: the one it
+// left can neither stop it nor take its end.
+TEST_F(ProcessTest, AMoveAssignedProcessBelongsToItsNewHandle) {
+    Process a, b;
+    ASSERT_EQ(a.start("sleep", {"30"}), 0);
+    const pid_t pid = a.pid();
+    b = std::move(a);
+    EXPECT_EQ(b.pid(), pid);
+    EXPECT_FALSE(a.started());  // NOLINT(bugprone-use-after-move): a moved-from handle holds nothing
+    EXPECT_FALSE(a.running());
+    EXPECT_FALSE(a.terminate());
+    EXPECT_FALSE(a.kill());
+    EXPECT_FALSE(a.wait());
+    EXPECT_TRUE(b.running());
+    EXPECT_TRUE(b.terminate());
+    EXPECT_TRUE(b.wait());
+    EXPECT_TRUE(WIFSIGNALED(b.status()));
+    EXPECT_EQ(WTERMSIG(b.status()), SIGTERM);
 }
 
 TEST_F(ProcessTest, ArgumentsReachTheProgramVerbatim) {

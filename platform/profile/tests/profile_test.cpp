@@ -351,6 +351,23 @@ TEST_F(ProfileTest, WriteThatCannotSucceedLeavesNothing) {
     EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
 }
 
+// A signal that interrupted an earlier call leaves EINTR behind in errno;
+// the write reads the file to its end all the same and keeps every key.
+TEST_F(ProfileTest, AWriteAfterAnInterruptedCallEnds) {
+    const auto f = put("s.ini", "[A]\r\nalt=1\r\n");
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit(20);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        profile::clearCache();
+        errno = EINTR;
+        ::_exit(profile::writeString(f, "A", "neu", "2") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
+    EXPECT_EQ(bytesOf(f), "[A]\r\nalt=1\r\nneu=2\r\n");
+}
+
 // A held reading answers as the single reads do, and keeps the version it
 // read while another process rewrites the file (also shorter, also removed);
 // a new reading sees the new version.

@@ -2,11 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/fs.h"
 #include "testsupport/testsupport.h"
 
 namespace fsys = std::filesystem;
@@ -72,4 +77,67 @@ TEST_F(RegistryStore, AStoreThatCannotBeWrittenReportsIt) {
     setStorePath(dir_ / "file" / "registry.txt");
     { std::ofstream(dir_ / "file") << "x"; }
     EXPECT_NE(createKey(HKEY_CURRENT_USER, "K", ""), ERROR_SUCCESS);
+}
+
+// Names with blanks, control characters, "%" and DEL are escaped in the
+// store file and read back as they were, the empty name and a lone "%" too.
+TEST_F(RegistryStore, EveryNameReadsBackAsItWasWritten) {
+    const std::vector<std::string> names = {"tab\there", "new\nline", "100%41", "%", "del\x7f", "a=b", "ü"};
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Names", ""), ERROR_SUCCESS);
+    for (const auto& n : names) ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Names", n, REG_SZ, n), ERROR_SUCCESS) << n;
+    for (const auto& n : names) ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Names\\" + n, ""), ERROR_SUCCESS) << n;
+    std::vector<std::string> values, keys;
+    RegValue v;
+    for (uint32_t i = 0; enumValue(HKEY_CURRENT_USER, "Names", i, v) == ERROR_SUCCESS; ++i) {
+        EXPECT_EQ(v.data, v.name);
+        values.push_back(v.name);
+    }
+    std::string k;
+    for (uint32_t i = 0; enumKey(HKEY_CURRENT_USER, "Names", i, k) == ERROR_SUCCESS; ++i) keys.push_back(k);
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(values), sorted(names));
+    EXPECT_EQ(sorted(keys), sorted(names));
+}
+
+// A key name needs room for its end as well, as the original's call says.
+TEST_F(RegistryStore, AKeyNameLongerThanTheRoomGivenIsMoreData) {
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "K\\abc", ""), ERROR_SUCCESS);
+    const struct {
+        std::size_t room;
+        long answer;
+    } cases[] = {{2, ERROR_MORE_DATA}, {3, ERROR_MORE_DATA}, {4, ERROR_SUCCESS}};
+    for (const auto& c : cases) {
+        std::string name;
+        EXPECT_EQ(enumKey(HKEY_CURRENT_USER, "K", 0, name, c.room), c.answer) << c.room;
+    }
+}
+
+// Where the store lives without a file named for it: the user's settings
+// folder, else the exchange folder, never the folder the program runs in.
+TEST(RegistryDefaultStore, FollowsTheUsersSettingsFolder) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
+    setStorePath({});
+    const struct {
+        const char* xdg;
+        const char* home;
+        fsys::path expected;
+    } cases[] = {
+        {"/x/cfg", "/h/user", "/x/cfg/tamocad/registry.txt"},
+        {nullptr, "/h/user", "/h/user/.config/tamocad/registry.txt"},
+        {"", "", fsys::path(tamo::fs::exchangeFolder()) / "tamocad" / "registry.txt"},
+        {nullptr, nullptr, fsys::path(tamo::fs::exchangeFolder()) / "tamocad" / "registry.txt"},
+    };
+    for (const auto& c : cases) {
+        c.xdg ? ::setenv("XDG_CONFIG_HOME", c.xdg, 1) : ::unsetenv("XDG_CONFIG_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(storePath(), c.expected);
+        EXPECT_TRUE(storePath().is_absolute());
+    }
+    xdg ? ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    home ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
 }

@@ -47,6 +47,72 @@ TEST(Shm, CreateOpenJoinAndLiveness) {
     other.close();
 }
 
+TEST(Shm, ABlockOfOneByte) {
+    const std::string name = uniqueName() + "1";
+    tamo::shm::Block creator, reader;
+    ASSERT_EQ(creator.create(name, 1, true), 0);
+    EXPECT_EQ(creator.size(), 1u);
+    ASSERT_EQ(reader.open(name), 0);
+    EXPECT_EQ(reader.size(), 1u);
+    creator.data()[0] = 7;
+    EXPECT_EQ(reader.data()[0], 7);
+}
+
+// A closed block is closed for good: closed again (or destroyed) it leaves
+// the descriptor its number went to alone.
+TEST(Shm, ClosingTwiceClosesNothingElse) {
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    ::close(probe);  // the number the block gets
+    tamo::shm::Block b;
+    ASSERT_EQ(b.create(uniqueName() + "c", 64, true), 0);
+    b.close();
+    const int other = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(other, probe);
+    b.close();
+    EXPECT_NE(::fcntl(other, F_GETFD), -1) << "the block closed another file";
+    EXPECT_FALSE(b.isOpen());
+    EXPECT_FALSE(b.creatorAlive());
+    ::close(other);
+}
+
+// A program started without standard input gets descriptor 0 for the first
+// block it opens: that block is used, closed and watched as any other.
+TEST(Shm, BlocksOnDescriptorZero) {
+    const std::string first = uniqueName() + "z", second = uniqueName() + "y";
+    tamo::shm::Block elsewhere;  // a creator on a descriptor of its own
+    ASSERT_EQ(elsewhere.create(second, 64, true), 0);
+    struct Stdin {
+        int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
+        ~Stdin() {
+            if (saved < 0) return;
+            (void)::dup2(saved, 0);
+            ::close(saved);
+        }
+    } stdinBack;
+    ::close(0);
+    auto zeroFree = [] { return ::fcntl(0, F_GETFD) == -1; };
+    {
+        tamo::shm::Block creator, watcher;
+        ASSERT_EQ(creator.create(first, 64, true), 0);
+        ASSERT_FALSE(zeroFree());
+        ASSERT_EQ(watcher.open(first), 0);
+        EXPECT_TRUE(watcher.creatorAlive());
+        creator.close();
+        EXPECT_TRUE(zeroFree()) << "the creator's block stayed open";
+        EXPECT_FALSE(watcher.creatorAlive()) << "the creator's lock outlived its block";
+    }
+    ASSERT_TRUE(zeroFree());
+    {
+        tamo::shm::Block joiner;
+        ASSERT_EQ(joiner.create(second, 64, false), 0);
+        EXPECT_FALSE(joiner.isCreator());
+        EXPECT_TRUE(joiner.creatorAlive());
+        joiner.close();
+        EXPECT_TRUE(zeroFree()) << "a descriptor of the join was left open";
+    }
+}
+
 TEST(Shm, ABlockLeftBehindIsStaleAndStartedOver) {
     const std::string name = uniqueName() + "s";
     const pid_t child = tamo::testsupport::forkWithTimeLimit();

@@ -46,6 +46,21 @@ TEST(Xml, RefusesMissingAndMalformedFiles) {
     EXPECT_FALSE(doc.loadText("<a><b></a>"));
     EXPECT_FALSE(doc.root().valid());
     EXPECT_FALSE(doc.root().append("x").valid());
+    // Nothing can be set on no element: the caller hears so.
+    EXPECT_FALSE(doc.root().setAttribute("a", "1"));
+    EXPECT_FALSE(doc.root().setText("t"));
+}
+
+// A load that fails leaves no document behind, not even the one before.
+TEST(Xml, AFailedLoadForgetsTheDocumentBefore) {
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing file" : "malformed text");
+        tamo::xml::Document doc;
+        ASSERT_TRUE(doc.loadText("<old><kept/></old>"));
+        EXPECT_FALSE(missing ? doc.load("/nonexistent/file.xml") : doc.loadText("<a><b></a>"));
+        EXPECT_FALSE(doc.root().valid());
+        EXPECT_EQ(doc.text(), "");
+    }
 }
 
 }  // namespace
