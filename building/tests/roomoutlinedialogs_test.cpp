@@ -9,6 +9,8 @@
 #include "app/ui/oytreeview.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
+#include "classification/osystemdialog.h"
+#include "classification/osystemlater.h"
 #include "common/strings.h"
 #include "objects/oxregiondata.h"
 #include "objects/tests/docman_fixture.h"
@@ -434,6 +436,32 @@ TEST_F(RoomOutlineTest, RoomManagerShowsAnOutlineAndClosesOnKill) {
     ASSERT_TRUE(d.isEnded());
     EXPECT_EQ(d._XSIRC, 0);
     EXPECT_EQ(d.statusToSend(), "TERMINATE");
+}
+
+// The structure button opens the explorer on the building with the room
+// editors in place of the generic item dialogs.
+TEST_F(RoomOutlineTest, RoomManagerStructureOpensTheExplorerWithTheRoomEditors) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    select(d, "010101");
+    std::vector<std::string> editors;
+    bool flags = false;
+    app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        auto request = args.at(0).objectAs<classification::OSYSTEMREQUEST>();
+        if (!request || !request->TREE()) return app::DialogOutcome{2, {}};
+        flags = request->exportImport && request->buildingType && request->start &&
+                common::trimSpaces(request->start->_XCOZ) == "010101";
+        classification::OSYSTEMDIALOG explorer(nullptr, *request->TREE());
+        if (request->prepare) request->prepare(explorer);
+        // A room edited, a new room in the storey, the storey itself.
+        for (const auto& [oz, forNew] : {std::pair{"010101", false}, {"0101", true}, {"0101", false}})
+            editors.push_back(explorer.CHECKDIALOG(request->TREE()->SEEKOB(oz), forNew));
+        return app::DialogOutcome{2, {}};
+    });
+    d.PBSTRUCT();
+    app::unregisterLaterDialog("OSYSTEMDIALOG");
+    EXPECT_TRUE(flags);
+    EXPECT_EQ(editors, (std::vector<std::string>{"OXBMUDADIALOG", "OXBMNEWUDADIALOG", ""}));
 }
 
 TEST_F(RoomOutlineTest, RoomManagerEscapeAnswersTheCurrentStatus) {
