@@ -19,17 +19,22 @@ TEST(TableLayerPut, ValuesAreConvertedToTheFieldsType) {
     const std::string table = (tmp.path() / "FLAGS.DBF").string();
     {
         dbf::Table t;
-        ASSERT_TRUE(t.create(table, {{"FLAG", 'L', 1, 0}, {"NUM", 'N', 8, 2}, {"DAY", 'D', 8, 0}, {"TEXT", 'C', 1, 0}}));
+        ASSERT_TRUE(
+            t.create(table, {{"FLAG", 'L', 1, 0}, {"NUM", 'N', 8, 2}, {"DAY", 'D', 8, 0}, {"TEXT", 'C', 1, 0}}));
     }
     struct Case {
         std::string field;
         Value in;
         Value out;
     } cases[] = {
-        {"FLAG", Value("T"), Value(true)},          {"FLAG", Value("1"), Value(true)},
-        {"FLAG", Value("F"), Value(false)},         {"FLAG", Value("0"), Value(false)},
-        {"FLAG", Value("t"), Value(false)},         {"FLAG", Value(true), Value(true)},
-        {"NUM", Value("12.5"), Value(12.5)},        {"NUM", Value(3.0), Value(3.0)},
+        {"FLAG", Value("T"), Value(true)},
+        {"FLAG", Value("1"), Value(true)},
+        {"FLAG", Value("F"), Value(false)},
+        {"FLAG", Value("0"), Value(false)},
+        {"FLAG", Value("t"), Value(false)},
+        {"FLAG", Value(true), Value(true)},
+        {"NUM", Value("12.5"), Value(12.5)},
+        {"NUM", Value(3.0), Value(3.0)},
         {"TEXT", Value(true), Value("T")},
         {"DAY", Value(Date::fromYmd(2024, 2, 29)), Value(Date::fromYmd(2024, 2, 29))},
     };
