@@ -18,6 +18,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "testsupport/programcad.h"
 #include "testsupport/testsupport.h"
 
 namespace tamo::building {
@@ -335,6 +336,53 @@ TEST_F(RoomOutlineTest, NoSettingsRecordShowsNoDialog) {
         if (which == 2) d = std::make_unique<OB3MANPICKDIALOG>(nullptr, true);
         EXPECT_EQ(d->_XSIRC, -1) << which;
         EXPECT_EQ(gt::shownBoxes().size(), 1u) << which;
+    }
+}
+
+// The CAD side's services open the outline dialogs as its own: placed where
+// it left them and the CAD window waiting while they are open.
+class RoomOutlineService : public testsupport::ProgramCadTest<RoomOutlineTest> {
+protected:
+    void SetUp() override {
+        RoomOutlineTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startProgram("rooms"));
+        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
+        installRoomManagerDialogs();
+    }
+    void TearDown() override {
+        uninstallRoomManagerDialogs();
+        stopProgram();
+        RoomOutlineTest::TearDown();
+    }
+};
+
+TEST_F(RoomOutlineService, TheCadSideOpensTheOutlineDialogsAsItsOwn) {
+    storeSettings();
+    const struct {
+        int service;
+        const char* dialog;
+    } cases[] = {{705, "OB3MANSAVEREGIONDIALOG"}, {732, "OB3MANPICKDIALOG"}, {736, "OB3MANIMPORTDIALOG"}};
+    for (const auto& c : cases) {
+        bool shown = false, byCad = false;
+        gt::onDialog(c.dialog, [&](gui::Dialog& d) {
+            shown = true;
+            byCad = static_cast<app::_OXBASEDIALOG&>(d).LCALLEDBYCAD();
+            d.pressEscape();
+        });
+        const std::size_t from = sim_->windowRecord().size();
+        ole_->IPCDISPATCH(c.service);
+        gt::removeDialogHandler(c.dialog);
+        EXPECT_TRUE(shown) << c.dialog;
+        EXPECT_TRUE(byCad) << c.dialog;
+        // Closed, it hands the CAD window back.
+        automation::processEventsUntil(
+            [&] {
+                const auto& r = sim_->windowRecord();
+                return std::find(r.begin() + static_cast<long>(from), r.end(), "Raise") != r.end();
+            },
+            5000);
+        EXPECT_TRUE(sim_->window().enabled()) << c.dialog;
     }
 }
 
