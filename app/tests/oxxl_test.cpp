@@ -195,6 +195,12 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
                  {"ohne", "ohne"},
                  {"\r\n", ""}};
     for (const auto& m : memos) EXPECT_EQ(OXXLCELL(m.in).FORMATMEMO()._XCVALUE, m.out) << m.in;
+    // A date is the workbook's day number, counted from 30 Dec 1899; no date is an empty text cell.
+    struct Day {
+        Date date;
+        std::string value;
+    } days[] = {{Date::fromYmd(1899, 12, 31), "1"}, {Date::fromYmd(2024, 1, 1), "45292"}, {Date(), ""}};
+    for (const auto& d : days) EXPECT_EQ(OXXLCELL::ofDate(d.date)._XCVALUE, d.value) << d.value;
     // A marker is replaced in the cell value too.
     OXXLCELL qty(2.0, "?.??0,???");
     ASSERT_TRUE(xl.CELL("D", 6, qty));

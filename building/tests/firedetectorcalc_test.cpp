@@ -91,6 +91,26 @@ TEST(FireDetectorCalc, AreaReductionAndDistanceTable) {
     }
 }
 
+// The spacing of a detector class for a field area, under a flat roof and a steep one.
+TEST(FireDetectorCalc, SpacingByClassAndArea) {
+    struct Case {
+        short cls;
+        double area, flat, steep;
+    } cases[] = {{1, 30, 4.1, 5.0}, {1, 40, 4.7, 5.8}, {1, 45, 5.0, 6.0}, {1, 55, 5.4, 7.3},
+                 {1, 75, 6.4, 8.0}, {2, 10, 2.5, 3.3}, {2, 15, 3.1, 4.0}, {2, 40, 0, 6.5}};
+    for (const auto& c : cases) {
+        for (bool below20 : {true, false}) {
+            BMACALC calc;
+            calc.INIT();
+            calc._XSIITEMCLASS = c.cls;
+            calc._XLROOFBELOW20 = below20;
+            calc._XFAREAREDUCED = c.area;
+            ASSERT_TRUE(calc.GETMAXDISTANCE()) << c.cls << " " << c.area;
+            EXPECT_DOUBLE_EQ(calc._XFMAXDISTANCE, below20 ? c.flat : c.steep) << c.cls << " " << c.area;
+        }
+    }
+}
+
 TEST(FireDetectorCalc, LongestSideAndMissingSpacingRow) {
     BMACALC calc;
     calc.INIT();
@@ -274,6 +294,17 @@ TEST(FireDetectorPosition, RectangleColumns) {
     ASSERT_EQ(pts.size(), 2u);
     EXPECT_DOUBLE_EQ(pts[0].X(), 6000);
     EXPECT_DOUBLE_EQ(pts[1].X(), 6000);
+}
+
+// A room whose outline runs the other way than its stated sides takes the
+// field's sides swapped: the long side of the field along the long wall.
+TEST(FireDetectorPosition, FieldSidesSwapWithTheRoom) {
+    BMACHECKPOSITION check;
+    const auto pts = fdtRun(check, fdtRect(12000, 8000), 8, 8, 7483, 12000, 1, 8, 12);
+    EXPECT_TRUE(check._XLCHANGEAREA);
+    std::string got;
+    for (const auto& p : pts) got += fmt::format("{:.0f},{:.0f} ", p.X(), p.Y());
+    EXPECT_EQ(got, "6000,2000 6000,6000 ");
 }
 
 TEST(FireDetectorPosition, RunRestTolerance) {

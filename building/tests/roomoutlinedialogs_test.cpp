@@ -9,6 +9,8 @@
 #include "app/ui/oytreeview.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
+#include "classification/osystemdialog.h"
+#include "classification/osystemlater.h"
 #include "common/strings.h"
 #include "objects/oxregiondata.h"
 #include "objects/tests/docman_fixture.h"
@@ -16,6 +18,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "testsupport/programcad.h"
 #include "testsupport/testsupport.h"
 
 namespace tamo::building {
@@ -336,6 +339,53 @@ TEST_F(RoomOutlineTest, NoSettingsRecordShowsNoDialog) {
     }
 }
 
+// The CAD side's services open the outline dialogs as its own: placed where
+// it left them and the CAD window waiting while they are open.
+class RoomOutlineService : public testsupport::ProgramCadTest<RoomOutlineTest> {
+protected:
+    void SetUp() override {
+        RoomOutlineTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startProgram("rooms"));
+        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
+        installRoomManagerDialogs();
+    }
+    void TearDown() override {
+        uninstallRoomManagerDialogs();
+        stopProgram();
+        RoomOutlineTest::TearDown();
+    }
+};
+
+TEST_F(RoomOutlineService, TheCadSideOpensTheOutlineDialogsAsItsOwn) {
+    storeSettings();
+    const struct {
+        int service;
+        const char* dialog;
+    } cases[] = {{705, "OB3MANSAVEREGIONDIALOG"}, {732, "OB3MANPICKDIALOG"}, {736, "OB3MANIMPORTDIALOG"}};
+    for (const auto& c : cases) {
+        bool shown = false, byCad = false;
+        gt::onDialog(c.dialog, [&](gui::Dialog& d) {
+            shown = true;
+            byCad = static_cast<app::_OXBASEDIALOG&>(d).LCALLEDBYCAD();
+            d.pressEscape();
+        });
+        const std::size_t from = sim_->windowRecord().size();
+        ole_->IPCDISPATCH(c.service);
+        gt::removeDialogHandler(c.dialog);
+        EXPECT_TRUE(shown) << c.dialog;
+        EXPECT_TRUE(byCad) << c.dialog;
+        // Closed, it hands the CAD window back.
+        automation::processEventsUntil(
+            [&] {
+                const auto& r = sim_->windowRecord();
+                return std::find(r.begin() + static_cast<long>(from), r.end(), "Raise") != r.end();
+            },
+            5000);
+        EXPECT_TRUE(sim_->window().enabled()) << c.dialog;
+    }
+}
+
 // ---------------------------------------------------------------- room manager
 
 // Enabled buttons of the room manager, in a fixed order.
@@ -434,6 +484,32 @@ TEST_F(RoomOutlineTest, RoomManagerShowsAnOutlineAndClosesOnKill) {
     ASSERT_TRUE(d.isEnded());
     EXPECT_EQ(d._XSIRC, 0);
     EXPECT_EQ(d.statusToSend(), "TERMINATE");
+}
+
+// The structure button opens the explorer on the building with the room
+// editors in place of the generic item dialogs.
+TEST_F(RoomOutlineTest, RoomManagerStructureOpensTheExplorerWithTheRoomEditors) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    select(d, "010101");
+    std::vector<std::string> editors;
+    bool flags = false;
+    app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        auto request = args.at(0).objectAs<classification::OSYSTEMREQUEST>();
+        if (!request || !request->TREE()) return app::DialogOutcome{2, {}};
+        flags = request->exportImport && request->buildingType && request->start &&
+                common::trimSpaces(request->start->_XCOZ) == "010101";
+        classification::OSYSTEMDIALOG explorer(nullptr, *request->TREE());
+        if (request->prepare) request->prepare(explorer);
+        // A room edited, a new room in the storey, the storey itself.
+        for (const auto& [oz, forNew] : {std::pair{"010101", false}, {"0101", true}, {"0101", false}})
+            editors.push_back(explorer.CHECKDIALOG(request->TREE()->SEEKOB(oz), forNew));
+        return app::DialogOutcome{2, {}};
+    });
+    d.PBSTRUCT();
+    app::unregisterLaterDialog("OSYSTEMDIALOG");
+    EXPECT_TRUE(flags);
+    EXPECT_EQ(editors, (std::vector<std::string>{"OXBMUDADIALOG", "OXBMNEWUDADIALOG", ""}));
 }
 
 TEST_F(RoomOutlineTest, RoomManagerEscapeAnswersTheCurrentStatus) {

@@ -101,6 +101,12 @@ protected:
                                  return d;
                              }));
         ole_->services().add(904, ServiceRow::run([](TAMOCADCOM&) { throw std::runtime_error("Tabelle fehlt"); }));
+        ole_->services().add(905, ServiceRow::openDialog([]() -> std::unique_ptr<_OXBASEDIALOG> {
+                                 throw std::runtime_error("Maske fehlt");
+                             }));
+        ole_->services().add(907, ServiceRow::openDialog([] { return std::unique_ptr<_OXBASEDIALOG>(); }));
+        ole_->services().add(
+            906, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true); }, true));
         ole_->services().add(901, ServiceRow::openDialog([this] {
                                  auto d = std::make_unique<PICKTESTDIALOG>(nullptr, true);
                                  pick_ = d.get();
@@ -148,6 +154,8 @@ TEST_F(CadLinkTest, EscapeAnswersCancelAndGivesControlBack) {
         received = dlg.receivedParameters();
         disabledWhileOpen = sim_->waitForWindowCall("Disable") && !sim_->window().enabled();
         EXPECT_TRUE(ole_->INPROCESS());
+        // The main window may not close under it.
+        EXPECT_TRUE(ole_->_XLCADDIALOGOPEN);
         d.pressEscape();
         rc = dlg._XSIRC;
     });
@@ -281,7 +289,7 @@ TEST_F(CadLinkTest, ServicesForTheCurrentDialogWithoutOne) {
 }
 
 TEST_F(CadLinkTest, GarbledExchangeFile) {
-    sim_->writeRawRequest(std::string("\xff\xfe[IPC\x00STATUS==\r\n[PARAM", 24) + std::string(3000, '\x01'));
+    sim_->writeRawRequest(std::string("\xff\xfe[IPC\x00STATUS==\r\n[PARAM\0", 24) + std::string(3000, '\x01'));
     std::string status;
     gui::test::onDialog("CADTESTDIALOG", [&](gui::Dialog& d) {
         status = static_cast<_OXBASEDIALOG&>(d).receivedStatus();
@@ -490,6 +498,45 @@ TEST_F(CadLinkTest, FailingServiceStillGivesControlBack) {
     EXPECT_FALSE(c.isError());
     EXPECT_EQ(errors_, (std::vector<std::string>{"Tabelle fehlt"}));
     EXPECT_EQ(windowCallsFrom(0), (std::vector<std::string>{"Enable", "Raise"}));
+}
+
+// A dialog that cannot be built (it fails, or there is none): no dialog
+// counts as open and the CAD side gets control back.
+TEST_F(CadLinkTest, ADialogThatCannotBeBuiltGivesControlBack) {
+    const struct {
+        int service;
+        std::vector<std::string> errors;
+    } cases[] = {{905, {"Maske fehlt"}}, {907, {}}};
+    for (const auto& c : cases) {
+        errors_.clear();
+        const std::size_t from = sim_->windowRecord().size();
+        sim_->writeRequest("CALL_INITIAL", {});
+        const auto answer = call(c.service);
+        EXPECT_EQ(errors_, c.errors) << c.service;
+        EXPECT_EQ(answer.status, "CANCEL") << c.service;
+        EXPECT_EQ(windowCallsFrom(from), (std::vector<std::string>{"Disable", "Enable", "Raise"})) << c.service;
+        EXPECT_FALSE(ole_->INPROCESS()) << c.service;
+        EXPECT_FALSE(ole_->_XLCADDIALOGOPEN) << c.service;
+    }
+}
+
+// A dialog its row opens beside a working CAD window leaves that window enabled.
+TEST_F(CadLinkTest, ADialogThatKeepsTheCadWindowEnabled) {
+    sim_->writeRequest("CALL_INITIAL", {});
+    bool enabledWhileOpen = false, openWhileShown = false;
+    gui::test::onDialog("CADTESTDIALOG", [&](gui::Dialog& d) {
+        settle();
+        enabledWhileOpen = sim_->window().enabled();
+        openWhileShown = ole_->_XLCADDIALOGOPEN;
+        d.pressEscape();
+    });
+    const auto answer = call(906);
+    EXPECT_EQ(answer.status, "CANCEL");
+    EXPECT_TRUE(enabledWhileOpen);
+    EXPECT_TRUE(openWhileShown);
+    const auto calls = windowCallsFrom(0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Disable"), 0) << calls.size();
+    EXPECT_FALSE(ole_->_XLCADDIALOGOPEN);
 }
 
 TEST_F(CadLinkTest, SimulatorServesDdeKeyins) {

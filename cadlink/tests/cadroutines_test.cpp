@@ -96,9 +96,15 @@ public:
         ++saves;
         return saveWorks;
     }
+    bool writeRoomPolygons(bool levelMode) override {
+        polygonModes.push_back(levelMode);
+        return polygonsWritten;
+    }
     std::map<std::string, std::string> regions;
     int sets = 0, saves = 0;
     bool saveWorks = true;
+    std::vector<bool> polygonModes;
+    bool polygonsWritten = true;
 };
 
 class CheckingShell : public CadShell {
@@ -264,6 +270,7 @@ TEST_F(CadRoutinesTest, NotificationsKeepDrawingAndCablesInStep) {
 
     const auto db = stored();
     std::vector<std::string> keys;
+    keys.reserve(db.size());
     for (const auto& [k, v] : db) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"oxISym:B1", "oxISym:D4", "oxITr:A9", "oxITr:N5"}));
     EXPECT_EQ(db.at("oxITr:A9").count(500), 0u);
@@ -379,6 +386,23 @@ TEST_F(CadRoutinesTest, PickedOutlinesGoToTheRooms) {
     rooms_.saveWorks = false;
     EXPECT_FALSE(OXRPSAVE());
     EXPECT_EQ(rooms_.saves, 3);
+}
+
+// The room outlines for the CAD side: by level (728) or all of them (762);
+// the CAD side draws them on JOB, and nothing when they could not be written.
+TEST_F(CadRoutinesTest, RoomOutlinesAreWrittenInTheServicesMode) {
+    const struct {
+        int service;
+        bool written, mode;
+        std::string status;
+    } cases[] = {{728, true, true, "JOB"}, {762, true, false, "JOB"}, {762, false, false, "CANCEL"}};
+    for (const auto& c : cases) {
+        rooms_.polygonModes.clear();
+        rooms_.polygonsWritten = c.written;
+        call(c.service);
+        EXPECT_EQ(rooms_.polygonModes, std::vector<bool>{c.mode}) << c.service;
+        EXPECT_EQ(sim_->readAnswer().status, c.status) << c.service;
+    }
 }
 
 TEST_F(CadRoutinesTest, BlockNamesAreAnsweredWithLibrarySymbols) {

@@ -47,7 +47,10 @@ public:
 
 class FakeShell : public CadShell {
 public:
-    void SETGOWINDOWCAPTION(bool withProject) override { ++captions; }
+    void SETGOWINDOWCAPTION(bool withProject) override {
+        ++captions;
+        captionWithProject = withProject;
+    }
     void PNSETLASTLOGIN(const std::string& ctx, const std::string& dir) override { lastLogin = ctx + "|" + dir; }
     bool CADCHECK_DATABASES() override {
         ++checks;
@@ -55,6 +58,7 @@ public:
     }
     std::string GETLOGICALDWGNAMEFAST(const std::string& name) override { return "L_" + name; }
     int captions = 0, checks = 0;
+    bool captionWithProject = false;
     std::string lastLogin;
 };
 
@@ -118,6 +122,7 @@ TEST_F(ProjectSyncTest, PathWithOrWithoutSeparatorIsTheSameProject) {
     EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ1"));
     EXPECT_EQ(docs_.synced, (std::vector<std::string>{p("p/PROJ1") + "/E01.DWG|IN"}));
     EXPECT_EQ(shell_.captions, 1);
+    EXPECT_TRUE(shell_.captionWithProject);
     EXPECT_EQ(shell_.lastLogin, "CAD|" + p("p/PROJ1"));
 
     app_->_XODEFAULTS->SETDEFAULT("K", Value("v1"));
@@ -237,6 +242,8 @@ TEST_F(ProjectSyncTest, DrawingThatDoesNotOpenStillSwitchesTheProject) {
     docs_.syncAnswer = false;
     cadIsIn(p("p/PROJ10"));
     EXPECT_FALSE(app_->drawing().SYNCPROJECT());
+    // Not refused: the service goes on in the project.
+    EXPECT_FALSE(app_->drawing().requestRefused());
     EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ10"));
     EXPECT_EQ(shell_.captions, 0);
     EXPECT_TRUE(shell_.lastLogin.empty());

@@ -607,6 +607,18 @@ TEST_F(ExplorerTest, DefaultMacrosBoundToAPrefix) {
     d.PBOK();
     ASSERT_TRUE(d._XODEFMACRO);
     EXPECT_EQ(d._XODEFMACRO->_XCMACRO, "Etage A");
+    // Choosing a row keeps the list open; a double click takes it.
+    cl::OBDEFMACRODIALOG clicked(nullptr, *level->_XODEFMACROS, first);
+    auto& lb = clicked.get<tamo::gui::ListBox>("LBMACROS");
+    lb.setCurrentItemNo(2);
+    lb.notify(tamo::gui::Event::SelectionChanged);
+    lb.notify(tamo::gui::Event::Clicked);
+    EXPECT_FALSE(clicked.isEnded());
+    EXPECT_FALSE(clicked._XODEFMACRO);
+    lb.notify(tamo::gui::Event::DoubleClicked);
+    EXPECT_TRUE(clicked.isEnded());
+    ASSERT_TRUE(clicked._XODEFMACRO);
+    EXPECT_EQ(clicked._XSIRC, 0);
 }
 
 // ---- operations --------------------------------------------------------------------------------------

@@ -179,6 +179,15 @@ TEST_F(PickTest, TheSearchWalksDownThenOnAndStopsAtTheEnd) {
     }
 }
 
+TEST_F(PickTest, ABlankSearchTextSearchesNothing) {
+    cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, nullptr, {1, 2, 3}, "");
+    select(d, "01");
+    d.control("SLESEEK")->setCaption("   ");
+    EXPECT_FALSE(d.PBSEEK());
+    EXPECT_TRUE(drv::shownBoxes().empty());
+    EXPECT_EQ(d.tv().selectedItem(), "01");
+}
+
 TEST_F(PickTest, TheSearchFindsPartOfAnOzThroughTheDisplayText) {
     cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, tree_->SEEKOB("01"), {1, 2, 3}, "", {}, true);
     const std::string shown = d.tv().text("0201");

@@ -65,7 +65,8 @@ TEST(Date, FormatsAndTwoDigitYears) {
     EXPECT_TRUE(tamo::ctod("  .  .  ").isEmpty());
     EXPECT_TRUE(tamo::ctod("31.02.03").isEmpty());
     EXPECT_TRUE(tamo::ctod("garbage").isEmpty());
-    EXPECT_EQ(tamo::ctod("4.7.2003"), Date::fromYmd(2003, 7, 4));  // lenient digits, four-digit year
+    EXPECT_EQ(tamo::ctod("4.7.2003"), Date::fromYmd(2003, 7, 4));    // lenient digits, four-digit year
+    EXPECT_EQ(tamo::ctod("4. 7. 2003"), Date::fromYmd(2003, 7, 4));  // a run of separators parts once
     tamo::setDateEpoch(1900);
     EXPECT_EQ(tamo::ctod("04.07.03"), Date::fromYmd(1903, 7, 4));
 }

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "common/resources.h"
@@ -144,4 +145,22 @@ TEST(ResourceClasses, SymbolPlaceholderIsASixteenColourBitmapMatchingItsDrawing)
     common::BMPOXSLNOSLD placeholder;
     EXPECT_TRUE(placeholder.loaded());
     EXPECT_EQ(placeholder.image().convertToFormat(QImage::Format_ARGB32), common::drawResourceImage("BMPOXSLNOSLD"));
+}
+
+// The compiled-in images are the ones their drawings make: a drawing changed
+// without its file (or the file without its drawing) shows here. Images
+// with a letter in them follow the rasteriser of the machine's font and
+// are left out.
+TEST(ResourceClasses, CompiledInImagesAreTheirDrawings) {
+    const std::set<std::string> lettered = {"KXBMPCOPYP", "BMPEXCEL",   "BMPWORD",   "KXBMPFMS",
+                                            "KXFONTS",    "LVNACHTRAG", "KXLVOFFEN", "KXLVNACHL"};
+    std::vector<std::string> differing;
+    for (const auto& e : common::resourceClasses()) {
+        if (!e.hasResource || e.name == std::string("BMPOXSLNOSLD") || lettered.count(e.name)) continue;
+        const QImage drawn = common::drawResourceImage(e.name);
+        if (drawn.isNull()) continue;
+        const QImage file = gui::loadBitmap(e.name).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (file != drawn) differing.push_back(e.name);
+    }
+    EXPECT_EQ(differing, std::vector<std::string>{});
 }

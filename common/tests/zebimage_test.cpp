@@ -118,6 +118,30 @@ TEST(ZebImage, DrawAtOwnSizeWhenAWidthOrHeightIsZero) {
     }
 }
 
+// A true-colour DIB may carry a colour table (for a palette display): its
+// pixels begin behind it.
+TEST(ZebImage, TrueColourPixelsBehindAColourTable) {
+    tamo::gui::ensureApplication();
+    const ZEBHANDLE b = makeDib(2, 2, 24, 2, 2, 16);
+    uint8_t* base = zebGlobalLock(b);
+    uint8_t* px = base + (ZEBDIBITMAPBITS(base) - base);
+    ASSERT_EQ(px - base, 48);
+    const uint8_t red[3] = {0, 0, 255}, blue[3] = {255, 0, 0};
+    for (int x = 0; x < 2; ++x) {
+        std::memcpy(px + 3 * x, red, 3);
+        std::memcpy(px + 8 + 3 * x, blue, 3);
+    }
+    QImage canvas(2, 2, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        EXPECT_TRUE(ZEBDIBDRAW(p, b, 0, 0, 0, 0, 0));
+    }
+    EXPECT_EQ(canvas.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(canvas.pixelColor(1, 1), QColor(Qt::red));
+    zebGlobalFree(b);
+}
+
 TEST(ZebImage, SetHandleFreesTheOldHandleByItsKind) {
     const ZEBHANDLE first = zebGlobalAlloc(40), second = zebGlobalAlloc(40);
     {

@@ -283,6 +283,26 @@ TEST_F(Rltc, RestartedStationFreesItsCrashedLocksOthersStay) {
     EXPECT_EQ(recordCount(), 3u);
 }
 
+// The records a restart collects are handed out again in the table's own
+// order, whatever their drawings are called.
+TEST_F(Rltc, CollectedRecordsComeInTheTablesOrder) {
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+    if (pid == 0) {
+        OYRLTC crashed(master.string());
+        auto d1 = drawing(crashed, "IN-0002");
+        auto d2 = drawing(crashed, "IN-0001");
+        const bool ok = crashed.LOCKRES(*d1) && crashed.LOCKRES(*d2);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    OYRLTC restarted(master.string());
+    EXPECT_TRUE(restarted.UNLOCKSTATION(true));
+    EXPECT_EQ(restarted.freeList(), (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_TRUE(usedRecords().empty());
+}
+
 TEST_F(Rltc, StationBClosingADrawingKeepsStationAsLock) {
     testsupport::HoldingChild a([&] {
         g_childRltc = std::make_unique<OYRLTC>(master.string());

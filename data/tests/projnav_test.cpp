@@ -177,6 +177,26 @@ TEST_F(Navigator, DeleteAsksThreeTimes) {
     EXPECT_FALSE(nav.ODCTVDIR.hasItem(item("4711")));
 }
 
+// A project folder holding what may not be deleted unasked (a hidden
+// file) shows it and stays, listed as before.
+TEST_F(Navigator, DeleteRefusedByAHiddenFileNamesIt) {
+    mk("4711");
+    writeAll(projects / "4711" / ".lock", "x");
+    PROJECTNAVDIALOG nav(nullptr, rootText(), (projects / "4711").string(), 2, {});
+    nav.POSTINIT();
+    for (int i = 0; i < 3; ++i) drv::queueAnswer(gui::IDYES);
+    std::vector<std::string> listed;
+    drv::onDialog("KILLDIRERRDIALOG", [&](gui::Dialog& d) {
+        auto& list = d.get<gui::ListBox>("LISTBOX1");
+        for (int i = 1; i <= list.itemCount(); ++i) listed.push_back(list.itemText(i));
+        d.press("PUSHBUTTON1");
+    });
+    nav.PBDEL();
+    EXPECT_EQ(listed, std::vector<std::string>{"<HIDDEN>\t.lock"});
+    EXPECT_TRUE(stdfs::exists(projects / "4711" / ".lock"));
+    EXPECT_TRUE(nav.ODCTVDIR.hasItem(item("4711")));
+}
+
 TEST_F(Navigator, ControlStatesFollowTheSelection) {
     mk("4711/A Haus A");
     mk("4712/_MVLT");

@@ -120,6 +120,15 @@ TEST_F(Register, BuildingAreaAndRootChanges) {
     EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/C Haus C/02 Installation"));
     EXPECT_TRUE(pv.CHANGEBER(base, "03", "Montage"));
     EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/C Haus C/03 Montage"));
+    {
+        // The changed entry is free again for another workstation.
+        const std::string table = pv.ODB()->path();
+        const std::uint32_t rec = pv.ODB()->recNo();
+        dbf::Table other;
+        testsupport::HoldingChild station(
+            [&] { return (other.open(table, dbf::Share::Shared) && other.goTo(rec) && other.rlock()) ? 'L' : 'x'; });
+        EXPECT_EQ(station.answer(), 'L');
+    }
     EXPECT_TRUE(pv.CHANGEROOT("/data/P/"));
     EXPECT_TRUE(pv.SEEKPATH("/data/P/4711 Neubau/C Haus C/03 Montage"));
     EXPECT_TRUE(pv.SEEKPATH("/data/P/4800 Altbau"));

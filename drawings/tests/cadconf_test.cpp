@@ -2,6 +2,7 @@
 #include "drawings/tests/dwg_fixture.h"
 
 #include "app/values/exchangefile.h"
+#include "cadlink/tamocadcom.h"
 #include "drawings/cadconf.h"
 #include "drawings/cadconfdlg.h"
 #include "platform/fs/fs.h"
@@ -18,7 +19,7 @@ namespace {
 class CadConf : public DwgTest {
 protected:
     std::string write(const std::string& name, const std::string& text) {
-        const std::string path = proj() + "/" + name;
+        std::string path = proj() + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
@@ -141,6 +142,27 @@ TEST_F(CadConf, DialogAddsPickedAttributesSortedAndDeletesSelectedRows) {
     ASSERT_EQ(back._XAATTS.size(), 3u);
     EXPECT_EQ(back._XAATTS[2]->_XCATT, "E");
     EXPECT_TRUE(back._XLACTIVE);
+}
+
+// The caption names the block's file: a translating edition leaves it as
+// the dialog made it, not looked up again as a whole.
+TEST_F(CadConf, DialogCaptionIsNotTranslatedAgain) {
+    cadlink::TAMOCADCOM host("MVLT.INI", "LOCAL");
+    app::setAppObject(&host);
+    host._XLTRANSLATE = true;
+    app::_OXBASEDIALOG::setTranslator([](const std::string& t, const std::string& cat) { return cat + ":" + t; });
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    std::string before, after;
+    {
+        DWGXMANCADCONFDIALOG d(nullptr, false);
+        before = d.caption();
+        EXPECT_TRUE(d.TRANSLATE());
+        after = d.caption();
+    }
+    app::_OXBASEDIALOG::setTranslator(nullptr);
+    app::setAppObject(nullptr);
+    EXPECT_NE(before.find("<" + proj() + "/TB.CLD>"), std::string::npos) << before;
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(CadConf, DialogAsksBeforeReplacingAFileItCouldNotRead) {

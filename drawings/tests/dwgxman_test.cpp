@@ -188,6 +188,31 @@ TEST_F(DwgManWindow, NewCopiesTheSeedAndSelectsTheRow) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@01=IN-0001", "IN-0002@01=IN-0002"}));
 }
 
+// With prototypes to choose from, the chosen one is the new drawing's seed;
+// a cancelled choice makes no drawing.
+TEST_F(DwgManWindow, NewTakesTheChosenPrototypeAndACancelMakesNone) {
+    for (const char* n : {"DWGMAN.INI", "DWGMAN.INI.R4.3"})
+        lang_test::writeAll(md / n,
+                            std::string(dwg_test::kDwgmanIni) + "[PROTO_IN]\r\nHowMany=2\r\nItem1=EG\r\nItem2=OG\r\n");
+    profile::clearCache();
+    for (const char* n : {"EG", "OG"})
+        lang_test::writeAll(sfs::path(setup->CPROTO()) / (std::string(n) + ".DWG"), std::string("seed-") + n);
+    addRows({{"IN", 1, "01"}});
+    DWGXMANDIALOG w(nullptr, false, false);
+    gui::test::onDialog("PICKCOLLECTIONDIALOG", [](gui::Dialog& dlg) {
+        dlg.get<gui::ListBox>("LBCOLLECTION").setCurrentItemNo(2);
+        dlg.press("PBOK");
+    });
+    w.PBNEW();
+    EXPECT_EQ(lang_test::readAll(proj_ / "IN-0002.DWG"), "seed-OG");
+    gui::test::onDialog("PICKCOLLECTIONDIALOG", [](gui::Dialog& dlg) { dlg.pressEscape(); });
+    w.PBNEW();
+    gui::test::removeDialogHandler("PICKCOLLECTIONDIALOG");
+    EXPECT_FALSE(has("IN-0003.DWG"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@01=IN-0001", "IN-0002@01=IN-0002"}));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
 TEST_F(DwgManWindow, DeleteRemovesFilesAndSelectsTheRowAbove) {
     addRows({{"IN", 1, "01"}, {"IN", 2, "01"}, {"IN", 3, "01"}, {"IN", 4, "01"}, {"IN", 5, "01"}});
     for (const char* f : {"IN-0003.DWG", "IN-0003.TDB", "IN-0003.KLM", "IN-0004.DWG", "IN-0004.EX1"}) touch(f);

@@ -99,6 +99,25 @@ TEST_F(LangDialogs, OkWithAMissingTableKeepsTheNativeLanguage) {
     EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("OYLANG", Value(99)).numberOr(), 1);
 }
 
+// No row chosen: OK changes nothing, even where a damaged settings file
+// gives a language the number 0.
+TEST_F(LangDialogs, OkWithNoRowChosenKeepsTheLanguage) {
+    writeAll(md / "OYLANG.INI",
+             "[LANGUAGES]\r\nPROJECTDEFAULT=1\r\nHowMany=1\r\nLANG1ID=0\r\nLANG1DESCR=Kaputt\r\n"
+             "LANG1DATAPATH=ENGLISH\\\r\n");
+    manager->LOADLANG();
+    ASSERT_NE(manager->SEEKLANG(0), nullptr);
+    gt::onDialog("OYLANGDIALOG", [](gui::Dialog& d) {
+        d.get<gui::ListBox>("LBLANG").setCurrentItemNo(0);
+        d.press("PBOK");
+    });
+    OYLANGDIALOG dlg(nullptr);
+    dlg.SHOW();
+    EXPECT_EQ(dlg._XSIRC, 0);
+    EXPECT_EQ(manager->current()->_XIID, 1);
+    EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("OYLANG", Value(99)).numberOr(), 99);
+}
+
 TEST_F(LangDialogs, TermTableEditsTheCurrentLanguage) {
     ASSERT_TRUE(manager->SETLANG(manager->SEEKLANG(2)));
     gt::onDialog("OYLANGTABLEDIALOG", [](gui::Dialog& d) {

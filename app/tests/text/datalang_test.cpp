@@ -89,6 +89,12 @@ TEST_F(DataLang, ACountBeyondTheLanguagesEndsTheListWithAMessage) {
 TEST_F(DataLang, NativeLanguageReturnsEverythingUnchangedAndOpensNoTable) {
     for (const std::string s : {"Leuchte", "Unbekannt", "150", "!L!x"}) EXPECT_EQ(_L(s), s);
     EXPECT_FALSE(stdfs::exists(md / "ENGLISH" / "OYLANG.IX1"));
+    // Switching back to the native language (or to none) needs no table and succeeds.
+    ASSERT_TRUE(manager->SETLANG(manager->SEEKLANG(2)));
+    EXPECT_TRUE(manager->SETLANG(manager->SEEKLANG(1)));
+    EXPECT_TRUE(manager->NATIVE());
+    EXPECT_EQ(_L("Leuchte"), "Leuchte");
+    EXPECT_TRUE(manager->SETLANG(nullptr));
 }
 
 TEST_F(DataLang, TranslationTable) {

@@ -118,11 +118,11 @@ TEST_F(OxlvTest, SelectionSurvivesRefill) {
 
     lv.SELECTITEM(4);
     lv.SELECTITEM(7);
-    lv.PUSHSELECTED();
+    EXPECT_TRUE(lv.PUSHSELECTED());
     fillNumbers(lv, 8);  // other items now, selection gone
     lv.SELECTITEM(1);
     EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
-    lv.POPSELECTED();
+    EXPECT_TRUE(lv.POPSELECTED());
     EXPECT_EQ(lv.selectedItems(), (std::vector<int>{4, 7}));
     EXPECT_EQ(lv.focusedItem(), 7);
     EXPECT_EQ(lv.rememberedSelection(), (std::vector<int>{4, 7}));

@@ -37,6 +37,7 @@ void fillSample(OYTREEVIEW& tv) {
 
 std::vector<std::string> names(const std::vector<TreeViewItem>& items) {
     std::vector<std::string> out;
+    out.reserve(items.size());
     for (auto& it : items) out.push_back(it.name);
     return out;
 }
@@ -73,14 +74,15 @@ TEST_F(TreeTest, SeekTv) {
     struct Case {
         std::string start, text, expected;
     } cases[] = {
-        {"A", "b", "B"},        // case ignored
-        {"A", "  lamp ", "B"},  // blanks trimmed, contained anywhere
-        {"A1", "r2", "R2"},     // climbs: A1 -> A's sibling B -> R1's sibling R2
-        {"A", "c", "C"},        // down into R2 after climbing
-        {"C", "a", ""},         // nothing follows C
-        {"A", "a", "A1"},       // not the start item itself
-        {"A1", "a1", ""},       // start item only match
-        {"R1", "zz", ""},
+        {"A", "b", "B"},                            // case ignored
+        {"A", "  lamp ", "B"},                      // blanks trimmed, contained anywhere
+        {"A1", "r2", "R2"},                         // climbs: A1 -> A's sibling B -> R1's sibling R2
+        {"A", "c", "C"},                            // down into R2 after climbing
+        {"C", "a", ""},                             // nothing follows C
+        {"A", "a", "A1"},                           // not the start item itself
+        {"A1", "a1", ""},                           // start item only match
+        {"R1", "zz", ""},      {"R1", "a1", "A1"},  // down two levels
+        {"R1", "badl", "B"},                        // the first child's following sibling
     };
     for (auto& c : cases) EXPECT_EQ(app::SEEKTV(tv, c.start, c.text, true), c.expected) << c.start << "/" << c.text;
 }

@@ -130,6 +130,9 @@ TEST(UsUnits, PlainAndMetricModes) {
         EXPECT_EQ(u.STR2DEC("5:6"), "5:6");
         EXPECT_EQ(u.STR2IMP("2.50"), "2.50");
         EXPECT_EQ(u.STR(2.5, 8, 2), "    2.50");
+        // A width alone gives whole units; neither gives two decimals.
+        EXPECT_EQ(u.STR(2.7, 4), "   3");
+        EXPECT_EQ(u.STR(2.5), "2.50");
         EXPECT_DOUBLE_EQ(u.VAL("2.5"), 2.5);
     }
     {

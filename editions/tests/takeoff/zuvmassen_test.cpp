@@ -226,6 +226,11 @@ TEST_F(ZuvTakeoffTest, AMissingTransferFileStopsTheTakeoffAndEmptiesTheWorkTable
     EXPECT_EQ(m._XSIRC, -1);
     EXPECT_EQ(m._XCERRMSG, "CAD-Übergabedatei " + proj() + "/IN-0002.TXT nicht gefunden.");
     EXPECT_EQ(workRecords(), 0);
+    // The file there, the next run succeeds and says so.
+    writeTransfer("IN-0002", {{"SAL5", "DOSE", "C1"}});
+    ASSERT_TRUE(m.GETCADDATA()) << m._XCERRMSG;
+    EXPECT_EQ(m._XSIRC, 0);
+    EXPECT_EQ(m._XCERRMSG, "");
 }
 
 TEST_F(ZuvTakeoffTest, NoMarkedDrawingGivesEmptyLists) {

@@ -66,6 +66,19 @@ TEST_F(ZuvIglTest, SettingsWithoutAUsableLinkGiveEmptyPathsAndTheBareTableName) 
     EXPECT_EQ(found.CIGLFILEDBF(), (igl / "ANLAGECAD.TMP").string());
 }
 
+// No link in the settings links no file, whatever the working folder holds.
+TEST_F(ZuvIglTest, NoLinkTakesNoFileOfTheWorkingFolder) {
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(igl);
+    testsupport::writeAll(igl / "TAMO_NIL", "IGL");
+    izuv::ZUVSETTINGS none(proj.string());
+    ASSERT_TRUE(profile::writeString(proj / "OXZUV.INI", "IGL", "Path", ""));
+    izuv::ZUVSETTINGS blank(proj.string());
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(none._XCIGLFILE, "");
+    EXPECT_EQ(blank._XCIGLFILE, "");
+}
+
 TEST_F(ZuvIglTest, SettingsFileThatCannotBeWrittenLeavesTheLinkAsItWas) {
     isfs::create_directories(proj / "OXZUV.INI");  // a folder where the file goes
     izuv::ZUVSETTINGS s(proj.string());

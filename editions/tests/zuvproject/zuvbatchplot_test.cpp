@@ -80,7 +80,8 @@ TEST_F(ZuvBatchPlotTest, ChosenDrawingsAreListedByNameAndASecondChoiceReplacesTh
     zbdrv::queueFileAnswer({in(project, "C.DWG")});
     d.PBADD();
     EXPECT_EQ(listed(d), std::vector<std::string>{"C"});
-    zbdrv::queueFileAnswer({});  // cancelled: nothing changes
+    EXPECT_EQ(d.get<gui::ListBox>("LBDWGS").currentItemNo(), 1);  // a single drawing is chosen too
+    zbdrv::queueFileAnswer({});                                   // cancelled: nothing changes
     d.PBADD();
     EXPECT_EQ(listed(d), std::vector<std::string>{"C"});
 }
