@@ -7,6 +7,7 @@
 
 #include <any>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -279,6 +280,12 @@ TEST_F(TpxOutWizardTest, NameChecksShowTheirMessage) {
         {(root / "OUT").string(), "Ungültiger Dateiname für Exportdatei."},
         {"  " + package() + "  ", nullptr},
     };
+    // The test file is closed again: a check that kept it open would use up
+    // the program's descriptors one name at a time.
+    const auto descriptors = [] {
+        return std::distance(xfs::directory_iterator("/proc/self/fd"), xfs::directory_iterator());
+    };
+    const auto openBefore = descriptors();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         field(*w).setText(c.name);
@@ -286,6 +293,7 @@ TEST_F(TpxOutWizardTest, NameChecksShowTheirMessage) {
         EXPECT_EQ(errorLineOf(*w), c.message ? c.message : "");
     }
     EXPECT_FALSE(xfs::exists(package())) << "the test file goes again";
+    EXPECT_EQ(descriptors(), openBefore);
     // An existing file passes as it is.
     writeAll(package(), "earlier");
     field(*w).setText(package());
