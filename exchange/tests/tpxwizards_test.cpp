@@ -7,9 +7,9 @@
 
 #include <any>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -282,10 +282,14 @@ TEST_F(TpxOutWizardTest, NameChecksShowTheirMessage) {
     };
     // The test file is closed again: a check that kept it open would use up
     // the program's descriptors one name at a time.
-    const auto descriptors = [] {
-        return std::distance(xfs::directory_iterator("/proc/self/fd"), xfs::directory_iterator());
+    const auto openOnTheName = [this] {
+        int n = 0;
+        for (const auto& fd : xfs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            if (xfs::read_symlink(fd.path(), ec).string().rfind(package(), 0) == 0) ++n;
+        }
+        return n;
     };
-    const auto openBefore = descriptors();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         field(*w).setText(c.name);
@@ -293,7 +297,7 @@ TEST_F(TpxOutWizardTest, NameChecksShowTheirMessage) {
         EXPECT_EQ(errorLineOf(*w), c.message ? c.message : "");
     }
     EXPECT_FALSE(xfs::exists(package())) << "the test file goes again";
-    EXPECT_EQ(descriptors(), openBefore);
+    EXPECT_EQ(openOnTheName(), 0);
     // An existing file passes as it is.
     writeAll(package(), "earlier");
     field(*w).setText(package());
