@@ -253,6 +253,21 @@ TEST_F(Tpi2cvTest, TargetIsEmptiedAtEveryRunAndTablesWithoutBranchesGiveTheCalcu
     EXPECT_EQ(stored(), (std::vector<std::string>{"01 Z|Z9|1"}));
 }
 
+// Without an ordering system there is no tree to fill: neither the whole run
+// nor a single table passes as converted, and the table gets no link field.
+TEST_F(Tpi2cvTest, ConverterWithoutOrderingSystemConvertsNothing) {
+    const std::string path = calc("A1", {node("N", 1, "Eins"), node("N", 2, "Zwei"), branch("N", 1, 2)});
+    for (const std::string name : {"OXCM.INI", "OXCM.INI.R4.3"})
+        std::ofstream(tfs::path(setup_->CSOFT2()) / name, std::ios::binary) << "[OSYSTEMDEF]\r\nHowMany=0\r\n";
+    exchange::TPI2CV cv;
+    ASSERT_EQ(cv._XSIRC, -1);
+    EXPECT_FALSE(cv.IMPORTFILE(path, "A1"));
+    EXPECT_FALSE(cv.IMPORTFILES());
+    dbf::Table t;
+    ASSERT_TRUE(t.open(path));
+    EXPECT_EQ(t.fieldPos("CADLINK"), 0);
+}
+
 TEST_F(Tpi2cvTest, RootFolderIsTheStoredOneOrThePerUserFolder) {
     EXPECT_EQ(exchange::TPI2CV::importRoot(), root_.string() + "/");
     ASSERT_TRUE(profile::deleteKey(setup_->CINIFILE(), "tamoCAD path", "TPI2CV"));

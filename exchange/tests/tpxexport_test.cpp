@@ -361,6 +361,26 @@ TEST_F(TpxExportTest, ProjectWithoutDrawingsStillCarriesTheDrawingList) {
         (std::vector<std::string>{"PLAN_LIS.DBF", "PLAN_LIS.DBT", "DWGMAN.DBF", "DWGMAN.DBT", "DWGMAN.INI.R4.3"}));
 }
 
+// A work folder that could not be emptied keeps the archives of an earlier
+// export: each subsystem's archive is made anew, never added to.
+TEST_F(TpxExportTest, ArchivesLeftFromAnEarlierExportTakeNoOldEntries) {
+    writeAll(work() / "KEEP" / "inside", "x");
+    const char* const archives[] = {"V.DTA", "EIB.DTA", "CABLE.DTA", "ILIB.DTA"};
+    for (const char* name : archives)
+        (void)readback::pythonLines("import zipfile,sys\nzipfile.ZipFile(sys.argv[1],'w').writestr('STALE.TXT','old')",
+                                    {(work() / name).string()});
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(exportProject(tpx)) << tpx._XCERRMSG;
+    const TpxPackageView p = tpxReadPackage(package());
+    for (const char* name : archives) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(p.nested.count(name), 1u);
+        const auto& entries = p.nested.at(name);
+        EXPECT_EQ(std::find(entries.begin(), entries.end(), "STALE.TXT"), entries.end());
+        EXPECT_FALSE(entries.empty());
+    }
+}
+
 TEST_F(TpxExportTest, FailedLibraryArchiveIsCounted) {
     // A folder where the library's archive goes: it cannot be written, and
     // the work folder (which now holds a subfolder) is not emptied.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -279,6 +280,16 @@ TEST_F(TpxOutWizardTest, NameChecksShowTheirMessage) {
         {(root / "OUT").string(), "Ungültiger Dateiname für Exportdatei."},
         {"  " + package() + "  ", nullptr},
     };
+    // The test file is closed again: a check that kept it open would use up
+    // the program's descriptors one name at a time.
+    const auto openOnTheName = [this] {
+        int n = 0;
+        for (const auto& fd : xfs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            if (xfs::read_symlink(fd.path(), ec).string().rfind(package(), 0) == 0) ++n;
+        }
+        return n;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         field(*w).setText(c.name);
@@ -286,6 +297,7 @@ TEST_F(TpxOutWizardTest, NameChecksShowTheirMessage) {
         EXPECT_EQ(errorLineOf(*w), c.message ? c.message : "");
     }
     EXPECT_FALSE(xfs::exists(package())) << "the test file goes again";
+    EXPECT_EQ(openOnTheName(), 0);
     // An existing file passes as it is.
     writeAll(package(), "earlier");
     field(*w).setText(package());

@@ -141,12 +141,19 @@ TEST(OxucTableRead, MissingFileLongPathAndCapacity) {
     CoxucTable tooLong(kTableCapacity, longPath, longPath);
     EXPECT_FALSE(tooLong.Load(1));
 
-    // Reading stops at the capacity.
+    // Reading stops at the capacity; a negative one holds nothing.
     writeAll(dir.file("three.txt"), oxucTableFile({{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}}));
-    CoxucTable small(2, dir.file("three.txt"), dir.file("three.txt"));
-    EXPECT_TRUE(small.Load(1));
-    EXPECT_EQ(small.count(), 2);
-    EXPECT_TRUE(small.overflowed());
+    const struct {
+        int capacity, count;
+        bool overflowed;
+    } cases[] = {{-1, 0, true}, {0, 0, true}, {2, 2, true}, {3, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        CoxucTable small(c.capacity, dir.file("three.txt"), dir.file("three.txt"));
+        EXPECT_TRUE(small.Load(1));
+        EXPECT_EQ(small.count(), c.count);
+        EXPECT_EQ(small.overflowed(), c.overflowed);
+    }
 }
 
 TEST(OxucTableEntries, SettersAndGettersStayInsideTheTable) {

@@ -27,6 +27,19 @@ TEST(OxucPeVersion, ReadsTheFixedFileInformation) {
     EXPECT_EQ(v->revision, 7);
 }
 
+// Three data directories reach the resource directory, the third.
+TEST(OxucPeVersion, ThreeDataDirectoriesAreEnough) {
+    std::string bytes = peFixture("version2517.dll");
+    ASSERT_EQ(bytes.size(), 1024u);
+    const std::size_t countAt = 0x40 + 24 + 108;
+    ASSERT_GT(static_cast<unsigned char>(bytes[countAt]), 3);
+    bytes[countAt] = 3;
+    const auto v = peFileVersion(bytes);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->major, 2);
+    EXPECT_EQ(v->revision, 7);
+}
+
 TEST(OxucPeVersion, FilesWithoutVersionGiveNothing) {
     EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/noversion.dll"));
     EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/missing.dll"));

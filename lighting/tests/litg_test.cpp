@@ -157,6 +157,38 @@ TEST_F(LitgTest, UtilisationRowByRoomIndex) {
     EXPECT_EQ(rows_.at(0)[2], "5.01");
 }
 
+// A luminaire with utilisation values for the two smallest room indices
+// only: a room index beyond them has no upper value to interpolate to.
+TEST_F(LitgTest, RoomIndexBeyondTheStoredRowsHasNoUtilisation) {
+    xfs::remove(tables_ + "/L_ETA.DBF");
+    std::string r1, r2;
+    for (int n = 0; n < 15; ++n) r1 += "015", r2 += "025";
+    table("L_ETA.DBF", {{"L_ART", 'C', 4, 0}, {"D_P", 'C', 2, 0}, {"ETA_R", 'C', 45, 0}},
+          {{"A", "1", r1}, {"A", "1", r2}});
+    struct Case {
+        double side;      // k = side / 2
+        const char* eta;  // nullptr: not found
+    } cases[] = {{1.2, "0.15"}, {1.4, "0.20"}, {1.8, nullptr}, {12, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        gt::reset();
+        gt::setActive(true);
+        LITGINPUT in = example();
+        in.length = in.width = c.side, in.height = 1.85, in.target = 100;
+        if (c.eta) {
+            ASSERT_TRUE(calc(in, 2));
+            EXPECT_EQ(rows_.at(0)[2], c.eta);
+            EXPECT_TRUE(gt::shownBoxes().empty());
+        } else {
+            gt::queueAnswer(gui::IDOK);
+            EXPECT_FALSE(calc(in, 2));
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            EXPECT_EQ(gt::shownBoxes()[0].text, "Wirkungsgrad nicht gefunden.");
+            EXPECT_TRUE(rows_.empty());
+        }
+    }
+}
+
 TEST_F(LitgTest, AtMostSixProposals) {
     LITGINPUT in = example();
     in.luminaireType = 3, in.target = 500;

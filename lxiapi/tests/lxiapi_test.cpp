@@ -6,9 +6,11 @@
 #include <array>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,6 +18,33 @@
 
 #include "lxiapi.h"
 #include "testsupport/runtool.h"
+
+// Memory that runs out: the nth allocation from now on fails, of any kind
+// (throwing bad_alloc) or only of those without exceptions (0: none).
+static int failAllocationAt = 0, failNothrowAt = 0;
+
+static void* allocate(std::size_t size, bool nothrow) {
+    if (failAllocationAt > 0 && --failAllocationAt == 0) return nullptr;
+    if (nothrow && failNothrowAt > 0 && --failNothrowAt == 0) return nullptr;
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new(std::size_t size) {
+    if (void* p = allocate(size, false)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = allocate(size, false)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, true); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, true); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -250,11 +279,47 @@ TEST(Objects, CopiesShareNoChildren) {
     LXILumType* t = nullptr;
     room.addLumType(&t);
     t->setTypeID(u"X");
+    for (int i = 0; i < 2; ++i) {
+        LXILum* lum = nullptr;
+        ASSERT_EQ(room.addLum(&lum), 1);
+        lum->setTypeID(u"LUMTYPE_1");
+    }
     LXIRoom roomCopy;
     roomCopy = room;
+    LXIRoom madeCopy(room);
     t->setTypeID(u"Y");
     char16_t ref[kLXITextLength];
     EXPECT_EQ(roomCopy.getLumTypeRefByID(u"X", ref), 1);
+    for (const LXIRoom* r : {&roomCopy, &madeCopy}) {
+        EXPECT_EQ(r->getLumTypeCount(), 1);
+        EXPECT_EQ(r->getLumCount(u"LUMTYPE_1", 0), 2);
+    }
+
+    // The general values go with the copy: who issued the file among them.
+    LXI issued;
+    ASSERT_EQ(issued.readFromFile(d.write("issued.lxi", "[General]\nIssuedBy=1\nRooms=0\n").c_str()), 1);
+    const LXI issuedCopy(issued);
+    EXPECT_EQ(issuedCopy.getIssuedBy(), kIssuedByLXIAPI);
+    LXI issuedAssigned;
+    issuedAssigned = issued;
+    EXPECT_EQ(issuedAssigned.getIssuedBy(), kIssuedByLXIAPI);
+}
+
+TEST(Objects, DimensionsNeedEveryTarget) {
+    LXILumType type;
+    ASSERT_EQ(type.setDimensions(1, 2, 3), 1);
+    double a = -1, b = -1, c = -1;
+    const struct {
+        double *x, *y, *z;
+    } refused[] = {{nullptr, &b, &c}, {&a, nullptr, &c}, {&a, &b, nullptr}, {nullptr, nullptr, nullptr}};
+    for (const auto& r : refused) EXPECT_EQ(type.getDimensions(r.x, r.y, r.z), 0);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, -1);
+    EXPECT_EQ(c, -1);
+    ASSERT_EQ(type.getDimensions(&a, &b, &c), 1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 3);
 }
 
 // A copied luminaire type, made or assigned, writes the same fields and
@@ -495,6 +560,30 @@ TEST(Reader, ASecondFileReplacesTheRooms) {
     EXPECT_EQ(lxi.getRooms(), 1);
     EXPECT_EQ(lxi.getIssuedBy(), kIssuedByLXIAPI);
     EXPECT_EQ(roomName(activeRoom(lxi, 1)), "Only");
+}
+
+// Memory that runs out while a file is read: the read answers 0, never
+// that the file was read; a room that cannot be had keeps the rooms before it.
+TEST(Reader, MemoryRunningOutFailsTheRead) {
+    TempDir d;
+    const std::u16string path = d.write("three.lxi", "[General]\nIssuedBy=0\nRooms=3\n[ROOM]\nName=A\n");
+    LXI lxi;
+    failAllocationAt = 1;
+    std::int16_t read = lxi.readFromFile(path.c_str());
+    const bool failedOne = failAllocationAt == 0;
+    failAllocationAt = 0;
+    ASSERT_TRUE(failedOne) << "the read needed no memory";
+    EXPECT_EQ(read, 0);
+
+    failNothrowAt = 2;
+    read = lxi.readFromFile(path.c_str());
+    failNothrowAt = 0;
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(lxi.getRooms(), 1);
+    EXPECT_EQ(roomName(activeRoom(lxi, 1)), "A");
+
+    EXPECT_EQ(lxi.readFromFile(path.c_str()), 1);
+    EXPECT_EQ(lxi.getRooms(), 3);
 }
 
 // ---------------------------------------------------------- over the limits

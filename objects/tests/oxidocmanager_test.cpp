@@ -95,6 +95,7 @@ TEST(DrawingInProject, ComparesWholeFolders) {
         {"/p/PROJ1/EG01", "/p/PROJ1/", true},   {"/P/proj1/sub/EG01", "/p/PROJ1", true},
         {"\\p\\PROJ1\\EG01", "/p/PROJ1", true}, {"/p/PROJ1", "/p/PROJ1", false},
         {"/p/OTHER/EG01", "/p/PROJ1", false},   {"/p/PROJ1/EG01", "", false},
+        {"/p/PROJ1/", "/p/PROJ1", false},       {"/", "/", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(drawingInProject(c.drawing, c.project), c.inside) << c.drawing << " in " << c.project;

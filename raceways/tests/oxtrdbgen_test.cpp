@@ -333,6 +333,14 @@ TEST_F(RouteGraph, ACountBeyondTheFileEndsTheImportWithAMessage) {
          "[EDGES]\r\nHowMany=1\r\n[EDGE_1]\r\nINDEX=1\r\nFROM=0,0,0\r\nTO=1,0,0\r\n"
          "[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=2000000000\r\nEDGE_1=1\r\n",
          "CSSGEN.CAD: [NODE_1] EDGE_2"},
+        // The first entry missing, the later ones there: the list still ends at once.
+        {"first edge missing",
+         "[EDGES]\r\nHowMany=2\r\n[EDGE_2]\r\nINDEX=2\r\nFROM=0,0,0\r\nTO=1,0,0\r\n[NODES]\r\nHowMany=0\r\n",
+         "CSSGEN.CAD: [EDGE_1]"},
+        {"first edge of a node missing",
+         "[EDGES]\r\nHowMany=1\r\n[EDGE_1]\r\nINDEX=1\r\nFROM=0,0,0\r\nTO=1,0,0\r\n"
+         "[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=2\r\nEDGE_2=1\r\n",
+         "CSSGEN.CAD: [NODE_1] EDGE_1"},
     };
     for (const Case& c : cases) {
         if (c.text.empty()) {

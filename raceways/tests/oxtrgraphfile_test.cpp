@@ -71,6 +71,7 @@ TEST(RouteGraphFile, AnswersAsTheSettingsReader) {
         {"A", "T"},
         {"A", "U"},
         {"A", "NOEQUALS"},
+        {"A", "; K"},
         {"A", ""},
         {"A", "K0"},
         {"", "K0"},

@@ -45,8 +45,9 @@ protected:
         OxmEnv::TearDown();
     }
     std::unique_ptr<OXMDIALOG> open() { return std::make_unique<OXMDIALOG>(nullptr, false); }
-    void add(OXMDIALOG& d, std::vector<std::string> names) {
+    void add(OXMDIALOG& d, const std::vector<std::string>& names) {
         std::vector<std::string> files;
+        files.reserve(names.size());
         for (const auto& n : names) files.push_back(file(n));
         d.OM().FILES2DWGS(files);
         d.OM().DWGS2LV(d.get<app::OXLV>("LVDWGS"), 1);
@@ -262,6 +263,16 @@ TEST_F(OxmDialog, MissingReportTableLeavesTheDialogUnopened) {
     // Not shown, so nothing written on its end either.
     d.reset();
     EXPECT_FALSE(stdfs::exists(file("DEFAULT.OXM")));
+    // Closed all the same (a caller that shows it regardless), it leaves the
+    // user's default list as it was: nothing was loaded into it.
+    writeAll(file("DEFAULT.OXM"), "[Drawings]\r\nHowMany=1\r\nFile1=" + file("A.TQF") + "\r\n");
+    drv::queueAnswer(gui::IDNO);
+    auto unopened = open();
+    ASSERT_EQ(unopened->_XSIRC, -1);
+    EXPECT_TRUE(unopened->QUERYCLOSE(false));
+    EXPECT_EQ(readAll(file("DEFAULT.OXM")), "[Drawings]\r\nHowMany=1\r\nFile1=" + file("A.TQF") + "\r\n");
+    unopened.reset();
+    stdfs::remove(file("DEFAULT.OXM"));
     // The main window's door answers -1 the same way.
     installResultManager();
     drv::queueAnswer(gui::IDNO);

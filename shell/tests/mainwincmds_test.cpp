@@ -5,9 +5,12 @@
 
 #include "app/tests/lang_testenv.h"
 #include "cadlink/dispatchtable.h"
+#include "classification/osystemlater.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
+#include "data/tablechecks.h"
 #include "data/weblinks.h"
+#include "objects/oxidocmanager.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "tender/lvlink.h"
@@ -41,7 +44,8 @@ protected:
         common::setCurrentRevisionNumber(0);
     }
     void TearDown() override {
-        for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG", "KXGAEBINDIALOG"}) unregisterLaterDialog(c);
+        for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG", "KXGAEBINDIALOG", "EXCELIMPORTDIALOG", "OSYSTEMDIALOG"})
+            unregisterLaterDialog(c);
         browserObjects() = {};
         common::setCurrentRevisionNumber(0);
         tamo::data::setWebOpener({});
@@ -270,4 +274,58 @@ TEST_F(MainWindowCommands, ServesTheCadSideRoutines) {
         EXPECT_TRUE(tamo::cadlink::routineRegistered(r)) << r;
         tamo::cadlink::unregisterRoutine(r);
     }
+}
+
+// Revision 1 is a base like any other: the Excel import opens on it.
+TEST_F(MainWindowCommands, FirstRevisionAsBaseOpensTheExcelImport) {
+    baseLv("1");
+    positions(1, 2);
+    int opened = 0;
+    registerLaterDialog("EXCELIMPORTDIALOG", [&](WindowHandle, const std::vector<Value>&) {
+        ++opened;
+        return DialogOutcome{0, {}};
+    });
+    EXPECT_TRUE(runMainWindowCommand("LVEXCELIMPORTEVENT"));
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+// An installation without the help file says so, and the command did not open it.
+TEST_F(MainWindowCommands, HelpWithoutItsFileSaysSo) {
+    gt::queueAnswer(tamo::gui::IDOK);
+    EXPECT_FALSE(runMainWindowCommand("TAMOCADHELPEVENT"));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text.rfind("Für tamoCAD ist keine Hilfe installiert.", 0), 0u)
+        << gt::shownBoxes()[0].text;
+}
+
+// The building manager offers export, import and the building file type in
+// the explorer; the plain building tree does not.
+TEST_F(MainWindowCommands, BuildingManagerExplorerOffersExportAndImport) {
+    writeAll(md / "OXI.INI",
+             "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\nDescr=Gebaeude\r\n");
+    tamo::profile::clearCache();
+    ASSERT_TRUE(tamo::data::CHECKKXOBS((project / "OXOBS.DBF").string()));
+    tamo::objects::OXIDOCMANAGER docs;
+    tamo::objects::installDocManager(&docs);
+    std::shared_ptr<tamo::classification::OSYSTEMREQUEST> seen;
+    registerLaterDialog("OSYSTEMDIALOG", [&](WindowHandle, const std::vector<Value>& args) {
+        seen = args.at(0).objectAs<tamo::classification::OSYSTEMREQUEST>();
+        return DialogOutcome{0, {}};
+    });
+    const struct {
+        const char* command;
+        bool manager;
+    } cases[] = {{"OB3EVENT", true}, {"ADREVENT", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        seen.reset();
+        EXPECT_TRUE(runMainWindowCommand(c.command));
+        ASSERT_NE(seen, nullptr);
+        EXPECT_NE(seen->TREE(), nullptr);
+        EXPECT_EQ(seen->exportImport, c.manager);
+        EXPECT_EQ(seen->buildingType, c.manager);
+        EXPECT_EQ(static_cast<bool>(seen->prepare), c.manager);
+    }
+    tamo::objects::installDocManager(nullptr);
 }

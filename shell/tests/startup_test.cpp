@@ -194,6 +194,7 @@ protected:
 };
 
 TEST_F(StartupTest, UsStartShowsTheDatabaseServerWindow) {
+    app::setDbServerEdition(false);  // as a process starts
     auto& r = startUs();
     ASSERT_NE(r.mainWindow(), nullptr);
     auto& w = *r.mainWindow();
@@ -359,6 +360,17 @@ TEST_F(StartupTest, WithoutABusAPerUserLockRefusesTheSecondStart) {
     runs.clear();  // the lock goes with its run
     auto& c = newRun(automation::Bus());
     EXPECT_TRUE(c.OXCHECKPREV("tamoCAD R4"));
+}
+
+// A start that failed gives the server name back at once, while its run
+// still stands: the next start gets it.
+TEST_F(StartupTest, FailedStartGivesTheServerNameBack) {
+    auto& failed = newRun(connect("failed"));
+    ASSERT_TRUE(failed.OXCHECKPREV("tamoCAD R4"));
+    failed.removeWhatStartMade();
+    auto& next = newRun(connect("next"));
+    EXPECT_TRUE(next.OXCHECKPREV("tamoCAD R4"));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
 }
 
 TEST_F(StartupTest, UnwritableInstallationEndsTheStartSilently) {
@@ -681,6 +693,14 @@ TEST_F(StartupTest, PropertyFramesAreRegistered) {
     startUs();
     EXPECT_TRUE(cadlink::dialogClassRegistered("OXPROPDIALOG"));
     EXPECT_TRUE(cadlink::dialogClassRegistered("OXPROPGLOBALDIALOG"));
+}
+
+// Every subsystem's dialogs for the CAD side are registered by the start.
+TEST_F(StartupTest, CadDialogsOfTheSubsystemsAreRegistered) {
+    const char* const classes[] = {"OXPROPDIALOG", "DWGXMANDIALOG", "DGNREGDIALOG", "DWGXMANSETINDEXDIALOG"};
+    for (const char* cls : classes) cadlink::unregisterDialogClass(cls);
+    startUs();
+    for (const char* cls : classes) EXPECT_TRUE(cadlink::dialogClassRegistered(cls)) << cls;
 }
 
 // The tendering model reads revision lists through the revision subsystem

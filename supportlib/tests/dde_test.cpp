@@ -89,6 +89,7 @@ TEST_F(DdeLibraryTest, DisconnectedOrRefusedOrStoppedFails) {
     ASSERT_NE(oxDDENew("Dwrk", "Keyin"), 0u);
     EXPECT_NE(oxDDEStop(), 0);
     EXPECT_EQ(oxDDE("after stop"), -1);
+    EXPECT_EQ(oxDDEDelete(), 0) << "the stop ended the conversation";
     EXPECT_EQ(oxDDEStop(), 0) << "stopped already";
     EXPECT_EQ(oxDDENew("Dwrk", "Keyin"), 0u) << "no instance";
 }

@@ -9,6 +9,7 @@ namespace {
 
 int16_t inRegion(const std::string& point, const std::vector<std::string>& polygon) {
     std::vector<const char*> texts;
+    texts.reserve(polygon.size());
     for (const auto& p : polygon) texts.push_back(p.c_str());
     return PointInRegion(point.c_str(), texts.data(), static_cast<int32_t>(texts.size()));
 }
@@ -40,6 +41,25 @@ TEST(PointInRegion, SquareInsideOutsideAndEdges) {
     for (const auto& c : cases) {
         EXPECT_EQ(inRegion(c.point, kSquareCcw), c.inside) << c.point << " counter-clockwise";
         EXPECT_EQ(inRegion(c.point, kSquareCw), c.inside) << c.point << " clockwise";
+    }
+}
+
+// Rings of three and five corners: every edge counts, the closing one too.
+TEST(PointInRegion, RingsOfAnyNumberOfCorners) {
+    const std::vector<std::string> triangle = {"0,0", "10,0", "0,10"};
+    const std::vector<std::string> pentagon = {"0,0", "10,0", "10,10", "5,15", "0,10"};
+    const struct {
+        const std::vector<std::string>* ring;
+        const char* point;
+        int16_t inside;
+    } cases[] = {
+        {&triangle, "2,2", 1}, {&triangle, "6,6", 0},  {&triangle, "-1,2", 0}, {&pentagon, "5,12", 1},
+        {&pentagon, "5,5", 1}, {&pentagon, "9,14", 0}, {&pentagon, "11,5", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(inRegion(c.point, *c.ring), c.inside) << c.point << " of " << c.ring->size();
+        const std::vector<std::string> reversed(c.ring->rbegin(), c.ring->rend());
+        EXPECT_EQ(inRegion(c.point, reversed), c.inside) << c.point << " of " << c.ring->size() << " reversed";
     }
 }
 

@@ -39,6 +39,7 @@ TEST_F(Rules, ModeRulesCaptionAndEnableTheFieldsByLevel) {
         ItemDialogFake d;
         d.level = c.level;
         d.macroBox.value = "Makro:";  // the layer rule leaves the macro controls as they are
+        d.descr.on = false;           // the rule enables the description whatever it was
         auto client = c.type ? lib->typeDialogClient() : lib->layerDialogClient();
         EXPECT_TRUE(client.INVOKEMODEMETHOD(d));
         EXPECT_EQ(d.textBox.value, c.text);

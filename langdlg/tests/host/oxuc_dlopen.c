@@ -82,6 +82,10 @@ static void testAppVersion(GetAppVersionFn getVersion) {
     CHECK(getVersion(OXUC_FIXTURES "/missing.dll", &kept[0], &kept[1], &kept[2], &kept[3]) == -1);
     /* The library itself is no Windows file. */
     CHECK(getVersion(OXUC_LIBRARY_FILE, &kept[0], &kept[1], &kept[2], &kept[3]) == -1);
+    /* A missing argument is refused, whichever it is. */
+    CHECK(getVersion(NULL, &kept[0], &kept[1], &kept[2], &kept[3]) == -1);
+    CHECK(getVersion(OXUC_FIXTURES "/version2517.dll", NULL, &kept[1], &kept[2], &kept[3]) == -1);
+    CHECK(getVersion(OXUC_FIXTURES "/version2517.dll", &kept[0], &kept[1], &kept[2], NULL) == -1);
     CHECK(kept[0] == 11 && kept[1] == 22 && kept[2] == 33 && kept[3] == 44);
 }
 

@@ -1003,6 +1003,11 @@ TEST_F(SubsystemPages, CableLinkExplorerAndUnknownLink) {
     tab->press("PBLINKDEF");
     EXPECT_EQ(tab->ODCTVLINKS.count(), before);
     EXPECT_FALSE(tab->links().tree->SEEKOB("02"));
+    // OK on an item: the explorer's current item is selected and is the link.
+    explorer = [&](const std::vector<Value>&) { return app::DialogOutcome{0, {{"_XOOB", Value("010101")}}}; };
+    tab->press("PBLINKDEF");
+    EXPECT_EQ(tab->ODCTVLINKS.selectedItem(), "010101");
+    EXPECT_EQ(tab->GETLINK(), "010101");
     // OK without current item: "<ohne>".
     explorer = [&](const std::vector<Value>&) { return app::DialogOutcome{0, {}}; };
     tab->press("PBLINKDEF");

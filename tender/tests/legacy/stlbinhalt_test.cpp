@@ -196,6 +196,23 @@ TEST_F(StlbInhaltEnv, RootEntryAllowsOnlyTheHeading) {
     EXPECT_EQ(contentsRows(), (std::vector<std::string>{"905|0|0|0|0|0|Elektroinstallation|101|104"}));
 }
 
+// The list's caret stands on the first code of the entry, however many it selects.
+TEST_F(StlbInhaltEnv, CaretOnTheEntrysFirstCode) {
+    const common::StringArray codes{"101", "102", "103", "104"};
+    const struct {
+        common::StringArray entry;
+        std::vector<int> selected;
+        int caret;
+    } cases[] = {{{"103", "104"}, {3, 4}, 3}, {{"102"}, {2}, 2}, {{"104", "101"}, {1, 4}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caret);
+        STLBINHALTEDITDIALOG e(nullptr, codes, {"A", "B", "C", "D"}, c.entry, {}, "905", "1\tTitel", false);
+        const auto& list = e.get<gui::ListBox>("LB1");
+        EXPECT_EQ(list.selectedItems(), c.selected);
+        EXPECT_EQ(list.caret(), c.caret);
+    }
+}
+
 TEST_F(StlbInhaltEnv, NewEntriesAreListedChangedAndDeletedThroughTheirDisplayText) {
     const struct {
         std::vector<std::string> levels;

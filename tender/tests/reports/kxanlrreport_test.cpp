@@ -1175,6 +1175,26 @@ TEST_F(AnlrFlat, BillListsEveryPositionWithRangeAndTotalDiscounts) {
                                    {16, "1011.5"}}));
 }
 
+// The same bill without its discounts, after a run with them on the same
+// bill of quantities: the discounts read then stay out of this listing.
+TEST_F(AnlrFlat, BillWithoutDiscountsAfterOneWithThemLeavesThemOut) {
+    positions({{Q1, "000", "LB 00", 10, 100}, {Q2, "000", "LB 00", 1, 0}});
+    open();
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, Q1, Q2, false, 0, -10));
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, "0", "", true, -50, 0));
+    report._XIRID = 10;
+    ASSERT_TRUE(writer().REPANLR0(true, true));
+    ASSERT_EQ(sheets()[0].at("B9"), "Nachlaß 10.00%");
+    ASSERT_TRUE(writer().REPANLR0(true, false));
+    const auto s1 = sheets()[0];
+    EXPECT_EQ(s1.column("B"), (Col{{6, "Text 0010"},
+                                   {7, "Text 0020"},
+                                   {9, "Gesamtsumme"},
+                                   {10, "+ 19.00 % Umsatzsteuer"},
+                                   {11, "einschl. Umsatzsteuer"}}));
+    EXPECT_EQ(s1.column("L"), (Col{{6, "1000"}, {7, "0"}, {9, "1000"}, {10, "190"}, {11, "1190"}}));
+}
+
 TEST_F(AnlrFlat, DialogRunsTheFlatListingWhenTheMaskHasNoTitleLevel) {
     positions({{Q1, "000", "LB 00", 10, 100}});
     open();

@@ -137,6 +137,22 @@ TEST(StlbBrowseTest, LevelTwoT1ShowsItsRightDigitAndMatchesADefault) {
     EXPECT_EQ(f.ordinals(), (std::vector<int>{1, 2, 4}));
 }
 
+// A T1 number outside the list takes nothing: the position stays as it was.
+TEST(StlbBrowseTest, NumbersOutsideTheT1ListAreRefused) {
+    StlbBrowseFake f = stlbBrowseOn(stlbBrowseBlockWhole(), "101");
+    ASSERT_TRUE(f.TAKET1(1));
+    const std::vector<int> chain = f.ordinals();
+    const std::vector<int> path = f._XATINDEX;
+    for (std::size_t n : {std::size_t{0}, std::size_t{2}}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(f.TAKET1(n));
+        EXPECT_FALSE(f.TAKEDEFAULT(n, "1011001"));
+        EXPECT_EQ(f.ordinals(), chain);
+        EXPECT_EQ(f._XATINDEX, path);
+    }
+    EXPECT_TRUE(f.errors.empty());
+}
+
 TEST(StlbBrowseTest, UnreadableT1KeepsThePreviousPosition) {
     StlbBrowseFake f = stlbBrowseOn(stlbBrowseBlockWhole(), "101");
     f._XAT1 = {"101", "123"};

@@ -1,0 +1,76 @@
+// The CAD routine for a cable line: it hands the CAD side its job only for a
+// drawing with its settings whose cable engine opens, and refuses otherwise.
+#include "objects/objectroutines.h"
+
+#include "app/values/exchangefile.h"
+#include "cadlink/cadroutines.h"
+#include "cadlink/projectsync.h"
+#include "objects/oxidoc.h"
+#include "objects/tests/docman_fixture.h"
+
+using namespace docman_test;
+
+namespace {
+
+class CurrentOfManager : public cadlink::CadDocManager {
+public:
+    explicit CurrentOfManager(OXIDOCMANAGER& dm) : dm_(dm) {}
+    OXIDOC* current() override { return dm_._XODOC; }
+
+private:
+    OXIDOCMANAGER& dm_;
+};
+
+class CableEngine : public cadlink::CadProjectData {
+public:
+    bool cableEngineOpens() override { return opens; }
+    bool opens = true;
+};
+
+class CableLineRoutine : public DocManTest {
+protected:
+    void SetUp() override {
+        DocManTest::SetUp();
+        cadlink::setCadDocManager(&docs_);
+        cadlink::setCadProjectData(&engine_);
+    }
+    void TearDown() override {
+        cadlink::setCadProjectData(nullptr);
+        cadlink::setCadDocManager(nullptr);
+        DocManTest::TearDown();
+    }
+    CurrentOfManager docs_{dm_};
+    CableEngine engine_;
+};
+
+TEST_F(CableLineRoutine, JobOnlyForADrawingWithSettingsAndItsCableEngine) {
+    const struct {
+        const char* name;
+        bool drawing, settings, engine;
+        const char* status;
+    } cases[] = {
+        {"no drawing", false, false, true, "CANCEL"},
+        {"no settings", true, false, true, "CANCEL"},
+        {"engine does not open", true, true, false, "CANCEL"},
+        {"all there", true, true, true, "JOB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm_.CLOSEDOCS();
+        if (c.drawing) ASSERT_TRUE(dm_.OPENDOC(drawing(std::string("E") + (c.settings ? "S" : "N"))));
+        if (c.settings && !dm_._XODOC->GETSETTINGSOBJECT()) {
+            OXIOBJECT settings;
+            settings.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+            ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(settings));
+        }
+        engine_.opens = c.engine;
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+        EXPECT_EQ(objects::OXCMLINE(), std::string(c.status) == "JOB");
+        std::string status;
+        std::vector<std::string> params;
+        ASSERT_TRUE(app::OXCDGETPARAMETERS(status, params));
+        EXPECT_EQ(status, c.status);
+    }
+}
+
+}  // namespace
