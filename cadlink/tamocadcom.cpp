@@ -2,6 +2,7 @@
 
 #include "common/trace.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxbasedialog.h"
 #include "app/values/appvalues.h"
@@ -10,6 +11,7 @@
 #include "platform/automation/window.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/boxcount.h"
 #include "platform/gui/messagebox.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
@@ -238,6 +240,7 @@ bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled)
     _XLCADDIALOGOPEN = true;
     if (!keepCadEnabled) enableCadWindow(false);
     std::shared_ptr<_OXBASEDIALOG> d;
+    const unsigned long boxesBefore = gui::messageBoxesShown();
     try {
         d = std::shared_ptr<_OXBASEDIALOG>(create());
     } catch (const std::exception& e) {
@@ -257,11 +260,26 @@ bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled)
     current_ = d;
     owned_ = d;
     if (d->_XSIRC == -1) {
-        // Not shown and no answer written; the dialog is done with.
+        // Not shown; the dialog is done with. A refusal that said nothing
+        // gets a box, one that left the CAD side's request as it was gets
+        // the cancel the CAD side waits for.
         _XLOLEINPROCESS = false;
         _XLCADDIALOGOPEN = false;
         dialogClosed(d.get());
-        NOTIFYCAD();
+        if (gui::messageBoxesShown() == boxesBefore) {
+            const std::string caption = d->caption();
+            app::MBOX(app::OYPARENTWINDOW(),
+                      app::_T("Der Dialog kann nicht geöffnet werden: was er zeigen soll, ist nicht lesbar.", "MBOX") +
+                          (caption.empty() ? std::string() : "\n" + caption),
+                      app::_T("Hinweis", "MBOX"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+        }
+        std::string status;
+        std::vector<std::string> parameters;
+        (void)app::OXCDGETPARAMETERS(status, parameters);
+        if (status == app::kStatusCallInitial)
+            answerNoDialog();
+        else
+            NOTIFYCAD();
         return false;
     }
     d->SHOW();
