@@ -268,10 +268,11 @@ bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled)
         dialogClosed(d.get());
         if (gui::messageBoxesShown() == boxesBefore) {
             const std::string caption = d->caption();
-            app::MBOX(app::OYPARENTWINDOW(),
-                      app::_T("Der Dialog kann nicht geöffnet werden: was er zeigen soll, ist nicht lesbar.", "MBOX") +
-                          (caption.empty() ? std::string() : "\n" + caption),
-                      app::_T("Hinweis", "MBOX"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+            app::MBOX(
+                app::OYPARENTWINDOW(),
+                app::_T("Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.", "MBOX") +
+                    (caption.empty() ? std::string() : "\n" + caption),
+                app::_T("Hinweis", "MBOX"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
         }
         std::string status;
         std::vector<std::string> parameters;

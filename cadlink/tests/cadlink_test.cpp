@@ -239,10 +239,13 @@ TEST_F(CadLinkTest, RefusingDialogIsNotShownButToldAndAnswered) {
         const char* status;
         std::vector<std::string> parameters;
     } cases[] = {
-        {902, "Der Dialog kann nicht geöffnet werden: was er zeigen soll, ist nicht lesbar.\nTest", "CANCEL", {}},
+        {902,
+         "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.\nTest",
+         "CANCEL",
+         {}},
         {905, "Tabelle fehlt", "CANCEL", {}},
         {906,
-         "Der Dialog kann nicht geöffnet werden: was er zeigen soll, ist nicht lesbar.\nTest",
+         "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.\nTest",
          "TERMINATE",
          {"own"}},
     };
