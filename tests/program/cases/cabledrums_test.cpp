@@ -57,7 +57,8 @@ TEST_P(ProgramCableDrums, TheRunListsOutputDialogWritesTheDrumList) {
     ASSERT_TRUE(stdfs::exists(demo + "/" + book)) << dump(p);
     const auto out = readback::openpyxl(demo + "/" + book);
     ASSERT_EQ(out.status, 0) << out.out;
-    for (const auto& cell : c.cells) EXPECT_NE(out.out.find("cell " + cell + "|"), std::string::npos) << cell << "\n" << out.out;
+    for (const auto& cell : c.cells)
+        EXPECT_NE(out.out.find("cell " + cell + "|"), std::string::npos) << cell << "\n" << out.out;
     // No cable padded as stored, no placeholder left.
     EXPECT_EQ(out.out.find("          "), std::string::npos) << out.out;
     EXPECT_EQ(out.out.find("$PB$"), std::string::npos) << out.out;
@@ -72,29 +73,29 @@ TEST_P(ProgramCableDrums, TheRunListsOutputDialogWritesTheDrumList) {
 // stay blank after a drum's last cable.
 INSTANTIATE_TEST_SUITE_P(
     Editions, ProgramCableDrums,
-    ::testing::Values(
-        DrumCase{"DE",
-                 "Kabeltrommelliste",
-                 "Kabeltrommeln.xlsx",
-                 {"A1|s|Kabeltrommelliste", "A3|s|Trommel-Nr.", "C3|s|Trommellänge [m]", "A5|s|0001",
-                  "B5|s|NYM-J 3x1,5", "C5|n|500", "D5|n|32", "A6|s|0002", "B6|s|NYY-J 5x10", "C6|n|1000"}},
-        DrumCase{"DE",
-                 "Kabeltrommelliste mit Kabeln",
-                 "Kabeltrommeln-Kabel.xlsx",
-                 {"A3|s|Trommel-Nr.", "G3|s|Kabel-Nr.", "R3|s|Kabellänge [m]", "A5|s|0001", "B5|s|NYM-J 3x1,5",
-                  "G5|s|Beleuchtung EG L1-001|@||True", "K5|s|Eingangshalle", "R5|n|4.5", "G8|s|Beleuchtung EG L1-004",
-                  "A11|s|0002", "G11|s|Zuleitung UV-EG.1-001"}},
-        DrumCase{"UK",
-                 "Cable drum list",
-                 "CableDrums.xlsx",
-                 {"A1|s|Cable drum list", "A3|s|Drum no.", "C3|s|Drum length [m]", "A5|s|0001", "B5|s|NYM-J 3x1,5",
-                  "C5|n|500", "D5|n|32", "A6|s|0002", "B6|s|NYY-J 5x10"}},
-        DrumCase{"US",
-                 "Cable drum list with cables",
-                 "CableDrumsCables.xlsx",
-                 {"A3|s|Drum no.", "C3|s|Drum length [ft]", "G3|s|Cable no.", "A5|s|0001", "B5|s|NYM-J 3x1,5",
-                  "C5|n|1640.4199475", "D5|n|104.97", "G5|s|Lighting GF L1-001", "A11|s|0002",
-                  "G12|s|Feeder DB-UF-001"}}),
+    ::testing::Values(DrumCase{"DE",
+                               "Kabeltrommelliste",
+                               "Kabeltrommeln.xlsx",
+                               {"A1|s|Kabeltrommelliste", "A3|s|Trommel-Nr.", "C3|s|Trommellänge [m]", "A5|s|0001",
+                                "B5|s|NYM-J 3x1,5", "C5|n|500", "D5|n|32", "A6|s|0002", "B6|s|NYY-J 5x10",
+                                "C6|n|1000"}},
+                      DrumCase{"DE",
+                               "Kabeltrommelliste mit Kabeln",
+                               "Kabeltrommeln-Kabel.xlsx",
+                               {"A3|s|Trommel-Nr.", "G3|s|Kabel-Nr.", "R3|s|Kabellänge [m]", "A5|s|0001",
+                                "B5|s|NYM-J 3x1,5", "G5|s|Beleuchtung EG L1-001|@||True", "K5|s|Eingangshalle",
+                                "R5|n|4.5", "G8|s|Beleuchtung EG L1-004", "A11|s|0002", "G11|s|Zuleitung UV-EG.1-001"}},
+                      DrumCase{"UK",
+                               "Cable drum list",
+                               "CableDrums.xlsx",
+                               {"A1|s|Cable drum list", "A3|s|Drum no.", "C3|s|Drum length [m]", "A5|s|0001",
+                                "B5|s|NYM-J 3x1,5", "C5|n|500", "D5|n|32", "A6|s|0002", "B6|s|NYY-J 5x10"}},
+                      DrumCase{"US",
+                               "Cable drum list with cables",
+                               "CableDrumsCables.xlsx",
+                               {"A3|s|Drum no.", "C3|s|Drum length [ft]", "G3|s|Cable no.", "A5|s|0001",
+                                "B5|s|NYM-J 3x1,5", "C5|n|1640.4199475", "D5|n|104.97", "G5|s|Lighting GF L1-001",
+                                "A11|s|0002", "G12|s|Feeder DB-UF-001"}}),
     [](const auto& info) { return std::to_string(info.index) + info.param.edition; });
 
 }  // namespace
