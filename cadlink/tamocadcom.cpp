@@ -2,7 +2,6 @@
 
 #include "common/trace.h"
 
-#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxbasedialog.h"
 #include "app/values/appvalues.h"
@@ -251,29 +250,29 @@ bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled)
         answerNoDialog();
         return false;
     }
+    // A refusal that said nothing gets a box.
+    const auto tellRefused = [boxesBefore] {
+        if (gui::messageBoxesShown() != boxesBefore) return;
+        app::MBOX(app::OYPARENTWINDOW(),
+                  "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.", "Hinweis",
+                  gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+    };
     if (!d) {
         _XLOLEINPROCESS = false;
         _XLCADDIALOGOPEN = false;
+        tellRefused();
         answerNoDialog();
         return false;
     }
     current_ = d;
     owned_ = d;
     if (d->_XSIRC == -1) {
-        // Not shown; the dialog is done with. A refusal that said nothing
-        // gets a box, one that left the CAD side's request as it was gets
-        // the cancel the CAD side waits for.
+        // Not shown; the dialog is done with. One that left the CAD side's
+        // request as it was gets the cancel the CAD side waits for.
         _XLOLEINPROCESS = false;
         _XLCADDIALOGOPEN = false;
         dialogClosed(d.get());
-        if (gui::messageBoxesShown() == boxesBefore) {
-            const std::string caption = d->caption();
-            app::MBOX(
-                app::OYPARENTWINDOW(),
-                app::_T("Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.", "MBOX") +
-                    (caption.empty() ? std::string() : "\n" + caption),
-                app::_T("Hinweis", "MBOX"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
-        }
+        tellRefused();
         std::string status;
         std::vector<std::string> parameters;
         (void)app::OXCDGETPARAMETERS(status, parameters);

@@ -102,6 +102,7 @@ protected:
             905, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true, "TOLD"); }));
         ole_->services().add(
             906, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true, "ANSWERED"); }));
+        ole_->services().add(907, ServiceRow::openDialog([] { return std::unique_ptr<_OXBASEDIALOG>(); }));
         ole_->services().add(903, ServiceRow::openDialog([this] {
                                  auto d = std::make_unique<RWTESTDIALOG>();
                                  pick_ = d.get();
@@ -239,15 +240,14 @@ TEST_F(CadLinkTest, RefusingDialogIsNotShownButToldAndAnswered) {
         const char* status;
         std::vector<std::string> parameters;
     } cases[] = {
-        {902,
-         "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.\nTest",
-         "CANCEL",
-         {}},
+        {902, "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.", "CANCEL", {}},
         {905, "Tabelle fehlt", "CANCEL", {}},
         {906,
-         "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.\nTest",
+         "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.",
          "TERMINATE",
          {"own"}},
+        // A factory that builds no dialog at all.
+        {907, "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.", "CANCEL", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);
