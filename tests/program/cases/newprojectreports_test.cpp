@@ -18,9 +18,9 @@
 
 #include "app/tests/workbook_readback.h"
 #include "common/strings.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/cases/buildingcases.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
