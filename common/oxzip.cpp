@@ -130,6 +130,11 @@ std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive,
     return names;
 }
 
+std::string OXZIPREFUSEDENTRY(const std::string& archive) {
+    const ZEBZIPFILE zip(archive);
+    return zip.CONTENTSREAD() != 0 ? zipBackslashed(zip.STOPPEDAT()) : std::string();
+}
+
 std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
                                      const std::string& entry, bool* tooLarge) {
     if (tooLarge) *tooLarge = false;
