@@ -139,9 +139,13 @@ std::string argumentText(cadlink::DispatchRow::Arg arg) {
     return {};
 }
 
-std::string padded(std::string s, std::size_t width) {
-    if (s.size() < width) s.append(width - s.size(), ' ');
-    return s;
+// One help line: "  ", the name padded to `width`, a blank, the text. Built
+// in place: moving a short string out of a concatenation makes the
+// optimiser warn of a bound it cannot see.
+void appendLine(std::string& out, const std::string& name, std::size_t width, const std::string& text) {
+    out.append("  ").append(name);
+    if (name.size() < width) out.append(width - name.size(), ' ');
+    out.append(" ").append(text).append("\n");
 }
 
 }  // namespace
@@ -163,7 +167,7 @@ std::string mainWindowCommandHelp(const std::string& edition) {
                 if (name == t.operation) what = english ? t.english : t.german;
         }
         if (what.empty()) what = english ? "(opens no window of its own)" : "(öffnet kein eigenes Fenster)";
-        out += "  " + padded(name, 24) + " " + what + "\n";
+        appendLine(out, name, 24, what);
     }
     return out;
 }
@@ -185,7 +189,7 @@ std::string serviceHelp() {
         if (*row.ukTarget) what += "; British edition: " + std::string(row.ukTarget);
         if (row.undefined) what += "; not in this program: answered as unknown";
         if (row.keepCadEnabled) what += "; the CAD window stays enabled";
-        out += "  " + padded(std::to_string(row.service), 5) + " " + what + "\n";
+        appendLine(out, std::to_string(row.service), 5, what);
     }
     return out;
 }
