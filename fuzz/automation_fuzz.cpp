@@ -32,11 +32,21 @@ struct Method {
     int paths;  // how many of the first arguments are drawings or folders
 };
 constexpr Method kMethods[] = {
-    {"OpenDWG", false, 1, 1},          {"CloseDWG", false, 1, 1},       {"CloseDWGS", false, 1, 1},
-    {"RenameDWG", false, 2, 2},        {"SetcVARIVO", false, 1, 1},     {"SetcBuildInfo", false, 1, 0},
-    {"SetcApplicationName", false, 1, 0}, {"Round", false, 1, 0},       {"PFTestStart", false, 1, 0},
-    {"PfTestStop", false, 1, 0},       {"SeekDefault", true, 1, 0},     {"GetDefault", true, 2, 0},
-    {"SetDefault", true, 2, 0},        {"TPXSet", true, 1, 0},          {"GetVersionString", true, 1, 1},
+    {"OpenDWG", false, 1, 1},
+    {"CloseDWG", false, 1, 1},
+    {"CloseDWGS", false, 1, 1},
+    {"RenameDWG", false, 2, 2},
+    {"SetcVARIVO", false, 1, 1},
+    {"SetcBuildInfo", false, 1, 0},
+    {"SetcApplicationName", false, 1, 0},
+    {"Round", false, 1, 0},
+    {"PFTestStart", false, 1, 0},
+    {"PfTestStop", false, 1, 0},
+    {"SeekDefault", true, 1, 0},
+    {"GetDefault", true, 2, 0},
+    {"SetDefault", true, 2, 0},
+    {"TPXSet", true, 1, 0},
+    {"GetVersionString", true, 1, 1},
     {"SetVersion", true, 2, 1},
 };
 
