@@ -129,7 +129,7 @@ protected:
     }
 
     // Opens the service with the request; the handler works the dialog.
-    cadsim::Exchange open(int service, const List& params, std::function<void(gui::Dialog&)> work,
+    cadsim::Exchange open(int service, const List& params, const std::function<void(gui::Dialog&)>& work,
                           const std::string& status = "CALL_INITIAL") {
         shown_ = 0;
         gt::onDialog(groupDialogClass(service), [&, work](gui::Dialog& d) {
