@@ -16,6 +16,7 @@
 #include "boards/schematicdata.h"
 #include "drawings/oxdwg.h"
 #include "fuzz/fuzzsupport.h"
+#include "fuzz/installation.h"
 #include "results/oxm.h"
 
 using namespace tamo;
@@ -96,7 +97,10 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FixedSchematicData schematic;
     boards::setSchematicData(&schematic);
+    // The schematic settings are read from, and kept beside, the master data.
+    const fuzz::Installation& inst = fuzz::installation();
     fuzz::Run run;
+    fuzz::freshInstallation(inst);
     drawings::OXDWG entry;
     entry._XCID = "3P";
     entry._XCMATFILE = fuzz::put("3P-0001.MAS", data, size);
