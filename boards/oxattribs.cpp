@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <istream>
+#include <limits>
 
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
@@ -22,6 +23,14 @@
 namespace tamo::boards {
 
 namespace {
+
+// The code a tag names; a number beyond any code (from a damaged mass file)
+// names none.
+int attributeCode(const std::string& tag) {
+    const double v = num::val(common::trimSpaces(tag));
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())) return 0;
+    return static_cast<int>(v);
+}
 
 // The numeric value of a settings text: leading digits, 0 for a word.
 int attIniNumber(const std::string& text) {
@@ -346,9 +355,7 @@ bool OXVMATKL::SETMATDESCR(OXATTRIB& attribute, const std::string& cable) const 
 // ---- attributes ---------------------------------------------------------------------------------
 
 OXATTRIB::OXATTRIB(std::string tag, std::string value)
-    : _XCTAG(std::move(tag)),
-      _XSIATTCODE(static_cast<int>(num::val(common::trimSpaces(_XCTAG)))),
-      _XCVALUE(std::move(value)) {}
+    : _XCTAG(std::move(tag)), _XSIATTCODE(attributeCode(_XCTAG)), _XCVALUE(std::move(value)) {}
 
 gui::ListViewItem OXATTRIB::BUILDLVITEM(gui::ListView&, std::shared_ptr<OXATTRIB> self) const {
     gui::ListViewItem item;

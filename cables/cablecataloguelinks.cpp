@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/values/usunits.h"
 #include "cables/oxcabledrums.h"
 #include "cables/oxcmrouting.h"
 #include "cables/oxkabelstamm.h"
@@ -23,6 +24,10 @@ void installCableCatalogueLinks() {
         if (!catalogue) return std::nullopt;
         const auto found = catalogue->SEEKKABEL(type, dim);
         if (!found) return std::nullopt;
+        // The catalogue gives a drum's length in metres; the run list's
+        // lengths are in feet in the imperial US edition.
+        if (app::USUNITS::mode() == app::USUNITS::Mode::Imperial)
+            return app::usUnits().METERS2FEET(found->_XFMAXDRUMSIZE);
         return found->_XFMAXDRUMSIZE;
     }});
 }

@@ -1,6 +1,7 @@
 // Cable drum allocation over the rows of a cable run list.
 #include "cables/oxcabledrums.h"
 
+#include "app/text/termtable.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oyinifile.h"
@@ -117,9 +118,12 @@ bool OXCABLEDRUMS::ADDCABLE(const OXCABLEDRUMCABLEPTR& cable) {
     cable->_XFLENGTH += _XFADDLENGTH;
     auto drum = SEEKFREEDRUM(cable->_XCCABLESTRING, cable->_XFLENGTH);
     if (!drum) {
-        const auto size = cableDrumData().drumSize ? cableDrumData().drumSize(GETKABELSTRINGNAME(cable->_XCCABLESTRING),
-                                                                              GETKABELSTRINGDIM(cable->_XCCABLESTRING))
-                                                   : std::nullopt;
+        // A type the data language has no term for is marked so in the run
+        // list; the master data knows it by its own name.
+        const std::string type = app::termtable::unmarked(GETKABELSTRINGNAME(cable->_XCCABLESTRING));
+        const auto size = cableDrumData().drumSize
+                              ? cableDrumData().drumSize(type, GETKABELSTRINGDIM(cable->_XCCABLESTRING))
+                              : std::nullopt;
         if (!size) {
             _XAUNKNOWNCABLES.push_back(cable);
             return false;

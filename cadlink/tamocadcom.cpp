@@ -10,6 +10,7 @@
 #include "platform/automation/window.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/boxcount.h"
 #include "platform/gui/messagebox.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
@@ -238,6 +239,7 @@ bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled)
     _XLCADDIALOGOPEN = true;
     if (!keepCadEnabled) enableCadWindow(false);
     std::shared_ptr<_OXBASEDIALOG> d;
+    const unsigned long boxesBefore = gui::messageBoxesShown();
     try {
         d = std::shared_ptr<_OXBASEDIALOG>(create());
     } catch (const std::exception& e) {
@@ -248,20 +250,36 @@ bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled)
         answerNoDialog();
         return false;
     }
+    // A refusal that said nothing gets a box.
+    const auto tellRefused = [boxesBefore] {
+        if (gui::messageBoxesShown() != boxesBefore) return;
+        app::MBOX(app::OYPARENTWINDOW(),
+                  "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.", "Hinweis",
+                  gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+    };
     if (!d) {
         _XLOLEINPROCESS = false;
         _XLCADDIALOGOPEN = false;
+        tellRefused();
         answerNoDialog();
         return false;
     }
     current_ = d;
     owned_ = d;
     if (d->_XSIRC == -1) {
-        // Not shown and no answer written; the dialog is done with.
+        // Not shown; the dialog is done with. One that left the CAD side's
+        // request as it was gets the cancel the CAD side waits for.
         _XLOLEINPROCESS = false;
         _XLCADDIALOGOPEN = false;
         dialogClosed(d.get());
-        NOTIFYCAD();
+        tellRefused();
+        std::string status;
+        std::vector<std::string> parameters;
+        (void)app::OXCDGETPARAMETERS(status, parameters);
+        if (status == app::kStatusCallInitial)
+            answerNoDialog();
+        else
+            NOTIFYCAD();
         return false;
     }
     d->SHOW();

@@ -39,7 +39,11 @@ std::vector<std::string> zipEntryNames(ZEBZIPFILE& archive) {
 // name, so it is asked for by its first 254 bytes and a wildcard.
 std::string zipJobName(const std::string& name) {
     if (name.size() < tamo::zip::kNameBufferSize - 1) return name;
-    return name.substr(0, tamo::zip::kNameBufferSize - 2) + "*";
+    // Appended in place: the optimiser warns of a bound it cannot see when
+    // the cut name is moved out of a concatenation.
+    std::string asked(name, 0, tamo::zip::kNameBufferSize - 2);
+    asked.push_back('*');
+    return asked;
 }
 
 // Extracts the named entries flat into an existing target folder, in jobs of
@@ -124,6 +128,11 @@ std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive,
     std::vector<std::string> names = zipEntryNames(zip);
     zipExtractNames(zip, names, target, tooLarge);
     return names;
+}
+
+std::string OXZIPREFUSEDENTRY(const std::string& archive) {
+    const ZEBZIPFILE zip(archive);
+    return zip.CONTENTSREAD() != 0 ? zipBackslashed(zip.STOPPEDAT()) : std::string();
 }
 
 std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,

@@ -26,6 +26,11 @@ std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive,
 std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
                                      const std::string& entry, bool* tooLarge = nullptr);
 
+// The entry at which reading the archive's directory stopped (sizes it
+// cannot take, a cut header or data): empty when it reads whole, is missing,
+// or stopped between entries.
+std::string OXZIPREFUSEDENTRY(const std::string& archive);
+
 // The name an archive packed with folder names stores a folder under: the
 // drive ("C:\") or root "/" left out, "\" as separator.
 std::string OXZIPSTOREDFOLDER(const std::string& folder);

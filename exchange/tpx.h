@@ -166,6 +166,9 @@ public:
     // archive entry.
     bool OPEN(const std::string& package);
     const std::string& packagePath() const { return packagePath_; }
+    // After an OPEN that failed: the package's entry it could not read
+    // (empty when it is no package at all).
+    const std::string& refusedEntry() const { return refusedEntry_; }
     const std::string& folder1P() const { return folder1P_; }
     const std::string& folder3P() const { return folder3P_; }
     const std::string& schematicBase() const { return schematicBase_; }
@@ -275,6 +278,7 @@ private:
     Date creationDate_;
     std::vector<std::string> files_;
     std::string packagePath_;
+    std::string refusedEntry_;
     std::string folder1P_, folder3P_, schematicBase_;
     std::string importName_;
     std::string stageFolder_;  // empty until STAGEPROJECT unpacked the package

@@ -144,9 +144,12 @@ bool TPX::OPEN(const std::string& package) {
     // files this opening and the check read are deleted one by one all the same.
     (void)resetWorkFolder();
     for (const char* name : kTpxExtractedFiles) tpxRemove(workFile(name));
-    if (common::OXUNZIPFILE(&zipOwner_, package, workFolder_, kTpxInfoFile).empty()) return false;
-    const std::vector<std::string> names = common::OXUNZIPFILE(&zipOwner_, package, workFolder_, kTpxCommentFile);
-    if (names.empty()) return false;
+    refusedEntry_.clear();
+    const std::vector<std::string> names = common::OXUNZIPFILE(&zipOwner_, package, workFolder_, kTpxInfoFile);
+    if (names.empty() || common::OXUNZIPFILE(&zipOwner_, package, workFolder_, kTpxCommentFile).empty()) {
+        refusedEntry_ = common::OXZIPREFUSEDENTRY(package);
+        return false;
+    }
     files_ = names;
     comment_ = fs::readFile(workFile(kTpxCommentFile)).value_or(std::string());
     const std::string info = workFile(kTpxInfoFile);

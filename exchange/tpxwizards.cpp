@@ -259,6 +259,13 @@ void TPXINTABIMPORTDIALOG::DISPLAYDATA() {
     package_.reset();
     if (!package->OPEN(file)) {
         wizard().ERRMSG("Ungültiges Dateiformat.");
+        // A package cut short or with sizes the reader cannot take: the
+        // user learns which entry, not only that the file is no package.
+        if (!package->refusedEntry().empty())
+            app::MBOX(app::handleOf(wizard().window()),
+                      app::_T("Dieser Eintrag des Pakets kann nicht gelesen werden:", "MBOX") + "\n" +
+                          package->refusedEntry(),
+                      app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         return;
     }
     package_ = std::move(package);

@@ -6,10 +6,10 @@
 
 namespace tamo::shell {
 
-// One line per main-window command: its name, then the text of its item in the
-// edition menus (the standard menu first; in an English edition the English
-// menus only), or "(no item text)".
-std::string mainWindowCommandHelp(bool english = false);
+// One line per main-window command of the installation: its name, then what
+// it opens in the words of the edition ("DE", "UK", "US"): its item in the
+// edition's menus, else the name of the window it opens.
+std::string mainWindowCommandHelp(const std::string& edition = "DE");
 // One line per row of the service dispatch table: number, what it opens or
 // runs, and the argument it passes.
 std::string serviceHelp();

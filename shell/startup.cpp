@@ -442,13 +442,13 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
 namespace {
 
 // The command texts of `--help` are those of the edition the start-up file
-// sets up: English for the British and American ones; without the file the
-// desktop's language decides.
-bool helpInEnglish() {
+// sets up; without the file the desktop's language decides.
+std::string helpEdition() {
     const std::string startup = app::OYSETUP::startupFile();
-    if (!std::filesystem::exists(startup)) return !desktopSpeaksGerman();
+    if (!std::filesystem::exists(startup)) return desktopSpeaksGerman() ? "DE" : "US";
     const std::string edition = profile::getString(startup, "LOCALIZATION", "MVLTVER", "US");
-    return fs::equalNoCase(edition, "UK") || fs::equalNoCase(edition, "US");
+    if (fs::equalNoCase(edition, "UK")) return "UK";
+    return fs::equalNoCase(edition, "US") ? "US" : "DE";
 }
 
 }  // namespace
@@ -465,7 +465,7 @@ int APP_START(int argc, char** argv) {
             }
             std::fputs(kUsage, stdout);
             std::fputs(kCommandHow, stdout);
-            std::fputs(mainWindowCommandHelp(helpInEnglish()).c_str(), stdout);
+            std::fputs(mainWindowCommandHelp(helpEdition()).c_str(), stdout);
             std::fputs("\nServices the CAD side may send (cadsim service <n>):\n", stdout);
             std::fputs(serviceHelp().c_str(), stdout);
             return 0;

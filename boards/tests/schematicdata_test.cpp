@@ -241,6 +241,18 @@ TEST_F(Settings, MassFileBlocks) {
     EXPECT_FALSE(list.READFROMMASFILE(in, settings));
 }
 
+// A mass file's tag names its attribute by number; one no code can hold (a
+// damaged file) names none.
+TEST(AttributeTag, ItsCodeOrNoneBeyondTheRange) {
+    const struct {
+        const char* tag;
+        int code;
+    } cases[] = {{"1030", 1030},      {" 12 ", 12},
+                 {"abc", 0},          {"99999999999", 0},
+                 {"-99999999999", 0}, {"15555555555555555555555555555555555555555555555555555555550", 0}};
+    for (const auto& c : cases) EXPECT_EQ(OXATTRIB(c.tag, "")._XSIATTCODE, c.code) << c.tag;
+}
+
 TEST_F(Settings, ReadFromTheMasterData) {
     writeOxvIni(
         "[Symbols]\r\nSymL2=\\Phasen\\L2\r\n[Links]\r\nPagePrefix=Blatt\r\n"

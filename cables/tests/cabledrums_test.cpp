@@ -131,6 +131,17 @@ TEST_F(DrumTest, UnknownDimensionIsOnNoDrumAndListedApart) {
     EXPECT_EQ(gui::test::shownBoxes().size(), 1u);
 }
 
+// In an English data language without a term for the type the run list
+// marks it untranslated: the drum is the master data's for the type itself.
+TEST_F(DrumTest, ATypeMarkedUntranslatedTakesItsOwnDrum) {
+    write({{"K1", 50, true, "!L!NYM"}, {"K2", 60}});
+    auto drums = allocate();
+    EXPECT_TRUE(drums._XAUNKNOWNCABLES.empty());
+    ASSERT_EQ(drums.IDRUMS(), 2);
+    EXPECT_DOUBLE_EQ(drums.GETDRUMBYINDEX(1)->FMAXLENGTH(), 500.0);
+    EXPECT_EQ(drums.GETDRUMBYINDEX(1)->GETCABLEBYINDEX(1)->_XCCABLENO, "K1");
+}
+
 TEST_F(DrumTest, OneCableOverItsRowsWithParallelAndAdditionalCables) {
     const std::string add = drumCableText("NYM", "5x2,5") + "\r\n" + drumCableText("NYY", "4x16") + "\r\n";
     write({{"K1", 30, false, "NYM", "3x1,5", 2, add, "1\r\n2\r\n"},

@@ -1,4 +1,5 @@
 // The CAD link through the real bus: the simulator plays the CAD side.
+#include "app/ui/mbox.h"
 #include "app/ui/oxbasedialog.h"
 #include "app/values/exchangefile.h"
 #include "cadlink/tamocadole.h"
@@ -48,7 +49,9 @@ public:
         setClassName("CADTESTDIALOG");
         setErrorLine(control("FTERROR"));
         CLEARERRMSG();
-        if (arg == "REFUSE") _XSIRC = -1;
+        if (arg == "TOLD") (void)app::MBOX(0, "Tabelle fehlt", "Fehler", gui::MB_OK, true);
+        if (arg == "ANSWERED") EXPECT_TRUE(app::OXCDPUTPARAMETERS("TERMINATE", {"own"}));
+        if (!arg.empty()) _XSIRC = -1;
     }
 };
 
@@ -95,6 +98,11 @@ protected:
                              ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true); }));
         ole_->services().add(
             902, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true, "REFUSE"); }));
+        ole_->services().add(
+            905, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true, "TOLD"); }));
+        ole_->services().add(
+            906, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true, "ANSWERED"); }));
+        ole_->services().add(907, ServiceRow::openDialog([] { return std::unique_ptr<_OXBASEDIALOG>(); }));
         ole_->services().add(903, ServiceRow::openDialog([this] {
                                  auto d = std::make_unique<RWTESTDIALOG>();
                                  pick_ = d.get();
@@ -230,16 +238,45 @@ TEST_F(CadLinkTest, JobRoundTrip) {
     EXPECT_TRUE(sim_->window().enabled());
 }
 
-TEST_F(CadLinkTest, RefusingDialogIsNotShown) {
-    sim_->writeRequest("CALL_INITIAL", {"keep"});
-    const auto answer = call(902);
-    EXPECT_TRUE(gui::test::shownDialogs().empty());
-    // No answer written: the request stays.
-    EXPECT_EQ(answer.status, "CALL_INITIAL");
-    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"keep"}));
-    EXPECT_EQ(windowCallsFrom(0), (std::vector<std::string>{"Disable", "Enable", "Raise"}));
-    EXPECT_FALSE(ole_->INPROCESS());
-    EXPECT_FALSE(ole_->_XLCADDIALOGOPEN);
+// A dialog that refuses is not shown. The user learns why (the dialog's own
+// box, else one of the link's), the CAD side gets an answer (the dialog's
+// own, else a cancel) and its window back.
+TEST_F(CadLinkTest, RefusingDialogIsNotShownButToldAndAnswered) {
+    const struct {
+        int service;
+        const char* box;  // the one box shown
+        const char* status;
+        std::vector<std::string> parameters;
+    } cases[] = {
+        {902, "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.", "CANCEL", {}},
+        {905, "Tabelle fehlt", "CANCEL", {}},
+        {906,
+         "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.",
+         "TERMINATE",
+         {"own"}},
+        // A factory that builds no dialog at all.
+        {907, "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.", "CANCEL", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        gui::test::reset();
+        gui::test::queueAnswer(gui::IDOK);
+        const std::size_t calls = windowCallsFrom(0).size();
+        sim_->writeRequest("CALL_INITIAL", {"keep"});
+        const auto answer = call(c.service);
+        EXPECT_TRUE(gui::test::shownDialogs().empty());
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, c.box);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.parameters, c.parameters);
+        const auto after = windowCallsFrom(calls);
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.front(), "Disable");
+        EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
+                  (std::vector<std::string>{"Enable", "Raise"}));
+        EXPECT_FALSE(ole_->INPROCESS());
+        EXPECT_FALSE(ole_->_XLCADDIALOGOPEN);
+    }
 }
 
 TEST_F(CadLinkTest, UnknownServiceNumber) {

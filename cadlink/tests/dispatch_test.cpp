@@ -120,6 +120,7 @@ protected:
 };
 
 const std::vector<std::string> kHandBack = {"Enable", "Raise"};
+const std::string kRefused = "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.";
 // The unknown-service box is owned by the CAD window, which is raised first.
 const std::vector<std::string> kBoxThenHandBack = {"Raise", "Enable", "Raise"};
 const std::vector<std::string> kDisabledThenBack = {"Disable", "Enable", "Raise"};
@@ -140,9 +141,11 @@ TEST(DispatchTable, HoldsEveryNumberOnce) {
 TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
     std::vector<int> numbers;
     for (const auto& r : dispatchTable()) numbers.push_back(r.service);
+    // The unknown services' box, and the box of each class that builds no
+    // dialog here (the recording factories build none).
     int boxes = 0;
     for (const auto& r : dispatchTable())
-        if (r.undefined) ++boxes;
+        if (r.undefined || r.kind == DispatchRow::Kind::Dialog) ++boxes;
     for (int i = 0; i < boxes; ++i) gui::test::queueAnswer(gui::IDOK);
 
     const auto calls = dispatchAll(numbers);
@@ -171,6 +174,8 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
             EXPECT_EQ(opened_[next].target, r.target);
             EXPECT_EQ(opened_[next].arg, dispatchArgument(r.arg, ole_->_XLTRANSLATE));
             ++next;
+            // The recording factory builds no dialog: the user is told.
+            unknownTexts.push_back(kRefused);
             // Only the result manager and the room import leave the CAD window enabled.
             EXPECT_EQ(calls[i], r.service == 785 || r.service == 818 ? kHandBack : kDisabledThenBack);
             break;
@@ -199,7 +204,7 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
         // Through MBOX: behind the application name.
         EXPECT_EQ(b.caption,
                   (app::appObject() ? app::appObject()->CAPPLICATIONNAME() : std::string("MVLT Database Server")) +
-                      " Fehler");
+                      (b.text == kRefused ? " Hinweis" : " Fehler"));
     }
     EXPECT_EQ(shown, unknownTexts);
 }
@@ -207,6 +212,7 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
 TEST_F(DispatchTableTest, BritishEditionOpensTheBritishFireDialogs) {
     ole_->_XLUK = true;
     ole_->_XLTRANSLATE = true;
+    for (int i = 0; i < 3; ++i) gui::test::queueAnswer(gui::IDOK);
     dispatchAll({25, 744, 791});
     ASSERT_EQ(opened_.size(), 3u);
     EXPECT_EQ(opened_[0].target, "BS5839DIALOG");

@@ -422,3 +422,34 @@ TEST_F(OxZipTest, ArchiveDeclaringMoreThanTheLimitsIsRefusedBeforeAnythingIsWrit
     EXPECT_EQ(OXUNZIP(&owner, fine, target_, &tooLarge), (Names{"B.TXT"}));
     EXPECT_FALSE(tooLarge);
 }
+
+// The entry at which the directory stops: sizes marked as zip64 without the
+// field that holds them, a header cut short; none for a sound, a missing or a
+// non-archive file.
+TEST_F(OxZipTest, TheEntryTheDirectoryStopsAtIsNamed) {
+    const std::string sound = makeStoredZip({{"A.TXT", "aaa"}, {"DIR/B.TXT", "bbb"}});
+    const auto secondHeader = sound.find("PK\x03\x04", 4);
+    ASSERT_NE(secondHeader, std::string::npos);
+    std::string marked = sound, cut = sound.substr(0, secondHeader + 20);
+    marked.replace(secondHeader + 18, 8, std::string(8, '\xFF'));
+    const struct {
+        const char* name;
+        std::string bytes;  // empty: no file
+        const char* refused;
+    } cases[] = {
+        {"sound.zip", sound, ""},
+        {"missing.zip", "", ""},
+        {"text.zip", "no archive", ""},
+        {"zip64-marked.zip", marked, "DIR\\B.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir_ / c.name).string();
+        if (!c.bytes.empty()) writeFile(file, c.bytes);
+        EXPECT_EQ(OXZIPREFUSEDENTRY(file), c.refused);
+    }
+    // A cut archive stops at an entry of its own: the one whose data runs
+    // into where the directory should be.
+    const std::string named = OXZIPREFUSEDENTRY(writeFile(dir_ / "cut.zip", cut));
+    EXPECT_TRUE(named == "A.TXT" || named == "DIR\\B.TXT") << named;
+}

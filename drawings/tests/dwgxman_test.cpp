@@ -1110,8 +1110,15 @@ TEST_F(DgnRegService, RefusesUncheckedParametersUnseen) {
                                                                     {"PLAN.DGN", "projects/NEU"},
                                                                     {"PLAN.DGN", folder + "/../P1"}}) {
         SCOPED_TRACE(params.size() > 1 ? params[0] + " " + params[1] : params[0]);
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::queueAnswer(gui::IDOK);
         const auto answer = serve786(params);
         EXPECT_EQ(answer.first, "CANCEL");
+        // No dialog, but a word why.
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text,
+                  "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.");
     }
     EXPECT_TRUE(gui::test::shownDialogs().empty());
     EXPECT_FALSE(sfs::exists(root / "projects" / "NEU"));
@@ -1191,9 +1198,13 @@ protected:
 };
 
 TEST_F(SetIndexService, OpensTheNamedDrawingAndRewritesItsTitleBlockFile) {
-    // A file that is not in the drawing list: answered unseen.
+    // A file that is not in the drawing list: no dialog, a word why and a cancel.
+    gui::test::queueAnswer(gui::IDOK);
     EXPECT_EQ(serve746("IN-0009.DWG").first, "CANCEL");
     EXPECT_TRUE(gui::test::shownDialogs().empty());
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.");
     lang_test::writeAll(sfs::path(setup->CTEMP()) / "ZV.CAD", "old");
     std::string shown;
     gui::test::onDialog("DWGXMANSETINDEXDIALOG", [&](gui::Dialog& d) {

@@ -508,6 +508,29 @@ TEST_F(TpxInWizardTest, FileThatIsNoPackageCannotBeFinished) {
     EXPECT_TRUE(xfs::exists(project / "A.DWG"));
 }
 
+// A package whose entry carries zip64 sizes without the field that holds
+// them cannot be read whole: the box names the entry.
+TEST_F(TpxInWizardTest, APackageWithAnEntryItCannotReadNamesTheEntry) {
+    std::string bytes = readAll(package());
+    const auto second = bytes.find("PK\x03\x04", 4);
+    ASSERT_NE(second, std::string::npos);
+    const std::size_t nameLength = static_cast<unsigned char>(bytes[second + 26]) |
+                                   (static_cast<unsigned char>(bytes[second + 27]) << 8);
+    const std::string entry = bytes.substr(second + 30, nameLength);
+    bytes.replace(second + 18, 8, std::string(8, '\xFF'));
+    const std::string broken = (root / "OUT" / "ZIP64.TPX").string();
+    writeAll(broken, bytes);
+    TpxInWizardRecording w;
+    w.PBNEXT();
+    gt::queueAnswer(gui::IDOK);
+    gt::queueFileAnswer({broken});
+    page(w).PBBROWSE();
+    EXPECT_EQ(errorLineOf(w), "Ungültiges Dateiformat.");
+    EXPECT_EQ(page(w).package(), nullptr);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Dieser Eintrag des Pakets kann nicht gelesen werden:\n" + entry);
+}
+
 TEST_F(TpxInWizardTest, EmptyFieldAndCancelledDialog) {
     TpxInWizardRecording w;
     w.PBNEXT();

@@ -1,6 +1,7 @@
 #include "platform/gui/messagebox.h"
 
 #include "platform/gui/application.h"
+#include "platform/gui/boxcount.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testhooks.h"
 #include "platform/gui/testscript.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -218,7 +220,14 @@ void saveBoxPicture(QWidget* owner, const std::string& text, const std::string& 
 
 }  // namespace
 
+namespace {
+std::atomic<unsigned long> gBoxesShown{0};
+}  // namespace
+
+unsigned long messageBoxesShown() { return gBoxesShown.load(std::memory_order_relaxed); }
+
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags) {
+    gBoxesShown.fetch_add(1, std::memory_order_relaxed);
     int answer = IDCANCEL;
     if (test::answerMessageBox(text, caption, flags, answer)) {
         saveBoxPicture(owner, text, caption, flags);

@@ -11,6 +11,7 @@
 #include "data/oxreportfields.h"
 #include "platform/fs/fs.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/resultlinks.h"
 
 namespace tamo::results {
 
@@ -21,7 +22,9 @@ constexpr const char* kDrumQuantity = "?.??0,???";
 void drumRow(app::OXXL& xl, const data::OXREPORT& report, long row, const std::string& number, const std::string& cable,
              double capacity, double length) {
     reportCell(xl, report, data::field::DrumNumber, row, app::OXXLCELL(number));
-    reportCell(xl, report, data::field::CableType, row, app::OXXLCELL(common::trimSpaces(cable)));
+    // Type and dimension as the other lists write a cable, not the stored
+    // string with its type padded to its full width.
+    reportCell(xl, report, data::field::CableType, row, app::OXXLCELL(FORMATKABELSTRING(cable)));
     reportCell(xl, report, data::field::DrumCapacity, row, app::OXXLCELL(capacity, kDrumQuantity));
     reportCell(xl, report, data::field::Quantity, row, app::OXXLCELL(length, kDrumQuantity));
 }

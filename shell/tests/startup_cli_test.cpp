@@ -5,7 +5,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "shell/mainwincmds.h"
 #include "testsupport/runprogram.h"
 #include "testsupport/testsupport.h"
 
@@ -52,13 +54,13 @@ TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
     EXPECT_NE(r.out.find("each command runs in the\nrunning program with `cadsim command <name>`"), std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find(" > Leistungsverzeichnis"), std::string::npos) << r.out;
-    for (const std::string line :
-         {"\n  OXLVEVENT                BOQ Editor\n", "\n  ZVEVENT                  ",
-          "\n  TRANSLATIONEVENT         GUI Translator (English editions with the GUI translator switched on only)\n",
-          "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
+    for (const std::string line : {"\n  OXLVEVENT                BOQ Editor\n", "\n  ZVEVENT                  ",
+                                   "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
-    // An operation that shows nothing of its own is not offered.
-    EXPECT_EQ(r.out.find("LVSPECEVENT"), std::string::npos) << r.out;
+    // An operation that shows nothing of its own is not offered, nor the
+    // translator the installation does not ship.
+    for (const char* absent : {"LVSPECEVENT", "TRANSLATIONEVENT", "MANTRANSEVENT"})
+        EXPECT_EQ(r.out.find(absent), std::string::npos) << absent << "\n" << r.out;
     // Reading the menus needs no display and says nothing.
     EXPECT_EQ(r.err, "");
 }
@@ -90,6 +92,55 @@ TEST_F(ProgramByHand, HelpSpeaksTheStartupFilesEdition) {
         if (std::string(c.line).find("BOQ") != std::string::npos)
             for (const char* german : {"LV-Navigator", "Leistungsverzeichnis", "Stammdaten"})
                 EXPECT_EQ(r.out.find(german), std::string::npos) << german << "\n" << r.out;
+    }
+}
+
+// Every command of the installation, in each edition, says what it opens in
+// the edition's words: its own menu's item where it has one, else the window
+// it opens; no command without its text, none of the translator, and the
+// American edition reads no British item.
+TEST_F(ProgramByHand, HelpNamesWhatEveryCommandOpensInEachEdition) {
+    const std::string startup = (tmp.path() / "temp/MVLT_STARTUP.INI").string();
+    struct Case {
+        const char* edition;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"DE",
+         {"CMEVENT                  Verkabelungsstruktur", "ZVEVENT                  Zeichnungsnummern",
+          "UVMANEVENT1P             Verteiler-Manager einpolig", "ZUVSERIENPLOTEVENT       Serienplots",
+          "HOMEPAGEEVENT            tamoSystem HomePage"},
+         {"Manager, single-line"}},
+        {"UK",
+         {"CMEVENT                  Cabling structure", "UVMANEVENT3P             Distribution Manager, all-pole",
+          "TOOLSEVENT               Tools and add-ins", "LVGAEBINEVENT            Import BOQ via GAEB",
+          "ZUVMASSENEVENT           Quantity take-off", "HOMEPAGEEVENT            tamoCAD HomePage UK",
+          "OXLVEVENT                BOQ Editor"},
+         {"Verteiler", "Zeichnungs", "Stammdaten", "LV ", "Massen", "Hilfe"}},
+        {"US",
+         {"CMEVENT                  Cabling structure", "UVMANEVENT1P             Distribution Manager, single-line",
+          "ZVEVENT                  Drawing numbers", "HOMEPAGEEVENT            tamoCAD home page",
+          "SUPPORTEVENT             tamoCAD support", "ABOUTEVENT               About MVLT Database Server ..."},
+         {" UK", "Verteiler", "Zeichnungs", "Stammdaten", "LV ", "Massen", "Hilfe"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        ts::writeAll(startup, std::string("[LOCALIZATION]\r\nMVLTVER=") + c.edition + "\r\n");
+        env["LANG"] = "de_DE.UTF-8";
+        const auto r = run({"--help"});
+        ASSERT_EQ(r.status, 0);
+        for (const auto& line : c.lines) EXPECT_NE(r.out.find("\n  " + line + "\n"), std::string::npos) << line;
+        for (const auto& word : c.absent) EXPECT_EQ(r.out.find(word), std::string::npos) << word << "\n" << r.out;
+        for (const char* fallback : {"(no item text)", "(opens no window", "(öffnet kein", "TRANSLATIONEVENT"})
+            EXPECT_EQ(r.out.find(fallback), std::string::npos) << fallback << "\n" << r.out;
+        for (const auto& name : tamo::shell::mainWindowCommandNames()) {
+            if (!tamo::shell::userCommand(name) || name == "TRANSLATIONEVENT" || name == "MANTRANSEVENT") continue;
+            const auto at = r.out.find("\n  " + name + " ");
+            ASSERT_NE(at, std::string::npos) << name;
+            // The name, its padding, then a text on the same line.
+            const std::string line = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+            EXPECT_GT(line.size(), 28u) << line;
+        }
     }
 }
 

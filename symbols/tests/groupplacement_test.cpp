@@ -129,7 +129,7 @@ protected:
     }
 
     // Opens the service with the request; the handler works the dialog.
-    cadsim::Exchange open(int service, const List& params, std::function<void(gui::Dialog&)> work,
+    cadsim::Exchange open(int service, const List& params, const std::function<void(gui::Dialog&)>& work,
                           const std::string& status = "CALL_INITIAL") {
         shown_ = 0;
         gt::onDialog(groupDialogClass(service), [&, work](gui::Dialog& d) {
@@ -344,13 +344,15 @@ TEST_F(GroupPlacement, RefusedWithoutLibraryOrSettingsRecord) {
         }
         gt::reset();
         gt::setActive(true);
-        if (c.withLibrary && c.refused) gt::queueAnswer(gui::IDOK);  // the drawing database's own message
+        // The drawing database's own message, else the CAD link's.
+        if (c.refused) gt::queueAnswer(gui::IDOK);
         const auto a = open(c.service, {"10", "4"}, [](gui::Dialog& d) { d.press("PBCANCEL"); });
         EXPECT_EQ(shown_, c.refused ? 0 : 1);
-        // A refusal writes no answer: the request stays in the exchange file.
-        EXPECT_EQ(a.status, c.refused ? "CALL_INITIAL" : "CANCEL");
+        // A refusal says why and answers the CAD side with a cancel.
+        EXPECT_EQ(a.status, "CANCEL");
         if (!c.refused) continue;
-        EXPECT_EQ(a.parameters, (List{"10", "4"}));
+        EXPECT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_TRUE(a.parameters.empty());
         sim_->writeRequest("CALL_INITIAL", {});
         if (c.withLibrary) gt::queueAnswer(gui::IDOK);
         std::unique_ptr<app::_OXBASEDIALOG> d;

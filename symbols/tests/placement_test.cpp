@@ -584,15 +584,20 @@ TEST_F(Placement, RefusedWithoutLibraryOrSettingsRecord) {
             library();
             docs_->RESETSL();
             drawing(false);
-            gt::queueAnswer(gui::IDOK);  // the drawing database's own message
         }
+        // The drawing database's own message, else the CAD link's.
+        gt::queueAnswer(gui::IDOK);
+        const std::size_t boxes = gt::shownBoxes().size();
         const std::size_t from = sim_->windowRecord().size();
         const auto a = open(722, {"00201020001"}, [](OXROWSDIALOG& d) { d.press("PBCANCEL"); });
         EXPECT_EQ(shown_, 0);
-        EXPECT_EQ(gt::shownBoxes().size(), withLibrary ? 1u : 0u);
-        // No answer: the request stays in the exchange file.
-        EXPECT_EQ(a.status, "CALL_INITIAL");
-        EXPECT_EQ(a.parameters, List{"00201020001"});
+        ASSERT_EQ(gt::shownBoxes().size(), boxes + 1);
+        if (!withLibrary)
+            EXPECT_EQ(gt::shownBoxes().back().text,
+                      "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.");
+        // The CAD side gets its cancel.
+        EXPECT_EQ(a.status, "CANCEL");
+        EXPECT_TRUE(a.parameters.empty());
         ASSERT_TRUE(sim_->waitForWindowCall("Enable", from));
         const auto& r = sim_->windowRecord();
         const auto last = std::find_if(r.rbegin(), r.rend(),

@@ -259,8 +259,8 @@ TEST_F(SymbolChooser, RefusalsLeaveTheRequestAndShowNoWindow) {
     gt::onDialog("OXSLPICKDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
     gt::queueAnswer(1);
     auto a = serve(702, "CALL_INITIAL", {"999"});
-    EXPECT_EQ(a.status, "CALL_INITIAL");
-    EXPECT_EQ(a.parameters, List{"999"});
+    EXPECT_EQ(a.status, "CANCEL");
+    EXPECT_TRUE(a.parameters.empty());
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Keine Symbole für diese Applikation konfiguriert.");
     EXPECT_TRUE(gt::shownBoxes()[0].caption.ends_with("Info")) << gt::shownBoxes()[0].caption;
@@ -270,8 +270,12 @@ TEST_F(SymbolChooser, RefusalsLeaveTheRequestAndShowNoWindow) {
 
     // No library at all.
     objects::installDocManager(nullptr);
+    gt::queueAnswer(1);
     a = serve(794, "CALL_INITIAL", {});
-    EXPECT_EQ(a.status, "CALL_INITIAL");
+    EXPECT_EQ(a.status, "CANCEL");
+    ASSERT_EQ(gt::shownBoxes().size(), 3u);
+    EXPECT_EQ(gt::shownBoxes().back().text,
+              "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.");
     EXPECT_TRUE(gt::shownDialogs().empty());
     EXPECT_EQ(open("", "00201010001")->_XSIRC, -1);
 }

@@ -181,7 +181,7 @@ TEST_F(SymbolManager, RefusalsLeaveTheRequestAndShowNoWindow) {
     const Case cases[] = {
         {"readonly", "Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool."},
         {"managed", "Dieses Tool wird im managed workspace mode nicht unterstuetzt."},
-        {"nolibrary", ""},
+        {"nolibrary", "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,15 +199,14 @@ TEST_F(SymbolManager, RefusalsLeaveTheRequestAndShowNoWindow) {
             stdfs::rename(settings_.master + "/OXSL.INI", settings_.master + "/OXSL.OFF");
         }
         gt::onDialog("SYMMANDIALOG", [](gui::Dialog& d) { d.press("PBCLOSE"); });
-        if (!c.box.empty()) gt::queueAnswer(gui::IDOK);
+        gt::queueAnswer(gui::IDOK);
         const auto a = serve(701, "CALL_INITIAL", {"keep"});
-        EXPECT_EQ(a.status, "CALL_INITIAL");
-        EXPECT_EQ(a.parameters, List{"keep"});
+        // Told why, and the CAD side gets its cancel.
+        EXPECT_EQ(a.status, "CANCEL");
+        EXPECT_TRUE(a.parameters.empty());
         EXPECT_TRUE(gt::shownDialogs().empty());
-        ASSERT_EQ(gt::shownBoxes().size(), c.box.empty() ? 0u : 1u);
-        if (!c.box.empty()) {
-            EXPECT_EQ(gt::shownBoxes()[0].text, c.box);
-        }
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_EQ(gt::shownBoxes()[0].text, c.box);
         settings_.symbols = symbols;
         app::setWorkspaceSetup(nullptr);
         if (c.name == "nolibrary") stdfs::rename(settings_.master + "/OXSL.OFF", settings_.master + "/OXSL.INI");

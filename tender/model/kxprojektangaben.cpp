@@ -94,6 +94,37 @@ std::string KXEDITIONCURRENCY() {
     return ukEdition() ? "GBP" : "EUR";
 }
 
+bool KXSTOREEDITIONCURRENCY(const std::string& projectDir) {
+    const std::string file = fs::join(projectDir, GETKXSET()).string();
+    const auto failed = [&file](app::OXDBSERVER* db) {
+        if (db) {
+            db->unlock();
+            app::CLOSEDB(db);
+        }
+        app::NOTSAVED(app::OYPARENTWINDOW(), file);
+        return false;
+    };
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(file, "", true, db)) return failed(nullptr);
+    if (db->lastRec() == 0) {
+        if (!db->appendBlank()) return failed(db.get());
+    } else {
+        db->goTop();
+        if (!db->LOCKREC("Projektangaben")) {
+            app::CLOSEDB(db.get());
+            return false;
+        }
+    }
+    const std::string currency = KXEDITIONCURRENCY();
+    bool put = true;
+    for (const char* field : {"CURBASE", "CURCUR"})
+        if (common::trimSpaces(db->getString(field)).empty()) put = db->putString(field, currency) && put;
+    if (!put || !db->commit()) return failed(db.get());
+    db->unlock();
+    app::CLOSEDB(db.get());
+    return true;
+}
+
 bool settingsTableIsCurrent(const std::string& file) {
     if (!common::FINDFILE(file)) return true;
     app::OXDBSERVERPTR db;

@@ -61,6 +61,11 @@ double KXGETUSTDEFAULT();
 // The currency of a project that names none: the edition's own (the UK flag
 // is set in the US edition too, so the US flag is asked first).
 std::string KXEDITIONCURRENCY();
+// A project made from nothing stores the edition's currency as its base and
+// current currency, so that every reader of its settings table (not only
+// this class) finds one; a currency already stored stays. FALSE after the
+// box that names the table and why it was not written.
+[[nodiscard]] bool KXSTOREEDITIONCURRENCY(const std::string& projectDir);
 // The settings of `file` with a defined OZ mask (or any mask when
 // acceptEmptyMask); asks to enter them in the settings dialog while the mask
 // is undefined. Null when the table cannot be read, the user declines, or

@@ -11,6 +11,7 @@
 #include "common/findfile.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
+#include "data/newproject.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxprojektangaben.h"
@@ -192,6 +193,10 @@ void installTableChecks() {
     data::setTenderTableChecks(
         {[](const std::string& projectDir) { KXCHECKDBS(projectDir); },
          [](const std::string& projectDir) { CHECK_KXSET(fs::join(projectDir, GETKXSET()).string()); }});
+    data::addNewProjectStep("currency", [](const std::string& projectDir) {
+        CHECK_KXSET(fs::join(projectDir, GETKXSET()).string());
+        return KXSTOREEDITIONCURRENCY(projectDir);
+    });
 }
 
 }  // namespace tamo::tender

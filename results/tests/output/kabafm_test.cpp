@@ -347,17 +347,18 @@ TEST_F(KabAfmEnv, DrumRowsThenTwoBlankRowsThenTheTooLongCables) {
     EXPECT_EQ(dlg._XILASTROW, 9);
     auto got = readBack(r)["Liste"];
     EXPECT_EQ(got["A3"].value, "0001");
-    EXPECT_EQ(got["B3"].value, nym);
+    // The cable as the other lists write it, not padded as stored.
+    EXPECT_EQ(got["B3"].value, "NYM-J 3x1,5");
     EXPECT_EQ(got["C3"].value, "100");
     EXPECT_EQ(got["D3"].value, "60");
     EXPECT_EQ(got["A4"].value, "0002");
     EXPECT_EQ(got["D4"].value, "60");
     EXPECT_EQ(got["A5"].value, "0003");
-    EXPECT_EQ(got["B5"].value, nyy);
+    EXPECT_EQ(got["B5"].value, "NYY 3x2,5");
     EXPECT_EQ(got["C5"].value, "50");
     EXPECT_EQ(got.count("A6") + got.count("A7") + got.count("E3"), 0u);
     EXPECT_EQ(got["A8"].value, "> max");
-    EXPECT_EQ(got["B8"].value, nym);
+    EXPECT_EQ(got["B8"].value, "NYM-J 3x1,5");
     EXPECT_EQ(got["C8"].value, "100");
     EXPECT_EQ(got["D8"].value, "120");
     // The unknown type is on no drum and not among the too-long cables.

@@ -184,9 +184,9 @@ TEST_F(AuxDialogs, RefusedWithoutSettingsRecord) {
         EXPECT_EQ(shown_, 0);
         ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
         EXPECT_EQ(gui::test::shownBoxes()[0].caption.find("Info") != std::string::npos, true);
-        // No answer: the request stays as the CAD side wrote it.
-        EXPECT_EQ(a.status, "CALL_INITIAL");
-        EXPECT_EQ(a.parameters, AuxList{"x"});
+        // The CAD side gets its cancel.
+        EXPECT_EQ(a.status, "CANCEL");
+        EXPECT_TRUE(a.parameters.empty());
     }
 }
 

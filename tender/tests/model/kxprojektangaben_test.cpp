@@ -3,10 +3,13 @@
 // edition's table, and KXGETPA with its question and the settings dialog.
 #include "tender/model/kxprojektangaben.h"
 
+#include <cerrno>
+
 #include "app/ui/laterdialog.h"
 
 #include "app/tables/oopendbf.h"
 #include "data/dbstruct.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/kxsetdlg.h"
@@ -295,4 +298,69 @@ TEST_F(Settings, GetWithAMaskAsksAndOpensTheSettingsDialog) {
     // With a mask nothing is asked.
     EXPECT_NE(KXGETPA(nullptr, table()), nullptr);
     EXPECT_EQ(gt::shownBoxes().size(), before + 2);
+}
+
+TEST_F(Settings, ANewProjectStoresTheEditionsCurrencyAndKeepsOneAlreadyStored) {
+    const struct {
+        bool uk, us;
+        const char* stored;  // the record's currency before, nullptr: an empty table
+        const char* currency;
+        const char* file;
+    } cases[] = {
+        {false, false, nullptr, "EUR", "KXSET.DBF"}, {true, false, nullptr, "GBP", "PROJECT.DBF"},
+        {true, true, nullptr, "USD", "PROJECT.DBF"}, {true, true, "", "USD", "PROJECT.DBF"},
+        {false, false, "DEM", "DEM", "KXSET.DBF"},   {true, true, "EUR", "EUR", "PROJECT.DBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.us ? " US " : " ") + (c.stored ? c.stored : "-"));
+        setup->_XLUK = c.uk;
+        setup->_XLUS = c.us;
+        stdfs::remove(table());
+        CHECK_KXSET(table());
+        if (c.stored) {
+            KXPROJEKTANGABEN pa(table());
+            pa._XCPROJEKTBEZ = "Halle";
+            pa._XCCURBASE = pa._XCCURCUR = c.stored;
+            ASSERT_TRUE(pa.SAVE2DB(table()));
+        }
+        ASSERT_TRUE(KXSTOREEDITIONCURRENCY(project.string()));
+        EXPECT_EQ(app::EMPTYDB(table()), 1);
+        EXPECT_EQ(stored("CURBASE"), c.currency);
+        EXPECT_EQ(stored("CURCUR"), c.currency);
+        EXPECT_EQ(stored("PBEZ"), c.stored ? "Halle" : "");
+        // Nothing else frozen: the VAT still follows the installation.
+        if (!c.stored) EXPECT_EQ(stored("UST"), "");
+    }
+    setup->_XLUK = setup->_XLUS = false;
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+TEST_F(Settings, ACurrencyThatCannotBeStoredIsToldWithTheTable) {
+    setup->_XLUS = setup->_XLUK = true;
+    for (int error : {ENOSPC, EIO}) {
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE(std::to_string(error) + " at call " + std::to_string(n));
+            stdfs::remove(table());
+            CHECK_KXSET(table());
+            gt::reset();
+            gt::queueAnswer(gui::IDOK);
+            fs::failCalls(error, n);
+            const bool done = KXSTOREEDITIONCURRENCY(project.string());
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(done);
+                EXPECT_EQ(stored("CURBASE"), "USD");
+                break;
+            }
+            ASSERT_FALSE(done);
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            EXPECT_NE(gt::shownBoxes()[0].text.find(table()), std::string::npos) << gt::shownBoxes()[0].text;
+            // What stands in the table still opens; a later try stores the currency.
+            ASSERT_TRUE(KXSTOREEDITIONCURRENCY(project.string()));
+            EXPECT_EQ(stored("CURBASE"), "USD");
+            ASSERT_LT(n, 50);
+        }
+    }
+    setup->_XLUS = setup->_XLUK = false;
 }

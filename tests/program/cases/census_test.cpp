@@ -183,9 +183,6 @@ void censusOfferedOrExcused(const char* kind, const std::map<std::string, bool>&
 
 // Report writers of the output dialog that no shipped definition reaches, and why.
 const std::map<std::string, std::string> kCensusWritersNotOffered = {
-    {"REPCABLEDRUMS",
-     "cable drum lists (report ids 50 and 51): they write each cable string as stored, its type padded with blanks to "
-     "50 characters, which the read-back of the documents a user takes away refuses"},
     {"REPINDBS",
      "panel schedule from a format file (report id 43): the installation ships no panel schedule format file "
      "(*.BSF), and no output dialog lists group 43"},

@@ -353,13 +353,20 @@ TEST_P(ProgramRacewayTypesIn, Service739SpecifiesTheSelectedRoutes) {
               std::vector<std::string>{p.uiText("Es wurde keine Größe gewählt.")})
         << dump(p);
 
-    // Nothing selected: not shown and no answer.
-    const std::size_t dialogs = classes(p).size();
+    // Nothing selected: not shown; a box says so and the CAD side gets a cancel.
+    const std::size_t dialogs = classes(p).size(), boxes = p.shown("box").size();
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(739)) << dump(p);
-    EXPECT_EQ(cad.readAnswer().status, "CALL_INITIAL") << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
     EXPECT_EQ(classes(p).size(), dialogs) << dump(p);
+    const auto shownBoxes = p.shown("box");
+    ASSERT_EQ(shownBoxes.size(), boxes + 1) << dump(p);
+    EXPECT_NE(
+        unescape(shownBoxes.back().at(2))
+            .find(p.uiText("Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.")),
+        std::string::npos)
+        << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -224,8 +224,8 @@ TEST_P(ProgramRouteSectionsIn, Service513EditsASection) {
     EXPECT_EQ(sectionRecordProp(demo + "/in-0001.TDB", "S1", "0107"), "DE");
 }
 
-// A project whose methods table cannot be opened: neither dialog shows and
-// control goes back to the CAD window without an answer.
+// A project whose methods table cannot be opened: neither dialog shows, the
+// box says why and the CAD side gets a cancel.
 TEST(ProgramRouteSections, WithoutTheMethodsTableNothingIsShown) {
     Program p("routesectionnomethods");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -237,7 +237,7 @@ TEST(ProgramRouteSections, WithoutTheMethodsTableNothingIsShown) {
     for (int service : {513, 514}) {
         ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"0,0,0", "1,0,0"}));
         ASSERT_TRUE(p.service(service)) << dump(p);
-        EXPECT_EQ(cad.readAnswer().status, "CALL_INITIAL") << service << dump(p);
+        EXPECT_EQ(cad.readAnswer().status, "CANCEL") << service << dump(p);
     }
     const auto shown = classes(p);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "TREDITDIALOG"), 0) << dump(p);

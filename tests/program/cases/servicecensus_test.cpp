@@ -33,35 +33,35 @@ struct CensusLater {
 const std::map<int, CensusLater> kCensusLater = {};
 
 // Dialogs that a bare request in the demo drawing does not show: what they
-// need from the CAD side or the demo, and the box they answer with instead
-// ("" where they close without a word), or the status they leave for the
-// CAD side ("CALL_INITIAL" where they write none).
+// need from the CAD side or the demo, and the box that says so (their own,
+// else the CAD link's). The CAD side gets a cancel from each.
 struct CensusNeed {
     const char* needs;
     const char* says;
-    const char* answer = "CALL_INITIAL";
 };
+constexpr const char* kCensusRefused =
+    "Der Dialog kann nicht geöffnet werden: was er braucht, fehlt oder ist nicht lesbar.";
 const std::map<int, CensusNeed> kCensusNeeds = {
     {507, {"an address system configured for the labelling manager", "Beschriftungs-Manager ist nicht konfiguriert."}},
-    {521, {"the schematic library (\"1P\"/\"3P\") as parameter", ""}},
-    {522, {"the schematic library (\"1P\"/\"3P\") as parameter", ""}},
+    {521, {"the schematic library (\"1P\"/\"3P\") as parameter", kCensusRefused}},
+    {522, {"the schematic library (\"1P\"/\"3P\") as parameter", kCensusRefused}},
     {703, {"the drawing's settings object in the CAD selection", "Kann CAD-Voreinstellungen nicht finden."}},
     {708, {"a selected object", "Die Objekte der CAD-Seite können nicht gelesen werden."}},
-    {720, {"a selected route", ""}},
-    {724, {"the property's caption and number as parameters", ""}},
-    {739, {"a selected route", ""}},
-    {741, {"the drawing's settings object in the CAD selection", "", "CANCEL"}},
-    {745, {"the folder to configure as parameter", "", "CANCEL"}},
-    {746, {"the drawing file as parameter", "", "CANCEL"}},
-    {767, {"the opening's width, height and level as parameters", ""}},
-    {768, {"the opening's size as parameters and one selected opening", ""}},
-    {777, {"selected symbols", ""}},
-    {780, {"selected routes", ""}},
-    {786, {"the DGN file and its folder as parameters", "", "CANCEL"}},
-    {798, {"a selected route", ""}},
-    {805, {"selected objects to link", ""}},
-    {815, {"a picked raceway", ""}},
-    {826, {"a picked raceway", ""}},
+    {720, {"a selected route", kCensusRefused}},
+    {724, {"the property's caption and number as parameters", kCensusRefused}},
+    {739, {"a selected route", kCensusRefused}},
+    {741, {"the drawing's settings object in the CAD selection", kCensusRefused}},
+    {745, {"the folder to configure as parameter", kCensusRefused}},
+    {746, {"the drawing file as parameter", kCensusRefused}},
+    {767, {"the opening's width, height and level as parameters", kCensusRefused}},
+    {768, {"the opening's size as parameters and one selected opening", kCensusRefused}},
+    {777, {"selected symbols", kCensusRefused}},
+    {780, {"selected routes", kCensusRefused}},
+    {786, {"the DGN file and its folder as parameters", kCensusRefused}},
+    {798, {"a selected route", kCensusRefused}},
+    {805, {"selected objects to link", kCensusRefused}},
+    {815, {"a picked raceway", kCensusRefused}},
+    {826, {"a picked raceway", kCensusRefused}},
 };
 
 // Dialogs whose German words (settings files and headings not yet given
@@ -192,16 +192,11 @@ TEST_P(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
                 ++needing;
                 EXPECT_TRUE(dialogs.empty())
                     << "service " << n << " shows its dialog: take it off the needs" << dump(p);
-                if (*need->second.says) {
-                    ASSERT_EQ(boxes.size(), 1u) << "service " << n << dump(p);
-                    // The box's words are the German edition's; the English
-                    // ones say it in their language.
-                    if (edition == "DE")
-                        EXPECT_NE(boxes[0].find(need->second.says), std::string::npos) << "service " << n << dump(p);
-                } else {
-                    EXPECT_TRUE(boxes.empty()) << "service " << n << dump(p);
-                    EXPECT_EQ(cad.readAnswer().status, need->second.answer) << "service " << n;
-                }
+                // No refusal without a word: one box, and the CAD side's answer.
+                ASSERT_EQ(boxes.size(), 1u) << "service " << n << dump(p);
+                EXPECT_NE(unescape(boxes[0]).find(p.uiText(need->second.says)), std::string::npos)
+                    << "service " << n << dump(p);
+                EXPECT_EQ(cad.readAnswer().status, "CANCEL") << "service " << n;
             }
         } else if (row.kind == cadlink::DispatchRow::Kind::Routine) {
             ++routines;
