@@ -129,8 +129,8 @@ inline FaultLoopCounts faultLoop(const std::string& folder, int error, bool onwa
         c.problems = "the run with room failed: " + room.box + "\n";
         return c;
     }
-    const std::string reason =
-        tamo::app::writeFailureReason(error).empty() ? std::string("?") : tamo::app::writeFailureReason(error);
+    const std::string reason = tamo::app::writeFailureReason(error).empty() ? std::string("?")
+                                                                            : tamo::app::writeFailureReason(error);
     for (long n = 1; n < 5000; ++n) {
         d::restore(folder, old);
         tamo::fs::clearWriteFailure();
@@ -148,7 +148,8 @@ inline FaultLoopCounts faultLoop(const std::string& folder, int error, bool onwa
         const d::Files now = state();
         if (injected == 0) {
             if (!a.ok) note(n, "no fault left and the run failed: " + a.box);
-            if (!d::sameFiles(now, fresh)) note(n, "no fault left and the files are not as a run with room leaves them");
+            if (!d::sameFiles(now, fresh))
+                note(n, "no fault left and the files are not as a run with room leaves them");
             d::restore(folder, old);
             return c;
         }
@@ -202,10 +203,11 @@ inline FaultLoopCounts faultLoop(const std::string& folder, int error, bool onwa
 }
 
 inline void printFaultLoop(const std::string& service, int error, const FaultLoopCounts& c) {
-    std::printf("%s (%s): %ld calls failed in turn (%ld more failed and done without), %ld tables mixed, %ld left "
-                "empty, %ld successes reported, %ld boxes without file or reason\n",
-                service.c_str(), error == EIO ? "EIO" : "ENOSPC", c.failedCalls, c.absorbed, c.mixed, c.empty,
-                c.successes, c.unnamed);
+    std::printf(
+        "%s (%s): %ld calls failed in turn (%ld more failed and done without), %ld tables mixed, %ld left "
+        "empty, %ld successes reported, %ld boxes without file or reason\n",
+        service.c_str(), error == EIO ? "EIO" : "ENOSPC", c.failedCalls, c.absorbed, c.mixed, c.empty, c.successes,
+        c.unnamed);
 }
 
 }  // namespace tamo::testsupport
