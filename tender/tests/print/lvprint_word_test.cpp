@@ -120,9 +120,9 @@ protected:
         l->_XLPAGEBREAK = pageBreak;
         return l;
     }
-    static OYWPOBJECT block(std::vector<std::shared_ptr<OYWPLINE>> lines) {
+    static OYWPOBJECT block(const std::vector<std::shared_ptr<OYWPLINE>>& lines) {
         OYWPOBJECT b;
-        for (auto& l : lines) b.ADDLINE(l);
+        for (const auto& l : lines) b.ADDLINE(l);
         return b;
     }
     // The model of the faults that matter: long-text lines joined, a data
@@ -149,7 +149,7 @@ protected:
             body += std::string("<w:p><w:r><w:t>") + text + "</w:t></w:r></w:p>";
         body += "<w:sectPr/></w:body></w:document>";
         p.setPart("word/document.xml", body);
-        const std::string file = in("Deckblatt.docx");
+        std::string file = in("Deckblatt.docx");
         EXPECT_TRUE(p.save(file));
         return file;
     }
