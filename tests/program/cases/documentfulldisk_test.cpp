@@ -100,8 +100,9 @@ DocOutcome docRunAt(const DocFullDiskRun& r, long fillAt, bool roomAgain = false
     }
     if (r.edition != "DE" && !p.cad().command("OYLANGEVENT")) o.problems += "no data language\n";
     const std::string written = p.uiText("Das Dokument wurde geschrieben:");
-    const std::string bill = "box 6 " + scriptWord(p.uiText("Kabelmassen mit auswerten ?")) + "\nbox 1 " + p.uiText("Fehler") + "\nbox 1 " +
-                             written + "\ndialog OXREPORTSDIALOG\n  set LBREPS \"" + r.entry +
+    const std::string bill = "box 6 " + scriptWord(p.uiText("Kabelmassen mit auswerten ?")) + "\nbox 1 " +
+                             p.uiText("Fehler") + "\nbox 1 " + written + "\ndialog OXREPORTSDIALOG\n  set LBREPS \"" +
+                             r.entry +
                              "\"\n  press PBOK\n"
                              "dialog OXMDIALOG\n  press PBSTKL\n  press PBCLOSE\n"
                              // A table rebuilt aside whose write fails ends in the error handler.
