@@ -112,6 +112,23 @@ void showCreateFailure(const std::string& target) {
          _T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
 }
 
+// Whether a workbook can be put in place at `target`: a copy of the template
+// is written beside it and taken away again; a folder standing in its place
+// refuses.
+bool targetWritable(const std::string& target, std::string_view templateBytes) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) return false;
+    const std::filesystem::path t(target);
+    const std::string probe = (t.parent_path() / ("." + t.filename().string() + ".new~")).string();
+    if (!fs::writeFileAtomic(probe, templateBytes, false)) {
+        // The failure names the document, not the probe.
+        if (const auto failure = fs::takeWriteFailure()) fs::noteWriteFailure(target, failure->error);
+        return false;
+    }
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
 // The template on disk: the name as given, found without regard to case.
 std::string findTemplate(const std::string& path) {
     const std::string name = xlsxName(path);
@@ -227,15 +244,14 @@ OXXL::OXXL(const std::string& templatePath, const std::string& targetPath, const
 
     const CP* map = pathMapping();
     target_ = xlsxName(map ? map->DB2DSPFILE(targetPath) : targetPath);
-    // An old output goes; a folder standing in its place stays (and the copy fails).
-    std::error_code ec;
-    if (!std::filesystem::is_directory(target_, ec)) std::filesystem::remove(target_, ec);
-    // The template is read and copied as it is; the copy is what is edited.
+    // The template is read; the old output stays until the new one is
+    // written whole beside it and renamed over it (DESTROY), so a write that
+    // fails leaves the old document, never the bare template or a cut file.
     wb_ = std::make_unique<office::Workbook>();
     const std::string source = findTemplate(templatePath);
     const auto bytes = fs::readFile(source);
     const bool read = bytes && wb_->load(source);
-    if (!read || !fs::writeFileAtomic(target_, *bytes, false)) {
+    if (!read || !targetWritable(target_, *bytes)) {
         if (read)
             showCreateFailure(target_);
         else

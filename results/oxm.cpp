@@ -4,6 +4,7 @@
 #include <any>
 #include <filesystem>
 
+#include "app/storage/tableset.h"
 #include "app/text/translator.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
@@ -12,6 +13,7 @@
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/profile/profile.h"
@@ -287,6 +289,35 @@ bool OXM::VSERR2LV(gui::ListView& lv) {
 }
 
 // ---- intermediate tables
+
+bool RUNEVALUATIONUNIT(std::string& notSaved, const std::vector<std::string>& files,
+                       const std::vector<dbf::Table*>& shared, const std::function<bool()>& body) {
+    fs::clearWriteFailure();
+    const std::string& folder = app::currentProjectDirectory();
+    const auto named = [&] {
+        if (!notSaved.empty()) return;
+        if (const auto failure = fs::lastWriteFailure(); failure && !failure->file.empty())
+            notSaved = failure->file;
+        else if (!files.empty())
+            notSaved = fs::join(folder, files.front()).string();
+    };
+    app::TableSetChange unit;
+    if (!unit.begin(folder, files, {}, shared)) {
+        named();
+        return false;
+    }
+    bool done = body();
+    if (done && !unit.commit()) {
+        done = false;
+        named();
+    }
+    if (!done) {
+        unit.rollback();
+        // Only a failed write is said here; the body said its other reasons.
+        if (notSaved.empty() && fs::lastWriteFailure()) named();
+    }
+    return done;
+}
 
 bool RECREATEINTERMEDIATEDBF(const std::string& table, const dbf::Structure& fields,
                              const std::vector<std::string>& indexFiles, app::OXDBSERVERPTR& out) {

@@ -127,7 +127,9 @@ public:
     bool VSERR2LV(gui::ListView& lv);
 
     // The project's cable export "CMEXPORT.DBF", from every cable or only
-    // those of the drawing list, with or without highlight data.
+    // those of the drawing list, with or without highlight data; with the
+    // cables' refreshed data as one unit. FALSE, with both as before, when
+    // a write fails (_XCNOTSAVED names the file).
     bool GETCABLEDATA(bool allDrawings = false, bool highlight = false);
 
     // ---- cable run list
@@ -135,9 +137,11 @@ public:
     // Builds "OXKL.DBF" of the project folder for the cabling structure (the
     // item tree of one system, loaded below the chosen distributors); with
     // positions against the position table of the current revision. The
-    // line filter holds line OZs to leave out. FALSE when the settings, the
-    // mask, the position table, the cable engine or the table fail, or the
-    // fill stops.
+    // line filter holds line OZs to leave out. The list and what the run
+    // stores in the cable table change as one unit. FALSE, with both as
+    // before, when the settings, the mask, the position table, the cable
+    // engine or the table fail, or the fill stops (_XCNOTSAVED names the
+    // file where a write failed and no box has said so yet).
     bool KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
                bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress = false,
                bool sameEnds = false);
@@ -156,9 +160,10 @@ public:
     // Progress for the caller's error line: a text to show, empty to clear.
     using Progress = std::function<void(const std::string&)>;
     // Builds "OXSTKL.DBF" of the project folder from the drawing list (and
-    // the cable export with cables); FALSE when the installation methods,
-    // the table or the cable export could not be opened, or a row could not
-    // be written (_XCNOTSAVED names the table then).
+    // the cable export with cables) as one unit; FALSE, with the bill of the
+    // run before, when the installation methods, the table or the cable
+    // export could not be opened, or a row could not be written
+    // (_XCNOTSAVED names the table then).
     bool STKL(const Progress& progress, bool symbols, bool cables, bool layingSystems, bool singleLine,
               bool tqf = false, bool luminairesOnly = false);
     // The readers of the drawing-list entries; each adds to `table` and
@@ -185,9 +190,9 @@ public:
     // Builds "GL.DBF" (one row per addressed device of a line) and
     // "GLS.DBF" (the devices of a line summed per symbol text and product
     // code) from the project's "OXKL.DBF", and "OXSTKLUV.DBF" (the same
-    // devices by board). FALSE when one of the tables could not be opened
-    // (the new ones then exist empty) or a row could not be written
-    // (_XCNOTSAVED names the table).
+    // devices by board), the three as one unit. FALSE, with the lists of the
+    // run before, when one of the tables could not be opened or a row could
+    // not be written (_XCNOTSAVED names the table).
     bool GL();
 
     // ---- riser routes
@@ -202,13 +207,16 @@ public:
     // ---- room book
 
     // Rebuilds "OXRZ.DBF" with its three indexes from every drawing of the
-    // list; the progress goes to the caller's error line. FALSE when the
-    // table could not be opened after creation or a row could not be
-    // written (_XCNOTSAVED names the table then).
+    // list, as one unit; the progress goes to the caller's error line. FALSE,
+    // with the book of the run before, when the table could not be opened
+    // after creation or a row could not be written (_XCNOTSAVED names the
+    // table then).
     bool RB(const Progress& progress = {});
     // Appends the rows of one drawing; FALSE when its object database
     // could not be opened or a row could not be written (_XCNOTSAVED).
     bool INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table);
+    // RB's rows and indexes, inside its unit.
+    bool fillRoomBook(const Progress& progress);
 
     // ---- take-off into the bill of quantities
 
@@ -235,6 +243,15 @@ public:
 
 // The drawing record a drawing-list row carries (its value under DWG_LOGICAL).
 drawings::OXDWGPTR drawingOfItem(const gui::ListView& lv, int itemNo);
+
+// Runs an evaluation that writes `files` (names in the project folder; those
+// missing are removed again) and, through the handles `shared`, tables every
+// workstation keeps open, as one unit: when `body` answers FALSE or the unit
+// cannot be ended, every one of them is as before. Where `notSaved` is still
+// empty then and a write failed, it names the file that failed (the box
+// that reports it takes the reason). FALSE also when the unit cannot begin.
+bool RUNEVALUATIONUNIT(std::string& notSaved, const std::vector<std::string>& files,
+                       const std::vector<dbf::Table*>& shared, const std::function<bool()>& body);
 
 // Deletes an intermediate table of an evaluation (with its memo and the
 // given index files) and creates it anew, marked as an OEM table, then opens

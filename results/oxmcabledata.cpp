@@ -21,6 +21,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"
 
@@ -338,15 +339,24 @@ bool OXM::GETCABLEDATA(bool allDrawings, bool highlight) {
     if (!engine || engine->_XSIRC == -1) return false;
     const auto* setup = app::appObject();
     const classification::OYOSYSTEMS systems(fs::join(setup ? setup->CSOFT2() : std::string(), "OXCM.INI").string());
-    std::vector<std::shared_ptr<classification::OYOBS>> trees;
-    for (const auto& system : systems.AOSYSTEMS()) {
-        auto tree = std::make_shared<classification::OYOBS>(
-            fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(), system);
-        trees.push_back(tree);
-        engine->_XOOBS(tree);
-        engine->REFRESHCABLEDATA(_XODWGS);
-    }
-    const bool ok = COLLECTCABLEDATA(*this, engine, trees, allDrawings, highlight, {});
+    _XCNOTSAVED.clear();
+    // The cables' refreshed data (in the table every workstation keeps open)
+    // and the export made from it change together or not at all.
+    std::vector<dbf::Table*> shared;
+    if (engine->_XODB) shared.push_back(engine->_XODB.get());
+    const bool ok = RUNEVALUATIONUNIT(_XCNOTSAVED, {"CMEXPORT.DBF", "CMEXPORT.DBT", "MVLT.INI"}, shared, [&] {
+        std::vector<std::shared_ptr<classification::OYOBS>> trees;
+        for (const auto& system : systems.AOSYSTEMS()) {
+            auto tree = std::make_shared<classification::OYOBS>(
+                fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(), system);
+            trees.push_back(tree);
+            engine->_XOOBS(tree);
+            engine->REFRESHCABLEDATA(_XODWGS);
+        }
+        // A cable whose refreshed data could not be stored would go out stale.
+        if (fs::lastWriteFailure()) return false;
+        return COLLECTCABLEDATA(*this, engine, trees, allDrawings, highlight, {});
+    });
     engine->DESTROY();
     return ok;
 }

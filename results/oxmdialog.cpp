@@ -540,8 +540,8 @@ bool OXMDIALOG::showReports(long group) {
 bool OXMDIALOG::runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
                          bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress,
                          bool sameEnds) {
-    return engine_->KABZL(window(), std::move(structure), positions, directionSplit, floorSpanning, lineFilter,
-                          softwareAddress, sameEnds);
+    return reportNotSaved(engine_->KABZL(window(), std::move(structure), positions, directionSplit, floorSpanning,
+                                         lineFilter, softwareAddress, sameEnds));
 }
 
 void OXMDIALOG::PBKABAFM() {

@@ -300,13 +300,19 @@ private:
 }  // namespace
 
 bool OXM::GL() {
-    DeviceList list(_XCNOTSAVED);
-    list.readSpares();
-    if (!list.openTables()) return false;
-    list.openLibrary();
-    list.sumCableLengths();
-    if (!list.writeDeviceRows() || !list.writeSummedRows()) return false;
-    return list.finish();
+    _XCNOTSAVED.clear();
+    // The three lists change together: a run that fails leaves the previous ones.
+    return RUNEVALUATIONUNIT(_XCNOTSAVED,
+                             {"GL.DBF", "GL.DBT", "GLS.DBF", "GLS.DBT", "OXSTKLUV.DBF", "OXSTKLUV.DBT", "OXSTKLUV.IX1"},
+                             {}, [this] {
+                                 DeviceList list(_XCNOTSAVED);
+                                 list.readSpares();
+                                 if (!list.openTables()) return false;
+                                 list.openLibrary();
+                                 list.sumCableLengths();
+                                 if (!list.writeDeviceRows() || !list.writeSummedRows()) return false;
+                                 return list.finish();
+                             });
 }
 
 }  // namespace tamo::results

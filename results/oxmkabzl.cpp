@@ -62,9 +62,17 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
     if (auto* manager = objects::docManager()) engine->_XOESOBS = manager->GETESOBS(true, owner);
     // The document manager keeps the tree beyond the owner window's life.
     if (engine->_XOESOBS) engine->_XOESOBS->_XOPROGRESSOWNER = nullptr;
-    const bool created = OXMKABZL(*this, run, _XODWGS, args, table, {});
-    if (table) app::CLOSEDB(table.get());
-    table.reset();
+    _XCNOTSAVED.clear();
+    // The run list and what the run stores in the cable table (which every
+    // workstation keeps open) change together or not at all.
+    std::vector<dbf::Table*> shared;
+    if (engine->_XODB) shared.push_back(engine->_XODB.get());
+    const bool created = RUNEVALUATIONUNIT(_XCNOTSAVED, {"OXKL.DBF", "OXKL.DBT", "MVLT.INI"}, shared, [&] {
+        const bool ok = OXMKABZL(*this, run, _XODWGS, args, table, {});
+        if (table) app::CLOSEDB(table.get());
+        table.reset();
+        return ok;
+    });
     tables.reset();
     engine->DESTROY();
     return created;

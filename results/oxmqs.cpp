@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -16,6 +17,7 @@
 #include "classification/oyobsliterals.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/error.h"
 #include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -25,6 +27,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxregiondata.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "results/entrydrawing.h"
@@ -371,24 +374,48 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     if (app::MBOX(ownerHandle, "Bestehende Massen werden überschrieben. Fortfahren ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
         return false;
+    // The revision's quantities, its term snapshot and the run's own tables
+    // change as one unit, from the opening of its tables on: a run that
+    // fails leaves the revision as it was.
+    fs::clearWriteFailure();
+    app::TableSetChange unit;
+    if (!unit.begin(app::currentProjectDirectory(), {"MVLT.INI"},
+                    {tender::KXDBNAME(common::currentRevisionNumber(), std::string())}))
+        return app::NOTSAVED(ownerHandle, qsRevisionFile("KXMA.DBF"));
+    // A step that stops on a failed write says which file and why; the
+    // others said why themselves.
+    const auto stopped = [&] {
+        unit.rollback();
+        if (const auto failure = fs::lastWriteFailure()) return app::NOTSAVED(ownerHandle, failure->file);
+        return false;
+    };
     auto pa = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
-    if (!pa) return false;
+    if (!pa) return stopped();
     classification::OZMASKE mask(pa->_XCOZMASKE);
-    if (mask._XSIRC != 0) return false;
+    if (mask._XSIRC != 0) return stopped();
 
     using tender::RevisionTable;
     tender::RevisionTables tables(app::currentProjectDirectory(), common::currentRevisionNumber(), mask, *pa,
                                   {.outputMode = true});
-    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) return false;
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) {
+        tables.close();
+        return stopped();
+    }
     tender::LV* lv = tables.positions().get();
     tender::MASSEN* records = tables.quantities().get();
+    const std::string quantitiesFile = records->ODB()->path();
     // The take-off drawing and CAD-entity tables open before anything is
     // emptied, so a table held elsewhere leaves the revision as it was.
     app::OXDBSERVERPTR drawingsTable, entities;
-    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable)) return false;
-    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDATA.DBF"), "", false, entities)) {
-        app::CLOSEDB(drawingsTable.get());
-        return false;
+    const auto closeAll = [&] {
+        tables.close();
+        if (drawingsTable) app::CLOSEDB(drawingsTable.get());
+        if (entities) app::CLOSEDB(entities.get());
+    };
+    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable) ||
+        !app::OOPEN_DBF(qsRevisionFile("OXRLDATA.DBF"), "", false, entities)) {
+        closeAll();
+        return stopped();
     }
 
     // The run's own tables are emptied first; the revision's quantities only
@@ -397,83 +424,96 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     for (app::OXDBSERVER* t : {drawingsTable.get(), entities.get(), records->ODB()})
         if (failed.empty() && !t->zap()) failed = t->path();
     if (!failed.empty()) {
-        app::CLOSEDB(drawingsTable.get());
-        app::CLOSEDB(entities.get());
-        tables.close();
+        closeAll();
+        unit.rollback();
         return app::NOTSAVED(ownerHandle, failed);
     }
     _XCNOTSAVED.clear();
-    if (auto* s = qsSetup()) s->PFTESTRESET();
-    qsTimerStart("KX-Export");
-    qsTimerStart("OBS");
-    for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) common::DELETE_IF_EXIST(qsRevisionFile(f));
-    common::COPYFILE32(app::projectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
-    common::COPYFILE32(app::projectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
-    classification::OYOSYSTEMS termSystems;
-    classification::OYOBS terms(qsRevisionFile("KXOBS.DBF"), termSystems.GETOSYSTEMBYINDEX(1));
-    qsTimerStop("OBS");
-    std::unique_ptr<classification::OYOBS> groups = drawings::drawingGroupTree(1);
+    const auto fill = [&] {
+        if (auto* s = qsSetup()) s->PFTESTRESET();
+        qsTimerStart("KX-Export");
+        qsTimerStart("OBS");
+        for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) common::DELETE_IF_EXIST(qsRevisionFile(f));
+        common::COPYFILE32(app::projectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
+        common::COPYFILE32(app::projectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
+        classification::OYOSYSTEMS termSystems;
+        classification::OYOBS terms(qsRevisionFile("KXOBS.DBF"), termSystems.GETOSYSTEMBYINDEX(1));
+        qsTimerStop("OBS");
+        std::unique_ptr<classification::OYOBS> groups = drawings::drawingGroupTree(1);
 
-    OXMVERTLINKS vertLinks({}, nullptr, true);
-    OXMVSLINKS vsLinks({}, nullptr, true);
-    OXMVSLINKS tqfLinks({}, nullptr, true, true);
-    _XAVERTERRORS.clear();
-    _XAVSERRORS.clear();
+        OXMVERTLINKS vertLinks({}, nullptr, true);
+        OXMVSLINKS vsLinks({}, nullptr, true);
+        OXMVSLINKS tqfLinks({}, nullptr, true, true);
+        _XAVERTERRORS.clear();
+        _XAVSERRORS.clear();
 
-    std::string openGroup = "-1";
-    auto boardTable = makeBoardTable();
-    int drawingNo = 1;
-    auto closeGroup = [&] {
-        if (groups) MASDATA2QS(*boardTable, *groups, openGroup, terms, *lv, *records, vertLinks, mask);
-    };
-    for (const auto& d : _XODWGS.ADWGS()) {
-        if (!_XCNOTSAVED.empty()) break;
-        qsTimerStart(d->_XCLOGICALNAME);
-        if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
-        if (d->_XCID == "IN") {
-            if (!drawingsTable->appendBlank()) {
-                _XCNOTSAVED = drawingsTable->path();
-                break;
+        std::string openGroup = "-1";
+        auto boardTable = makeBoardTable();
+        int drawingNo = 1;
+        auto closeGroup = [&] {
+            if (groups) MASDATA2QS(*boardTable, *groups, openGroup, terms, *lv, *records, vertLinks, mask);
+        };
+        for (const auto& d : _XODWGS.ADWGS()) {
+            if (!_XCNOTSAVED.empty()) break;
+            qsTimerStart(d->_XCLOGICALNAME);
+            if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
+            if (d->_XCID == "IN") {
+                if (!drawingsTable->appendBlank()) {
+                    _XCNOTSAVED = drawingsTable->path();
+                    break;
+                }
+                drawingsTable->FIELDPUT("FID", Value(drawingNo));
+                drawingsTable->FIELDPUT("FNAME", Value(d->_XCPATH + "\\" + d->_XCPHYSICALNAME + ".DWG"));
+                INFILE2QS(*d, mask, *lv, *records, *entities, drawingNo);
+                auto vsTable = makeLayingSystemTable();
+                INFILE2STKL(*d, *vsTable, false, true, true, true);
+                VSDATA2QS(*vsTable, *lv, *records, vsLinks, mask);
+                ++drawingNo;
+            } else if (d->_XCID == "1P" || d->_XCID == "3P") {
+                if (openGroup != "-1" && d->_XCOZ != openGroup) {
+                    closeGroup();
+                    boardTable = makeBoardTable();
+                }
+                MASFILE2STKL(*d, *boardTable);
+                openGroup = d->_XCOZ;
+            } else if (d->_XCID == "TQF") {
+                auto tqfTable = makeQuantityFileTable();
+                TQF2STKL(*d, *tqfTable);
+                VSDATA2QS(*tqfTable, *lv, *records, tqfLinks, mask);
             }
-            drawingsTable->FIELDPUT("FID", Value(drawingNo));
-            drawingsTable->FIELDPUT("FNAME", Value(d->_XCPATH + "\\" + d->_XCPHYSICALNAME + ".DWG"));
-            INFILE2QS(*d, mask, *lv, *records, *entities, drawingNo);
-            auto vsTable = makeLayingSystemTable();
-            INFILE2STKL(*d, *vsTable, false, true, true, true);
-            VSDATA2QS(*vsTable, *lv, *records, vsLinks, mask);
-            ++drawingNo;
-        } else if (d->_XCID == "1P" || d->_XCID == "3P") {
-            if (openGroup != "-1" && d->_XCOZ != openGroup) {
-                closeGroup();
-                boardTable = makeBoardTable();
-            }
-            MASFILE2STKL(*d, *boardTable);
-            openGroup = d->_XCOZ;
-        } else if (d->_XCID == "TQF") {
-            auto tqfTable = makeQuantityFileTable();
-            TQF2STKL(*d, *tqfTable);
-            VSDATA2QS(*tqfTable, *lv, *records, tqfLinks, mask);
+            qsTimerStop(d->_XCLOGICALNAME);
         }
-        qsTimerStop(d->_XCLOGICALNAME);
+        if (openGroup != "-1" && _XCNOTSAVED.empty()) closeGroup();
+        qsTimerStart("CABLE");
+        if (_XCNOTSAVED.empty()) CABLE2QS(owner, *lv, *records, terms);
+        qsTimerStop("CABLE");
+        // A snapshot that could not be loaded has nothing to write back.
+        if (_XCNOTSAVED.empty() && terms._XSIRC == 0 && terms._XOOSYSTEM && !terms.SAVE2DB())
+            _XCNOTSAVED = qsRevisionFile("KXOBS.DBF");
+        qsTimerStop("KX-Export");
+        if (auto* s = qsSetup()) s->PFTESTOUT();
+    };
+    // A write the table layer raises as an error (the error handler tells
+    // it) ends the unit with the tables closed and put back.
+    try {
+        fill();
+    } catch (const Error&) {
+        closeAll();
+        unit.rollback();
+        throw;
     }
-    if (openGroup != "-1" && _XCNOTSAVED.empty()) closeGroup();
-    qsTimerStart("CABLE");
-    if (_XCNOTSAVED.empty()) CABLE2QS(owner, *lv, *records, terms);
-    qsTimerStop("CABLE");
-    // A snapshot that could not be loaded has nothing to write back.
-    if (_XCNOTSAVED.empty() && terms._XSIRC == 0 && terms._XOOSYSTEM && !terms.SAVE2DB())
-        _XCNOTSAVED = qsRevisionFile("KXOBS.DBF");
-    qsTimerStop("KX-Export");
-    if (auto* s = qsSetup()) s->PFTESTOUT();
 
     // The run's own tables are emptied again at the start of the next run.
     (void)drawingsTable->zap();
     (void)entities->zap();
     records->KUM();
     if (_XCNOTSAVED.empty() && !records->ODB()->pack()) _XCNOTSAVED = records->ODB()->path();
-    tables.close();
-    app::CLOSEDB(drawingsTable.get());
-    app::CLOSEDB(entities.get());
+    // A write that failed where the run went on (a row of a link, a memo).
+    if (_XCNOTSAVED.empty())
+        if (const auto failure = fs::lastWriteFailure()) _XCNOTSAVED = failure->file;
+    closeAll();
+    if (_XCNOTSAVED.empty() && !unit.commit()) _XCNOTSAVED = quantitiesFile;
+    if (!_XCNOTSAVED.empty()) unit.rollback();
     tender::KXREORG();
     if (progress) progress({});
     if (!_XCNOTSAVED.empty()) return app::NOTSAVED(ownerHandle, _XCNOTSAVED);

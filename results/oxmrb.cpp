@@ -82,6 +82,14 @@ const dbf::Structure& oxrzLayout() {
 }
 
 bool OXM::RB(const Progress& progress) {
+    _XCNOTSAVED.clear();
+    // The room book's table and its indexes are made anew as one unit: a run
+    // that fails leaves the previous book.
+    return RUNEVALUATIONUNIT(_XCNOTSAVED, {"OXRZ.DBF", "OXRZ.DBT", "OXRZ.IX1", "OXRZ.IX2", "OXRZ.IX3"}, {},
+                             [&] { return fillRoomBook(progress); });
+}
+
+bool OXM::fillRoomBook(const Progress& progress) {
     const std::string ix[] = {app::projectFile("OXRZ.IX1"), app::projectFile("OXRZ.IX2"), app::projectFile("OXRZ.IX3")};
     app::OXDBSERVERPTR t;
     if (!RECREATEINTERMEDIATEDBF(app::projectFile("OXRZ.DBF"), oxrzLayout(), {ix[0], ix[1], ix[2]}, t)) return false;

@@ -92,61 +92,68 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
     cables::VASPTR methods = cables::valinks().openVAS ? cables::valinks().openVAS(project, false) : nullptr;
     if (!methods || methods->_XSIRC == -1) return false;
 
-    // The stale index that goes with the table is its own "OXSTKL.IX1".
-    const std::string tablePath = app::projectFile("OXSTKL.DBF");
-    app::OXDBSERVERPTR t;
-    if (!RECREATEINTERMEDIATEDBF(tablePath, stklLayout(), {app::projectFile("OXSTKL.IX1")}, t)) return false;
-    if (!t->createIndex(fs::resolvePath(fs::normalizeSeparators(app::projectFile("OXSTKL.IX1"))).string(),
-                        kStklIndexKey)) {
-        app::CLOSEDB(t.get());
-        return false;
-    }
-    OXSTKLTABLE table(*t);
-
-    if (cables) {
-        app::OXDBSERVERPTR exp;
-        if (!app::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", true, exp)) {
+    _XCNOTSAVED.clear();
+    // The bill's table, memo and index are made anew as one unit: a run that
+    // fails leaves the previous bill.
+    const auto fill = [&]() -> bool {
+        // The stale index that goes with the table is its own "OXSTKL.IX1".
+        const std::string tablePath = app::projectFile("OXSTKL.DBF");
+        app::OXDBSERVERPTR t;
+        if (!RECREATEINTERMEDIATEDBF(tablePath, stklLayout(), {app::projectFile("OXSTKL.IX1")}, t)) return false;
+        if (!t->createIndex(fs::resolvePath(fs::normalizeSeparators(app::projectFile("OXSTKL.IX1"))).string(),
+                            kStklIndexKey)) {
             app::CLOSEDB(t.get());
             return false;
         }
-        for (exp->goTop(); !exp->eof(); exp->skip()) {
-            if (exp->deleted()) continue;
-            const std::string text = stklPad(app::_L(exp->getString("KABEL_ART", true)), 50) +
-                                     exp->getString("KABEL_DIM", true);
-            const std::string material = FORMATKABELSTRING(text);
-            const std::string design = app::_L(methods->GETVADESCR(exp->getString("VA", true)));
-            table.SEEK(stklKey("0002", material, "", design));
-            if (!table.FOUND()) {
-                table.APPEND();
-                table.PUTTEXT("SORTNR", "0002");
-                table.PUTTEXT("MATERIAL", material);
-                table.PUTTEXT("AUSF", design);
-            }
-            const double q = exp->getNumber("MENGE");
-            table.PUTNUM("MENGE", table.GETNUM("MENGE") + app::roundLength(q));
-        }
-        app::CLOSEDB(exp.get());
-    }
+        OXSTKLTABLE table(*t);
 
-    for (const auto& d : _XODWGS.ADWGS()) {
-        if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
-        if (d->_XCID == "IN") {
-            INFILE2STKL(*d, table, symbols, layingSystems, false, false, luminairesOnly);
-        } else if (d->_XCID == "3P" || (d->_XCID == "1P" && singleLine)) {
-            MASFILE2STKL(*d, table);
-        } else if (d->_XCID == "TQF" && tqf) {
-            TQF2STKL(*d, table);
+        if (cables) {
+            app::OXDBSERVERPTR exp;
+            if (!app::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", true, exp)) {
+                app::CLOSEDB(t.get());
+                return false;
+            }
+            for (exp->goTop(); !exp->eof(); exp->skip()) {
+                if (exp->deleted()) continue;
+                const std::string text = stklPad(app::_L(exp->getString("KABEL_ART", true)), 50) +
+                                         exp->getString("KABEL_DIM", true);
+                const std::string material = FORMATKABELSTRING(text);
+                const std::string design = app::_L(methods->GETVADESCR(exp->getString("VA", true)));
+                table.SEEK(stklKey("0002", material, "", design));
+                if (!table.FOUND()) {
+                    table.APPEND();
+                    table.PUTTEXT("SORTNR", "0002");
+                    table.PUTTEXT("MATERIAL", material);
+                    table.PUTTEXT("AUSF", design);
+                }
+                const double q = exp->getNumber("MENGE");
+                table.PUTNUM("MENGE", table.GETNUM("MENGE") + app::roundLength(q));
+            }
+            app::CLOSEDB(exp.get());
         }
-    }
-    if (progress) progress({});
-    // The bill is made; the picture whose path the table cannot keep is left
-    // out, and the user is told which.
-    if (!table.REFUSEDPATH().empty())
-        (void)app::PATHNOTSTORED(app::OYPARENTWINDOW(), table.REFUSEDPATH(), table.REFUSEDCAUSE());
-    const bool written = !table.WRITEFAILED() && t->commit();
-    _XCNOTSAVED = written ? std::string() : t->path();
-    app::CLOSEDB(t.get());
-    return written;
+
+        for (const auto& d : _XODWGS.ADWGS()) {
+            if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
+            if (d->_XCID == "IN") {
+                INFILE2STKL(*d, table, symbols, layingSystems, false, false, luminairesOnly);
+            } else if (d->_XCID == "3P" || (d->_XCID == "1P" && singleLine)) {
+                MASFILE2STKL(*d, table);
+            } else if (d->_XCID == "TQF" && tqf) {
+                TQF2STKL(*d, table);
+            }
+        }
+        if (progress) progress({});
+        // The bill is made; the picture whose path the table cannot keep is left
+        // out, and the user is told which.
+        if (!table.REFUSEDPATH().empty())
+            (void)app::PATHNOTSTORED(app::OYPARENTWINDOW(), table.REFUSEDPATH(), table.REFUSEDCAUSE());
+        // The index pages cached by the handle go out before it closes.
+        const bool written = !table.WRITEFAILED() && t->commit() && t->flush();
+        _XCNOTSAVED = written ? std::string() : t->path();
+        app::CLOSEDB(t.get());
+        return written;
+    };
+    return RUNEVALUATIONUNIT(_XCNOTSAVED, {"OXSTKL.DBF", "OXSTKL.DBT", "OXSTKL.IX1"}, {}, fill);
 }
 
 // ---- quantity files

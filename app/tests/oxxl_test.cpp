@@ -2,8 +2,12 @@
 // sheets and pages read back with openpyxl and opened in LibreOffice Calc.
 #include "app/oxxl.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -17,6 +21,7 @@
 #include "common/numtext.h"
 #include "data/oxreports.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -97,8 +102,9 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
     num::setSeparators(',', '.');
     OXXL xl(templ, tmp.file("Ziel.XLS"));
     ASSERT_EQ(xl._XSIRC, 0);
-    EXPECT_EQ(xl.target(), target);    // ".XLS" stands for ".xlsx"
-    EXPECT_TRUE(sfs::exists(target));  // the template's copy
+    EXPECT_EQ(xl.target(), target);  // ".XLS" stands for ".xlsx"
+    // Nothing stands at the target until the workbook is written whole.
+    EXPECT_FALSE(sfs::exists(target));
 
     const std::string t250(250, 'x'), t251(251, 'x');
     struct Case {
@@ -503,6 +509,60 @@ TEST_F(ExcelWriter, TemplateFoundWithoutCaseAndFailedSaveReported) {
     EXPECT_TRUE(quiet.DESTROY());
     setWorkbookOpening(true);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// A workbook written over an older one on a disk that fills up, or with one
+// I/O error, at each call in turn: the old workbook stays byte for byte and
+// nothing is left beside it, the box names the workbook and why; with room
+// the new one replaces it.
+TEST_F(ExcelWriter, AWorkbookThatCannotBeWrittenLeavesTheOldOne) {
+    {
+        OXXL first(templ, target);
+        OXXLCELL v("old");
+        ASSERT_TRUE(first.CELL("A", 1, v));
+        ASSERT_TRUE(first.DESTROY());
+    }
+    const std::string old = testsupport::readAll(target);
+    const auto folderNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : sfs::directory_iterator(tmp.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto names = folderNames();
+    drv::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : {std::pair{ENOSPC, true}, std::pair{EIO, false}}) {
+        const std::string reason = error == EIO ? "Ein-/Ausgabefehler." : "Der Datenträger ist voll.";
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            ASSERT_LT(n, 50) << "the workbook was never written";
+            testsupport::writeAll(target, old);
+            const std::size_t shown = drv::shownBoxes().size();
+            fs::clearWriteFailure();
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            bool written = false;
+            {
+                OXXL xl(templ, target);
+                OXXLCELL v("new");
+                written = xl._XSIRC == 0 && xl.CELL("A", 1, v) && xl.DESTROY();
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(written);
+                break;
+            }
+            ++failed;
+            EXPECT_FALSE(written) << "call " << n;
+            EXPECT_EQ(testsupport::readAll(target), old) << "call " << n;
+            EXPECT_EQ(folderNames(), names) << "call " << n;
+            ASSERT_EQ(drv::shownBoxes().size(), shown + 1) << "call " << n;
+            EXPECT_EQ(drv::shownBoxes().back().text, "Datei kann nicht erstellt werden:\r\n" + target + ": " + reason)
+                << "call " << n;
+        }
+        EXPECT_GE(failed, 3);
+    }
+    EXPECT_EQ(readBack().cellText("A1"), "new");
 }
 
 TEST_F(ExcelWriter, AttachModeReadsThroughTheInstalledReader) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
@@ -11,6 +12,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::app {
 
@@ -75,8 +77,9 @@ std::string OYDEFAULTS::defaultsFile() const {
 
 bool OYDEFAULTS::MAKEPERSISTENT() {
     if (noProjectOpen()) return true;
-    OYINIFILE ini(defaultsFile());
-    bool ok = true;
+    // One replacement of the whole file: a write that fails on the way leaves
+    // the old file, never a count that does not match its entries.
+    std::vector<profile::Entry> batch;
     int j = 0;
     for (const auto& e : entries_) {
         const char* type = defaultsTypeOf(e._XUVALUE);
@@ -84,12 +87,12 @@ bool OYDEFAULTS::MAKEPERSISTENT() {
         ++j;
         const std::string n = std::to_string(j);
         const std::string value = e._XUVALUE.isText() ? e._XUVALUE.text() : OYINIFILE::numberText(e._XUVALUE.number());
-        ok = ini.PUTDATA("Defaults", "DEFKEY" + n, e._XCTAG) && ok;
-        ok = ini.PUTDATA("Defaults", "DEFTYPE" + n, type) && ok;
-        ok = ini.PUTDATA("Defaults", "DEFVAL" + n, value) && ok;
+        batch.push_back({"Defaults", "DEFKEY" + n, e._XCTAG});
+        batch.push_back({"Defaults", "DEFTYPE" + n, type});
+        batch.push_back({"Defaults", "DEFVAL" + n, value});
     }
-    ok = ini.PUTDATA("General", "HowMany", std::to_string(j)) && ok;
-    return ok;
+    batch.push_back({"General", "HowMany", std::to_string(j)});
+    return profile::writeStrings(OYINIFILE(defaultsFile()).CFILE(), batch);
 }
 
 bool OYDEFAULTS::LOADFROMFILE(DocManagerLink* docManager) {
@@ -135,7 +138,7 @@ bool OYDEFAULTS::TPXSET(const std::string& projectDirArg, DocManagerLink* docMan
     // name (a path, "..") falls back to the global master data.
     auto packageBase = [&](const std::string& name) -> std::string {
         if (!isPlainPackageName(name)) return {};
-        const std::string base = defaultsJoin(packageRoot, name);
+        std::string base = defaultsJoin(packageRoot, name);
         const auto root = std::filesystem::path(fs::normalizeSeparators(packageRoot)).lexically_normal();
         const auto full = std::filesystem::path(fs::normalizeSeparators(base)).lexically_normal();
         if (full.parent_path() != root) return {};

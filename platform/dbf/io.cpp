@@ -138,6 +138,7 @@ bool failed() {
 }  // namespace
 
 int lastWriteError() { return gWriteError; }
+void setLastWriteError(int error) { gWriteError = error; }
 
 std::string asideName(const std::string& path) {
     static std::atomic<unsigned> counter{0};

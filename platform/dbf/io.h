@@ -142,6 +142,9 @@ std::string asideName(const std::string& path);
 // The errno of this thread's last failed write, sync, truncation, rename or
 // creation (0: none yet).
 int lastWriteError();
+// Sets it, for a write refused before it reached the file (its journal
+// entry could not be kept): the refusal's reason is that write's.
+void setLastWriteError(int error);
 
 // type: F_RDLCK, F_WRLCK or F_UNLCK. wait blocks until the range is free;
 // on failure errno tells why.

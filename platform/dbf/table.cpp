@@ -320,8 +320,16 @@ struct Table::Impl {
     bool tell(std::uint32_t n, const char* before, const char* after) {
         if (!hook) return true;
         const std::size_t len = static_cast<std::size_t>(recLen);
-        return hook(n, before ? std::optional<std::string_view>(std::string_view(before, len)) : std::nullopt,
-                    std::string_view(after, len));
+        const bool told = hook(n,
+                               before ? std::optional<std::string_view>(std::string_view(before, len)) : std::nullopt,
+                               std::string_view(after, len));
+        // Refused by the hook: the reason it noted is the write's, not that
+        // of an earlier failed write of this thread.
+        if (!told) {
+            const auto note = tamo::fs::lastWriteFailure();
+            detail::setLastWriteError(note ? note->error : 0);
+        }
+        return told;
     }
 
     bool fail(Status s, std::string msg, Cause c = Cause::Other) {

@@ -145,6 +145,10 @@ void noteWriteFailure(const std::string& file, int error) {
     // A failure that follows from one noted with its reason (a write refused
     // because its journal entry could not be kept) keeps that note.
     if (error == 0 && gNote && gNote->error != 0) return;
+    // A file found changed after a write of this process failed (in it or
+    // in the table it belongs to): the failed write changed it, and its
+    // reason is the one to tell.
+    if (error == ESTALE && gNote && (diskFullError(gNote->error) || gNote->error == EIO)) return;
     gNote = WriteFailure{file, error};
 }
 

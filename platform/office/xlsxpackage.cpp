@@ -2,6 +2,7 @@
 // the parts of an empty workbook, cell references.
 #include "platform/office/xlsxparts.h"
 
+#include "platform/fs/fault.h"
 #include "platform/zip/libzip.h"
 
 #include <fcntl.h>
@@ -169,6 +170,15 @@ bool Package::save(const std::string& path, const Pieces& pieces) const {
         error_ = temp + ": " + zip::libZipError();
         return false;
     }
+    // A failed write is noted under the document's own name, for the box
+    // that reports it.
+    const auto writeFailed = [&](int error) {
+        error_ = path + ": " + std::strerror(error);
+        fs::noteWriteFailure(path, error);
+        sfs::remove(temp, ec);
+        return false;
+    };
+    if (fs::injectedFault(path)) return writeFailed(errno);
     int err = 0;
     zip_t* z = zip::lz().zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
@@ -210,22 +220,29 @@ bool Package::save(const std::string& path, const Pieces& pieces) const {
         sfs::remove(temp, ec);
         return false;
     }
+    if (fs::injectedFault(path)) {
+        const int error = errno;
+        zip::lz().zip_discard(z);
+        return writeFailed(error);
+    }
+    errno = 0;
     if (zip::lz().zip_close(z) != 0) {
+        const int error = errno;
         error_ = temp + ": " + zip::lz().zip_strerror(z);
         zip::lz().zip_discard(z);
         sfs::remove(temp, ec);
+        // The disk's own reason where it gave one.
+        if (fs::diskFullError(error) || error == EIO) fs::noteWriteFailure(path, error);
         return false;
     }
     // On the disk before it takes the name: a cut after the rename finds
     // the whole new file, a cut before it the previous one.
     const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const bool synced = fd >= 0 && !fs::injectedFault(fd) && ::fsync(fd) == 0;
+    const int syncError = errno;
     if (fd >= 0) ::close(fd);
-    if (!synced) {
-        error_ = temp + ": " + std::strerror(errno);
-        sfs::remove(temp, ec);
-        return false;
-    }
+    if (!synced) return writeFailed(syncError);
+    if (fs::injectedFault(path)) return writeFailed(errno);
     sfs::rename(temp, path, ec);
     if (ec) {
         error_ = path + ": " + ec.message();

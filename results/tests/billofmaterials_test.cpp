@@ -33,6 +33,7 @@
 #include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
 #include "shell/startup.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -666,6 +667,25 @@ TEST_F(BomRun, FailuresLeaveTheTableAsItWas) {
     stdfs::remove(proj / "CMEXPORT.DBF");
     drv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(oxm.STKL({}, true, true, true, true, true));
+}
+
+// Each write of the bill fails in turn, as a disk that fills there and as
+// one I/O error: the previous bill stays whole, or the new one is.
+TEST_F(BomRun, EveryWriteFailsInTurnAndTheBillIsWhollyOldOrWhollyNew) {
+    ASSERT_TRUE(oxm.STKL({}, true, false, false, false));
+    drv::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(proj.string(), error, onwards, [&] {
+            const std::size_t shown = drv::shownBoxes().size();
+            tamo::testsupport::RunAnswer a;
+            a.ok = oxm.STKL({}, true, true, true, true, true);
+            a.box = tamo::testsupport::notSavedBox(oxm._XCNOTSAVED) + tamo::testsupport::boxesSince(shown);
+            return a;
+        });
+        tamo::testsupport::printFaultLoop("bill of materials", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }
 
 // ---- the button

@@ -19,6 +19,7 @@
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace cables_test;
@@ -197,6 +198,46 @@ TEST_F(CableData, DrawingListAndSystemFilter) {
     oxm._XODWGS = tamo::drawings::OXDWGS();
     EXPECT_TRUE(collect(false).empty());
     EXPECT_TRUE(sfs::exists(dir_ / "CMEXPORT.DBF"));
+}
+
+// Each write of the cable export fails in turn, as a disk that fills there
+// and as one I/O error: the export and the cable table stay as they were, or
+// the new export is there with the cables' refreshed data.
+TEST_F(CableData, EveryWriteFailsInTurnAndTheExportIsWhollyOldOrWhollyNew) {
+    cables({{"IN-0001", "005", "0101", "001", "NYY", "5x2,5", "A", 1, 2.5}});
+    ASSERT_EQ(app::currentProjectDirectory(), dir_.string());
+    // The export of a run before, then a cable more.
+    ASSERT_TRUE(oxm.GETCABLEDATA(true));
+    cables({{"IN-0001", "005", "0101", "002", "NYM", "3x1,5", "A", 2, 4.0, "H1\r\n", "E\r\n", "5.000\r\n"}});
+    { auto e = engine(); }  // the cable table's indexes built again
+    tamo::gui::test::setActive(true);
+    tamo::gui::test::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(
+            dir_.string(), error, onwards,
+            [&] {
+                const std::size_t shown = tamo::gui::test::shownBoxes().size();
+                tamo::testsupport::RunAnswer a;
+                a.ok = oxm.GETCABLEDATA(true);
+                a.box = tamo::testsupport::notSavedBox(oxm._XCNOTSAVED) + tamo::testsupport::boxesSince(shown);
+                return a;
+            },
+            [&](std::map<std::string, std::string>& state) {
+                // The cable table is undone in place; its indexes' update
+                // counters only move on, so they count by what they hold.
+                for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) {
+                    if (!state.count(ix)) continue;
+                    dbf::Table t;
+                    const bool matches = t.open(path("CMDATA.DBF"), dbf::Share::Shared, std::nullopt, true) &&
+                                         t.openIndex(path(ix)) && t.verifyIndex(1);
+                    state[ix] = matches ? "an index that matches its table" : "an index that does not";
+                }
+            });
+        tamo::testsupport::printFaultLoop("cable export", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
+    tamo::gui::test::reset();
 }
 
 TEST_F(CableData, NoEngineLeavesTheOldExport) {

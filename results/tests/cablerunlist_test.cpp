@@ -23,6 +23,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "results/oxkltables.h"
 #include "results/oxm.h"
 #include "results/oxmdialog.h"
 #include "results/oxmkabzldialog.h"
@@ -31,6 +32,7 @@
 #include "results/tests/oxm_fixture.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -494,6 +496,49 @@ TEST_F(CableRunList, EvaluationWithoutPositionsCreatesTheTableForTheEngine) {
     ASSERT_TRUE(t.open(file("OXKL.DBF"), dbf::Share::Shared));
     EXPECT_EQ(t.fieldCount(), 36);
     EXPECT_EQ(t.lastRec(), 0u);
+}
+
+// Each write of the run list fails in turn: the run list of the run before
+// (a row) and the cable table stay whole, or the new list is there.
+TEST_F(CableRunList, EveryWriteFailsInTurnAndTheRunListIsWhollyOldOrWhollyNew) {
+    OXM m;
+    // A project that has had a run list: its version noted, the structure's index built.
+    ASSERT_TRUE(m.KABZL(nullptr, tree(), false, false, true, {}));
+    {
+        app::OXDBSERVERPTR t;
+        ASSERT_TRUE(CREATEOXKL(t, proj.string()));
+        ASSERT_TRUE(t->appendBlank());
+        ASSERT_TRUE(t->putString("DIST", "UV 1"));
+        ASSERT_TRUE(t->putMemo("VONOBJ", "a run before"));
+        ASSERT_TRUE(t->commit());
+        app::CLOSEDB(t.get());
+    }
+    crl::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(
+            proj.string(), error, onwards,
+            [&] {
+                const std::size_t shown = crl::shownBoxes().size();
+                tamo::testsupport::RunAnswer a;
+                a.ok = m.KABZL(nullptr, tree(), false, false, true, {});
+                a.box = tamo::testsupport::notSavedBox(m._XCNOTSAVED) + tamo::testsupport::boxesSince(shown);
+                return a;
+            },
+            [&](std::map<std::string, std::string>& state) {
+                // The cable table is undone in place; its indexes' update counters
+                // only move on, so they count as old when they match the table.
+                for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) {
+                    if (!state.count(ix)) continue;
+                    dbf::Table t;
+                    const bool matches = t.open(file("CMDATA.DBF"), dbf::Share::Shared, std::nullopt, true) &&
+                                         t.openIndex(file(ix)) && t.verifyIndex(1);
+                    state[ix] = matches ? "an index that matches its table" : "an index that does not";
+                }
+            });
+        tamo::testsupport::printFaultLoop("cable run list", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 3);
+    }
 }
 
 TEST_F(CableRunList, PositionsNeedSettingsMaskAndAFreePositionTable) {

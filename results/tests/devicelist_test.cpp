@@ -21,6 +21,7 @@
 #include "results/oxm.h"
 #include "results/resultlinks.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -368,7 +369,33 @@ TEST_F(DeviceList, EmptyOrHeldRunList) {
     ASSERT_EQ(holder.answer(), 'o');
     for (int i = 0; i < 4; ++i) gldrv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(m.GL());
-    EXPECT_TRUE(rows("GL.DBF").empty());
-    EXPECT_TRUE(rows("GLS.DBF").empty());
+    // The lists of the run before stay.
+    EXPECT_EQ(rows("GL.DBF").size(), 1u);
+    EXPECT_EQ(rows("GLS.DBF").size(), 1u);
     holder.release();
+}
+
+// Each write of the three lists fails in turn: the lists of the run before
+// stay whole, or the new ones are.
+TEST_F(DeviceList, EveryWriteFailsInTurnAndTheListsAreWhollyOldOrWhollyNew) {
+    const GlEnd board{"D", "00101", "Verteiler", "-----"};
+    writeRunList({{"UV1", "1", board, glDevice("A"), 1}});
+    OXM m;
+    ASSERT_TRUE(m.GL());
+    writeRunList({{"UV1", "1", board, glDevice("A"), 1.5},
+                  {"UV1", "1", glDevice("A"), glDevice("B"), 2.5},
+                  {"UV1", "2", board, glDevice("E", "Taster", "00000T-1"), 6}});
+    gldrv::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(proj.string(), error, onwards, [&] {
+            const std::size_t shown = gldrv::shownBoxes().size();
+            tamo::testsupport::RunAnswer a;
+            a.ok = m.GL();
+            a.box = tamo::testsupport::notSavedBox(m._XCNOTSAVED) + tamo::testsupport::boxesSince(shown);
+            return a;
+        });
+        tamo::testsupport::printFaultLoop("device list", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }

@@ -33,6 +33,7 @@
 #include "results/oxmrbdialog.h"
 #include "results/resultlinks.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -403,6 +404,30 @@ TEST_F(RoomBook, AnIndexThatCannotBeWrittenFailsTheRun) {
     stdfs::create_directory(proj / "OXRZ.IX2");
     EXPECT_FALSE(m.RB());
     EXPECT_EQ(stdfs::path(m._XCNOTSAVED).filename(), "OXRZ.IX2");
+}
+
+// Each write of the room book fails in turn: the previous book (a drawing
+// fewer) stays whole with its indexes, or the new one is.
+TEST_F(RoomBook, EveryWriteFailsInTurnAndTheBookIsWhollyOldOrWhollyNew) {
+    drawings();
+    OXM m;
+    std::vector<std::string> one = {file("IN-0001.TDB")}, two = {file("IN-0001.TDB"), file("IN-0002.TDB")};
+    ASSERT_TRUE(m.FILES2DWGS(one));
+    rbdrv::setFailureHandler([](const std::string&) {});
+    ASSERT_TRUE(m.RB());
+    ASSERT_TRUE(m.FILES2DWGS(two));
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(proj.string(), error, onwards, [&] {
+            const std::size_t shown = rbdrv::shownBoxes().size();
+            tamo::testsupport::RunAnswer a;
+            a.ok = m.RB();
+            a.box = tamo::testsupport::notSavedBox(m._XCNOTSAVED) + tamo::testsupport::boxesSince(shown);
+            return a;
+        });
+        tamo::testsupport::printFaultLoop("room book", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }
 
 TEST_F(RoomBook, DrawingThatCannotBeOpenedAddsNothing) {

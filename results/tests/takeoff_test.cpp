@@ -39,6 +39,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/growthinputs.h"
 #include "testsupport/testsupport.h"
 
@@ -334,6 +335,29 @@ TEST_F(TakeOff, AnEmptyListLeavesOnlyCableRecordsAndEmptyTakeOffTables) {
     EXPECT_EQ(t.lastRec(), 2u);
     t.goTop();
     EXPECT_EQ(t.getNumber("MENGE"), 7);
+}
+
+// Each write of the take-off fails in turn: the revision's quantities, its
+// term snapshot and the take-off tables stay as before, or are all new.
+TEST_F(TakeOff, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    handRecord();
+    cableLink("NYM-J", kPos1, kPos2);
+    exportLines({{"NYM-J", "3x1,5", "A", "UV1", "1", 12}, {"NYM-J", "3x1,5", "A", "UV1", "2", 3}});
+    tod::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(proj.string(), error, onwards, [&] {
+            const std::size_t shown = tod::shownBoxes().size();
+            tod::queueAnswer(gui::IDYES);
+            OXM m;
+            tamo::testsupport::RunAnswer a;
+            a.ok = m.CAD2QS(nullptr, 0);
+            a.box = tamo::testsupport::boxesSince(shown);
+            return a;
+        });
+        tamo::testsupport::printFaultLoop("take-off", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }
 
 // The take-off tables open before anything is emptied: one held elsewhere

@@ -27,6 +27,7 @@
 #include "common/tenderlink.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/importnothing.h"
@@ -414,6 +415,11 @@ struct TukaImport {
                 listed = target != 0 && change.extend({}, {KXDBNAME(target, "")}) &&
                          revs.COPYREVFILES(dir, revision, dir, target);
             }
+            // A revision whose list entry or files could not be written is a
+            // failed write: the import goes back whole, not on without it.
+            if (!listed)
+                if (const auto failure = fs::lastWriteFailure(); failure && failure->error != 0)
+                    return IMPORTNOTSAVED(owner, dir, failure->file, {}, failure->error);
             if (!listed) {
                 log->LOGERROR("Der Bearbeitungsstand für Aufmaß " + std::to_string(number) +
                                   " konnte nicht angelegt werden.",
@@ -422,9 +428,11 @@ struct TukaImport {
                 break;
             }
             if (!tukaWriteRevision(dir, target, targets[t].second, sheets[t])) {
-                (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
-                                gui::MB_ICONERROR | gui::MB_TASKMODAL);
-                return IMPORTOUTCOME::NotSaved;
+                // With the file that failed and why, where the file layer saw it.
+                const auto failure = fs::takeWriteFailure();
+                return IMPORTNOTSAVED(owner, dir, failure ? failure->file : tukaFile(dir, KXDBNAME(target, "KXMA.DBF")),
+                                      "Die Massen-Datensätze konnten nicht geschrieben werden.",
+                                      failure ? failure->error : 0);
             }
         }
         revs.DESTROY();

@@ -13,6 +13,7 @@
 
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
@@ -49,6 +50,14 @@ int failureReason(const std::string& folder, int error) {
     return error;
 }
 
+// The reason of a failed write: errno where it still tells one, else what
+// the file layer noted (later calls, cleaning up, may have set errno anew).
+int noteOr(int error) {
+    if (readOnlyReason(error) || systemReason(error)) return error;
+    const auto note = fs::lastWriteFailure();
+    return note && note->error != 0 ? note->error : error;
+}
+
 }  // namespace
 
 int importFailureReason(const std::string& folder, int error) { return failureReason(folder, error); }
@@ -68,7 +77,9 @@ std::string importNotSavedText(const std::string& folder, const std::string& fil
 
 IMPORTOUTCOME IMPORTNOTSAVED(app::WindowHandle owner, const std::string& folder, const std::string& file,
                              const std::string& ownText, int error) {
-    (void)app::MBOX(owner, importNotSavedText(folder, file, ownText, failureReason(folder, error)),
+    // errno may have been set anew after the write that failed; the file
+    // layer noted that write's reason.
+    (void)app::MBOX(owner, importNotSavedText(folder, file, ownText, failureReason(folder, noteOr(error))),
                     app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
     return IMPORTOUTCOME::NotSaved;
 }
@@ -82,16 +93,22 @@ IMPORTOUTCOME RUNIMPORT(app::WindowHandle owner, const std::string& file, const 
         }
     }
     errno = 0;
+    fs::clearWriteFailure();
     if (!change.active() && !change.begin(unit.folder, unit.files, unit.prefixes, {}, unit.shared)) {
-        const int error = errno;
+        const int error = noteOr(errno);
         // The copies the unit keeps go into the project folder: it is what
         // could not be written, not the file read.
         return IMPORTNOTSAVED(owner, unit.folder, unit.folder, steps.notSavedText, error);
     }
     // Every way out but the commit puts the folder back as it was.
     const auto step = [&](const std::function<IMPORTOUTCOME()>& run) {
-        const IMPORTOUTCOME o = run ? run() : IMPORTOUTCOME::Done;
+        IMPORTOUTCOME o = run ? run() : IMPORTOUTCOME::Done;
         if (o != IMPORTOUTCOME::Done) change.rollback();
+        // A step that stopped on a write the file layer saw fail (an index
+        // it builds, a table it creates) without saying so: said here.
+        if (o == IMPORTOUTCOME::Refused)
+            if (const auto failure = fs::takeWriteFailure(); failure && systemReason(failure->error))
+                o = IMPORTNOTSAVED(owner, unit.folder, failure->file, steps.notSavedText, failure->error);
         return o;
     };
     for (const auto* run : {&steps.build, &steps.ask, &steps.apply})
@@ -99,7 +116,7 @@ IMPORTOUTCOME RUNIMPORT(app::WindowHandle owner, const std::string& file, const 
     if (!change.active()) return IMPORTOUTCOME::Done;  // the apply step committed a unit of its own
     errno = 0;
     if (!change.commit()) {
-        const int error = errno;
+        const int error = noteOr(errno);
         return IMPORTNOTSAVED(owner, unit.folder, unit.folder, steps.notSavedText, error);
     }
     return IMPORTOUTCOME::Done;

@@ -8,6 +8,8 @@
 #include "app/oxxl.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 #include "platform/office/docx.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/print/lvp.h"
@@ -17,7 +19,10 @@ namespace tamo::tender {
 namespace {
 
 bool lvpWordRefused(const std::string& file) {
-    (void)app::MBOX(app::OYPARENTWINDOW(), app::_T("Kann Word-Dokument nicht erstellen:", "MBOX") + "\r\n" + file,
+    // With the reason where the file layer noted it for this file (a full disk).
+    const auto failure = fs::lastWriteFailure();
+    const std::string what = failure && fs::equalPaths(failure->file, file) ? app::notSavedDetail(file) : file;
+    (void)app::MBOX(app::OYPARENTWINDOW(), app::_T("Kann Word-Dokument nicht erstellen:", "MBOX") + "\r\n" + what,
                     app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
     return false;
 }

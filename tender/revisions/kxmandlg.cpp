@@ -17,6 +17,7 @@
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -374,9 +375,18 @@ void KXMANDIALOG::PBMERGE() {
     // it meanwhile, so the unit undoes only the list's records it wrote.
     const std::string& projectDir = app::currentProjectDirectory();
     const std::string listFile = projectFile("KXREVS.DBF");
+    // A write that fails anywhere in the merge fails its step, and the box
+    // names the file and why.
+    fs::clearWriteFailure();
+    const auto failedWrite = [] {
+        const auto failure = fs::lastWriteFailure();
+        const std::string why = failure ? app::writeFailureReason(failure->error) : std::string();
+        return why.empty() ? std::string() : "\r\n" + failure->file + ": " + why;
+    };
     app::TableSetChange change;
     if (!revs_->ODB() || !change.begin(projectDir, {}, {}, {revs_->ODB()})) {
-        app::MBOX(app::handleOf(window()), app::_T("Verbinden unvollständig: ") + app::_T("Kopieren der Tabellen ..."),
+        app::MBOX(app::handleOf(window()),
+                  app::_T("Verbinden unvollständig: ") + app::_T("Kopieren der Tabellen ...") + failedWrite(),
                   app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return;
     }
@@ -384,12 +394,16 @@ void KXMANDIALOG::PBMERGE() {
     const int number = revs_->ADDREV(groupType, dlg._XCDESCR, dlg._XIAUFMNR, dlg._XCINDEX, pa_->_XFUST, true, "");
     if (number == 0) {
         change.rollback();
+        if (const std::string why = failedWrite(); !why.empty())
+            app::MBOX(app::handleOf(window()),
+                      app::_T("Verbinden unvollständig: ") + app::_T("Kopieren der Tabellen ...") + why,
+                      app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return;
     }
     const MergeSource& first = dlg._XAADD.front();
     std::vector<std::string> failed;
     if (!change.extend({}, {KXDBNAME(number, "")}) ||
-        !revs_->COPYREVFILES(first.projectDir, first.revision, projectDir, number))
+        !revs_->COPYREVFILES(first.projectDir, first.revision, projectDir, number) || fs::lastWriteFailure())
         failed.push_back("Kopieren der Tabellen ...");
     p->REINIT(KXMANTABDIALOG::kNewRevision);
 
@@ -397,7 +411,7 @@ void KXMANDIALOG::PBMERGE() {
     OPROMPT->show();
     const std::vector<MergeSource>& added = dlg._XLPLUSMINUS ? dlg._XAADD : dlg._XASUB;
     const std::vector<MergeSource>& subtracted = dlg._XLPLUSMINUS ? dlg._XASUB : dlg._XAADD;
-    if (failed.empty() && !revs_->WRITERULE(GETSELECTEDREV(), added, subtracted))
+    if (failed.empty() && (!revs_->WRITERULE(GETSELECTEDREV(), added, subtracted) || fs::lastWriteFailure()))
         failed.push_back("Regel speichern ...");
 
     // The titles need a mask object; a project that had no mask when the
@@ -412,7 +426,7 @@ void KXMANDIALOG::PBMERGE() {
     const auto step = [&](const char* text, const std::function<bool()>& routine) {
         if (!failed.empty()) return;
         OPROMPT->DISPLAY(text);
-        if (!routine()) failed.push_back(text);
+        if (!routine() || fs::lastWriteFailure()) failed.push_back(text);
     };
     step("Abgleich LV-Titel ...",
          [&] { return mask->_XSIRC == 0 && MERGELVTITEL(projectDir, number, dlg._XAADD, dlg._XASUB, *mask); });
@@ -439,6 +453,7 @@ void KXMANDIALOG::PBMERGE() {
     std::string text;
     for (const std::string& f : failed)
         text += (text.empty() ? "" : "\n") + app::_T("Verbinden unvollständig: ") + app::_T(f);
+    text += failedWrite();
     app::MBOX(app::handleOf(window()), text, app::_T("Fehler", "MBOX"),
               gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }

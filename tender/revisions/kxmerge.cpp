@@ -170,7 +170,8 @@ bool MERGELVPOS(const std::string& projectDir, int target, const std::vector<Mer
             if (!mergeAppendCopy(*db, *src)) ok = false;
         }
     }
-    return ok && db->commit();
+    // The index pages the handle caches go out before it is reported done.
+    return ok && db->commit() && db->flush();
 }
 
 bool MERGEMASSEN(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,

@@ -1,9 +1,12 @@
 #include "app/values/oydefaults.h"
 
+#include <cerrno>
+
 #include "app/tables/oopendbf.h"
 #include "app/tests/settings_testenv.h"
 #include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 
@@ -141,6 +144,43 @@ TEST_F(Defaults, DamagedFileAndNoProject) {
     ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
     EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find("OXDEFAULTS.INI: [Defaults] DEFKEY2"), std::string::npos)
         << tamo::gui::test::shownBoxes()[0].text;
+}
+
+// The file is replaced whole: a save that fails at any write (a full disk
+// from there on, or one I/O error) answers false and leaves the old file
+// byte for byte; the save with room again writes every entry.
+TEST_F(Defaults, AFailedSaveLeavesTheOldFileWhole) {
+    const auto project = openProject("p4");
+    for (int i = 1; i <= 4; ++i) store().SETDEFAULT("OLD" + std::to_string(i), Value(i));
+    ASSERT_TRUE(store().MAKEPERSISTENT());
+    const std::string old = readAll(project / "OXDEFAULTS.INI");
+    for (int i = 1; i <= 6; ++i) store().SETDEFAULT("NEW" + std::to_string(i), Value("v" + std::to_string(i)));
+    for (const auto& [error, onwards] : {std::pair{ENOSPC, true}, std::pair{EIO, false}}) {
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            ASSERT_LT(n, 100) << "the save never ran through";
+            writeAll(project / "OXDEFAULTS.INI", old);
+            tamo::fs::failCalls(error, n, onwards ? -1 : 1);
+            const bool saved = store().MAKEPERSISTENT();
+            const long injected = tamo::fs::faultsInjected();
+            tamo::fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(saved);
+                break;
+            }
+            ++failed;
+            EXPECT_FALSE(saved) << "call " << n;
+            EXPECT_EQ(readAll(project / "OXDEFAULTS.INI"), old) << "call " << n;
+            // The box that reports it names the file and why.
+            const auto failure = tamo::fs::takeWriteFailure();
+            ASSERT_TRUE(failure.has_value()) << "call " << n;
+            EXPECT_EQ(failure->error, error);
+        }
+        EXPECT_GE(failed, 1);
+    }
+    const std::string now = readAll(project / "OXDEFAULTS.INI");
+    EXPECT_NE(now.find("HowMany=10"), std::string::npos) << now;
+    EXPECT_NE(now.find("DEFVAL10=v6"), std::string::npos) << now;
 }
 
 TEST_F(Defaults, FailedSaveAnswersFalse) {

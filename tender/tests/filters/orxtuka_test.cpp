@@ -20,6 +20,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
@@ -472,6 +473,37 @@ TEST_F(TukaImportProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
                 testsupport::blankDbfField(state["KXREVS.DBF"], f);
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Each write of the import fails in turn, as a disk that fills there and as
+// one I/O error: the revisions and their list stay wholly as they were or
+// are wholly imported, and the box names the file and why.
+TEST_F(TukaImportProject, EveryWriteFailsInTurnAndTheProjectIsWhollyOldOrWhollyNew) {
+    (void)tuka({{"20", "1.1", 1, 0, "0001A", 3}, {"12", "1.1", 2, 0, "0001B", 4}});
+    tkgt::setFailureHandler([](const std::string&) {});
+    const std::string dir = std::filesystem::path(in("TUKA.DBF")).parent_path().string();
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            dir, error, onwards,
+            [&] {
+                const std::size_t shown = tkgt::shownBoxes().size();
+                testsupport::RunAnswer a;
+                a.ok = IMPORTORXGTETUKA(0, in("TUKA.DBF")) == 2;
+                a.box = testsupport::boxesSince(shown);
+                return a;
+            },
+            [](std::map<std::string, std::string>& state) {
+                // The log beside the input is no part of the project.
+                state.erase("TUKA.ERR");
+                // The list notes when each entry was made or changed.
+                if (state.count("KXREVS.DBF"))
+                    for (const char* f : {"CRDATE", "CRTIME", "LADATE", "LATIME"})
+                        testsupport::blankDbfField(state["KXREVS.DBF"], f);
+            });
+        testsupport::printFaultLoop("tender import (TUKA)", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }
 
 }  // namespace

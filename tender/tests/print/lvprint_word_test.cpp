@@ -1,6 +1,8 @@
 // The page model written as a Word document, read back with python-docx and
 // opened in LibreOffice Writer.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "app/oxxl.h"
 #include "app/tests/workbook_readback.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/docx.h"
@@ -117,9 +120,9 @@ protected:
         l->_XLPAGEBREAK = pageBreak;
         return l;
     }
-    static OYWPOBJECT block(std::vector<std::shared_ptr<OYWPLINE>> lines) {
+    static OYWPOBJECT block(const std::vector<std::shared_ptr<OYWPLINE>>& lines) {
         OYWPOBJECT b;
-        for (auto& l : lines) b.ADDLINE(l);
+        for (const auto& l : lines) b.ADDLINE(l);
         return b;
     }
     // The model of the faults that matter: long-text lines joined, a data
@@ -146,7 +149,7 @@ protected:
             body += std::string("<w:p><w:r><w:t>") + text + "</w:t></w:r></w:p>";
         body += "<w:sectPr/></w:body></w:document>";
         p.setPart("word/document.xml", body);
-        const std::string file = in("Deckblatt.docx");
+        std::string file = in("Deckblatt.docx");
         EXPECT_TRUE(p.save(file));
         return file;
     }
@@ -294,6 +297,45 @@ TEST_F(LvPrintWordTest, FailuresKeepTheOldFile) {
         EXPECT_TRUE(opened.empty());
         EXPECT_FALSE(std::filesystem::exists(in("LV.docx.part~")));
     }
+}
+
+// The document written over an older one on a disk that fills up, or with
+// one I/O error, at each call in turn: FALSE, the old document byte for byte
+// with nothing beside it, and the box names the document and why.
+TEST_F(LvPrintWordTest, ADocumentThatCannotBeWrittenLeavesTheOldOne) {
+    for (const auto& [error, onwards] : {std::pair{ENOSPC, true}, std::pair{EIO, false}}) {
+        const std::string reason = error == EIO ? "Ein-/Ausgabefehler." : "Der Datenträger ist voll.";
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            ASSERT_LT(n, 50) << "the document was never written";
+            { std::ofstream(in("LV.docx"), std::ios::binary) << "alt"; }
+            auto j = wordJob();
+            model(*j);
+            const auto boxes = lvpwgt::shownBoxes().size();
+            tamo::fs::clearWriteFailure();
+            tamo::fs::failCalls(error, n, onwards ? -1 : 1);
+            lvpwgt::queueAnswer(tamo::gui::IDOK);
+            const bool printed = j->PRINT();
+            const long injected = tamo::fs::faultsInjected();
+            tamo::fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(printed);
+                break;
+            }
+            ++failed;
+            EXPECT_FALSE(printed) << "call " << n;
+            EXPECT_EQ(fileText(in("LV.docx")), "alt") << "call " << n;
+            EXPECT_FALSE(std::filesystem::exists(in("LV.docx.part~"))) << "call " << n;
+            ASSERT_EQ(lvpwgt::shownBoxes().size(), boxes + 1) << "call " << n;
+            EXPECT_EQ(lvpwgt::shownBoxes().back().text,
+                      "Kann Word-Dokument nicht erstellen:\r\n" + in("LV.docx") + ": " + reason)
+                << "call " << n;
+        }
+        EXPECT_GE(failed, 2);
+        std::printf("Word document (%s): %ld calls failed in turn, 0 documents reported written\n",
+                    error == EIO ? "EIO" : "ENOSPC", failed);
+    }
+    EXPECT_NE(fileText(in("LV.docx")), "alt");
 }
 
 // Each kind of document opened by a real client: LibreOffice Writer converts

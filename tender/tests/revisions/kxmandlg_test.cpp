@@ -39,6 +39,7 @@
 #include "tender/revisions/kxmergedlg.h"
 #include "tender/revisions/pncopyrev.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/killtest.h"
 #include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
@@ -1107,6 +1108,69 @@ TEST_F(RevMerge, KilledAtAnyMomentTheProjectHasNoneOrAllOfTheNewRevision) {
             testsupport::blankDbfField(state["KXREVS.DBF"], "CRTIME");
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Each write of a merge fails in turn, as a disk that fills there and as one
+// I/O error: the project has none of the new revision or all of it, and the
+// box names the file and why.
+TEST_F(RevMerge, EveryWriteFailsInTurnAndTheProjectHasNoneOrAllOfTheNewRevision) {
+    revision(1, "Basis");
+    fill(project, 1, {{"01.001", 1}, {"01.002", 2}});
+    revision(1, "Nachtrag");
+    fill(project, 2, {{"02.001", 3}});
+    {
+        KXMANDIALOG& d = open();
+        ASSERT_TRUE(d.UPDATEDATA(MergeSource{1, project.string(), 0, "Basis"}));
+        ASSERT_TRUE(d.UPDATEDATA(MergeSource{2, project.string(), 0, "Nachtrag"}));
+        dlg.reset();
+    }
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            project.string(), error, onwards,
+            [&] {
+                const std::size_t shown = gt::shownBoxes().size();
+                testsupport::RunAnswer a;
+                KXMANDIALOG& d = open();
+                merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
+                    m.get<gui::Edit>("SLEDESCR").setText("Summe");
+                    answerChooser(project, {1});
+                    m.press("PBADDADD");
+                    answerChooser(project, {2});
+                    m.press("PBADDADD");
+                });
+                a.ok = d.OREVS().GETREVINDEX(3) == 3 && gt::shownBoxes().size() == shown;
+                dlg.reset();
+                a.box = testsupport::boxesSince(shown);
+                return a;
+            },
+            [&](std::map<std::string, std::string>& state) {
+                // The time of creation is the run's own.
+                if (state.count("KXREVS.DBF")) testsupport::blankDbfField(state["KXREVS.DBF"], "CRTIME");
+                for (auto it = state.begin(); it != state.end();) {
+                    const std::string& name = it->first;
+                    const bool index = name.size() > 4 && name.compare(name.size() - 4, 4, ".NTX") == 0;
+                    if (index && name.rfind("3__", 0) != 0) {
+                        // An index of a source, which reading it builds.
+                        it = state.erase(it);
+                        continue;
+                    }
+                    if (index) {
+                        // The new revision's index counts by what it holds.
+                        const std::string table = name.substr(0, name.size() - 4) + ".DBF";
+                        dbf::Table t;
+                        const bool matches = t.open((project / table).string(), dbf::Share::Shared, std::nullopt,
+                                                    true) &&
+                                             t.openIndex((project / name).string()) && t.verifyIndex(1);
+                        it->second = matches ? "an index that matches its table" : "an index that does not";
+                    }
+                    ++it;
+                }
+            });
+        testsupport::printFaultLoop("revision merge", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }
 
 namespace {
