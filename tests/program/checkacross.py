@@ -660,11 +660,17 @@ def _counterpart_units(unit, edition):
     out = [u]
     if edition == 'US':
         out += [re.sub(r'(^|/)m²$', r'\1ft²', u), re.sub(r'(^|/)m$', r'\1ft', u), re.sub(r'(^|/)m$', r'\1ft:in', u)]
+        # The riser's squared diameters, weights and fire loads in US units.
+        out += [US_UNITS[u]] if u in US_UNITS else []
     return tuple(dict.fromkeys(out))
 
 
+US_UNITS = {'mm²': 'in²', 'kg': 'lbs', 'kWh': 'BTU'}
+
+
 # What one unit of the English heading is in the German heading's unit.
-UNIT_FACTOR = {'ft': FOOT, 'ft:in': FOOT, 'ft²': FOOT * FOOT, 'W/ft²': 1 / (FOOT * FOOT)}
+UNIT_FACTOR = {'ft': FOOT, 'ft:in': FOOT, 'ft²': FOOT * FOOT, 'W/ft²': 1 / (FOOT * FOOT), 'in²': 25.4 * 25.4,
+               'lbs': 0.45359237, 'BTU': 1 / 3412.141633}
 
 
 def _unit(heading):
