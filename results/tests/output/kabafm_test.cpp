@@ -565,12 +565,11 @@ TEST_F(RiserListEnv, EachSectionHasItsRowWithBothEnds) {
     ASSERT_TRUE(dlg.REPKABLINKS(r));
     auto got = readBack(r)["Liste"];
     const std::vector<std::pair<const char*, std::string>> expected = {
-        {"A3", "EG"},  {"C3", "T1"},     {"I3", ""},           {"D3", "NYM-J 3x1,5"}, {"E3", "1"},
-        {"D4", "Gesamt"}, {"E4", "1"},   {"C5", "T1"},         {"I5", "OG1"},         {"J5", "S2"},
-        {"K5", "T2"},  {"D5", "NYM-J 3x1,5"}, {"E5", "2"},     {"D6", "NYY 3x2,5"},   {"E6", "1"},
-        {"D7", "Gesamt"}, {"E7", "3"},   {"A9", "OG1"},        {"B9", "S2"},          {"C9", "T2"},
-        {"I9", "OG2"}, {"J9", "S3"},     {"K9", "T3"},         {"D9", "NYY 3x2,5"},   {"E9", "1"},
-        {"D10", "Gesamt"}, {"E10", "1"}};
+        {"A3", "EG"}, {"C3", "T1"},        {"I3", ""},    {"D3", "NYM-J 3x1,5"}, {"E3", "1"},  {"D4", "Gesamt"},
+        {"E4", "1"},  {"C5", "T1"},        {"I5", "OG1"}, {"J5", "S2"},          {"K5", "T2"}, {"D5", "NYM-J 3x1,5"},
+        {"E5", "2"},  {"D6", "NYY 3x2,5"}, {"E6", "1"},   {"D7", "Gesamt"},      {"E7", "3"},  {"A9", "OG1"},
+        {"B9", "S2"}, {"C9", "T2"},        {"I9", "OG2"}, {"J9", "S3"},          {"K9", "T3"}, {"D9", "NYY 3x2,5"},
+        {"E9", "1"},  {"D10", "Gesamt"},   {"E10", "1"}};
     for (const auto& [cell, value] : expected) EXPECT_EQ(got[cell].value, value) << cell;
     for (const char* empty : {"A5", "I6", "I7", "A10"}) EXPECT_EQ(got.count(empty), 0u) << empty;
 }
@@ -589,8 +588,9 @@ TEST_F(RiserListEnv, UsEditionGivesSquareInchesPoundsAndBtu) {
     const struct {
         const char* cell;
         double value;
-    } expected[] = {{"F3", 8 * 8 * 2}, {"G3", 1000 / 1000.0 * 4}, {"H3", 0.25 * 1.2192 * 3412.141633},
-                    {"F4", 8 * 8 * 2}, {"G4", 4},                 {"H4", 0.25 * 1.2192 * 3412.141633}};
+    } expected[] = {
+        {"F3", 8 * 8 * 2}, {"G3", 1000 / 1000.0 * 4},          {"H3", 0.25 * 1.2192 * 3412.141633}, {"F4", 8 * 8 * 2},
+        {"G4", 4},         {"H4", 0.25 * 1.2192 * 3412.141633}};
     for (const auto& e : expected) EXPECT_NEAR(std::stod(got[e.cell].value), e.value, 1e-3) << e.cell;
 }
 

@@ -617,7 +617,8 @@ TEST_F(AufmReports, TargetActualMarkedCountsTheMarkedQuantityNotTheEnteredOne) {
 // Each row holds both figures: the take-off's actual quantity and the
 // target the bill of quantities gives its position, under their headings.
 TEST_F(AufmReports, TargetActualShowsTargetBesideActualUnderItsHeadings) {
-    positions({{"01010010", "", "N", 12, 1, "A"}, {"01010015", "", "N", 0, 1, "C"}, {"01010020", "", "N", 4.5, 1, "B"}});
+    positions(
+        {{"01010010", "", "N", 12, 1, "A"}, {"01010015", "", "N", 0, 1, "C"}, {"01010020", "", "N", 4.5, 1, "B"}});
     records({{1, 1, "A", "01010010", 2, 2},
              {1, 1, "B", "01010010", 3, 3},
              {1, 2, "A", "01010015", 4, 4},

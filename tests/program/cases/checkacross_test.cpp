@@ -175,8 +175,8 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
     testsupport::TempFolder dir("acrosscheck");
     if (!book(dir.file("Run.xlsx"), d.runList, d.cableTypes, "Cable types") || !book(dir.file("Bom.xlsx"), d.bom) ||
         !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms) ||
-        !book(dir.file("Energy.xlsx"), d.energy) ||
-        !building(dir.file("OXOBS.DBF")) || !boardTable(dir.path().string(), d.boardCircuits))
+        !book(dir.file("Energy.xlsx"), d.energy) || !building(dir.file("OXOBS.DBF")) ||
+        !boardTable(dir.path().string(), d.boardCircuits))
         return "cannot write the workbooks";
     testsupport::writeAll(dir.file("screen.txt"), d.screen);
     testsupport::writeAll(dir.file("boards.txt"), d.boardScreen);
@@ -186,9 +186,8 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
     testsupport::writeAll(dir.file("manifest.txt"),
                           "Cable run list\t" + dir.file("Run.xlsx") + "\nBill of materials\t" + dir.file("Bom.xlsx") +
                               "\nDevice list\t" + dir.file("Devices.xlsx") + "\nRoom book\t" + dir.file("Rooms.xlsx") +
-                              "\nEnergy Analysis\t" + dir.file("Energy.xlsx") +
-                              "\nCable manager\t" + dir.file("screen.txt") + "\nBoard manager\t" +
-                              dir.file("boards.txt") + "\n");
+                              "\nEnergy Analysis\t" + dir.file("Energy.xlsx") + "\nCable manager\t" +
+                              dir.file("screen.txt") + "\nBoard manager\t" + dir.file("boards.txt") + "\n");
     const auto [status, out] = run == ReadBack::Whole
                                    ? runPython({dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")})
                                    : runPython({dir.file("across.py"), "UK", dir.file("manifest.txt")});
@@ -199,9 +198,9 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
         end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         const std::string line = out.substr(at, end - at);
-        for (const char* mark : {"the cable run list", "the device list", "the cable manager", "the building table",
-                                 "the board table", "the board manager", "its sub-board", "the busbar",
-                                 "its board's lines"})
+        for (const char* mark :
+             {"the cable run list", "the device list", "the cable manager", "the building table", "the board table",
+              "the board manager", "its sub-board", "the busbar", "its board's lines"})
             if (line.rfind("problem\t", 0) == 0 && line.find(mark) != std::string::npos) {
                 across += line + "\n";
                 break;

@@ -437,8 +437,8 @@ TEST_F(MasterData, PanelFormHeadsItsNumbersFromTheRight) {
         const char* cell;
         const char* text;
         bool right;
-    } cases[] = {{"A9", "Description", false}, {"C9", "Breaker", false}, {"D9", "Poles", true},
-                 {"E9", "Load [kW]", true},    {"G9", "No.", true},       {"J9", "Load [kW]", true},
+    } cases[] = {{"A9", "Description", false}, {"C9", "Breaker", false},    {"D9", "Poles", true},
+                 {"E9", "Load [kW]", true},    {"G9", "No.", true},         {"J9", "Load [kW]", true},
                  {"L9", "Breaker", false},     {"N9", "Description", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(wb.cellText(c.cell), c.text) << c.cell;
