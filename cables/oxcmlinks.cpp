@@ -113,20 +113,21 @@ std::vector<OXCMLINKCABLE> OXCMLINKS::GETCABLE(const std::string& startOz, const
     for (const auto& k : list) {
         const long n = storeyNumber(k->_XCOZ);
         if (f < t ? !(f <= n && n < t) : !(t <= n && n < f)) continue;
-        const std::string r = k->_XCOZ + riser;
-        auto rItem = _XOOBS->SEEKOB(r);
-        OXCMLINKCABLE section(rItem ? rItem->_XCMACRO : std::string(), heightOf(*k));
+        // A section takes its method and length from storey k, the lower of
+        // the two it joins. Upwards it leaves storey k for the storey above,
+        // downwards it enters storey k: its other end is the riser's raceway
+        // there, so that both directions give the same two ends.
+        auto method = _XOOBS->SEEKOB(k->_XCOZ + riser);
+        const std::string to = f < t ? (mask ? mask->INCREASETITELLEVEL(k->_XCOZ, 1, 1) : std::string()) : k->_XCOZ;
+        const std::string r = to.empty() ? std::string() : to + riser;
+        auto rItem = r.empty() ? nullptr : _XOOBS->SEEKOB(r);
+        OXCMLINKCABLE section(method ? method->_XCMACRO : std::string(), heightOf(*k));
         section._XCFROMLEVEL = level;
         section._XCFROMSCHACHT = schacht;
         section._XCFROMTRASSE = trasse;
         section._XCFROMOZ = oz;
-        if (f < t) {
-            const std::string above = mask ? mask->INCREASETITELLEVEL(k->_XCOZ, 1, 1) : std::string();
-            if (!above.empty()) section._XCTOLEVEL = nameOf(above);
-        } else {
-            section._XCTOLEVEL = k->_XCDESCR;
-        }
-        section._XCTOSCHACHT = nameOf(part(r, 1, 2));
+        if (!to.empty()) section._XCTOLEVEL = nameOf(to);
+        if (!r.empty()) section._XCTOSCHACHT = nameOf(part(r, 1, 2));
         if (rItem) {
             section._XCTOTRASSE = rItem->_XCDESCR;
             section._XCTOOZ = r;

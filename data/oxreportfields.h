@@ -9,7 +9,7 @@
 //
 // Taken without a constant here: 108-114, 119-121, 169-171, 173, 175,
 // 177-179, 183-189 and 401-419 stand in definitions of oxreps.tsv that no
-// writer asks for by number. Free: 3, 5, 9-16, 27-29, 54-100, 102, 124-139,
+// writer asks for by number. Free: 3, 5, 9-16, 54-100, 102, 124-139,
 // 141-149, 156, 182, 190-200, 203-215, 217, 218, 220-300, 310-400, 420 on.
 
 namespace tamo::data::field {
@@ -31,6 +31,9 @@ inline constexpr long ItemCode = 23;             // item code ("OZ")
 inline constexpr long Description = 24;          // bills of materials: description
 inline constexpr long Version = 25;              // version ("AUSF") or subtype
 inline constexpr long Quantity = 26;             // quantity or count
+inline constexpr long RiserToLevel = 27;         // riser routes: the section's other end, its level
+inline constexpr long RiserToShaft = 28;         // riser routes: the other end's shaft
+inline constexpr long RiserToRaceway = 29;       // riser routes: the other end's raceway
 inline constexpr long RiserLevel = 30;           // riser routes: level group
 inline constexpr long RiserShaft = 31;           // riser routes: shaft group
 inline constexpr long RiserRaceway = 32;         // riser routes: raceway group

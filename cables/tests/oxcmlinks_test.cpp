@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <QDialog>
 #include <QDir>
@@ -99,13 +100,19 @@ TEST_F(Risers, SectionsUpAndDown) {
     EXPECT_EQ(up[0]._XCVA, "E1");
     EXPECT_EQ(up[0]._XCFROMLEVEL, "EG");
     EXPECT_EQ(up[0]._XCFROMOZ, "010101");
+    // A section upwards ends at the riser's raceway in the storey above;
+    // its method and length are the lower storey's.
     EXPECT_EQ(up[0]._XCTOLEVEL, "OG1");
-    EXPECT_EQ(up[0]._XCTOTRASSE, "T1-EG");
-    EXPECT_EQ(up[0]._XCTOOZ, "010101");
+    EXPECT_EQ(up[0]._XCTOSCHACHT, "S1-OG1");
+    EXPECT_EQ(up[0]._XCTOTRASSE, "T1-OG1");
+    EXPECT_EQ(up[0]._XCTOOZ, "020101");
     EXPECT_DOUBLE_EQ(up[1]._XFLENGTH, 3.5);
     EXPECT_EQ(up[1]._XCVA, "E2");
     EXPECT_EQ(up[1]._XCFROMLEVEL, "OG1");
+    EXPECT_EQ(up[1]._XCFROMTRASSE, "T1-OG1");
+    EXPECT_EQ(up[1]._XCFROMOZ, "020101");
     EXPECT_EQ(up[1]._XCTOLEVEL, "OG2");
+    EXPECT_EQ(up[1]._XCTOOZ, "030101");
 
     auto down = l.GETCABLE("030101", "010101");
     ASSERT_EQ(down.size(), 2u);
@@ -116,6 +123,14 @@ TEST_F(Risers, SectionsUpAndDown) {
     EXPECT_DOUBLE_EQ(down[1]._XFLENGTH, 3.0);
     EXPECT_EQ(down[1]._XCTOLEVEL, "EG");
     EXPECT_EQ(down[1]._XCTOOZ, "010101");
+    // Both directions pass the same sections with the same two ends.
+    const auto ends = [](const std::vector<tamo::cables::OXCMLINKCABLE>& sections) {
+        std::set<std::pair<std::string, std::string>> out;
+        for (const auto& s : sections) out.insert(std::minmax(s._XCFROMOZ, s._XCTOOZ));
+        return out;
+    };
+    EXPECT_EQ(ends(up), ends(down));
+    EXPECT_EQ(ends(up), (std::set<std::pair<std::string, std::string>>{{"010101", "020101"}, {"020101", "030101"}}));
 
     EXPECT_TRUE(l.GETCABLE("010101", "010101").empty());
     EXPECT_TRUE(l.GETCABLE("030101", "030102").empty());
@@ -127,8 +142,11 @@ TEST_F(Risers, SectionsUpAndDown) {
     std::erase_if(items, [](const Item& i) { return i.oz == "020101"; });
     auto holed = links(items).GETCABLE("010101", "030101");
     ASSERT_EQ(holed.size(), 2u);
+    EXPECT_EQ(holed[0]._XCVA, "E1");
+    EXPECT_EQ(holed[0]._XCTOTRASSE, "");
+    EXPECT_EQ(holed[0]._XCTOOZ, "");
     EXPECT_EQ(holed[1]._XCVA, "");
-    EXPECT_EQ(holed[1]._XCFROMTRASSE, "T1-EG");
+    EXPECT_EQ(holed[1]._XCFROMTRASSE, "");
     auto gap = links({{"01", "EG", "3.0"}, {"0101", "S"}, {"010101", "T"}, {"03", "OG2", "4.0"}});
     auto one = gap.GETCABLE("010101", "030101");
     ASSERT_EQ(one.size(), 1u);

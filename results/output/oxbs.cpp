@@ -226,6 +226,15 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
             auto write = [&](List list, const std::string& text, bool merge) {
                 const std::string address = cell(list, n);
                 if (address.empty()) return;
+                // A column of numbers shows its empty slots' mark where its
+                // numbers stand, under its heading.
+                const bool figures = list == POLES || list == PHASE || list == AMPS;
+                if (const std::string row = app::OXXL::GETROW(address);
+                    figures && text == KNONE() && !row.empty() && row.size() <= 7) {
+                    app::OXXLCELL mark(text, "@", true);
+                    (void)xl.CELL(app::OXXL::GETCOL(address), std::stol(row), mark);
+                    return;
+                }
                 put(address, text);
                 if (merge && uk && (poles == 3 || poles == 2)) (void)xl.MERGECELLS(address, poles);
             };

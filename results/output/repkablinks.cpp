@@ -1,14 +1,14 @@
-// The riser routes list: per level, shaft and raceway at the listed end of
-// a transition, each cable type with its count, squared diameters, weights
-// and fire loads, and a total row per raceway.
-
-#include <cmath>
+// The riser routes list: per section of a riser, from the level, shaft and
+// raceway at its listed end to those at its other end, each cable type with
+// its count, squared diameters, weights and fire loads, and a total row per
+// section.
 
 #include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
+#include "app/values/usunits.h"
 #include "cables/oxkabelstamm.h"
 #include "common/date.h"
 #include "common/strings.h"
@@ -22,7 +22,9 @@ namespace tamo::results {
 namespace {
 
 constexpr const char* kRiserQuantity = "?.??0,???";
-constexpr const char* kRiserIndexKey = "VONOZ + KABEL_ART + KABEL_DIM";
+constexpr const char* kRiserIndexKey = "VONOZ + NACHOZ + KABEL_ART + KABEL_DIM";
+// The US edition gives the fire load in British thermal units.
+constexpr double kBtuPerKwh = 3412.141633;
 
 app::OXXLCELL riserGroup(const std::string& text) { return app::OXXLCELL(common::trimSpaces(text), "@", false, true); }
 
@@ -49,18 +51,25 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
         app::CLOSEDB(db.get());
         return false;
     }
+    const bool us = app::isUsEdition();
     long row = report._XISTARTROW;
-    std::string prevLevel = "-1", prevShaft = "-1", prevRaceway = "-1";
+    std::string prevLevel = "-1", prevShaft = "-1", prevSection = "-1";
     double sumCount = 0, sumSquares = 0, sumWeight = 0, sumFire = 0;
     const auto keyOf = [&db] {
-        return db->getString("VONOZ") + db->getString("KABEL_ART") + db->getString("KABEL_DIM");
+        return db->getString("VONOZ") + db->getString("NACHOZ") + db->getString("KABEL_ART") +
+               db->getString("KABEL_DIM");
+    };
+    // A section: the raceway at its listed end and the whole other end.
+    const auto sectionOf = [&db] {
+        return db->getString("VONTR") + '\n' + db->getString("NACHLEVEL") + '\n' + db->getString("NACHSCH") + '\n' +
+               db->getString("NACHTR");
     };
     db->goTop();
     while (!db->eof()) {
         // One run of equal keys; its last record answers for the run.
         const std::string key = keyOf();
         double count = 0, metres = 0;  // cables, and cable length through the riser
-        std::string level, shaft, raceway, type, dim;
+        std::string level, shaft, raceway, toLevel, toShaft, toRaceway, section, type, dim;
         const bool lengths = db->fieldPos("LAENGE") >= 0;
         while (!db->eof() && keyOf() == key) {
             count += db->getNumber("ANZAHL");
@@ -68,6 +77,10 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
             level = db->getString("VONLEVEL");
             shaft = db->getString("VONSCH");
             raceway = db->getString("VONTR");
+            toLevel = db->getString("NACHLEVEL");
+            toShaft = db->getString("NACHSCH");
+            toRaceway = db->getString("NACHTR");
+            section = sectionOf();
             type = db->getString("KABEL_ART");
             dim = db->getString("KABEL_DIM");
             db->skip(1);
@@ -76,29 +89,31 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
             if (prevLevel != "-1") ++row;
             reportCell(*xl, report, data::field::RiserLevel, row, riserGroup(level));
             prevShaft = "-1";
-            prevRaceway = "-1";
+            prevSection = "-1";
         }
         if (shaft != prevShaft) {
             reportCell(*xl, report, data::field::RiserShaft, row, riserGroup(shaft));
-            prevRaceway = "-1";
+            prevSection = "-1";
         }
-        if (raceway != prevRaceway) reportCell(*xl, report, data::field::RiserRaceway, row, riserGroup(raceway));
+        if (section != prevSection) {
+            reportCell(*xl, report, data::field::RiserRaceway, row, riserGroup(raceway));
+            reportCell(*xl, report, data::field::RiserToLevel, row, riserGroup(toLevel));
+            reportCell(*xl, report, data::field::RiserToShaft, row, riserGroup(toShaft));
+            reportCell(*xl, report, data::field::RiserToRaceway, row, riserGroup(toRaceway));
+        }
         reportCell(*xl, report, data::field::CableType, row, app::OXXLCELL(FORMATKABELSTRING(type + dim)));
         reportCell(*xl, report, data::field::Quantity, row, riserNumber(count));
         double squares = 0, weight = 0, fire = 0;
         // A type the master data lacks keeps its count out of the total.
         if (const cables::OXKABELDIMPTR known = master.SEEKKABEL(type, dim)) {
-            // The report is metric; the US master data hold the diameter in
-            // inches (to the thousandth: back to the tenth of a millimetre the
-            // metric data give) and the weight in pounds per 1000 ft.
-            const bool us = app::isUsEdition();
-            const double mm = us ? std::round(known->_XFMM * 254.0) / 10.0 : known->_XFMM;
-            const double kgPerKm = us ? known->_XFKG * 0.45359237 / 0.3048 : known->_XFKG;
-            squares = mm * mm * count;
-            // The weight is per 1000 m and the fire load per metre: both count
-            // the cables' length in the riser.
-            weight = kgPerKm / 1000.0 * metres;
-            fire = known->_XFKWHJEM * metres;
+            // The master data's own units: the US edition's diameter in
+            // inches and weight in pounds per 1000 ft, the others' in
+            // millimetres and kilograms per 1000 m. The weight counts the
+            // cables' length in the riser in the same unit, the fire load
+            // (kWh per metre in every edition) in metres.
+            squares = known->_XFMM * known->_XFMM * count;
+            weight = known->_XFKG / 1000.0 * (us ? app::usUnits().METERS2FEET(metres) : metres);
+            fire = known->_XFKWHJEM * metres * (us ? kBtuPerKwh : 1.0);
             sumCount += count;
             sumSquares += squares;
             sumWeight += weight;
@@ -109,9 +124,9 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
         reportCell(*xl, report, data::field::FireLoad, row, riserNumber(fire));
         prevLevel = level;
         prevShaft = shaft;
-        prevRaceway = raceway;
+        prevSection = section;
         if (!db->eof() && db->getString("VONLEVEL") == level && db->getString("VONSCH") == shaft &&
-            db->getString("VONTR") == raceway) {
+            sectionOf() == section) {
             ++row;
             continue;
         }

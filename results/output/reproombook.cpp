@@ -216,6 +216,9 @@ void RoomBookRun::energyRow(const objects::OXIOBJECT& first, objects::OXIOBJECT&
         if (!shownSymbol) return;
         const objects::SymbolGroupPtr group = library_->GETSYMGROUPFROMSYMOZ(symOz);
         if (!group) return;
+        // A board's load is what its circuits carry: their devices stand in
+        // their own rooms, so the board adds nothing to its room.
+        if (group->APPDEFINED(objects::OXI::KAPPUVBEZ)) return;
         const double load = roomBookDeviceLoad(device, shownSymbol, types_);
         if (load <= 0) return;
         ++values.devices;

@@ -28,6 +28,10 @@ constexpr const char* kText = "@";
 constexpr const char* kQuantity = "?.??0,???";
 constexpr const char* kAmount = "?.??0,??";
 
+// The target/actual comparison by take-off line; it shares the take-off
+// list by position.
+constexpr long kTargetActualByItem = 12;
+
 // Column ids of the take-off rows and their sum lines.
 enum : long {
     kNumber = 1,
@@ -228,12 +232,13 @@ std::string KXAUFMREPORTS::termTitle() const {
 // The take-off lists' column headings, two rows above the first: each
 // placed field with its name, the quantity beside its unit, the code "91"
 // of a take-off line named as such.
-void KXAUFMREPORTS::REPAUFMHEADINGS() {
+void KXAUFMREPORTS::REPAUFMHEADINGS(bool targetActual) {
     static const std::pair<long, const char*> kHeadings[] = {{kNumber, "OZ"},
                                                              {kPosText, "Kurztext"},
                                                              {kCode, "Kz."},
                                                              {kFormula, "Ansatz"},
                                                              {kQty, "Menge"},
+                                                             {kPosQty, "Soll-Menge"},
                                                              {kUnit, "Einheit"},
                                                              {kDrawing, "Zeichnung"},
                                                              {kTermNumber, "Bauwerk/Raum"},
@@ -245,7 +250,11 @@ void KXAUFMREPORTS::REPAUFMHEADINGS() {
                                                              {kTotal, "Gesamtpreis"}};
     const long row = report_._XISTARTROW - 2;
     if (row < 1) return;
-    for (const auto& [id, label] : kHeadings) PUT(id, row, app::OXXLCELL(inEdition(label), kText, false, true));
+    for (const auto& [id, label] : kHeadings) {
+        // Beside the position's quantity the take-off's is the actual one.
+        const char* text = targetActual && id == kQty ? "Ist-Menge" : label;
+        PUT(id, row, app::OXXLCELL(inEdition(text), kText, false, true));
+    }
 }
 
 double KXAUFMREPORTS::REPAUFMROW(long row, bool continuation, std::optional<double> quantity, bool sameTerm) {
@@ -350,7 +359,7 @@ bool KXAUFMREPORTS::REPAUFMBL(bool sums) {
 
 bool KXAUFMREPORTS::REPAUFMOZ() {
     if (!OPENWORKBOOK()) return false;
-    REPAUFMHEADINGS();
+    REPAUFMHEADINGS(report_._XIRID == kTargetActualByItem);
     long row = report_._XISTARTROW;
     double positionSum = 0;
     if (app::OXDBSERVER* q = quantities()) {
@@ -513,6 +522,7 @@ bool KXAUFMREPORTS::REPAUFMZ(bool takeOffRows) {
 
 bool KXAUFMREPORTS::REPSOLLIST() {
     if (!OPENWORKBOOK()) return false;
+    REPAUFMHEADINGS(true);
     if (app::OXDBSERVER* q = quantities()) {
         selectOrder("KXMAOZ");
         long row = report_._XISTARTROW;
@@ -523,6 +533,9 @@ bool KXAUFMREPORTS::REPSOLLIST() {
         auto writeGroup = [&] {
             q->goTo(last);
             (void)REPAUFMROW(row, false, sum);
+            // The target: the quantity the bill of quantities gives the position.
+            if (positions() && !positions()->eof())
+                PUT(kPosQty, row, app::OXXLCELL(positions()->getNumber("MENGE"), kQuantity, true));
             sum = 0;
             ++row;
         };

@@ -154,7 +154,7 @@ public:
     // summed and the server is left on the last of them.
     double GETAUFMMENGE();
     // The column headings of the placed fields, two rows above the first.
-    void REPAUFMHEADINGS();
+    void REPAUFMHEADINGS(bool targetActual = false);
     // One row of the current quantity record against the current position;
     // the row's total.
     double REPAUFMROW(long row, bool continuation = false, std::optional<double> quantity = std::nullopt,

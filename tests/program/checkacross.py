@@ -41,7 +41,11 @@ HEAD = {
     'cable no': ('Kabel-Nr.', 'Cable no.'), 'cable': ('Kabel', 'Cable'), 'length': ('Länge', 'Length'),
     'quantity': ('Menge', 'Quantity'), 'description': ('Bezeichnung', 'Description'),
     'board': ('Verteiler', 'Board'), 'line': ('Linie', 'Line'), 'place': ('Ort', 'Location'),
-    'symbol': ('Symbol',), 'load': ('Anschlusswert', 'Load'), 'room': ('Raum', 'Room'),
+    'symbol': ('Symbol',),
+    'load': ('Anschlusswert', 'Load', 'Anschlusswert (Zuleitung: Verteiler)',
+             'Load (feeder: its board)', 'Anschlusswert (Verteiler: Stromkreise)',
+             'Load (board: its circuits)'),
+    'room': ('Raum', 'Room'),
     'room name': ('Raumname', 'Room name'), 'device': ('Gerät', 'Device'), 'cable length': ('Kabellänge', 'Cable length'),
     'raceways': ('Trassen', 'Raceways', 'Routes'),
 }
@@ -258,7 +262,8 @@ class Across:
             line = _text(r.get('line'))
             if not line:
                 continue
-            o = out.setdefault(line, {'devices': 0.0, 'load': None, 'length': None, 'first': None})
+            o = out.setdefault(line, {'devices': 0.0, 'load': None, 'length': None, 'first': None,
+                                      'board': _text(r.get('board'))})
             q = _number(r.get('quantity'))
             if _text(r.get('symbol')) and q is not None:
                 o['devices'] += q
@@ -325,7 +330,12 @@ class Across:
         installed power of the sub-board's circuits in the board table."""
         path, wb = devices
         boards, totals = _board_table(folder)
-        for line, d in sorted(self.device_lines(wb).items()):
+        lines = self.device_lines(wb)
+        fed = {}
+        for d in lines.values():
+            if d['board'] and d['load'] is not None:
+                fed[d['board']] = fed.get(d['board'], 0.0) + d['load']
+        for line, d in sorted(lines.items()):
             prefix = next((p for p in FEEDER if line.startswith(p)), None)
             if prefix is None or d['load'] is None:
                 continue
@@ -335,10 +345,16 @@ class Across:
                 self.problem(path, 'the feeder %r carries %.2f W, the board table has no sub-board %r' %
                              (line, d['load'], name))
                 continue
+            # The board table holds kW to two decimals: the same figure there.
             want = totals.get(boards[board][0], 0.0) * 1000.0
-            if abs(d['load'] - want) > 0.5:
+            if abs(d['load'] - want) > 5.0 + 1e-6:
                 self.problem(path, 'the feeder %r carries %.2f W, its sub-board %r %.2f W (its circuits in the '
                              'board table)' % (line, d['load'], board, want))
+            # A fed board with lines of its own: the feeder carries what they carry.
+            own = fed.get(name)
+            if own is not None and abs(d['load'] - own) > 0.5:
+                self.problem(path, "the feeder %r carries %.2f W, its board's lines %r %.2f W" %
+                             (line, d['load'], name, own))
 
     def feeder_rows(self, run_path, lines, devices):
         """Each feeder the cable run list lays ("Zuleitung <board>") has its
@@ -539,6 +555,39 @@ def check(documents, edition, problem):
     Across(edition, problem).check(documents)
     check_heading_units(documents, edition, problem)
     check_totals(documents, problem)
+    check_counted_once(documents, problem)
+
+
+# ---- each device once in a total
+# A board's load is what its circuits carry, so the energy analysis's total
+# load is its devices' and no board's: the device list's rows without its
+# feeders (a feeder carries its board's devices again).
+def check_counted_once(documents, problem):
+    import openpyxl
+    devices = next((p for o, p in documents if o in DEVICE_LISTS and os.path.exists(p)), None)
+    energy = next((p for o, p in documents if o in TOTALLED[:1] and os.path.exists(p)), None)
+    if not devices or not energy:
+        return
+    try:
+        dws = openpyxl.load_workbook(devices).worksheets[0]
+        ews = openpyxl.load_workbook(energy).worksheets[0]
+    except Exception:  # noqa: BLE001 - the single read-back names it
+        return
+    head, cols = _columns(dws)
+    if not head or 'load' not in cols:
+        return
+    listed = sum(_number(r.get('load')) or 0.0 for r in _rows(dws, head, cols, carry=('board', 'line'))
+                 if _text(r.get('symbol')) and not _text(r.get('line')).startswith(FEEDER))
+    headings, rows = _sheet_table(ews)
+    column = next((c for c, h in headings.items() if h.startswith(('Gesamtlast', 'Total load')) and _unit(h) == 'W'),
+                  None)
+    total = next((cells for _, cells in rows if _text(cells.get(1)).upper() == 'TOTAL'), None)
+    if column is None or total is None or _number(total.get(column)) is None:
+        problem(energy, 'has no total load in its TOTAL row')
+        return
+    if abs(total[column] - listed) > 0.5:
+        problem(energy, 'totals a load of %g W, the devices of the device list %s %g W (each once, no board)' %
+                (total[column], os.path.basename(devices), listed))
 
 
 # ---- a TOTAL row against the rows above it
@@ -611,11 +660,17 @@ def _counterpart_units(unit, edition):
     out = [u]
     if edition == 'US':
         out += [re.sub(r'(^|/)m²$', r'\1ft²', u), re.sub(r'(^|/)m$', r'\1ft', u), re.sub(r'(^|/)m$', r'\1ft:in', u)]
+        # The riser's squared diameters, weights and fire loads in US units.
+        out += [US_UNITS[u]] if u in US_UNITS else []
     return tuple(dict.fromkeys(out))
 
 
+US_UNITS = {'mm²': 'in²', 'kg': 'lbs', 'kWh': 'BTU'}
+
+
 # What one unit of the English heading is in the German heading's unit.
-UNIT_FACTOR = {'ft': FOOT, 'ft:in': FOOT, 'ft²': FOOT * FOOT, 'W/ft²': 1 / (FOOT * FOOT)}
+UNIT_FACTOR = {'ft': FOOT, 'ft:in': FOOT, 'ft²': FOOT * FOOT, 'W/ft²': 1 / (FOOT * FOOT), 'in²': 25.4 * 25.4,
+               'lbs': 0.45359237, 'BTU': 1 / 3412.141633}
 
 
 def _unit(heading):

@@ -224,14 +224,15 @@ constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L
                                       {"001    0003", 3, "\\Abgang\\LS3", "L1L2L3", 2, 1, "", "0102"},
                                       {"001    0004", 4, "\\Kopplung\\K1", "L1L2L3", 0.5, 1, "00101", ""},
                                       {"00101  0001", 1, "\\Abgang\\LS1", "L3", 0.5, 1, "", ""},
-                                      {"002    0001", 1, "\\Abgang\\LS1", "L1", 0.5, 1, "", "0201"},
+                                      {"002    0001", 1, "\\Abgang\\LS1", "L1", 0.08, 1, "", "0201"},
                                       {"003    0001", 1, "\\Abgang\\LS1", "L2", 1.2, 1, "", ""},
                                       {"003    0002", 2, "\\Abgang\\LS1", "L3", 0.8, 1, "", ""}};
 // The connected load [W] of a board fed by a feeder line, on its symbol,
-// which its feeder's row of the device list carries: its circuits'
-// installed power (UV-EG.1's and UV-OG's).
+// which its feeder's row of the device list carries: what its circuits
+// carry. UV-OG's circuit feeds its two lights (20 W and 58 W); UV-EG.1 has
+// no devices placed, so its circuits' installed power stands for them.
 constexpr const char* kSubBoardLoad = "2000";
-constexpr const char* kUpperBoardLoad = "500";
+constexpr const char* kUpperBoardLoad = "78";
 
 constexpr const char* kObjectDrawings[] = {"in-0001", "in-0002"};
 

@@ -730,7 +730,10 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, cons
             std::size_t i = 0;
             while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) ++i;
             tamo::office::CellFormat f;
-            f.bold = r.fields[3] == "1";
+            // "1" bold, "0" not; an "R" after it aligns the text right, the
+            // heading of a column of numbers.
+            f.bold = !r.fields[3].empty() && r.fields[3][0] == '1';
+            f.right = r.fields[3].size() > 1 && r.fields[3][1] == 'R';
             int col = 0;
             long row = 0;
             if (!tamo::office::splitCellRef(ref, col, row) || !wb.setCell(ref.substr(0, i), row, r.fields[2], f)) {

@@ -427,6 +427,7 @@ TEST_F(KabAfmEnv, TwelfthDrumNumberIsText) {
 struct RiserListRow {
     std::string oz, level, shaft, raceway, type, dim;
     double count;
+    std::string toOz{}, toLevel{}, toShaft{}, toRaceway{};
 };
 
 class RiserListEnv : public KabAfmEnv {
@@ -487,6 +488,10 @@ protected:
             EXPECT_TRUE(db->putString("VONLEVEL", r.level));
             EXPECT_TRUE(db->putString("VONSCH", r.shaft));
             EXPECT_TRUE(db->putString("VONTR", r.raceway));
+            EXPECT_TRUE(db->putString("NACHOZ", r.toOz));
+            EXPECT_TRUE(db->putString("NACHLEVEL", r.toLevel));
+            EXPECT_TRUE(db->putString("NACHSCH", r.toShaft));
+            EXPECT_TRUE(db->putString("NACHTR", r.toRaceway));
             EXPECT_TRUE(db->putString("KABEL_ART", r.type));
             EXPECT_TRUE(db->putString("KABEL_DIM", r.dim));
             EXPECT_TRUE(db->putNumber("ANZAHL", r.count));
@@ -545,6 +550,49 @@ TEST_F(RiserListEnv, RunsRacewayTotalsAndLevelGroups) {
     }
     for (const char* empty : {"A4", "B4", "C4", "A6", "B6", "A9", "D9", "A12"})
         EXPECT_EQ(got.count(empty), 0u) << empty;
+}
+
+// A cable over three storeys passes two sections: a row of each with both
+// its ends and a total row each. A section from the same raceway whose other
+// end differs (its raceway missing upstairs) is a section of its own.
+TEST_F(RiserListEnv, EachSectionHasItsRowWithBothEnds) {
+    writeRisers({{"010101", "EG", "S1", "T1", "NYY", "3x2,5", 1, "020101", "OG1", "S2", "T2"},
+                 {"020101", "OG1", "S2", "T2", "NYY", "3x2,5", 1, "030101", "OG2", "S3", "T3"},
+                 {"010101", "EG", "S1", "T1", "NYM-J", "3x1,5", 2, "020101", "OG1", "S2", "T2"},
+                 {"010101", "EG", "S1", "T1", "NYM-J", "3x1,5", 1}});
+    auto& r = riserReport();
+    r.columns.insert(r.columns.end(), {{27, "I"}, {28, "J"}, {29, "K"}});
+    OXREPORTSDIALOG dlg(*owner, 7);
+    ASSERT_TRUE(dlg.REPKABLINKS(r));
+    auto got = readBack(r)["Liste"];
+    const std::vector<std::pair<const char*, std::string>> expected = {
+        {"A3", "EG"}, {"C3", "T1"},        {"I3", ""},    {"D3", "NYM-J 3x1,5"}, {"E3", "1"},  {"D4", "Gesamt"},
+        {"E4", "1"},  {"C5", "T1"},        {"I5", "OG1"}, {"J5", "S2"},          {"K5", "T2"}, {"D5", "NYM-J 3x1,5"},
+        {"E5", "2"},  {"D6", "NYY 3x2,5"}, {"E6", "1"},   {"D7", "Gesamt"},      {"E7", "3"},  {"A9", "OG1"},
+        {"B9", "S2"}, {"C9", "T2"},        {"I9", "OG2"}, {"J9", "S3"},          {"K9", "T3"}, {"D9", "NYY 3x2,5"},
+        {"E9", "1"},  {"D10", "Gesamt"},   {"E10", "1"}};
+    for (const auto& [cell, value] : expected) EXPECT_EQ(got[cell].value, value) << cell;
+    for (const char* empty : {"A5", "I6", "I7", "A10"}) EXPECT_EQ(got.count(empty), 0u) << empty;
+}
+
+// The US edition lists the riser in its own units: the master data's
+// diameter (inches) squared, the weight (pounds per 1000 ft) over the
+// riser's feet, the fire load (kWh per metre) in British thermal units.
+TEST_F(RiserListEnv, UsEditionGivesSquareInchesPoundsAndBtu) {
+    setup->_XLUS = true;
+    // Two cables of 2 ft each: 4 ft, 1.2192 m.
+    writeRisers({{"01", "E1", "S1", "T1", "NYM-J", "3x1,5", 2}});
+    auto& r = riserReport();
+    OXREPORTSDIALOG dlg(*owner, 7);
+    ASSERT_TRUE(dlg.REPKABLINKS(r));
+    auto got = readBack(r)["Liste"];
+    const struct {
+        const char* cell;
+        double value;
+    } expected[] = {
+        {"F3", 8 * 8 * 2}, {"G3", 1000 / 1000.0 * 4},          {"H3", 0.25 * 1.2192 * 3412.141633}, {"F4", 8 * 8 * 2},
+        {"G4", 4},         {"H4", 0.25 * 1.2192 * 3412.141633}};
+    for (const auto& e : expected) EXPECT_NEAR(std::stod(got[e.cell].value), e.value, 1e-3) << e.cell;
 }
 
 // The writers run without a dialog: the same sheet as the dialog's writer,

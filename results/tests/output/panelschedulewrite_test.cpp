@@ -135,6 +135,9 @@ TEST_F(PanelScheduleWrite, SlotCellsOfALoadedAndAnEmptySlot) {
     EXPECT_EQ(wb.cellText("I10"), "A");
     for (const char* c : {"D11", "E11", "F11", "G11", "H11", "I11"}) EXPECT_EQ(wb.cellText(c), "-") << c;
     EXPECT_EQ(wb.cellText("J11"), "");
+    // The empty slot's mark stands where the numbers of its column stand.
+    for (const char* c : {"D11", "E11", "F11"}) EXPECT_TRUE(wb.cellRight(c)) << c;
+    for (const char* c : {"G11", "H11", "I11"}) EXPECT_FALSE(wb.cellRight(c)) << c;
 }
 
 TEST_F(PanelScheduleWrite, MoreThanTheSheetLimitStopsAtTheLastSheet) {

@@ -53,7 +53,8 @@ using namespace tamo::results;
 namespace {
 
 // Symbols 51 (luminaire, 58 W, user fields U1-U5), 52 (socket, 200 W),
-// 53 (in the library, without a group) and 54 (luminaire without a load).
+// 53 (in the library, without a group), 54 (luminaire without a load) and
+// 55 (a sub-board of 500 W, its group naming the board application).
 class RbEnergyLibrary : public objects::SymbolLibrary {
 public:
     RbEnergyLibrary() {
@@ -68,6 +69,7 @@ public:
         symbols["53"]._XCDESCR = "Ohne Gruppe";
         symbols["53"]._XFCONVAL = 100;
         add("54", "Leuchte ohne Last", 0, {"005"});
+        add("55", "Unterverteiler", 500, {"021"});
     }
     void add(const std::string& oz, const std::string& descr, double load, std::vector<std::string> apps) {
         objects::SymbolRecord r;
@@ -403,6 +405,19 @@ TEST_F(RbEnergyEnv, EnergyRowsSumLuminairesAndDevicesPerRoomWithTotal) {
     EXPECT_EQ(fill(c, "I7"), kRbRed);
     EXPECT_EQ(value(c, "A8"), "");
     EXPECT_EQ(dlg._XILASTROW, 7);
+}
+
+// A board carries what its circuits carry: their devices count in their own
+// rooms, so the board's room and the total count them once, the board not.
+TEST_F(RbEnergyEnv, BoardAddsNothingBesideTheDevicesItFeeds) {
+    auto& rep = report(44, {{150, "A"}, {44, "C"}, {177, "D"}, {176, "E"}});
+    writeBook({{"010101", "55", 0, 10}, {"010101", "51", 0, 10}, {"010102", "51", 0, 10}});
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPRZ(rep, true, false, true, &balance));
+    const auto c = cells(file("Energy Analysis.xlsx"));
+    EXPECT_EQ(value(c, "C3") + "/" + value(c, "D3") + "/" + value(c, "E3"), "58/58/1");
+    EXPECT_EQ(value(c, "A7"), "TOTAL");
+    EXPECT_EQ(value(c, "C7") + "/" + value(c, "D7") + "/" + value(c, "E7"), "116/116/2");
 }
 
 TEST_F(RbEnergyEnv, BenchmarkExportRatesRoomsStoresAttributesAndWritesTheFile) {

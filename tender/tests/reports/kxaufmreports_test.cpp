@@ -614,6 +614,27 @@ TEST_F(AufmReports, TargetActualMarkedCountsTheMarkedQuantityNotTheEnteredOne) {
     }
 }
 
+// Each row holds both figures: the take-off's actual quantity and the
+// target the bill of quantities gives its position, under their headings.
+TEST_F(AufmReports, TargetActualShowsTargetBesideActualUnderItsHeadings) {
+    positions(
+        {{"01010010", "", "N", 12, 1, "A"}, {"01010015", "", "N", 0, 1, "C"}, {"01010020", "", "N", 4.5, 1, "B"}});
+    records({{1, 1, "A", "01010010", 2, 2},
+             {1, 1, "B", "01010010", 3, 3},
+             {1, 2, "A", "01010015", 4, 4},
+             {1, 3, "A", "01010020", 1, 1}});
+    open();
+    report._XIRID = 13;
+    ASSERT_TRUE(writer().REPSOLLIST());
+    const auto all = cells();
+    EXPECT_EQ(column(all, "B"), (Col{{5, "A"}, {6, "C"}, {7, "B"}}));
+    EXPECT_EQ(column(all, "E"), (Col{{5, "5"}, {6, "4"}, {7, "1"}}));
+    EXPECT_EQ(column(all, "R"), (Col{{5, "12"}, {6, "0"}, {7, "4.5"}}));
+    EXPECT_EQ(all.at("E3").value, "Ist-Menge");
+    EXPECT_EQ(all.at("R3").value, "Soll-Menge");
+    EXPECT_EQ(all.at("B3").value, "Kurztext");
+}
+
 TEST_F(AufmReports, TargetActualOfAnEmptyTableFillsOnlyTheHeader) {
     positions({{"01010010", "", "N", 0, 1, "A"}});
     records({});

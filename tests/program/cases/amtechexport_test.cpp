@@ -194,8 +194,8 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                        "[BOARD] Id=2 Ref=01002 Ways=8 Phase=SP Location=Meeting room",
                        "[CIRCUIT] Id=101 Ref=Lighting GF L1 1R Phase=L1 IdFrom=1 IdTo=-1 Way=1 LoadRating=2.59",
                        "[CIRCUIT] Id=102 Ref=Feeder DB-GF.1 2RYB Phase=3Phase IdFrom=1 IdTo=3 Way=2 LoadRating=11.76",
-                       // The feeder of the upper floor's board, up the shaft, with the board's 500 W.
-                       "[CIRCUIT] Id=103 Ref=Feeder DB-UF 4RYB Phase=3Phase IdFrom=1 IdTo=2 Way=4 LoadRating=0.85",
+                       // The feeder of the upper floor's board, up the shaft, with the board's 78 W, its lights'.
+                       "[CIRCUIT] Id=103 Ref=Feeder DB-UF 4RYB Phase=3Phase IdFrom=1 IdTo=2 Way=4 LoadRating=0.13",
                        "[CIRCUIT] Id=201 Ref=Lighting UF L1 3L2 Phase=L2 IdFrom=2 IdTo=-1 Way=3 LoadRating=0.34",
                    }))
         << text;

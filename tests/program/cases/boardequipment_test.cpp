@@ -62,9 +62,9 @@ TEST_P(ProgramBoardEquipment, DeviceListDialogWritesTheBoardsDevices) {
     EXPECT_NE(out.out.find("cell G5|n|58|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell G6|n|58|"), std::string::npos) << out.out;
     // The board's total: 2 x 58 W, 58 W, 20 W, the sub-board's 2000 W and
-    // the upper floor's board's 500 W, both on their feeders.
+    // the upper floor's board's 78 W (its lights), both on their feeders.
     EXPECT_NE(out.out.find(std::string("cell F15|s|") + e.total + "|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell G15|n|2694|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell G15|n|2272|"), std::string::npos) << out.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

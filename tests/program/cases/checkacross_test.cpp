@@ -82,6 +82,10 @@ const Cells kRooms = {
     {"A5", "Office 1"}, {"B5", "Office"},    {"C5", "Ceiling light"}, {"D5", "Lighting GF"},   {"F5", "58"},
     {"A6", "Office 2"}, {"B6", "Office"},    {"C6", "Ceiling light"}, {"D6", "Lighting GF"},   {"F6", "58"},
     {"A7", "Office 1"}, {"B7", "Office"},    {"C7", "Sub-board"},     {"D7", "Feeder DB-GF.1"}};
+// The energy analysis of those rooms: each device once, the sub-board none.
+const Cells kEnergy = {{"A4", "Room"},     {"B4", "Short name"}, {"G4", "Total load, no boards [W]"},
+                       {"A5", "Office 1"}, {"G5", "58"},         {"A6", "Office 2"},
+                       {"G6", "58"},       {"A8", "TOTAL"},      {"G8", "116"}};
 // The building table beside the documents: the two offices with their short name.
 bool building(const std::string& path) {
     dbf::Table t;
@@ -148,7 +152,7 @@ Cells with(Cells cells, const std::string& at, const std::string& value) {
 
 struct Documents {
     Cells runList = kRunList, cableTypes = kCableTypes, bom = kBom, devices = kDevices, circuits = kCircuits,
-          rooms = kRooms;
+          rooms = kRooms, energy = kEnergy;
     std::string screen = kScreen, boardScreen = kBoardScreen;
     std::vector<BoardCircuit> boardCircuits = kBoardCircuits;
 };
@@ -171,7 +175,8 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
     testsupport::TempFolder dir("acrosscheck");
     if (!book(dir.file("Run.xlsx"), d.runList, d.cableTypes, "Cable types") || !book(dir.file("Bom.xlsx"), d.bom) ||
         !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms) ||
-        !building(dir.file("OXOBS.DBF")) || !boardTable(dir.path().string(), d.boardCircuits))
+        !book(dir.file("Energy.xlsx"), d.energy) || !building(dir.file("OXOBS.DBF")) ||
+        !boardTable(dir.path().string(), d.boardCircuits))
         return "cannot write the workbooks";
     testsupport::writeAll(dir.file("screen.txt"), d.screen);
     testsupport::writeAll(dir.file("boards.txt"), d.boardScreen);
@@ -181,8 +186,8 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
     testsupport::writeAll(dir.file("manifest.txt"),
                           "Cable run list\t" + dir.file("Run.xlsx") + "\nBill of materials\t" + dir.file("Bom.xlsx") +
                               "\nDevice list\t" + dir.file("Devices.xlsx") + "\nRoom book\t" + dir.file("Rooms.xlsx") +
-                              "\nCable manager\t" + dir.file("screen.txt") + "\nBoard manager\t" +
-                              dir.file("boards.txt") + "\n");
+                              "\nEnergy Analysis\t" + dir.file("Energy.xlsx") + "\nCable manager\t" +
+                              dir.file("screen.txt") + "\nBoard manager\t" + dir.file("boards.txt") + "\n");
     const auto [status, out] = run == ReadBack::Whole
                                    ? runPython({dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")})
                                    : runPython({dir.file("across.py"), "UK", dir.file("manifest.txt")});
@@ -193,8 +198,9 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
         end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         const std::string line = out.substr(at, end - at);
-        for (const char* mark : {"the cable run list", "the device list", "the cable manager", "the building table",
-                                 "the board table", "the board manager", "its sub-board", "the busbar"})
+        for (const char* mark :
+             {"the cable run list", "the device list", "the cable manager", "the building table", "the board table",
+              "the board manager", "its sub-board", "the busbar", "its board's lines"})
             if (line.rfind("problem\t", 0) == 0 && line.find(mark) != std::string::npos) {
                 across += line + "\n";
                 break;
@@ -297,6 +303,27 @@ TEST(ProgramDemoTourReadBack, ReadBackCatchesWhatAUserWouldMeetAcrossDocuments) 
          }(),
          "problem\tDevices.xlsx\tthe feeder 'Feeder DB-GF.1' carries 0.00 W, its sub-board 'DB-GF.1 Entrance hall' "
          "2000.00 W"},
+        {"a feeder carries other than the lines of the board it feeds",
+         [] {
+             Documents d;
+             d.circuits = kCircuits;
+             for (const auto& c : Cells{{"A11", "DB-GF.1"},
+                                        {"B11", "Lighting hall"},
+                                        {"C11", "Ceiling light"},
+                                        {"D11", "1"},
+                                        {"E11", "58"},
+                                        {"E12", "58"}})
+                 d.circuits.push_back(c);
+             return d;
+         }(),
+         "problem\tDevices.xlsx\tthe feeder 'Feeder DB-GF.1' carries 2000.00 W, its board's lines 'DB-GF.1' 58.00 W"},
+        {"the energy analysis adds a sub-board to its room beside the devices it feeds",
+         [] {
+             Documents d;
+             d.energy = with(with(kEnergy, "G5", "2058"), "G8", "2116");
+             return d;
+         }(),
+         "problem\tEnergy.xlsx\ttotals a load of 2116 W, the devices of the device list Devices.xlsx 116 W"},
         {"a feeder feeds a sub-board the board table lacks",
          [] {
              Documents d;

@@ -94,8 +94,8 @@ TEST(ProgramDeviceListOutput, DeviceListAndPhaseLoadingFromTheResultManager) {
     EXPECT_NE(out.out.find("cell E8|n|0.843478|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell J8|n|0.843478|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell K8|n|0|"), std::string::npos) << out.out;
-    // The upper floor's board on its feeder: 500 W on three phases.
-    EXPECT_NE(out.out.find("cell E13|n|0.849045|"), std::string::npos) << out.out;
+    // The upper floor's board on its feeder: its lights' 78 W on three phases.
+    EXPECT_NE(out.out.find("cell E13|n|0.132451|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell J16|f|=SUM(J5:J15)|"), std::string::npos) << out.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -7,10 +7,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/office/xlsx.h"
+#include "tests/program/cases/buildingcases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -123,6 +129,183 @@ TEST_P(ProgramNewcomer, FirstDrawingIsRefusedUntilRegisteredThenWorks) {
     };
     EXPECT_EQ(with("5A0"), 1) << ::testing::PrintToString(stored);
     EXPECT_EQ(with("5A9"), 0) << ::testing::PrintToString(stored);
+}
+
+// Every workbook below a folder.
+std::set<std::string> newcomerWorkbooks(const std::string& folder) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && common::upperAscii(e.path().extension().string()) == ".XLSX")
+            out.insert(e.path().string());
+    return out;
+}
+
+// A sheet as its rows of cells, the cells by column letter.
+using NewcomerSheet = std::vector<std::map<std::string, std::string>>;
+NewcomerSheet newcomerSheet(const std::string& path, int sheet = 1) {
+    NewcomerSheet out;
+    office::Workbook book;
+    if (!book.load(path) || !book.selectSheet(sheet)) return out;
+    for (long r = 1; r <= book.lastRow(); ++r) {
+        std::map<std::string, std::string> row;
+        for (char col = 'A'; col <= 'Z'; ++col)
+            if (const std::string t = book.cellText(std::string(1, col) + std::to_string(r)); !t.empty())
+                row[std::string(1, col)] = t;
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+// The column whose heading begins with one of the words.
+std::string newcomerColumn(const NewcomerSheet& rows, const std::vector<std::string>& words) {
+    for (const auto& row : rows)
+        for (const auto& [col, text] : row)
+            for (const auto& w : words)
+                if (text.rfind(w, 0) == 0) return col;
+    return {};
+}
+
+double newcomerNumber(const std::string& text) {
+    try {
+        return std::stod(text);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// The newcomer's own project read back: a building with two rooms, two
+// lights and a socket cabled on a board of the user's own, a detector; the
+// device list, the room book and the energy analysis count each device once,
+// and so does the copy of the project opened in another folder.
+TEST_P(ProgramNewcomer, OwnProjectsDocumentsCountEachDeviceOnce) {
+    const NewcomerEdition e = GetParam();
+    Program p(std::string("newcomer-documents-") + e.edition, e.edition);
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const NewProject project = newProject(p, "Meier Office");
+    p.setScript(project.script + "dialog DGNREGDIALOG\n  press PBOK\ndialog OXISETTINGSDIALOG\n  press PBOK\n");
+    for (const char* f : {"OXIDB.IPC", "OXICAD.IPC"}) p.allowFile(f);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    std::ofstream(project.folder + "/EG.dwg", std::ios::binary) << "AC1032";
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"EG", project.folder}));
+    ASSERT_TRUE(p.service(786)) << dump(p);
+    const cadsim::ProjectSync sync{project.folder, "EG", "IN"};
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISettings"}}}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+    ASSERT_TRUE(p.service(703)) << dump(p);
+
+    // The building: one storey with two rooms.
+    p.setScript(project.script + buildingcase::bmExplorerScript("") +
+                "dialog OSYSTEMDIALOG\n  press PBNEW\n  set TVOSYSTEM \"[ 1]  B1\"\n  press PBNEW\n"
+                "  set TVOSYSTEM \"[ 1. 1]  S1\"\n  press PBNEW\n  set TVOSYSTEM \"[ 1. 1]  S1\"\n  press PBNEW\n"
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n  set SLEDESCR B1\n  press PBOK\n  next\n  set SLEDESCR S1\n"
+                "  set SLESHORTCUT 3\n  press PBOK\n"
+                "dialog OXBMNEWUDADIALOG\n  set SLEDESCR 1.01\n  set SLESHORTCUT R1\n  press PBOK\n  next\n"
+                "  set SLEDESCR 1.02\n  set SLESHORTCUT R2\n  press PBOK\n");
+    ASSERT_TRUE(buildingcase::bmOpenRoomManager(p, sync)) << dump(p);
+    ASSERT_EQ(tableRecords(project.folder + "/OXOBS.DBF", {"OZ"}, true).size(), 4u) << dump(p);
+
+    // Two lights (58 W each) in the first room, a socket (200 W) and a
+    // detector (none) in the second.
+    const struct {
+        const char* handle;
+        const char* symbol;
+        const char* at;
+        const char* room;
+    } devices[] = {{"5A0", "00201010001", "2,2,0", "010101"},
+                   {"5A1", "00201010001", "4,2,0", "010101"},
+                   {"5A2", "00202010001", "8,2,0", "010102"},
+                   {"5A3", "00205010001", "9,4,0", "010102"}};
+    std::vector<cadsim::ObjectProperties> placed;
+    for (const auto& d : devices)
+        placed.push_back({{1, "oxISym"}, {2, d.handle}, {3, d.symbol}, {5, d.at}, {8, d.room}, {9, d.at}});
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", placed));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+    ASSERT_TRUE(p.service(995)) << dump(p);
+
+    // The user's board and its line, the lights and the socket cabled on it.
+    p.setScript(project.script +
+                "dialog OXCMDIALOG\n  press PBSTRUCT\n  set TVSYSTEM 0101\n  press PBCNEW\n  press PBCLLINE\n"
+                "dialog OSYSTEMDIALOG\n  press PBNEW\n  set TVOSYSTEM \"[ 1]  DB-1\"\n  press PBNEW\n  press PBOK\n"
+                "dialog OBNEWDIALOG\n  set SLEDESCR DB-1\n  press PBOK\n  next\n  set SLEDESCR C1\n  press PBOK\n"
+                "dialog OXCMCABLEPROPSDIALOG\n  press PBOK\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    ASSERT_EQ(p.cad().readAnswer().status, "JOB") << dump(p);
+    p.setScript(project.script + "dialog OXCMDIALOG\n  press PBCLOSE\n");
+    auto back = p.cad().answerJob({"5A0", "5A1", "5A2"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+
+    // The documents: the result manager's list, then the device list, the
+    // room book and the energy analysis, each as its output dialog writes it
+    // first.
+    const auto documents = [&](const std::string& folder, const cadsim::ProjectSync& at) {
+        std::map<std::string, std::string> written;  // by button: the workbook
+        p.setScript(project.script + "file " + scriptWord(folder + "/EG.TDB") +
+                    "\ndialog OXMDIALOG\n  press PBADD\n  press PBCLOSE\n");
+        if (!(p.cad().writeRequest("CALL_INITIAL", {}, at) && p.service(785))) return written;
+        const std::string roomBook = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\n";
+        // The device list and the room book close the result manager as
+        // they go out; the energy analysis leaves it open.
+        const struct {
+            const char* button;
+            std::string dialogs;
+            const char* then;
+        } outputs[] = {{"PBGL", "dialog OXMKABZLDIALOG\n  press PBOK\n", ""},
+                       {"PBRB", roomBook, ""},
+                       {"PBEA", roomBook + "dialog OXEAPRINTDIALOG\n  press PBOK\n", "  press PBCLOSE\n"}};
+        for (const auto& [button, dialogs, then] : outputs) {
+            const auto before = newcomerWorkbooks(folder);
+            p.setScript(project.script + dialogs +
+                        "box 6\nbox 1 .xlsx\ndialog OXREPORTSDIALOG\n  press PBOK\ndialog OXMDIALOG\n  press " +
+                        button + "\n" + then);
+            if (!(p.cad().writeRequest("CALL_INITIAL", {}, at) && p.service(785, 60000))) continue;
+            for (const auto& w : newcomerWorkbooks(folder))
+                if (!before.count(w)) written[button] = w;
+        }
+        return written;
+    };
+    const auto check = [&](const std::map<std::string, std::string>& written, const std::string& where) {
+        ASSERT_EQ(written.size(), 3u) << where << ::testing::PrintToString(written) << dump(p);
+        // The device list: the three cabled devices, 316 W on the board.
+        const NewcomerSheet deviceList = newcomerSheet(written.at("PBGL"));
+        const std::string load = newcomerColumn(deviceList, {"Anschlusswert", "Load"});
+        const std::string symbol = newcomerColumn(deviceList, {"Symbol"});
+        double listed = 0;
+        int rows = 0;
+        for (const auto& row : deviceList)
+            if (row.count(symbol) && row.count(load) && row.at(symbol) != "Symbol") {
+                listed += newcomerNumber(row.at(load));
+                ++rows;
+            }
+        EXPECT_EQ(rows, 3) << where << written.at("PBGL");
+        EXPECT_DOUBLE_EQ(listed, 316) << where;
+        // The room book: each of the four devices once.
+        const NewcomerSheet roomBookRows = newcomerSheet(written.at("PBRB"));
+        const std::string device = newcomerColumn(roomBookRows, {"Gerät", "Device"});
+        int booked = 0;
+        for (const auto& row : roomBookRows)
+            if (row.count(device) && row.at(device) != "Gerät" && row.at(device) != "Device") ++booked;
+        EXPECT_EQ(booked, 4) << where << written.at("PBRB");
+        // The energy analysis: the devices' 316 W once, in their two rooms.
+        const NewcomerSheet energy = newcomerSheet(written.at("PBEA"));
+        const std::string total = newcomerColumn(energy, {"Gesamtlast", "Total load"});
+        ASSERT_FALSE(total.empty()) << where << written.at("PBEA");
+        std::string totalled;
+        for (const auto& row : energy)
+            if (row.count("A") && row.at("A") == "TOTAL" && row.count(total)) totalled = row.at(total);
+        EXPECT_DOUBLE_EQ(newcomerNumber(totalled), 316) << where << written.at("PBEA");
+    };
+    check(documents(project.folder, sync), "in the project");
+
+    // The project copied to another folder and opened there: the same.
+    const std::string copy = p.layout().home() + "/Meier copy";
+    std::filesystem::copy(project.folder, copy, std::filesystem::copy_options::recursive);
+    for (const auto& w : newcomerWorkbooks(copy)) std::filesystem::remove(w);
+    check(documents(copy, cadsim::ProjectSync{copy, "EG", "IN"}), "in its copy");
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 // "New ..." as the navigator opens, on the demo project: the new project is

@@ -428,6 +428,25 @@ TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
     EXPECT_EQ(sym.cellText("A3"), "");
 }
 
+// The panel schedule's form: the headings of its columns of numbers stand
+// right, over their numbers; those of its texts left.
+TEST_F(MasterData, PanelFormHeadsItsNumbersFromTheRight) {
+    tamo::office::Workbook wb;
+    ASSERT_TRUE(wb.load((md / "US42.xlsx").string())) << wb.error();
+    const struct {
+        const char* cell;
+        const char* text;
+        bool right;
+    } cases[] = {{"A9", "Description", false}, {"C9", "Breaker", false},    {"D9", "Poles", true},
+                 {"E9", "Load [kW]", true},    {"G9", "No.", true},         {"J9", "Load [kW]", true},
+                 {"L9", "Breaker", false},     {"N9", "Description", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(wb.cellText(c.cell), c.text) << c.cell;
+        EXPECT_TRUE(wb.cellBold(c.cell)) << c.cell;
+        EXPECT_EQ(wb.cellRight(c.cell), c.right) << c.cell;
+    }
+}
+
 // The drawing-number register lists of output group 3: one per register,
 // each with its template's column heads in row 3 above the first data row.
 TEST_F(MasterData, ShippedDrawingNumberRegisterLists) {
