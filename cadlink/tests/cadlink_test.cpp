@@ -109,12 +109,11 @@ protected:
                                  return d;
                              }));
         ole_->services().add(904, ServiceRow::run([](TAMOCADCOM&) { throw std::runtime_error("Tabelle fehlt"); }));
-        ole_->services().add(905, ServiceRow::openDialog([]() -> std::unique_ptr<_OXBASEDIALOG> {
+        ole_->services().add(908, ServiceRow::openDialog([]() -> std::unique_ptr<_OXBASEDIALOG> {
                                  throw std::runtime_error("Maske fehlt");
                              }));
-        ole_->services().add(907, ServiceRow::openDialog([] { return std::unique_ptr<_OXBASEDIALOG>(); }));
         ole_->services().add(
-            906, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true); }, true));
+            909, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true); }, true));
         ole_->services().add(901, ServiceRow::openDialog([this] {
                                  auto d = std::make_unique<PICKTESTDIALOG>(nullptr, true);
                                  pick_ = d.get();
@@ -543,13 +542,17 @@ TEST_F(CadLinkTest, ADialogThatCannotBeBuiltGivesControlBack) {
     const struct {
         int service;
         std::vector<std::string> errors;
-    } cases[] = {{905, {"Maske fehlt"}}, {907, {}}};
+        std::size_t boxes;  // the box that says why, where the error reporter did not
+    } cases[] = {{908, {"Maske fehlt"}, 0}, {907, {}, 1}};
     for (const auto& c : cases) {
         errors_.clear();
+        gui::test::reset();
+        gui::test::queueAnswer(gui::IDOK);
         const std::size_t from = sim_->windowRecord().size();
         sim_->writeRequest("CALL_INITIAL", {});
         const auto answer = call(c.service);
         EXPECT_EQ(errors_, c.errors) << c.service;
+        EXPECT_EQ(gui::test::shownBoxes().size(), c.boxes) << c.service;
         EXPECT_EQ(answer.status, "CANCEL") << c.service;
         EXPECT_EQ(windowCallsFrom(from), (std::vector<std::string>{"Disable", "Enable", "Raise"})) << c.service;
         EXPECT_FALSE(ole_->INPROCESS()) << c.service;
@@ -567,7 +570,7 @@ TEST_F(CadLinkTest, ADialogThatKeepsTheCadWindowEnabled) {
         openWhileShown = ole_->_XLCADDIALOGOPEN;
         d.pressEscape();
     });
-    const auto answer = call(906);
+    const auto answer = call(909);
     EXPECT_EQ(answer.status, "CANCEL");
     EXPECT_TRUE(enabledWhileOpen);
     EXPECT_TRUE(openWhileShown);

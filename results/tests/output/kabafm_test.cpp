@@ -16,6 +16,7 @@
 #include "app/values/oysetup.h"
 #include "cables/oxcabledrums.h"
 #include "cables/oxkabelstamm.h"
+#include "common/numtext.h"
 #include "editions/ruduraz/rudurazrules.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
@@ -592,7 +593,7 @@ TEST_F(RiserListEnv, UsEditionGivesSquareInchesPoundsAndBtu) {
     } expected[] = {
         {"F3", 8 * 8 * 2}, {"G3", 1000 / 1000.0 * 4},          {"H3", 0.25 * 1.2192 * 3412.141633}, {"F4", 8 * 8 * 2},
         {"G4", 4},         {"H4", 0.25 * 1.2192 * 3412.141633}};
-    for (const auto& e : expected) EXPECT_NEAR(std::stod(got[e.cell].value), e.value, 1e-3) << e.cell;
+    for (const auto& e : expected) EXPECT_NEAR(num::leadingNumber(got[e.cell].value), e.value, 1e-3) << e.cell;
 }
 
 // The writers run without a dialog: the same sheet as the dialog's writer,

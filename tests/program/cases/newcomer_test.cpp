@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/office/xlsx.h"
@@ -166,11 +167,7 @@ std::string newcomerColumn(const NewcomerSheet& rows, const std::vector<std::str
 }
 
 double newcomerNumber(const std::string& text) {
-    try {
-        return std::stod(text);
-    } catch (...) {
-        return 0;
-    }
+    return tamo::num::leadingNumber(text);
 }
 
 // The newcomer's own project read back: a building with two rooms, two
