@@ -529,8 +529,8 @@ TEST_F(PickTest, TheSystemPickersRegistryEntryAnswersTheSystemChosen) {
     });
     auto ref = std::make_shared<cl::OYOSYSTEMSREF>();
     ref->systems = systems_;
-    const auto out =
-        tamo::app::showLaterDialog("OSYSTEMPICKSYSTEMDIALOG", 0, {Value(ref), Value(2), Value("System wählen")});
+    const auto out = tamo::app::showLaterDialog("OSYSTEMPICKSYSTEMDIALOG", 0,
+                                                {Value(ref), Value(2), Value("System wählen")});
     ASSERT_TRUE(out);
     EXPECT_EQ(out->status, 0);
     EXPECT_EQ(out->results.at("_XSIOSYSTEM").numberOr(0), 2);
