@@ -10,6 +10,7 @@
 #include <string>
 
 #include "converter/core/mcommon.h"
+#include "converter/tests/failalloc.h"
 #include "lxiapi/lxiapi.h"
 #include "testsupport/testsupport.h"
 
@@ -17,6 +18,8 @@ namespace {
 // The size of the one allocation to fail next; 0: none.
 std::atomic<std::size_t> gFailSize{0};
 }  // namespace
+
+void vlt_test::failNextAllocationOf(std::size_t bytes) { gFailSize = bytes; }
 
 void* operator new(std::size_t n) {
     std::size_t armed = n;
@@ -33,12 +36,12 @@ TEST(ConverterMemory, TheInterchangeObjectNotMadeNamesItsStep) {
     std::ofstream(request, std::ios::binary) << "[General]\nVersion=3.2\nIssuedBy=0\nRooms=0\n";
     std::string box;
     int boxes = 0;
-    gFailSize = sizeof(LXI);
+    vlt_test::failNextAllocationOf(sizeof(LXI));
     const int rc = vlt::Main("\"" + request.string() + "\"", [&](const std::string&, const std::string& text) {
         ++boxes;
         box = text;
     });
-    gFailSize = 0;
+    vlt_test::failNextAllocationOf(0);
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(boxes, 1);
     EXPECT_NE(box.find("mCommon.Main() Line 60"), std::string::npos) << box;
