@@ -269,11 +269,12 @@ TEST_F(ConverterProcess, MemoryRunningOutAfterTheImportNamesItsStep) {
     // Armed again at every look whether Luxoma has done the import (the
     // slow polling of a command sent): the first allocation of the path's
     // length after the last is the check for its XML file.
-    const int rc = Main(request.string(), [&](const std::string&, const std::string& text) { box = text; },
-                        [&](int ms) {
-                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                            if (ms == 1000) vlt_test::failNextAllocationOf(xml.size() + 1);
-                        });
+    const int rc = Main(
+        request.string(), [&](const std::string&, const std::string& text) { box = text; },
+        [&](int ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (ms == 1000) vlt_test::failNextAllocationOf(xml.size() + 1);
+        });
     vlt_test::failNextAllocationOf(0);
     EXPECT_EQ(rc, 1);
     EXPECT_NE(box.find("mCommon.Main() Line 270"), std::string::npos) << box;

@@ -1,5 +1,6 @@
 // The converter's run when memory runs out while it sets up: the box names
-// the step that failed and the run ends with 1, nothing answered.
+// the step that failed and the run ends with 1, nothing answered. Also the
+// binary's allocation hook (failalloc.h).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,7 +28,7 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n != 0 ? n : 1)) return p;  // NOLINT(cppcoreguidelines-no-malloc)
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }                // NOLINT(cppcoreguidelines-no-malloc)
+void operator delete(void* p) noexcept { std::free(p); }               // NOLINT(cppcoreguidelines-no-malloc)
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }  // NOLINT(cppcoreguidelines-no-malloc)
 
 TEST(ConverterMemory, TheInterchangeObjectNotMadeNamesItsStep) {
