@@ -562,6 +562,25 @@ TEST(FireDetectorPosition, ACalculationUsedAgainForAnotherRoomForgetsTheFirst) {
     EXPECT_DOUBLE_EQ(reused._XOAXISX._XOP2.X(), 1000);
 }
 
+// The axes through a point end at the nearest wall on each side, the box edge
+// where there is none; walls moved in place (as many, the same box) are
+// those the next axes meet.
+TEST(FireDetectorPosition, AxesEndAtTheNearestWallsAndFollowWallsMovedInPlace) {
+    BMACHECKPOSITION check;
+    check._XMINROOMEXT = OXGPOINT3D(-9000, -9000);
+    check._XMAXROOMEXT = OXGPOINT3D(9000, 9000);
+    for (const auto& [wallX, wallY] : {std::pair{1000.0, 5000.0}, {2000.0, 4000.0}, {1000.0, 5000.0}}) {
+        SCOPED_TRACE(wallX);
+        check._XAWAENDE = {OXGLINE(OXGPOINT3D(wallX, -8000), OXGPOINT3D(wallX, 8000)),
+                           OXGLINE(OXGPOINT3D(-8000, wallY), OXGPOINT3D(8000, wallY))};
+        ASSERT_TRUE(check.GETAXISTOWALL(OXGPOINT3D(500, 3000)));
+        EXPECT_DOUBLE_EQ(check._XOAXISX._XOP1.X(), -9000);
+        EXPECT_DOUBLE_EQ(check._XOAXISX._XOP2.X(), wallX);
+        EXPECT_DOUBLE_EQ(check._XOAXISY._XOP1.Y(), -9000);
+        EXPECT_DOUBLE_EQ(check._XOAXISY._XOP2.Y(), wallY);
+    }
+}
+
 }  // namespace
 }  // namespace tamo::building
 

@@ -1,5 +1,7 @@
 #include "building/oyobcadmatrix.h"
 
+#include "building/buildingstructure.h"
+
 #include <cmath>
 
 #include "objects/oxiobject.h"
@@ -205,6 +207,23 @@ TEST_F(Matrix, RegionFileWithAndWithoutShortcuts) {
     // A file that cannot be written is no success.
     std::ofstream(dir_ / "plain") << "x";
     EXPECT_EQ(m.SAVE2ASCIIFILE((dir_ / "plain" / "OXGM.RP").string(), true), -1);
+}
+
+// The CAD side's recomputed region file: the building's rooms and the zones,
+// each area stored with its item.
+TEST_F(Matrix, TheRecomputedRegionFileHoldsRoomsAndZones) {
+    openDrawing();
+    BuildingStructure building;
+    ASSERT_TRUE(building.writeRoomPolygonsRecomputed());
+    const std::string file = testsupport::readAll(dir_ / "OXGM.RP");
+    for (const char* oz : {"010101", "010102", "0201", "0202"}) {
+        EXPECT_NE(file.find(oz), std::string::npos) << oz << "\n" << file;
+        OXIOBJECT o;
+        o.READFROMOBJECTDATA(objects::OXREGIONDATA(storedData(oz)).GETUDA());
+        objects::ASHRAEUDAS read;
+        read.READFROMOBJECT(o);
+        EXPECT_NE(read.GETATTRIBVALUEBYNAME("AREA"), "") << oz;
+    }
 }
 
 TEST_F(Matrix, AreasRecomputedAndSaved) {

@@ -512,6 +512,31 @@ TEST_F(RoomOutlineTest, RoomManagerStructureOpensTheExplorerWithTheRoomEditors) 
     EXPECT_EQ(editors, (std::vector<std::string>{"OXBMUDADIALOG", "OXBMNEWUDADIALOG", ""}));
 }
 
+// What the explorer changed shows in the manager's tree, on the item it
+// answered.
+TEST_F(RoomOutlineTest, RoomManagerShowsTheExplorersChangesOnTheItemItAnswered) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    select(d, "010101");
+    app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        auto request = args.at(0).objectAs<classification::OSYSTEMREQUEST>();
+        if (!request || !request->TREE()) return app::DialogOutcome{2, {}};
+        auto room = request->TREE()->SEEKOB("010102");
+        if (!room) return app::DialogOutcome{2, {}};
+        room->CDESCR("Kueche");
+        room->BUILDDISPLAYSTRING();
+        EXPECT_TRUE(request->TREE()->SAVEOB2DB(*room));
+        return app::DialogOutcome{0, {{"OZ", Value("010102")}}};
+    });
+    d.PBSTRUCT();
+    app::unregisterLaterDialog("OSYSTEMDIALOG");
+    EXPECT_EQ(d.tv().selectedItem(), "010102");
+    const auto shown = d.tv().item("010102");
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->text.find("Kueche"), std::string::npos) << shown->text;
+    EXPECT_EQ(stored("010102")->_XCDESCR, "Kueche");
+}
+
 TEST_F(RoomOutlineTest, RoomManagerEscapeAnswersTheCurrentStatus) {
     storeSettings();
     BMDIALOG d(nullptr, true);

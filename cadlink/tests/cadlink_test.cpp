@@ -83,6 +83,18 @@ public:
     }
 };
 
+// A dialog that counts its destructions.
+class COUNTEDTESTDIALOG : public CADTESTDIALOG {
+public:
+    explicit COUNTEDTESTDIALOG(int& gone) : CADTESTDIALOG(nullptr, true), gone_(gone) {
+        setClassName("COUNTEDTESTDIALOG");
+    }
+    ~COUNTEDTESTDIALOG() override { ++gone_; }
+
+private:
+    int& gone_;
+};
+
 class CadLinkTest : public testsupport::ProgramCadTest<> {
 protected:
     void SetUp() override {
@@ -114,6 +126,8 @@ protected:
                              }));
         ole_->services().add(
             909, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true); }, true));
+        ole_->services().add(910,
+                             ServiceRow::openDialog([this] { return std::make_unique<COUNTEDTESTDIALOG>(gone_); }));
         ole_->services().add(901, ServiceRow::openDialog([this] {
                                  auto d = std::make_unique<PICKTESTDIALOG>(nullptr, true);
                                  pick_ = d.get();
@@ -146,6 +160,7 @@ protected:
     testsupport::TempFolder folder_{"cadlink-it"};
     const stdfs::path dir_ = folder_.path();
     PICKTESTDIALOG* pick_ = nullptr;
+    int gone_ = 0;
     std::vector<std::string> errors_;
 };
 
@@ -525,6 +540,23 @@ TEST_F(CadLinkTest, ServicesReachTheWaitingDialog) {
     EXPECT_EQ(windowCallsFrom(from), (std::vector<std::string>{"Update"}));
     EXPECT_FALSE(ole_->INPROCESS());
     EXPECT_FALSE(ole_->_XLCADDIALOGOPEN);
+}
+
+// A closed dialog, and the tables it held, go with the CAD side's next
+// call, also one that opens nothing (the announcement, the job's cancel).
+TEST_F(CadLinkTest, AClosedDialogGoesWithTheNextCallOfTheCadSide) {
+    for (const int next : {0, 776}) {
+        SCOPED_TRACE(next);
+        gone_ = 0;
+        sim_->writeRequest("CALL_INITIAL", {});
+        gui::test::onDialog("COUNTEDTESTDIALOG", [](gui::Dialog& d) { d.pressEscape(); });
+        call(910);
+        EXPECT_EQ(ole_->currentCadDialog(), nullptr);
+        EXPECT_EQ(gone_, 0);  // kept while the call that closed it runs
+        auto c = sim_->service(next);
+        ASSERT_TRUE(c.wait(5000));
+        EXPECT_EQ(gone_, 1);
+    }
 }
 
 TEST_F(CadLinkTest, FailingServiceStillGivesControlBack) {

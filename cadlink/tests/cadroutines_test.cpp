@@ -41,8 +41,9 @@ public:
         if (doc && doc->_XCFILENAME == drawing) doc.reset();
     }
     void RESETROUTINGOBJECT() override { ++resets; }
+    void SEEKREGION() override { ++regionSearches; }
     std::unique_ptr<objects::OXIDOC> doc;
-    int resets = 0;
+    int resets = 0, regionSearches = 0;
 };
 
 class FakeLibrary : public CadSymbolLibrary {
@@ -402,6 +403,14 @@ TEST_F(CadRoutinesTest, RoomOutlinesAreWrittenInTheServicesMode) {
         call(c.service);
         EXPECT_EQ(rooms_.polygonModes, std::vector<bool>{c.mode}) << c.service;
         EXPECT_EQ(sim_->readAnswer().status, c.status) << c.service;
+    }
+}
+
+// The search for the room at a point goes to the drawing's side, once a call.
+TEST_F(CadRoutinesTest, TheRegionSearchIsTheDrawingManagers) {
+    for (const int expected : {1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(call(704));
+        EXPECT_EQ(docs_.regionSearches, expected);
     }
 }
 

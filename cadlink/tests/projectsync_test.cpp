@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace tamo;
 using namespace tamo::cadlink;
@@ -39,6 +40,8 @@ public:
     void CLOSEDOC(const std::string& drawing) override { closed.push_back(drawing); }
     void CLOSEDOCS() override { closedAll = true; }
     void RENAMEDOC(const std::string& o, const std::string& n) override { renamed.push_back(o + ">" + n); }
+    bool registered(const std::string& drawing) override { return known.contains(drawing); }
+    std::set<std::string> known;
     bool syncAnswer = true;
     bool inProcessDuringCall = false;
     bool closedAll = false;
@@ -235,6 +238,25 @@ TEST_F(ProjectSyncTest, ADrawingNameThatCannotBeAFileNameIsRefusedWithItsReason)
         ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
         EXPECT_EQ(gui::test::shownBoxes().back().text, c.told + "\r\nZeichnung: \"" + c.shown + "\"");
         EXPECT_EQ(docs_.synced.size(), synced) << "nothing of the drawing is opened or made";
+    }
+}
+
+// Only a drawing of the project's own group missing from its drawing list is
+// one the services refuse to work on; each request judges it anew.
+TEST_F(ProjectSyncTest, ADrawingOfTheGroupInThatTheListLacksIsNotRegistered) {
+    docs_.known = {p("p/PROJ1") + "/KNOWN.DWG"};
+    const struct {
+        std::string file, group;
+        bool notRegistered;
+    } cases[] = {
+        {"E01.DWG", "IN", true}, {"E01.DWG", "in", true}, {"KNOWN.DWG", "IN", false}, {"E01.DWG", "EX", false},
+        {"E01.DWG", "", false},  {"", "", false},         {"E01.DWG", "IN", true},    {"KNOWN.DWG", "IN", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.group);
+        cadIsIn(p("p/PROJ1"), c.file, c.group);
+        EXPECT_TRUE(app_->drawing().SYNCPROJECT());
+        EXPECT_EQ(app_->drawing().drawingNotRegistered(), c.notRegistered);
     }
 }
 

@@ -519,6 +519,34 @@ TEST_F(PickTest, TheSystemPickerGivesTheSystemAndItsPosition) {
     EXPECT_EQ(d._XOOSYSTEM->_XCDESCR, "Verteiler");
 }
 
+TEST_F(PickTest, TheSystemPickersRegistryEntryAnswersTheSystemChosen) {
+    cl::installClassificationPickers();
+    int shown = 0;
+    drv::onDialog("OSYSTEMPICKSYSTEMDIALOG", [&](tamo::gui::Dialog& d) {
+        ++shown;
+        EXPECT_EQ(d.caption(), "System wählen");
+        EXPECT_TRUE(dynamic_cast<cl::OSYSTEMPICKSYSTEMDIALOG&>(d).PBOK());
+    });
+    auto ref = std::make_shared<cl::OYOSYSTEMSREF>();
+    ref->systems = systems_;
+    const auto out = tamo::app::showLaterDialog("OSYSTEMPICKSYSTEMDIALOG", 0,
+                                                {Value(ref), Value(2), Value("System wählen")});
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 0);
+    EXPECT_EQ(out->results.at("_XSIOSYSTEM").numberOr(0), 2);
+    EXPECT_EQ(out->results.at("_XCDESCR").textOr(), "Verteiler");
+    // No systems, or no reference at all: nothing shown.
+    const auto empty = std::make_shared<cl::OYOSYSTEMSREF>();
+    for (const auto& args : {std::vector<Value>{Value(empty)}, std::vector<Value>{Value("PICK")}}) {
+        const auto none = tamo::app::showLaterDialog("OSYSTEMPICKSYSTEMDIALOG", 0, args);
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->status, -1);
+    }
+    EXPECT_EQ(shown, 1);
+    tamo::app::unregisterLaterDialog("OSYSTEMPICKDIALOG");
+    tamo::app::unregisterLaterDialog("OSYSTEMPICKSYSTEMDIALOG");
+}
+
 TEST_F(PickTest, AStoredPositionBeyondTheListGivesNoSystem) {
     cl::OSYSTEMPICKSYSTEMDIALOG d(nullptr, false, *systems_, 7);
     EXPECT_TRUE(d.PBOK());

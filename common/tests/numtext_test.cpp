@@ -234,3 +234,18 @@ TEST(NumText, LeadingNumberReadsAsTheNeutralLocaleWhateverTheDesktop) {
     EXPECT_DOUBLE_EQ(num::leadingNumber(cut), 3.7);
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
+
+// A negative count of decimals is none; a count is kept as given.
+TEST(NumText, DefaultDecimalsTakeNoNegativeCount) {
+    const int before = num::defaultDecimals();
+    const struct { int set, kept; } cases[] = {{-1, 0}, {-7, 0}, {0, 0}, {1, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        num::setDefaultDecimals(c.set);
+        EXPECT_EQ(num::defaultDecimals(), c.kept) << c.set;
+        EXPECT_EQ(num::toText(2.468, num::defaultDecimals()), c.kept == 0   ? "2"
+                                                              : c.kept == 1 ? "2.5"
+                                                                            : "2.468")
+            << c.set;
+    }
+    num::setDefaultDecimals(before);
+}

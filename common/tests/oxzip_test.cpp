@@ -263,12 +263,22 @@ TEST_F(OxZipTest, TruncatedArchiveListsNothingAndReportsFailure) {
 
 TEST_F(OxZipTest, ExtractingIntoAMissingFolderWritesNothingElsewhere) {
     std::string zip = archive({{"A.DBF", "a"}});
-    std::string missing = (dir_ / "no-such-folder").string();
-    EXPECT_EQ(OXUNZIP(&owner_, zip, missing), Names{"A.DBF"});
-    OYZIP reader(&owner_, zip);
-    EXPECT_FALSE(reader.UNZIPFILE("A.DBF", missing));
-    EXPECT_FALSE(fs::exists(fs::current_path() / "A.DBF"));
-    EXPECT_EQ(tree(dir_), Names{"test.zip"});
+    // The current folder is where a job without its target would write.
+    const fs::path here = fs::current_path();
+    fs::create_directories(dir_ / "current");
+    fs::current_path(dir_ / "current");
+    for (const std::string& missing : {(dir_ / "no-such-folder").string(), std::string()}) {
+        SCOPED_TRACE(missing);
+        RecordingOwner owner;
+        EXPECT_EQ(OXUNZIP(&owner, zip, missing), Names{"A.DBF"});
+        OYZIP reader(&owner, zip);
+        EXPECT_FALSE(reader.UNZIPFILE("A.DBF", missing));
+        EXPECT_EQ(tree(dir_), Names{"test.zip"});
+        // No job was started: none ended, nothing was refused.
+        EXPECT_EQ(owner.jobs, 0);
+        EXPECT_TRUE(owner.messages.empty()) << owner.messages.front();
+    }
+    fs::current_path(here);
 }
 
 TEST_F(OxZipTest, UnzipDirPosixWorkedExample) {

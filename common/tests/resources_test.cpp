@@ -164,3 +164,24 @@ TEST(ResourceClasses, CompiledInImagesAreTheirDrawings) {
     }
     EXPECT_EQ(differing, std::vector<std::string>{});
 }
+
+// The lettered images are left out above; their frames, away from the
+// letters, are still those of their drawings.
+TEST(ResourceClasses, FramesOfLetteredImagesAreTheirDrawings) {
+    const struct {
+        const char* name;
+        std::vector<QPoint> points;
+    } cases[] = {
+        {"BMP_KLA", {{0, 0}, {148, 30}, {24, 11}, {61, 19}}},
+        {"BMP_EDSA", {{4, 4}, {335, 120}}},
+    };
+    for (const auto& c : cases) {
+        const QImage drawn = common::drawResourceImage(c.name);
+        const QImage file = gui::loadBitmap(c.name).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(drawn.isNull()) << c.name;
+        ASSERT_EQ(file.size(), drawn.size()) << c.name;
+        for (const QPoint& p : c.points)
+            EXPECT_EQ(drawn.pixelColor(p).name().toStdString(), file.pixelColor(p).name().toStdString())
+                << c.name << " " << p.x() << "," << p.y();
+    }
+}

@@ -175,3 +175,53 @@ TEST_F(ZebFileBin, CommitAnswersWhetherTheDataReachedTheDisk) {
     EXPECT_TRUE(f.ERROR());
     EXPECT_EQ(f.CLOSE(), 0);
 }
+
+namespace {
+
+// The normal layer, noting every handle closed and written to.
+class RecordingLayer : public ZEBFILELAYER {
+public:
+    RecordingLayer() : base_(&zebFileLayer()) {}
+    intptr_t open(const std::string& p, int m) override { return base_->open(p, m); }
+    intptr_t create(const std::string& p, int a) override { return base_->create(p, a); }
+    void close(intptr_t h) override {
+        closed.push_back(h);
+        base_->close(h);
+    }
+    std::size_t read(intptr_t h, void* b, std::size_t n) override { return base_->read(h, b, n); }
+    std::size_t write(intptr_t h, const void* b, std::size_t n) override {
+        written.push_back(h);
+        return base_->write(h, b, n);
+    }
+    long seek(intptr_t h, long off, int origin) override { return base_->seek(h, off, origin); }
+    bool commit(intptr_t h) override { return base_->commit(h); }
+    int lastError() const override { return base_->lastError(); }
+    std::vector<intptr_t> closed, written;
+
+private:
+    ZEBFILELAYER* base_;
+};
+
+}  // namespace
+
+// After DESTROY the object holds no handle: nothing more is written through
+// it, and its end closes nothing a second time.
+TEST_F(ZebFileBin, DestroyLeavesNoHandleBehind) {
+    const std::string path = file("d.bin", "xy");
+    RecordingLayer rec;
+    setZebFileLayer(&rec);
+    intptr_t handle = 0;
+    {
+        ZEBFILEBIN f(path);
+        handle = f.OPEN(FO_READWRITE);
+        ASSERT_NE(handle, 0);
+        f.DESTROY();
+        EXPECT_EQ(f.FILEHANDLE(), 0);
+        EXPECT_EQ(f.WRITE("z"), 0u);
+        EXPECT_EQ(f.ERRORCODE(), 6);
+    }
+    setZebFileLayer(nullptr);
+    EXPECT_EQ(rec.closed, std::vector<intptr_t>{handle});
+    EXPECT_TRUE(rec.written.empty());
+    EXPECT_EQ(read(path), "xy");
+}

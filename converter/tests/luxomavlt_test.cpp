@@ -20,6 +20,7 @@
 #include "converter/core/luxomaconnection.h"
 #include "converter/core/mcommon.h"
 #include "converter/core/scfilemapping.h"
+#include "converter/tests/failalloc.h"
 #include "lxiapi/lxiapi.h"
 #include "platform/registry/registry.h"
 #include "testsupport/forklimit.h"
@@ -253,4 +254,29 @@ TEST_F(ConverterProcess, PathWithoutFolderAnswersInTheCurrentFolder) {
     EXPECT_EQ(r.exitCode, 0) << r.box << r.stderrText;
     EXPECT_TRUE(stdfs::exists(dir / "CAD-IMPORT.LXI"));
     EXPECT_FALSE(stdfs::exists(dir / "CAD-EXPORT.LXICAD-IMPORT.LXI"));
+}
+
+// Memory running out once Luxoma has imported, in this process: the box
+// names the step after the import and no answer is written.
+TEST_F(ConverterProcess, MemoryRunningOutAfterTheImportNamesItsStep) {
+    // A folder name long enough that only the paths of the request are of its length.
+    const stdfs::path folder = dir / "Proj" / std::string(150, 'p');
+    stdfs::create_directories(folder);
+    const stdfs::path request = folder / "CAD-EXPORT.LXI";
+    std::ofstream(request, std::ios::binary) << kRequest32;
+    const std::string xml = (folder / "CAD-EXPORT.lvx").string();
+    std::string box;
+    // Armed again at every look whether Luxoma has done the import (the
+    // slow polling of a command sent): the first allocation of the path's
+    // length after the last is the check for its XML file.
+    const int rc = Main(
+        request.string(), [&](const std::string&, const std::string& text) { box = text; },
+        [&](int ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (ms == 1000) vlt_test::failNextAllocationOf(xml.size() + 1);
+        });
+    vlt_test::failNextAllocationOf(0);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(box.find("mCommon.Main() Line 270"), std::string::npos) << box;
+    EXPECT_FALSE(stdfs::exists(folder / "CAD-IMPORT.LXI"));
 }

@@ -149,6 +149,21 @@ TEST(TableSet, AMarkerCutWhileItWasWrittenChangesNothingAndGoes) {
     EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
 }
 
+TEST(TableSet, WithoutASweepOnlyAFolderWithAMarkerLosesItsLeftovers) {
+    for (const bool marker : {true, false}) {
+        tamo::testsupport::TempFolder work;
+        const stdfs::path& dir = work.path();
+        prepare(dir);
+        const stdfs::path copy = dir / tamo::app::tableSetCopyName("3__A.DBF");
+        put(copy, "old");
+        if (marker) put(tamo::app::tableSetMarker(dir.string()), "P 3__\nK 3__A");
+        tamo::app::recoverTableSets(dir.string(), false);
+        EXPECT_EQ(get(dir / "3__A.DBF"), std::string(4000, 'a')) << marker;
+        EXPECT_EQ(stdfs::exists(copy), !marker) << marker;
+        EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string()))) << marker;
+    }
+}
+
 TEST(TableSet, TemporaryFilesOfAnAtomicWriteGoOnlyWhenTheirProcessIsGone) {
     tamo::testsupport::TempFolder work;
     const stdfs::path& dir = work.path();

@@ -2,9 +2,13 @@
 // read back so.
 #include "app/tables/oopendbf.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "common/date.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
@@ -46,4 +50,61 @@ TEST(TableLayerPut, ValuesAreConvertedToTheFieldsType) {
         EXPECT_EQ(db->FIELDGET(c.field), c.out) << c.field << " " << c.in.textOr("?");
     }
     EXPECT_TRUE(drv::shownBoxes().empty());
+}
+
+namespace {
+
+// A folder with a table of three records and no index yet.
+struct SmallTable {
+    testsupport::TempFolder tmp{"tableopen"};
+    std::string table = (tmp.path() / "PARTS.DBF").string();
+    std::string index = (tmp.path() / "PARTS.NTX").string();
+    SmallTable() {
+        drv::reset();
+        drv::setActive(true);
+        dbf::Table t;
+        EXPECT_TRUE(t.create(table, {{"NAME", 'C', 10, 0}}));
+        for (const char* name : {"C", "A", "B"}) {
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("NAME", name));
+            EXPECT_TRUE(t.commit());
+        }
+    }
+};
+
+}  // namespace
+
+TEST(TableLayerOpen, AnIndexWithoutHeaderIsOfferedForRetryAndNotAttached) {
+    SmallTable f;
+    std::ofstream(f.index, std::ios::binary) << "not an index";
+    drv::queueAnswer(gui::IDNO);
+    OXDBSERVERPTR db;
+    EXPECT_FALSE(OOPEN_DBF(f.table, f.index, true, db, false));
+    EXPECT_FALSE(db);
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_NE(drv::shownBoxes()[0].text.find("Index-Datei " + f.index), std::string::npos);
+    EXPECT_EQ(lastOpenFailure().cause, dbf::Cause::IndexNoHeader);
+    EXPECT_EQ(lastOpenFailure().file, f.index);
+}
+
+TEST(TableLayerOpen, AMissingIndexIsReportedAsNotFound) {
+    SmallTable f;
+    OXDBSERVERPTR db;
+    EXPECT_FALSE(OOPEN_DBF(f.table, f.index, true, db, true));
+    EXPECT_EQ(lastOpenFailure().cause, dbf::Cause::Missing);
+    EXPECT_EQ(lastOpenFailure().detail, "file not found");
+    EXPECT_TRUE(drv::shownBoxes().empty());
+}
+
+TEST(TableLayerOpen, AFolderThatTakesNoFilesGetsPrivateIndexesWithoutABox) {
+    SmallTable f;
+    // The folder's write probe cannot be made, even by root: its name is a folder.
+    std::filesystem::create_directory(f.tmp.path() / "Check.dat");
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OPENDBSHARED(f.table, {{f.index, "NAME"}}, false, db));
+    EXPECT_TRUE(drv::shownBoxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(f.index));
+    ASSERT_EQ(db->indexCount(), 1);
+    db->goTop();
+    EXPECT_EQ(db->getString("NAME", true), "A");
 }

@@ -1,5 +1,7 @@
 #include "app/ui/oytreeview.h"
 
+#include "app/ui/treemarks.h"
+
 #include "app/tests/views_testutil.h"
 
 #include <algorithm>
@@ -190,4 +192,33 @@ TEST_F(TreeTest, VisibleItemsStartAtTopOfWindow) {
     ASSERT_FALSE(tv.rememberedVisible().empty());
     EXPECT_NE(tv.rememberedVisible().front(), "N100");  // items above the window are not taken
     EXPECT_EQ(tv.rememberedVisible().back(), "CHILD");
+}
+
+TEST_F(TreeTest, MarksGoIntoTheStateImageFromAnyMarkBefore) {
+    TreeOwner dlg;
+    auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
+    fillSample(tv);
+    // State image 0 is an item never marked; 1 to 3 the marks 0 to 2.
+    for (int before = 0; before <= 3; ++before)
+        for (int mark : {app::TVUNMARKED, app::TVMARKED, app::TVPARTLY}) {
+            auto it = *tv.item("B");
+            it.stateImage = before;
+            tv.setItem("B", it);
+            app::setTreeMark(tv, "B", mark);
+            EXPECT_EQ(tv.item("B")->stateImage, mark + 1) << before << " " << mark;
+            EXPECT_EQ(app::treeMark(tv, "B"), mark) << before << " " << mark;
+        }
+}
+
+TEST_F(TreeTest, AncestorsOfAMarkedItemShowPartlyThenWhollyMarked) {
+    TreeOwner dlg;
+    auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
+    fillSample(tv);
+    app::markWholeTree(tv, false);
+    tv.selectItem("A1");
+    app::setTreeMark(tv, "A1", app::TVMARKED);
+    app::updateAncestorMarks(tv);
+    EXPECT_EQ(app::treeMark(tv, "A"), app::TVMARKED);
+    EXPECT_EQ(app::treeMark(tv, "R1"), app::TVPARTLY);
+    EXPECT_EQ(app::markedTreeItems(tv), (std::vector<std::string>{"R1", "A", "A1"}));
 }
