@@ -80,8 +80,8 @@ void installation() {
         app::setAppObject(gSetup.get());
         // The settings files are read under the release's name where it has one.
         testsupport::writeAll(data / "OXI.INI", kSystems);
-        testsupport::writeAll(
-            data / ("OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())), kSystems);
+        testsupport::writeAll(data / ("OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())),
+                              kSystems);
         profile::clearCache();
         dbf::setDeletedHidden(true);
         objects::setDocManLinks(&gLinks);
@@ -112,8 +112,7 @@ bool makeProject(const sfs::path& dir, int n) {
             const std::string s = common::LEAD0(storey + 1, 3);
             if (!item("01" + s, "Geschoss " + std::to_string(storey + 1), "G" + s)) return false;
             for (int r = storey * 256; r < n && r < (storey + 1) * 256; ++r)
-                if (!item("01" + roomOz(r), "Raum " + std::to_string(r + 1), "R" + std::to_string(r + 1)))
-                    return false;
+                if (!item("01" + roomOz(r), "Raum " + std::to_string(r + 1), "R" + std::to_string(r + 1))) return false;
         }
     }
     app::OXDBSERVERPTR book;
