@@ -1,6 +1,8 @@
 #include "classification/oyoblist.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace tamo::classification {
 
@@ -75,15 +77,15 @@ OYOBLIST::KeyParts OYOBLIST::itemOzKey(const OYOB& item) { return {withoutBlanks
 OYOBLIST::KeyParts OYOBLIST::systemAndItemOzKey(const OYOB& item) { return {item._XCOSOZ, withoutBlanks(item._XCOZ)}; }
 
 std::uint64_t OYOBLIST::hashOf(KeyParts key) {
-    // FNV-1a over both parts in turn (the hash of the text they make), mixed
-    // so that the low bits (the home slot) and the high ones (the check) both vary.
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const std::string_view part : {key.first, key.second})
-        for (const char c : part) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
+    // The hash of the text both parts make, taken a word at a time.
+    const std::hash<std::string_view> hash;
+    if (key.second.empty()) return hash(key.first);
+    if (key.first.empty()) return hash(key.second);
+    char joined[64];
+    if (key.first.size() + key.second.size() > sizeof joined) return hash(std::string(key.first).append(key.second));
+    std::memcpy(joined, key.first.data(), key.first.size());
+    std::memcpy(joined + key.first.size(), key.second.data(), key.second.size());
+    return hash(std::string_view(joined, key.first.size() + key.second.size()));
 }
 
 bool OYOBLIST::sameKey(KeyParts a, KeyParts b) {
