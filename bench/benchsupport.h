@@ -34,7 +34,14 @@ private:
     std::filesystem::path path_;
 };
 
+inline void resetPeakMemory();
+inline double peakMemoryMb();
+
+// The case's peak memory goes beside its time, unless it stated its own; the
+// mark then starts anew for the next case (its set-up included).
 inline void perElement(benchmark::State& state, std::uint64_t digest) {
+    if (state.counters.find("peak_mb") == state.counters.end()) state.counters["peak_mb"] = peakMemoryMb();
+    resetPeakMemory();
     state.counters["per_elem"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);

@@ -529,14 +529,14 @@ void fireDetectorFirst(benchmark::State& state, const char* service) {
 }
 
 // The room book's and the cable lists' look-ups in a building of n rooms
-// (one building, 256 rooms a storey): per room its description with the path
+// (one building, 256 rooms a storey, up to 999 storeys): per room its description with the path
 // of its building and storey, per room two cable ends placed in rooms across
 // the building. The peak memory of the case is stated beside its time.
 void BM_StructureLookups(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto ini = benchFolder() / "STRUCTURE.INI";
     testsupport::writeAll(ini,
-                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=1122333\r\n"
+                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=11222333\r\n"
                           "Descr=Gebaeude\r\nLEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n");
     classification::OYOSYSTEMS systems(ini.string());
     const auto system = systems.GETOSYSTEMBYINDEX(1);
@@ -547,7 +547,7 @@ void BM_StructureLookups(benchmark::State& state) {
     };
     add("01", "Haus");
     for (int storey = 0; storey * 256 < n; ++storey) {
-        const std::string storeyOz = "01" + common::LEAD0(storey + 1, 2);
+        const std::string storeyOz = "01" + common::LEAD0(storey + 1, 3);
         add(storeyOz, "Geschoss " + std::to_string(storey + 1));
         for (int r = 0; r < 256 && storey * 256 + r < n; ++r) {
             rooms.push_back(storeyOz + common::LEAD0(r + 1, 3));
@@ -562,6 +562,42 @@ void BM_StructureLookups(benchmark::State& state) {
             std::string row = structure.GETDISPLAYSTRING(rooms[i], false, true);
             for (const std::size_t end : {i * 7919 % rooms.size(), i * 104729 % rooms.size()})
                 if (const auto item = structure.SEEKOB(rooms[end])) row += "|" + item->_XCDESCR;
+            rows.push_back(std::move(row));
+        }
+    }
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    growth::Digest d;
+    for (const auto& row : rows) d.add(row);
+    perElement(state, d.value());
+}
+
+// The floor the machine sets under the structure look-ups, on the same
+// building: each row made of the same items' texts, the items known
+// beforehand (no look-up at all), read in the same order.
+void BM_StructureLookupsFloor(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::shared_ptr<classification::OYOB>> items;
+    const auto add = [&](const std::string& descr) {
+        items.push_back(std::make_shared<classification::OYOB>(nullptr, "001", descr));
+        return items.back().get();
+    };
+    const classification::OYOB* house = add("Haus");
+    std::vector<const classification::OYOB*> storeyOf, rooms;
+    for (int storey = 0; storey * 256 < n; ++storey) {
+        const classification::OYOB* s = add("Geschoss " + std::to_string(storey + 1));
+        for (int r = 0; r < 256 && storey * 256 + r < n; ++r) {
+            storeyOf.push_back(s);
+            rooms.push_back(add("Raum " + std::to_string(storey * 256 + r + 1)));
+        }
+    }
+    std::vector<std::string> rows;
+    bench::resetPeakMemory();
+    for (auto _ : state) {
+        rows.clear();
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            std::string row = house->_XCDESCR + "," + storeyOf[i]->_XCDESCR + "," + rooms[i]->_XCDESCR;
+            for (const std::size_t end : {i * 7919 % rooms.size(), i * 104729 % rooms.size()})
+                row += "|" + rooms[end]->_XCDESCR;
             rows.push_back(std::move(row));
         }
     }
@@ -707,7 +743,8 @@ BENCHMARK(BM_RoomOutlinesChainsFromShares)->RangeMultiplier(4)->Range(1024, 6553
 BENCHMARK(BM_RoomOutlinesService)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesRead)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesWrite)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StructureLookups)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StructureLookups)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StructureLookupsFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)

@@ -474,7 +474,7 @@ void BM_CableEndCache(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SchematicAnalysis)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SchematicPlacement)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 60}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchematicPageLinks)
     ->ArgsProduct({{1024, 4096, 16384, 65536}, {60}})

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -41,22 +42,32 @@ std::string parentOz(const OYOBS& tree, std::string_view oz) {
 // the filter.
 class OzFilter {
 public:
-    explicit OzFilter(const std::vector<std::string>& filter) : any_(!filter.empty()) {
-        for (const auto& f : filter) {
-            entries_.insert(f);
-            for (std::size_t n = 0; n <= f.size(); ++n) beginnings_.insert(f.substr(0, n));
+    // The sets hold views of the filter's own copy: no string is made per
+    // prefix, nor per look-up.
+    explicit OzFilter(const std::vector<std::string>& filter) : any_(!filter.empty()), owned_(filter) {
+        entries_.reserve(owned_.size());
+        beginnings_.reserve(2 * owned_.size() + 1);
+        for (const std::string& f : owned_) {
+            const std::string_view v(f);
+            entries_.insert(v);
+            for (std::size_t n = 0; n <= v.size(); ++n) beginnings_.insert(v.substr(0, n));
         }
     }
+    // The views point into owned_ (short texts lie inside their strings): never copied or moved.
+    OzFilter(const OzFilter&) = delete;
+    OzFilter& operator=(const OzFilter&) = delete;
     bool passes(const std::string& oz) const {
-        if (!any_ || beginnings_.count(oz)) return true;
-        for (std::size_t n = 0; n < oz.size(); ++n)
-            if (entries_.count(oz.substr(0, n))) return true;
+        const std::string_view v(oz);
+        if (!any_ || beginnings_.count(v)) return true;
+        for (std::size_t n = 0; n < v.size(); ++n)
+            if (entries_.count(v.substr(0, n))) return true;
         return false;
     }
 
 private:
     bool any_;
-    std::unordered_set<std::string> entries_, beginnings_;
+    std::vector<std::string> owned_;
+    std::unordered_set<std::string_view> entries_, beginnings_;
 };
 
 // The top level of a fill: below the root entry when it is shown.

@@ -1,6 +1,8 @@
 #include "classification/oyoblist.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace tamo::classification {
 
@@ -35,14 +37,14 @@ OYOBLIST& OYOBLIST::operator=(Items items) {
 }
 
 void OYOBLIST::push_back(OYOBPTR item) {
-    // Appending keeps the map: the new item is first for its OZ only when no other holds it.
+    // Appending keeps the tables: the new item is first for its OZ only when no other holds it.
     const std::size_t at = items_.size();
     items_.push_back(std::move(item));
-    const OYOB& added = *items_.back();
     const std::uint64_t epoch = OYOB::ozEpoch();
-    if (byItemOz_.built && byItemOz_.ozEpoch == epoch) byItemOz_.first.try_emplace(itemOzKey(added), at);
-    if (bySystemAndItemOz_.built && bySystemAndItemOz_.ozEpoch == epoch)
-        bySystemAndItemOz_.first.try_emplace(systemAndItemOzKey(added), at);
+    if (byItemOz_.built && byItemOz_.ozEpoch == epoch && !add(byItemOz_, at, itemOzKey)) byItemOz_.built = false;
+    if (bySystemAndItemOz_.built && bySystemAndItemOz_.ozEpoch == epoch &&
+        !add(bySystemAndItemOz_, at, systemAndItemOzKey))
+        bySystemAndItemOz_.built = false;
 }
 
 OYOBLIST::const_iterator OYOBLIST::insert(const_iterator at, OYOBPTR item) {
@@ -70,45 +72,101 @@ OYOBLIST::Items& OYOBLIST::edit() {
     return items_;
 }
 
-std::string OYOBLIST::itemOzKey(const OYOB& item) { return std::string(withoutBlanks(item._XCOZ)); }
+OYOBLIST::KeyParts OYOBLIST::itemOzKey(const OYOB& item) { return {withoutBlanks(item._XCOZ), {}}; }
 
-std::string OYOBLIST::systemAndItemOzKey(const OYOB& item) {
-    return item._XCOSOZ + std::string(withoutBlanks(item._XCOZ));
+OYOBLIST::KeyParts OYOBLIST::systemAndItemOzKey(const OYOB& item) { return {item._XCOSOZ, withoutBlanks(item._XCOZ)}; }
+
+std::uint64_t OYOBLIST::hashOf(KeyParts key) {
+    // The hash of the text both parts make, taken a word at a time.
+    const std::hash<std::string_view> hash;
+    if (key.second.empty()) return hash(key.first);
+    if (key.first.empty()) return hash(key.second);
+    char joined[64];
+    if (key.first.size() + key.second.size() > sizeof joined) return hash(std::string(key.first).append(key.second));
+    std::memcpy(joined, key.first.data(), key.first.size());
+    std::memcpy(joined + key.first.size(), key.second.data(), key.second.size());
+    return hash(std::string_view(joined, key.first.size() + key.second.size()));
 }
 
-bool OYOBLIST::hasItemOz(const OYOB& item, std::string_view text) { return withoutBlanks(item._XCOZ) == text; }
-
-bool OYOBLIST::hasSystemAndItemOz(const OYOB& item, std::string_view text) {
-    return text.substr(0, item._XCOSOZ.size()) == item._XCOSOZ &&
-           withoutBlanks(item._XCOZ) == text.substr(std::min(text.size(), item._XCOSOZ.size()));
-}
-
-template <typename Key, typename Has>
-std::size_t OYOBLIST::lookUp(Index& index, std::string_view text, Key key, Has has) const {
-    const std::uint64_t epoch = OYOB::ozEpoch();
-    const auto build = [&] {
-        index.first.clear();
-        index.first.reserve(items_.size());
-        for (std::size_t i = 0; i < items_.size(); ++i) index.first.try_emplace(key(*items_[i]), i);
-        index.built = true;
-        index.ozEpoch = epoch;
+bool OYOBLIST::sameKey(KeyParts a, KeyParts b) {
+    if (a.first.size() + a.second.size() != b.first.size() + b.second.size()) return false;
+    // The parts may be cut at other places: compared as the texts they make.
+    std::size_t i = 0;
+    const auto at = [](KeyParts k, std::size_t n) {
+        return n < k.first.size() ? k.first[n] : k.second[n - k.first.size()];
     };
-    if (!index.built || index.ozEpoch != epoch) build();
-    auto found = index.first.find(std::string(text));
-    // An OZ written into an item's field directly, past COBOZ, is caught here for the item it left.
-    if (found != index.first.end() && !has(*items_[found->second], text)) {
-        build();
-        found = index.first.find(std::string(text));
+    for (const std::size_t n = a.first.size() + a.second.size(); i < n; ++i)
+        if (at(a, i) != at(b, i)) return false;
+    return true;
+}
+
+namespace {
+
+constexpr std::uint64_t kPositionBits = 0xffffffffull;
+
+std::uint64_t checkOf(std::uint64_t hash) { return hash & ~kPositionBits; }
+
+}  // namespace
+
+template <typename Key>
+bool OYOBLIST::add(Index& index, std::size_t at, Key key) const {
+    // At most half full, so that a look-up ends soon at an empty slot.
+    if (2 * (index.used + 1) > index.slots.size() || at >= kPositionBits) return false;
+    const KeyParts k = key(*items_[at]);
+    const std::uint64_t h = hashOf(k);
+    const std::size_t mask = index.slots.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const std::uint64_t s = index.slots[i];
+        if (s == 0) {
+            index.slots[i] = checkOf(h) | (at + 1);
+            ++index.used;
+            return true;
+        }
+        if (checkOf(s) == checkOf(h) && sameKey(key(*items_[(s & kPositionBits) - 1]), k)) return true;
     }
-    return found == index.first.end() ? npos : found->second;
+}
+
+template <typename Key>
+void OYOBLIST::build(Index& index, Key key) const {
+    std::size_t size = 16;
+    while (size < 2 * items_.size() + 2) size *= 2;
+    index.slots.assign(size, 0);
+    index.used = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) (void)add(index, i, key);
+    index.built = true;
+    index.ozEpoch = OYOB::ozEpoch();
+}
+
+template <typename Key>
+std::size_t OYOBLIST::lookUp(Index& index, std::string_view text, Key key) const {
+    if (!index.built || index.ozEpoch != OYOB::ozEpoch()) build(index, key);
+    const KeyParts wanted{text, {}};
+    const std::uint64_t h = hashOf(wanted);
+    for (bool again = true;;) {
+        const std::size_t mask = index.slots.size() - 1;
+        bool stale = false;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const std::uint64_t s = index.slots[i];
+            if (s == 0) break;
+            if (checkOf(s) != checkOf(h)) continue;
+            const std::size_t at = (s & kPositionBits) - 1;
+            if (sameKey(key(*items_[at]), wanted)) return at;
+            stale = true;
+        }
+        // An OZ written into an item's field directly, past COBOZ, is caught
+        // here for the item it left: the table is made anew once.
+        if (!stale || !again) return npos;
+        again = false;
+        build(index, key);
+    }
 }
 
 std::size_t OYOBLIST::firstByItemOz(std::string_view trimmedOz) const {
-    return lookUp(byItemOz_, trimmedOz, itemOzKey, hasItemOz);
+    return lookUp(byItemOz_, trimmedOz, itemOzKey);
 }
 
 std::size_t OYOBLIST::firstBySystemAndItemOz(std::string_view text) const {
-    return lookUp(bySystemAndItemOz_, text, systemAndItemOzKey, hasSystemAndItemOz);
+    return lookUp(bySystemAndItemOz_, text, systemAndItemOzKey);
 }
 
 }  // namespace tamo::classification

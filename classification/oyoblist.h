@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "classification/oyob.h"
@@ -61,17 +60,32 @@ public:
     std::size_t firstBySystemAndItemOz(std::string_view text) const;
 
 private:
+    // An open table of the first position of each key: a slot holds the
+    // position + 1 (0: empty) and check bits of the key's hash. The keys are
+    // the items' own texts, compared where they lie: a look-up makes no key
+    // string and walks no chain of nodes.
     struct Index {
-        std::unordered_map<std::string, std::size_t> first;
+        std::vector<std::uint64_t> slots;
+        std::size_t used = 0;
         bool built = false;
         std::uint64_t ozEpoch = 0;
     };
-    static std::string itemOzKey(const OYOB& item);
-    static std::string systemAndItemOzKey(const OYOB& item);
-    static bool hasItemOz(const OYOB& item, std::string_view text);
-    static bool hasSystemAndItemOz(const OYOB& item, std::string_view text);
-    template <typename Key, typename Has>
-    std::size_t lookUp(Index& index, std::string_view text, Key key, Has has) const;
+    // A key in its two parts (the system OZ and the trimmed item OZ, or the
+    // trimmed item OZ alone), hashed and compared as the one text they make.
+    struct KeyParts {
+        std::string_view first, second;
+    };
+    static KeyParts itemOzKey(const OYOB& item);
+    static KeyParts systemAndItemOzKey(const OYOB& item);
+    static std::uint64_t hashOf(KeyParts key);
+    static bool sameKey(KeyParts a, KeyParts b);
+    template <typename Key>
+    void build(Index& index, Key key) const;
+    // Puts the item at `at` in, unless a key equal to its own is there: false when the table is too full.
+    template <typename Key>
+    bool add(Index& index, std::size_t at, Key key) const;
+    template <typename Key>
+    std::size_t lookUp(Index& index, std::string_view text, Key key) const;
     void changed() {
         byItemOz_.built = false;
         bySystemAndItemOz_.built = false;

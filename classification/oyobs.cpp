@@ -151,7 +151,10 @@ OYOBPTR OYOBS::GETOBBYINDEX(int index) const {
 }
 
 OYOBPTR OYOBS::SEEKOB(std::string_view oz) const {
-    const std::string wanted = common::trimSpaces(oz);
+    // Trimmed in place: a look-up per row of a list makes no copy of its text.
+    std::string_view wanted = oz;
+    const auto b = wanted.find_first_not_of(' ');
+    wanted = b == std::string_view::npos ? std::string_view() : wanted.substr(b, wanted.find_last_not_of(' ') - b + 1);
     // Without a system the text carries the system OZ in front.
     const std::size_t at = _XOOSYSTEM ? _XAOBLIST.firstByItemOz(wanted) : _XAOBLIST.firstBySystemAndItemOz(wanted);
     return at == OYOBLIST::npos ? nullptr : _XAOBLIST[at];

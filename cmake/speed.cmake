@@ -30,6 +30,24 @@ set(CMAKE_SHARED_LINKER_FLAGS_CHECK "" CACHE STRING "")
 set(CMAKE_MODULE_LINKER_FLAGS_CHECK "" CACHE STRING "")
 mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAGS_CHECK
   CMAKE_SHARED_LINKER_FLAGS_CHECK CMAKE_MODULE_LINKER_FLAGS_CHECK)
+# RelWithDebInfo (the program that ships, the benchmarks): line tables and
+# function names (-g1), what a backtrace of a user's crash and a profile
+# need. Full debug information cost an optimised library batch a third of
+# its memory (1,744 MB with it, 1,173 without); to step through the
+# optimised program, -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG". As
+# for Check, the first configure fills CMake's own default in, and a value
+# given on the command line later stays.
+set(TAMO_RELDEBINFO_DEFAULT "-O2 -g1 -DNDEBUG")
+foreach(lang C CXX)
+  if("${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}" STREQUAL "-O2 -g -DNDEBUG"
+      AND NOT TAMO_RELDEBINFO_FLAGS_SET STREQUAL TAMO_RELDEBINFO_DEFAULT)
+    set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${TAMO_RELDEBINFO_DEFAULT}" CACHE STRING
+      "${lang} flags of the RelWithDebInfo build type" FORCE)
+  endif()
+endforeach()
+set(TAMO_RELDEBINFO_FLAGS_SET "${TAMO_RELDEBINFO_DEFAULT}" CACHE INTERNAL "The default RelWithDebInfo flags filled in last"
+  FORCE)
+
 # Units that only the tests compile (test sources, the program cases and
 # their harness, the tests' stand-ins) are built at TAMO_CHECK_TEST_OPT in
 # the Check build; every program source, and so every library the tests
@@ -159,8 +177,27 @@ endfunction()
 # batch needs ~2 GB) spends a tenth of its time there. From 1 GB on it
 # collects less often: side by side 8-13 % less CPU for a test batch, ~5 %
 # for a library batch, ~0.5 GB more memory at the peak. Generated code is
-# the same.
-option(TAMO_GCC_LARGE_HEAP "Let GCC collect garbage less often" ON)
+# the same. Every job then holds 1 GB at least before it collects: an
+# optimised library batch took 2,275 MB with it and 1,744 without, and a
+# machine of 8 GB and four cores swapped at four jobs. So it is on only for
+# the Check build (whose batches are cheapest) and only where the machine has
+# 3 GB a core; -DTAMO_GCC_LARGE_HEAP=ON/OFF decides otherwise.
+cmake_host_system_information(RESULT TAMO_HOST_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+cmake_host_system_information(RESULT TAMO_HOST_CORES QUERY NUMBER_OF_LOGICAL_CORES)
+set(tamo_large_heap_default OFF)
+if(CMAKE_BUILD_TYPE STREQUAL "Check" AND TAMO_HOST_CORES GREATER 0)
+  math(EXPR tamo_mb_per_core "${TAMO_HOST_MEMORY_MB} / ${TAMO_HOST_CORES}")
+  if(tamo_mb_per_core GREATER_EQUAL 3072)
+    set(tamo_large_heap_default ON)
+  endif()
+endif()
+# A build folder configured before this rule holds ON whatever the machine:
+# it takes the machine's default once; a choice made after that stays.
+if(DEFINED CACHE{TAMO_GCC_LARGE_HEAP} AND NOT DEFINED CACHE{TAMO_GCC_LARGE_HEAP_CHOSEN} AND TAMO_GCC_LARGE_HEAP)
+  set(TAMO_GCC_LARGE_HEAP ${tamo_large_heap_default} CACHE BOOL "Let GCC collect garbage less often" FORCE)
+endif()
+option(TAMO_GCC_LARGE_HEAP "Let GCC collect garbage less often" ${tamo_large_heap_default})
+set(TAMO_GCC_LARGE_HEAP_CHOSEN ON CACHE INTERNAL "TAMO_GCC_LARGE_HEAP follows the machine or the user")
 if(TAMO_GCC_LARGE_HEAP)
   add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:--param=ggc-min-expand=100;--param=ggc-min-heapsize=1048576>")
 endif()
@@ -189,8 +226,17 @@ add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
 # (TAMO_PROGRAM_CLANG) go in batches of up to 160: the tender library's 138
 # files took 35 CPU-s in two batches and 28 in one (0.8 GB). Test sources
 # stay at 96: the tender tests' 111 files took no less in one batch.
+# The optimised builds size their batches by what they cost: a job's peak
+# memory grows with the source its batch holds. With -g1 and GCC's
+# collector at its default, the batches of about 500 KB (cables, boards,
+# results) took 1.2-1.35 GB, tender's 760 KB 1.7 GB, and batches of at most
+# 256 KB 0.97 GB at most; so a batch takes at most TAMO_UNITY_OPT_KB of
+# source and every job stays below 1 GB. The largest targets (tender,
+# cables, results, boards, symbols, raceways: 450-1,500 KB) go in two to
+# six batches.
 option(TAMO_UNITY "Compile the files of a target in batches" ON)
 set(TAMO_UNITY_BATCH 96 CACHE STRING "Files per unity batch")
+set(TAMO_UNITY_OPT_KB 256 CACHE STRING "KB of source per unity batch at most in the optimised builds (0: by count only)")
 set(TAMO_UNITY_PROGRAM_BATCH 160 CACHE STRING "Files per unity batch of the program's sources in the Check build by clang")
 
 # Linker: mold, else lld, else the compiler's default.

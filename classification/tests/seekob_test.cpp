@@ -154,6 +154,9 @@ TEST_F(SeekTest, TheAnswerFollowsRenamedItems) {
     // An OZ written into the field directly is still not found under the old one.
     t->SEEKOB("01A1")->_XCOZ = "01B1";
     expectCases(*t, {{"01A1", nullptr}});
+    // ... and the next item holding the old one answers in its place.
+    t->SEEKOB("0101")->_XCOZ = "0177";
+    expectCases(*t, {{"0101", "EG twice"}});
 }
 
 TEST_F(SeekTest, TheAnswerFollowsEditsOfTheTree) {

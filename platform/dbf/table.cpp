@@ -251,7 +251,28 @@ struct Table::Impl {
     bool dirty = false, isNew = false, written = false;
     std::vector<std::unique_ptr<OpenIndex>> indexes;
     int order = 0;
-    std::vector<std::uint32_t> locks;
+    // The records this handle holds locked, in the order they were taken.
+    // A table locked row by row takes them in record order: then a look-up
+    // is a binary search, not a walk over every lock held.
+    struct RecordLocks {
+        std::vector<std::uint32_t> taken;
+        bool ascending = true;
+        bool empty() const { return taken.empty(); }
+        void clear() {
+            taken.clear();
+            ascending = true;
+        }
+        void push_back(std::uint32_t recno) {
+            ascending = ascending && (taken.empty() || recno > taken.back());
+            taken.push_back(recno);
+        }
+        void pop_back() { taken.pop_back(); }
+        bool holds(std::uint32_t recno) const {
+            return ascending ? std::binary_search(taken.begin(), taken.end(), recno)
+                             : std::find(taken.begin(), taken.end(), recno) != taken.end();
+        }
+    };
+    RecordLocks locks;
     bool flocked = false;
     Status st = Status::NotOpen;
     Cause why = Cause::None;
@@ -2509,7 +2530,7 @@ bool Table::rlock(std::uint32_t recno) {
     if (!m.need()) return false;
     if (recno == 0) recno = m.recno;
     if (!m.shared || m.flocked) return true;
-    if (std::find(m.locks.begin(), m.locks.end(), recno) != m.locks.end()) return true;
+    if (m.locks.holds(recno)) return true;
     if (m.readOnly) return m.fail(Status::ReadOnly, "table opened read-only: " + m.path);
     if (!m.refreshCount()) return false;
     if (recno < 1 || recno > m.count)
@@ -2540,8 +2561,7 @@ bool Table::rlock(std::uint32_t recno) {
 
 bool Table::isLocked(std::uint32_t recno) const {
     if (!implOf(d).shared) return true;
-    return implOf(d).flocked ||
-           std::find(implOf(d).locks.begin(), implOf(d).locks.end(), recno) != implOf(d).locks.end();
+    return implOf(d).flocked || implOf(d).locks.holds(recno);
 }
 
 void Table::unlock() {

@@ -10,9 +10,11 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace tamo::gui {
@@ -92,6 +94,19 @@ std::string trim(const std::string& s) {
 // An image next to the state image, as the list and tree controls show them.
 QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage, ImageList* selectedList,
                   int selectedImage) {
+    // Entries that show the same pictures share one icon: composed anew for
+    // each, every entry held pixels of its own (a tree of 64k rooms with
+    // their marks took 0.6 GB). A picture's cache key names its pixels, so
+    // a list let go and another made in its place never meet an icon of the
+    // old one; the cache is emptied when it has grown.
+    const auto keyOf = [](const ImageList* list, int no) { return list && no ? list->image(no).cacheKey() : qint64(0); };
+    const bool withSelected = selectedList && selectedImage;
+    const std::array<qint64, 3> key{keyOf(normal, image), keyOf(state, stateImage),
+                                    withSelected ? keyOf(normal, selectedImage) : qint64(-1)};
+    // Never destroyed: pictures must not go after the application at exit.
+    static auto& composed = *new std::map<std::array<qint64, 3>, QIcon>;
+    if (const auto hit = composed.find(key); hit != composed.end()) return hit->second;
+    if (composed.size() >= 1024) composed.clear();
     auto build = [&](int img) -> QPixmap {
         QPixmap a = normal && img ? normal->image(img) : QPixmap();
         QPixmap s = state && stateImage ? state->image(stateImage) : QPixmap();
@@ -107,10 +122,11 @@ QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage
     QIcon icon;
     QPixmap n = build(image);
     if (!n.isNull()) icon.addPixmap(n, QIcon::Normal);
-    if (selectedList && selectedImage) {
+    if (withSelected) {
         QPixmap sel = build(selectedImage);
         if (!sel.isNull()) icon.addPixmap(sel, QIcon::Selected);
     }
+    composed.emplace(key, icon);
     return icon;
 }
 

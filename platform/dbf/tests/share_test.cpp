@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/dbf/io.h"
 #include "platform/dbf/tests/test_util.h"
@@ -240,6 +241,41 @@ TEST(OpenModes, OpensDuringKeyChangesNeverFindAnIndexStale) {
     ASSERT_TRUE(t.openIndex(dir / "ITEMNUM.NTX")) << t.lastError();
     EXPECT_TRUE(t.verifyIndex(1));
     EXPECT_TRUE(t.verifyIndex(2));
+}
+
+// The handle knows every record it holds, whatever the order it took them
+// in (a table locked row by row takes them in record order), and another
+// handle cannot take them; an append lets them go.
+TEST(Locks, HeldRecordsAreKnownInAnyOrderTheyWereTaken) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> taken;
+    };
+    const Case cases[] = {
+        {"record order", {2, 5, 9, 12}},
+        {"backwards", {12, 9, 5, 2}},
+        {"mixed", {5, 2, 12, 9}},
+        {"one taken twice", {2, 5, 5, 9, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makeItems(dir, 12);
+        Table t, other;
+        ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared));
+        ASSERT_TRUE(other.open(dir / "ITEMS.DBF", Share::Shared));
+        for (const std::uint32_t r : c.taken) EXPECT_TRUE(t.rlock(r)) << r;
+        for (std::uint32_t r = 1; r <= 12; ++r) {
+            const bool held = r == 2 || r == 5 || r == 9 || r == 12;
+            EXPECT_EQ(t.isLocked(r), held) << r;
+            EXPECT_EQ(other.rlock(r), !held) << r;
+        }
+        other.unlock();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_FALSE(t.isLocked(5));
+        EXPECT_TRUE(t.isLocked(13));
+        EXPECT_TRUE(other.rlock(5));
+    }
 }
 
 TEST(Locks, RecordLocksBetweenProcesses) {

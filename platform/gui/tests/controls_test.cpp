@@ -331,6 +331,54 @@ TreeViewItem tvi(const std::string& name, const std::string& text) {
 }
 }  // namespace
 
+// Entries showing the same picture and mark share one icon; each shows its
+// own mark, a changed mark shows at once, and a tree on new lists shows their
+// pictures, not those of lists gone before.
+TEST_F(GuiTest, TreeViewEntriesShowTheirOwnPictureAndMark) {
+    const auto filled = [](QColor c) {
+        QPixmap pm(8, 8);
+        pm.fill(c);
+        return pm;
+    };
+    // The colour an entry's icon shows at x (its mark left, its picture right).
+    const auto shown = [](TreeView& tv, int row, int x) {
+        auto* tw = static_cast<QTreeWidget*>(tv.widget());
+        const QIcon icon = tw->topLevelItem(row)->icon(0);
+        const QList<QSize> sizes = icon.availableSizes();
+        return sizes.isEmpty() ? QColor() : QColor(icon.pixmap(sizes.first()).toImage().pixel(x, 4));
+    };
+    for (const auto& [picture, marks] : std::vector<std::pair<QColor, std::pair<QColor, QColor>>>{
+             {Qt::red, {Qt::green, Qt::blue}}, {Qt::yellow, {Qt::cyan, Qt::magenta}}}) {
+        SCOPED_TRACE(picture.name().toStdString());
+        GUITESTWIN dlg;
+        auto& tv = dlg.get<TreeView>("TVITEMS");
+        ImageList images(8, 8), states(8, 8);
+        images.add(filled(picture));
+        states.add(filled(marks.first));
+        states.add(filled(marks.second));
+        tv.setImageList(&images);
+        tv.setStateImageList(&states);
+        for (const auto& [name, mark] : std::vector<std::pair<const char*, int>>{{"A", 1}, {"B", 2}, {"C", 1}}) {
+            TreeViewItem it = tvi(name, name);
+            it.image = 1;
+            it.stateImage = mark;
+            ASSERT_TRUE(tv.addItem("", it));
+        }
+        EXPECT_EQ(shown(tv, 0, 2), marks.first);
+        EXPECT_EQ(shown(tv, 1, 2), marks.second);
+        EXPECT_EQ(shown(tv, 2, 2), marks.first);
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(shown(tv, row, 12), picture) << row;
+        TreeViewItem a = *tv.item("A");
+        a.stateImage = 2;
+        ASSERT_TRUE(tv.setItem("A", a));
+        EXPECT_EQ(shown(tv, 0, 2), marks.second);
+        EXPECT_EQ(shown(tv, 2, 2), marks.first);
+        tv.deleteAll();
+        tv.setImageList(nullptr);
+        tv.setStateImageList(nullptr);
+    }
+}
+
 TEST_F(GuiTest, TreeViewItemsByNameUnderParent) {
     GUITESTWIN dlg;
     auto& tv = dlg.get<TreeView>("TVITEMS");
