@@ -74,7 +74,9 @@ TEST_P(ProgramNewProjectReports, ItsCurrencyAndItsOwnDevicesInTheDeviceAndRoomBo
                 "  press PBNEW\n"
                 "  press PBOK\n"
                 "dialog KXMANPROPDIALOG\n"
-                "  set SLEDESCR Basis\n"
+                "  set SLEDESCR " +
+                std::string(std::string(c.edition) == "DE" ? "Basis" : "Base") +
+                "\n"
                 "  press PBOK\n"
                 "box 6 " +
                 scriptWord(p.uiText("OZ-Maske undefinert. Projektangaben vornehmen ?")) +
