@@ -299,6 +299,12 @@ IMPORTOUTCOME ZvCatalogueImport::apply() {
             return IMPORTOUTCOME::NotSaved;
         }
     }
+    // The group index's pages the handle caches go out before the unit ends:
+    // a write that fails there fails the import, not the index left behind.
+    if (!grp_->flush()) {
+        (void)app::NOTSAVED(owner_, groups);
+        return IMPORTOUTCOME::NotSaved;
+    }
     // Closed before the unit ends.
     app::CLOSEDB(art_.get());
     art_.reset();

@@ -23,6 +23,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "tender/tests/zveh_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
@@ -303,6 +304,35 @@ TEST_F(ZvehFilters, KilledAtAnyMomentTheCatalogueIsWhollyOldOrWhollyNew) {
         },
         30, 225);
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Each write of the import fails in turn, as a disk that fills there and as
+// one I/O error: the catalogue is wholly as it was or wholly imported, and
+// the box names the file and why.
+TEST_F(ZvehFilters, EveryWriteFailsInTurnAndTheCatalogueIsWhollyOldOrWhollyNew) {
+    articles({{"99.99.99", "Palt", "alt"}});
+    zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {{"12", "34 Vorhanden", "", "12.34.01", "12.34.99"}});
+    std::string bytes;
+    for (int n = 1; n <= 12; ++n)
+        bytes += zvHead("12.3" + std::to_string(n % 10) + "." + common::LEAD0(n, 2), "Artikel") + "\r\n" +
+                 zvText("Text " + std::to_string(n), '0') + "\r\n";
+    const std::string file = (root / "FAULT.TXT").string();
+    testsupport::writeAll(file, bytes);
+    const std::string masterDir = stdfs::path(masterFile("ZVEH2.DBF")).parent_path().string();
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(masterDir, error, onwards, [&] {
+            gt::reset();
+            gt::setFailureHandler([](const std::string&) {});
+            gt::queueAnswer(gui::IDYES);
+            testsupport::RunAnswer a;
+            a.ok = tender::filters::KXZVEHIMPORT(0, file) == 0;
+            a.box = testsupport::boxesSince(0);
+            return a;
+        });
+        testsupport::printFaultLoop("tender import (ZVEH)", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }
 
 TEST_F(ZvehFilters, ImportStopsWhileATableIsHeldElsewhere) {
