@@ -210,8 +210,8 @@ TEST_F(ProjectCheck, DrawingListFieldsAsCreatedAndAsChecked) {
         char type;
         int length;
     } created[] = {{"ART", 'C', 2}, {"NR", 'N', 3}, {"IST", 'N', 3}, {"VON", 'N', 3}, {"INHALT", 'C', 24}},
-      checked[] = {{"OZ", 'C', 20}, {"INHALT", 'C', 50}, {"LINKED_DWG", 'L', 1}, {"DWGNR", 'C', 30}, {"NR", 'N', 4},
-                   {"ZVLINK", 'C', 10}, {"ZVMARK", 'L', 1}};
+      checked[] = {{"OZ", 'C', 20}, {"INHALT", 'C', 50}, {"LINKED_DWG", 'L', 1}, {"DWGNR", 'C', 30},
+                   {"NR", 'N', 4},  {"ZVLINK", 'C', 10}, {"ZVMARK", 'L', 1}};
     const auto find = [](const dbf::Structure& s, const std::string& name) -> const dbf::FieldDef* {
         for (const auto& f : s)
             if (f.name == name) return &f;

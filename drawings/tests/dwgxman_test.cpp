@@ -626,7 +626,7 @@ TEST_F(DwgManCheckInOut, ImportLinksTheSourceOnlyWhenAsked) {
         gui::test::reset();
         gui::test::setActive(true);
         gui::test::queueFileAnswer({(outside / c.file).string()});
-        gui::test::queueAnswer(c.answer);    // "Check-In / Check-Out link erstellen ?"
+        gui::test::queueAnswer(c.answer);   // "Check-In / Check-Out link erstellen ?"
         gui::test::queueAnswer(gui::IDNO);  // "Index erstellen ?"
         w.PBREG();
         ASSERT_FALSE(gui::test::shownBoxes().empty());

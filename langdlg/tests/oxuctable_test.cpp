@@ -86,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kOxucMark + oxucLe(u"File\r\nDatei\r\nEdit\r\n"),
                      {{u"File", u"Datei"}, {u"Edit", u""}}},
         OxucFileCase{"a lone CR stays in the text", kOxucMark + oxucLe(u"a\rb\r\nc\r\n"), {{u"a\rb", u"c"}}},
-        OxucFileCase{"empty file", kOxucMark, {}},
-        OxucFileCase{"UTF-8 mark only", "\xEF\xBB\xBF", {}}),
+        OxucFileCase{"empty file", kOxucMark, {}}, OxucFileCase{"UTF-8 mark only", "\xEF\xBB\xBF", {}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(OxucTableRead, LongLinesAreCutToTheSlotAndKeepTheirPair) {

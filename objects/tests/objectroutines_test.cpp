@@ -29,20 +29,33 @@ public:
     bool opens = true;
 };
 
+// The project's table check after a rebuild, counted instead of run.
+class CheckingShell : public cadlink::CadShell {
+public:
+    bool CADCHECK_DATABASES() override {
+        ++checks;
+        return true;
+    }
+    int checks = 0;
+};
+
 class CableLineRoutine : public DocManTest {
 protected:
     void SetUp() override {
         DocManTest::SetUp();
         cadlink::setCadDocManager(&docs_);
         cadlink::setCadProjectData(&engine_);
+        cadlink::setCadShell(&shell_);
     }
     void TearDown() override {
+        cadlink::setCadShell(nullptr);
         cadlink::setCadProjectData(nullptr);
         cadlink::setCadDocManager(nullptr);
         DocManTest::TearDown();
     }
     CurrentOfManager docs_{dm_};
     CableEngine engine_;
+    CheckingShell shell_;
 };
 
 TEST_F(CableLineRoutine, JobOnlyForADrawingWithSettingsAndItsCableEngine) {
@@ -94,12 +107,14 @@ TEST_F(CableLineRoutine, RebuildAnswersSuccessOnlyWithEveryObjectStored) {
         gui::test::reset();
         gui::test::setActive(true);
         gui::test::setFailureHandler([](const std::string&) {});
+        shell_.checks = 0;
         fs::failCalls(ENOSPC, n, -1);
         const bool ok = objects::OXREORG();
         const long injected = fs::faultsInjected();
         fs::clearFault();
         if (injected == 0) {
             EXPECT_TRUE(ok);
+            EXPECT_EQ(shell_.checks, 1);
             EXPECT_EQ(activeSymbols(), (std::vector<std::string>{"H1", "H2", "H3"}));
             break;
         }
