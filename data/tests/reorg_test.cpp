@@ -96,6 +96,24 @@ TEST_F(ReorgTest, CountsBeyondTheEntriesEndTheListWithAMessage) {
         << gui::test::shownBoxes()[1].text;
 }
 
+// A data set without a PROJECT entry is master data: its table in the
+// master folder is reorganised, one of the same name in the project is not.
+TEST_F(ReorgTest, DataSetWithoutProjectEntryIsMasterData) {
+    makeTable("master", "ARTIKEL");
+    makeTable("proj", "ARTIKEL");
+    std::ofstream(ini(), std::ios::binary) << "[DATASETS]\r\nHOWMANY=1\r\n"
+                                              "[DATASET1]\r\nNAME=Artikel\r\nDBF=ARTIKEL.DBF\r\nDBT=ARTIKEL.DBT\r\n";
+    profile::clearCache();
+    DBREORGDIALOG dlg(nullptr, false, "STAMM", dirs_);
+    ASSERT_EQ(dlg.engine().dataSets().size(), 1u);
+    dlg.press("PBOK");
+    std::uint32_t physical = 0;
+    EXPECT_EQ(rows("master/ARTIKEL.DBF", &physical), kKept);
+    EXPECT_EQ(physical, 3u);
+    EXPECT_EQ(rows("proj/ARTIKEL.DBF", &physical), kKept);
+    EXPECT_EQ(physical, 5u);
+}
+
 TEST_F(ReorgTest, MasterModeReorganisesOnlyMasterTables) {
     makeTable("master", "ARTIKEL");
     makeTable("proj", "CMDATA");

@@ -199,6 +199,45 @@ TEST_F(ProjectCheck, OlderTablesAreWidenedAndKeepTheirRows) {
     }
 }
 
+// The drawing list as an older release created it and as the project check
+// leaves it: every field with its type, width and no decimals (a number with
+// decimals or a widened text field would change what the list stores).
+TEST_F(ProjectCheck, DrawingListFieldsAsCreatedAndAsChecked) {
+    provideCableMaster();
+    ASSERT_TRUE(CHECK_PLAN_LIS(dirs.project));
+    const struct {
+        const char* name;
+        char type;
+        int length;
+    } created[] = {{"ART", 'C', 2}, {"NR", 'N', 3}, {"IST", 'N', 3}, {"VON", 'N', 3}, {"INHALT", 'C', 24}},
+      checked[] = {{"OZ", 'C', 20}, {"INHALT", 'C', 50}, {"LINKED_DWG", 'L', 1}, {"DWGNR", 'C', 30},
+                   {"NR", 'N', 4},  {"ZVLINK", 'C', 10}, {"ZVMARK", 'L', 1}};
+    const auto find = [](const dbf::Structure& s, const std::string& name) -> const dbf::FieldDef* {
+        for (const auto& f : s)
+            if (f.name == name) return &f;
+        return nullptr;
+    };
+    const dbf::Structure first = structureOf(in(dirs.project, "PLAN_LIS.DBF"));
+    for (const auto& c : created) {
+        SCOPED_TRACE(c.name);
+        const auto* f = find(first, c.name);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->type, c.type);
+        EXPECT_EQ(f->length, c.length);
+        EXPECT_EQ(f->decimals, 0);
+    }
+    ASSERT_TRUE(CADCHECK_DATABASES(dirs));
+    const dbf::Structure after = structureOf(in(dirs.project, "PLAN_LIS.DBF"));
+    for (const auto& f : after) EXPECT_EQ(f.decimals, 0) << f.name;
+    for (const auto& c : checked) {
+        SCOPED_TRACE(c.name);
+        const auto* f = find(after, c.name);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->type, c.type);
+        EXPECT_EQ(f->length, c.length);
+    }
+}
+
 TEST_F(ProjectCheck, CableTableDrawingNames) {
     CHECKCMDATA(in(dirs.project, "CMDATA.DBF"));
     ASSERT_EQ(CHECKDBFSTRUCTURE(in(dirs.project, "CMDATA.DBF"), layouts::cmdataWanted()), 1);

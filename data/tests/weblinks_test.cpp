@@ -76,6 +76,11 @@ TEST_F(WebLinks, FireWritesTheShortcutAndOpensOnlyWebAndMailAddresses) {
         {"file:///etc/passwd", false, "\"file\""},
         {"javascript:alert(1)", false, "\"javascript\""},
         {"/usr/bin/xterm", false, "\"(ohne)\""},
+        {"svn+ssh://host/repo", false, "\"svn+ssh\""},  // a scheme's "+", "-" and "." are named with it
+        {"x-my.app:open", false, "\"x-my.app\""},
+        {"C:\\Programme\\x.exe", false, "\"c\""},
+        {"a b:c", false, "\"(ohne)\""},    // a blank is no scheme's
+        {"1http:x", false, "\"(ohne)\""},  // nor a digit first
         {"", false, "\"(ohne)\""},
     };
     for (const Case& c : cases) {

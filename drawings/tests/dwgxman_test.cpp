@@ -608,6 +608,38 @@ protected:
     sfs::path srv_;
 };
 
+// With check-in and check-out on, an imported drawing keeps its source as
+// server copy only when the user asks for the link.
+TEST_F(DwgManCheckInOut, ImportLinksTheSourceOnlyWhenAsked) {
+    const sfs::path outside = root / "outside";
+    sfs::create_directories(outside);
+    const struct {
+        int answer;
+        const char* file;
+        bool linked;
+    } cases[] = {{gui::IDYES, "NEU1.DWG", true}, {gui::IDNO, "NEU2.DWG", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        lang_test::writeAll(outside / c.file, "dwg");
+        DWGXMANDIALOG w(nullptr, false, false);
+        selectGroup(w, "01");
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::queueFileAnswer({(outside / c.file).string()});
+        gui::test::queueAnswer(c.answer);   // "Check-In / Check-Out link erstellen ?"
+        gui::test::queueAnswer(gui::IDNO);  // "Index erstellen ?"
+        w.PBREG();
+        ASSERT_FALSE(gui::test::shownBoxes().empty());
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, "Check-In / Check-Out link erstellen ?");
+        ASSERT_TRUE(w.currentDrawing());
+        EXPECT_EQ(w.currentDrawing()->_XCEXTDWG, c.linked ? (outside / c.file).string() : std::string());
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Shared));
+        t.goBottom();
+        EXPECT_EQ(t.getMemo("EXTDWG"), c.linked ? (outside / c.file).string() : std::string());
+    }
+}
+
 TEST_F(DwgManCheckInOut, CheckInReplacesOnlyByACompleteCopy) {
     DWGXMANDIALOG w(nullptr, false, true);
     EXPECT_TRUE(w.get<gui::Button>("PBCHECKIN").isVisible());

@@ -148,6 +148,17 @@ TEST_F(EplanExportTest, OneDrawingAgainstGoldenFile) {
               "850 1600,9 PL1\r\n850 1600,500 LS\r\n851 X1:1 #KNR\r\n852 -5.SS1\r\n853 3X\r\n854 1.5 #A\r\n");
 }
 
+// The settings name the macro folder under the master data; the EPLAN
+// folder's macros are then not used.
+TEST_F(EplanExportTest, MacrosComeFromTheFolderTheSettingsName) {
+    write(master_ / "EPLAN.INI", std::string("[SETTINGS]\r\nEXFPATH=\\VORLAGEN\r\n") + kEplanIni);
+    efs::create_directories(master_ / "VORLAGEN");
+    write(master_ / "VORLAGEN" / "PRJ.EXF", "000 own project\r\n");
+    write(master_ / "VORLAGEN" / "SSS.EXF", "100 head\r\n850 0,0 own SSS\r\n");
+    ASSERT_TRUE(gen({drawing("EG", "")}));
+    EXPECT_EQ(linesWith({"project", "SSS"}), "000 own project|850 0,0 own SSS");
+}
+
 TEST_F(EplanExportTest, PagePositionChoosesTheMacros) {
     struct Case {
         int drawings;

@@ -381,6 +381,21 @@ TEST_F(TpxExportTest, ArchivesLeftFromAnEarlierExportTakeNoOldEntries) {
     }
 }
 
+// A work folder an earlier run could not empty (it holds a subfolder) keeps
+// its old copies: the new export copies over them.
+TEST_F(TpxExportTest, OldCopiesInAWorkFolderThatStayedAreReplaced) {
+    options("[SUBSYSTEMS]\r\nV=0\r\nEIB=0\r\nCABLE=0\r\nILIB=0\r\n");
+    writeAll(work() / "SUB" / "inside", "x");
+    writeAll(work() / "B.DWG", "old copy");
+    writeAll(project / "B.DWG", "current drawing");
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(exportProject(tpx)) << tpx._XCERRMSG;
+    EXPECT_EQ(tpx._XIERRORS, 0) << tpx._XCERRMSG;
+    const auto lines = readback::pythonLines(
+        "import zipfile,sys\nprint(zipfile.ZipFile(sys.argv[1]).read('B.DWG').decode())", {package()});
+    EXPECT_EQ(lines, std::vector<std::string>{"current drawing"});
+}
+
 TEST_F(TpxExportTest, FailedLibraryArchiveIsCounted) {
     // A folder where the library's archive goes: it cannot be written, and
     // the work folder (which now holds a subfolder) is not emptied.

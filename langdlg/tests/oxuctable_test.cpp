@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kOxucMark + oxucLe(u"File\r\nDatei\r\nEdit\r\n"),
                      {{u"File", u"Datei"}, {u"Edit", u""}}},
         OxucFileCase{"a lone CR stays in the text", kOxucMark + oxucLe(u"a\rb\r\nc\r\n"), {{u"a\rb", u"c"}}},
-        OxucFileCase{"empty file", kOxucMark, {}}),
+        OxucFileCase{"empty file", kOxucMark, {}}, OxucFileCase{"UTF-8 mark only", "\xEF\xBB\xBF", {}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(OxucTableRead, LongLinesAreCutToTheSlotAndKeepTheirPair) {
@@ -154,6 +154,14 @@ TEST(OxucTableRead, MissingFileLongPathAndCapacity) {
         EXPECT_EQ(small.count(), c.count);
         EXPECT_EQ(small.overflowed(), c.overflowed);
     }
+    // Loaded again once the file fits: no longer overflowed.
+    CoxucTable two(2, dir.file("three.txt"), dir.file("three.txt"));
+    ASSERT_TRUE(two.Load(1));
+    ASSERT_TRUE(two.overflowed());
+    writeAll(dir.file("three.txt"), oxucTableFile({{u"a", u"1"}}));
+    EXPECT_TRUE(two.Load(1));
+    EXPECT_EQ(two.count(), 1);
+    EXPECT_FALSE(two.overflowed());
 }
 
 TEST(OxucTableEntries, SettersAndGettersStayInsideTheTable) {

@@ -29,6 +29,10 @@ TEST_F(StfTest, NewFileHoldsRoomAndLuminairesInOrder) {
     ASSERT_TRUE(DIALUXNORMPOINTS({{-2, -1}, {4, -1}, {4, 3.5}, {-2, 3.5}}, normalised, shiftX, shiftY));
     EXPECT_EQ(shiftX, 2);
     EXPECT_EQ(shiftY, 1);
+    // What the outline held before is replaced.
+    OUTLINE reused = {{9, 9}};
+    ASSERT_TRUE(DIALUXNORMPOINTS({{-2, -1}, {4, -1}, {4, 3.5}, {-2, 3.5}}, reused, shiftX, shiftY));
+    EXPECT_EQ(reused, normalised);
     const auto points = POINTS2STRING(normalised);
     ASSERT_TRUE(DIALUXEXPORT(stf(), "Buero 1", points, shiftX, shiftY, "2.8", false));
 

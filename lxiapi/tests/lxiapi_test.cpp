@@ -471,6 +471,55 @@ TEST(Reader, IssuedByDecidesWhetherTheFileIsRead) {
     EXPECT_EQ(room, nullptr);
 }
 
+TEST(Reader, CoordinateSystemNumbersAndTypeLookUp) {
+    TempDir d;
+    LXI lxi;
+    ASSERT_EQ(lxi.readFromFile(d.write("r.lxi",
+                                       "[General]\nIssuedBy=0\n[Room]\nLCSOrigin=1,2,3\nLCSX=4,5,6\nLCSY=7,8,9\n"
+                                       "Height=1e+2\nReflectance=1\nReflectance_Floor=25E-2\n"
+                                       "Reflectance_Wall=5e1\nReflectance_Ceiling=+.5\nLumTypes=1\n")
+                                   .c_str()),
+              1);
+    LXIRoom* room = activeRoom(lxi, 1);
+    LXIPoint3d pts[4] = {};
+    ASSERT_EQ(room->getCoordinateSystem(pts), 1);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pts[i].x, 3 * i - 2);
+        EXPECT_EQ(pts[i].y, 3 * i - 1);
+        EXPECT_EQ(pts[i].z, 3 * i);
+    }
+    // Exponents with and without their sign.
+    EXPECT_EQ(room->getHeight(), 100);
+    double f = 0, w = 0, c = 0;
+    ASSERT_EQ(room->getReflectance(&f, &w, &c), 1);
+    EXPECT_EQ(f, 0.25);
+    EXPECT_EQ(w, 50);
+    EXPECT_EQ(c, 0.5);
+    // A type asked for without a place for the answer is no answer.
+    EXPECT_EQ(room->getLumTypeByIndex(1, nullptr), 0);
+    LXILumType* t = nullptr;
+    EXPECT_EQ(room->getLumTypeByIndex(1, &t), 1);
+}
+
+// A room read again holds only the new file's types and luminaires (the
+// checked build also sees the old ones freed).
+TEST(Reader, ARoomReadAgainHoldsOnlyTheNewFile) {
+    TempDir d;
+    const std::u16string first = d.write("a.lxi",
+                                         "[Room]\nLumTypes=2\nLumType1ID=A\nLumType2ID=B\n"
+                                         "Lums=2\nLum1ID=LUMTYPE_1\nLum2ID=LUMTYPE_2\n");
+    const std::u16string second = d.write("b.lxi", "[Room]\nLumTypes=1\nLumType1ID=C\nLums=1\nLum1ID=LUMTYPE_1\n");
+    LXIRoom room;
+    ASSERT_EQ(room.readFromFile(first.c_str(), 1), 1);
+    ASSERT_EQ(room.getLumTypeCount(), 2);
+    ASSERT_EQ(room.readFromFile(second.c_str(), 1), 1);
+    EXPECT_EQ(room.getLumTypeCount(), 1);
+    EXPECT_EQ(room.getLumCount(u"C", 1), 1);
+    EXPECT_EQ(room.getLumCount(u"B", 1), 0);
+    EXPECT_EQ(room.getLumCount(u"LUMTYPE_2", 0), 0);
+}
+
 TEST(Reader, AMissingRoomSectionReadsAsDefaults) {
     TempDir d;
     LXI lxi;
@@ -733,6 +782,31 @@ TEST(Writer, GoldenAnswerFile) {
     }
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(d.text("answer_de.lxi"), golden);
+}
+
+// Characters the file's code page lacks become "?" one for one: a
+// character above the surrogates and a lone surrogate take nothing with them.
+TEST(Writer, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
+    TempDir d;
+    const std::u16string request = d.write("req.lxi", "[General]\nIssuedBy=0\nRooms=1\n[ROOM]\nName=x\n");
+    const struct {
+        std::u16string name;
+        const char* written;
+    } cases[] = {{u"\uFF21x", "NAME=?x"},
+                 {u"a" + std::u16string(1, char16_t(0xDC00)) + u"b", "NAME=a?b"},
+                 {std::u16string(1, char16_t(0xD800)), "NAME=?"},
+                 {u"\U0001F600z", "NAME=?z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        LXI lxi;
+        ASSERT_EQ(lxi.readFromFile(request.c_str()), 1);
+        activeRoom(lxi, 1)->setRoomName(c.name.c_str());
+        ASSERT_EQ(lxi.writeToFile(d.file("answer.lxi").c_str()), 1);
+        const std::string text = d.text("answer.lxi");
+        const auto at = text.find("NAME=");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(text.substr(at, text.find_first_of("\r\n", at) - at), c.written);
+    }
 }
 
 TEST(Writer, RoundTripKeepsTheAnswerData) {

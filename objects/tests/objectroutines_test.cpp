@@ -7,6 +7,8 @@
 #include "cadlink/projectsync.h"
 #include "objects/oxidoc.h"
 #include "objects/tests/docman_fixture.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 
 using namespace docman_test;
 
@@ -27,20 +29,33 @@ public:
     bool opens = true;
 };
 
+// The project's table check after a rebuild, counted instead of run.
+class CheckingShell : public cadlink::CadShell {
+public:
+    bool CADCHECK_DATABASES() override {
+        ++checks;
+        return true;
+    }
+    int checks = 0;
+};
+
 class CableLineRoutine : public DocManTest {
 protected:
     void SetUp() override {
         DocManTest::SetUp();
         cadlink::setCadDocManager(&docs_);
         cadlink::setCadProjectData(&engine_);
+        cadlink::setCadShell(&shell_);
     }
     void TearDown() override {
+        cadlink::setCadShell(nullptr);
         cadlink::setCadProjectData(nullptr);
         cadlink::setCadDocManager(nullptr);
         DocManTest::TearDown();
     }
     CurrentOfManager docs_{dm_};
     CableEngine engine_;
+    CheckingShell shell_;
 };
 
 TEST_F(CableLineRoutine, JobOnlyForADrawingWithSettingsAndItsCableEngine) {
@@ -71,6 +86,46 @@ TEST_F(CableLineRoutine, JobOnlyForADrawingWithSettingsAndItsCableEngine) {
         ASSERT_TRUE(app::OXCDGETPARAMETERS(status, params));
         EXPECT_EQ(status, c.status);
     }
+}
+
+// A rebuild whose writes fail from some call on: it answers success only
+// with every object of the CAD side stored, and tells of any other end.
+TEST_F(CableLineRoutine, RebuildAnswersSuccessOnlyWithEveryObjectStored) {
+    const std::string ipc =
+        "[OBJECT]\r\n0001|oxISym\r\n0002|H1\r\n[END]\r\n"
+        "[OBJECT]\r\n0001|oxISym\r\n0002|H2\r\n[END]\r\n"
+        "[OBJECT]\r\n0001|oxISym\r\n0002|H3\r\n[END]\r\n";
+    gui::test::setFailureHandler([](const std::string&) {});
+    bool sawFailure = false;
+    for (long n = 1; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        dm_.CLOSEDOCS();
+        for (const auto& e : sfs::directory_iterator(project()))
+            if (e.path().stem() == "R") sfs::remove(e.path());
+        ASSERT_TRUE(dm_.OPENDOC(drawing("R")));
+        ASSERT_TRUE(fs::writeFileAtomic(fs::exchangeFolder() / "OXIDB.IPC", ipc));
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::setFailureHandler([](const std::string&) {});
+        shell_.checks = 0;
+        fs::failCalls(ENOSPC, n, -1);
+        const bool ok = objects::OXREORG();
+        const long injected = fs::faultsInjected();
+        fs::clearFault();
+        if (injected == 0) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(shell_.checks, 1);
+            EXPECT_EQ(activeSymbols(), (std::vector<std::string>{"H1", "H2", "H3"}));
+            break;
+        }
+        if (ok) {
+            EXPECT_EQ(activeSymbols(), (std::vector<std::string>{"H1", "H2", "H3"}));
+        } else {
+            sawFailure = true;
+            EXPECT_FALSE(gui::test::shownBoxes().empty());
+        }
+    }
+    EXPECT_TRUE(sawFailure);
 }
 
 }  // namespace

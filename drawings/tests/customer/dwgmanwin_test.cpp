@@ -383,6 +383,25 @@ TEST_F(DwgManWinTest, DeleteKeepsAFileInUseAndTakesTheNumberOfASingleDrawing) {
     EXPECT_TRUE(d.control("PBDEL")->isEnabled());
 }
 
+// The first of three drawings deleted: none stays chosen, so the register
+// fields of the page go off with the window's buttons.
+TEST_F(DwgManWinTest, DeletingTheChosenDrawingTurnsItsRegisterFieldsOff) {
+    rows({{"IN", 1}, {"IN", 2}, {"IN", 3}});
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    select(p, {1});
+    ASSERT_TRUE(p.control("SLEINTERN")->isEnabled());
+    for (int a : {gui::IDYES, gui::IDYES}) gui::test::queueAnswer(a);
+    d.PBDEL();
+    EXPECT_FALSE(wfs::exists(project / "IN-0001.DWG"));
+    auto& lv = p.get<gui::ListView>("LVDWG");
+    EXPECT_EQ(lv.itemCount(), 2);
+    EXPECT_TRUE(lv.selectedItems().empty());
+    for (const char* c : {"SLEINTERN", "SLEDESCR", "PBZVNEW", "SLESTATUSEXTERN"})
+        EXPECT_FALSE(p.control(c)->isEnabled()) << c;
+    EXPECT_FALSE(d.control("PBDEL")->isEnabled());
+}
+
 // The properties dialog answered with a name and a group.
 static void answerDwgManProperties(const std::string& name, int group) {
     gui::test::onDialog("DWGMANPROPDIALOG", [name, group](gui::Dialog& dlg) {

@@ -8,7 +8,9 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,6 +169,22 @@ TEST_F(DwgListDialogTest, StatusFilterRefillsOnTheCheckBoxOnly) {
     d.get<gui::Edit>("SLEFILTER").setText("1");
     d.get<gui::Button>("PBZL").press();
     EXPECT_EQ(numbers(d).size(), 3u);
+}
+
+// While the list fills, its window says so.
+TEST_F(DwgListDialogTest, FillingTheListIsAnnounced) {
+    fill();
+    DWGLISTDIALOG d(nullptr);
+    auto* tree = qobject_cast<QTreeWidget*>(d.get<app::OXLV>("LVDWG").widget());
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::string> shown;
+    QObject::connect(tree->model(), &QAbstractItemModel::rowsInserted, [&] {
+        for (QLabel* l : d.window()->findChildren<QLabel*>())
+            if (l->window() != d.window() && l->isVisible()) shown.push_back(l->text().toStdString());
+    });
+    d.get<gui::Button>("PBZL").press();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Erzeuge Zeichnungs-Liste ...");
 }
 
 TEST_F(DwgListDialogTest, SearchHitInAnotherProjectSelectsItsItemThenItsRow) {

@@ -206,6 +206,13 @@ TEST_F(KxtTest, TheListShowsEveryRecordAndMakesTheChosenOneCurrent) {
     ListHost host;
     EXPECT_TRUE(kxt.SETUPLV(host.list()));
     EXPECT_EQ(host.list().columnCount(), 5);
+    // Hours and minutes stand right, the texts left.
+    const std::pair<const char*, int> alignments[] = {
+        {"KXT_DATE", 0}, {"KXT_H", 1}, {"KXT_M", 1}, {"KXT_JOB", 0}, {"KXT_HR", 0}};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(host.list().column(i).name, alignments[i - 1].first);
+        EXPECT_EQ(host.list().column(i).alignment, alignments[i - 1].second) << alignments[i - 1].first;
+    }
     EXPECT_TRUE(kxt.DATA2LV(host.list(), 1));
     EXPECT_EQ(host.list().itemCount(), 0);
     EXPECT_EQ(host.list().currentItemNo(), 0);

@@ -162,6 +162,7 @@ TEST_F(RvNavDialogTest, OpensOnTheRecordsWithoutTermAndTheButtonsFollowTheSelect
     EXPECT_EQ(list.selectedItems(), std::vector<int>{1});
     d.press("PBUNMARK");
     EXPECT_EQ(list.text(1, "LVM_MENGE2"), "");
+    EXPECT_EQ(list.selectedItems(), std::vector<int>{1});  // unmarking keeps the selection too
     // The details page shows the single selected row's position.
     EXPECT_EQ(d.detailsPage(1).get<gui::ListView>("LVDETAILS").text(1, "DETAILS_VAL"), "MAT-1");
     d.CLEANUP();

@@ -167,6 +167,20 @@ TEST_F(ZuvIglDialogTest, LinkingShowsTheExistingTablesAndOnlyUpdateRebuildsThem)
     EXPECT_EQ(profile::getString(proj / "OXZUV.INI", "IGL", "Path", ""), (igl / "NEU.IGL").string());
 }
 
+// The code chosen before another file is linked stays chosen where the new
+// list has it, even when it was the first one.
+TEST_F(ZuvIglDialogTest, LinkingAnotherFileKeepsTheChosenCode) {
+    deriveTables("NEU", {"A0", "A1"});
+    deriveTables("ANLAGE", {"A1", "A2"});
+    auto d = open("ABC", "");
+    ASSERT_EQ(items(*d), (std::vector<std::string>{"A1", "A2"}));
+    ASSERT_EQ(current(*d), 1);
+    gui::test::queueFileAnswer({(igl / "NEU.IGL").string()});
+    d->PBLINK();
+    EXPECT_EQ(items(*d), (std::vector<std::string>{"A0", "A1"}));
+    EXPECT_EQ(current(*d), 2);
+}
+
 TEST_F(ZuvIglDialogTest, LinkThatCannotBeStoredIsToldAndNothingChanges) {
     deriveTables("NEU", {"N1"});
     isfs::remove(proj / "OXZUV.INI");
