@@ -10,6 +10,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
+#include "common/error.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "common/strings.h"
@@ -306,7 +307,15 @@ bool RUNEVALUATIONUNIT(std::string& notSaved, const std::vector<std::string>& fi
         named();
         return false;
     }
-    bool done = body();
+    bool done = false;
+    try {
+        done = body();
+    } catch (const tamo::Error&) {
+        // A write the disk refused deep inside a list's writer (a memo that
+        // cannot grow) is the unit's failed write, said with its file and
+        // reason; any other error goes on to the error handler.
+        if (!fs::lastWriteFailure()) throw;
+    }
     if (done && !unit.commit()) {
         done = false;
         named();

@@ -105,7 +105,7 @@ DocOutcome docRunAt(const DocFullDiskRun& r, long fillAt, bool roomAgain = false
                              r.entry +
                              "\"\n  press PBOK\n"
                              "dialog OXMDIALOG\n  press PBSTKL\n  press PBCLOSE\n"
-                             // A table rebuilt aside whose write fails ends in the error handler.
+                             // Answered should it come, and counted as a fault.
                              "dialog OYERRORDIALOG\n  press PBCONTINUE\n";
     // The drawing list and the bill of the run before, with room.
     p.setScript("file " + demo + "/IN-0001.TDB\ndialog OXMDIALOG\n  press PBADD\n  escape\n");
@@ -148,6 +148,8 @@ DocOutcome docRunAt(const DocFullDiskRun& r, long fillAt, bool roomAgain = false
     const auto after = docProjectFiles(demo);
     for (const auto& [name, bytes] : docProjectFiles(demo, true))
         if (docUnitBookkeeping(name)) o.problems += name + " not undone by the next opening\n";
+    // A failed write is the box that names the file, never the error handler.
+    if (errorDialog) o.problems += "the error handler's dialog instead of a box naming the file\n";
     if (reported) {
         o.ended = DocEnded::Written;
     } else if (!o.box.empty()) {
@@ -155,8 +157,6 @@ DocOutcome docRunAt(const DocFullDiskRun& r, long fillAt, bool roomAgain = false
     } else if (!otherBox.empty()) {
         o.ended = DocEnded::OtherFile;
         o.box = otherBox;
-    } else if (errorDialog) {
-        o.ended = DocEnded::OtherFile;
     } else {
         o.problems += "no box names the file and the full disk\n" + dump(p);
     }

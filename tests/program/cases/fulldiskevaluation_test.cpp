@@ -99,7 +99,7 @@ Outcome runAt(const RiserRun& r, long fillAt, bool roomAfterwards,
                               r.entry + "\"\n  press PBOK\n" + "box 1 " + p.uiText("Das Dokument wurde geschrieben:") +
                               "\n"
                               "dialog OXMDIALOG\n  press PBLINKS\n  press PBCLOSE\n"
-                              // A table rebuilt aside whose write fails ends in the error handler.
+                              // Answered should it come, and counted as a fault.
                               "dialog OYERRORDIALOG\n  press PBCONTINUE\n";
     if (fillAt > 0) testsupport::writeAll(full, "");
     p.setScript(riser);
@@ -137,7 +137,8 @@ Outcome runAt(const RiserRun& r, long fillAt, bool roomAfterwards,
             if (!sameTable(t, fresh->at(t), o.tables[t]))
                 o.problems += "a document written over " + t + " not as new\n";
     if (!o.written) {
-        if (!o.failedBox && !o.errorDialog) {
+        if (o.errorDialog) o.problems += "the error handler's dialog instead of a box naming the file\n";
+        if (!o.failedBox) {
             o.problems += "no box names the file and the full disk\n";
             for (const auto& b : p.shown("box"))
                 if (b.size() > 2) o.problems += "  box: " + unescape(b[2]) + "\n";
