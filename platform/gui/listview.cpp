@@ -99,7 +99,9 @@ QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage
     // their marks took 0.6 GB). A picture's cache key names its pixels, so
     // a list let go and another made in its place never meet an icon of the
     // old one; the cache is emptied when it has grown.
-    const auto keyOf = [](const ImageList* list, int no) { return list && no ? list->image(no).cacheKey() : qint64(0); };
+    const auto keyOf = [](const ImageList* list, int no) {
+        return list && no ? list->image(no).cacheKey() : qint64(0);
+    };
     const bool withSelected = selectedList && selectedImage;
     const std::array<qint64, 3> key{keyOf(normal, image), keyOf(state, stateImage),
                                     withSelected ? keyOf(normal, selectedImage) : qint64(-1)};

@@ -166,9 +166,7 @@ std::string newcomerColumn(const NewcomerSheet& rows, const std::vector<std::str
     return {};
 }
 
-double newcomerNumber(const std::string& text) {
-    return tamo::num::leadingNumber(text);
-}
+double newcomerNumber(const std::string& text) { return tamo::num::leadingNumber(text); }
 
 // The newcomer's own project read back: a building with two rooms, two
 // lights and a socket cabled on a board of the user's own, a detector; the
