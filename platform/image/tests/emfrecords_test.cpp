@@ -72,4 +72,47 @@ TEST_F(EmfRecordsTest, PolyPolylineDrawsNoMorePointsThanItsTotal) {
     }
 }
 
+// A Bézier of its own points starts at its first point, not at the current
+// position: four points in a row give one straight curve along them.
+TEST_F(EmfRecordsTest, PolyBezierStartsAtItsFirstPoint) {
+    Bytes bez;
+    bez.u32(85).u32(28 + 4 * 4).i32(0).i32(0).i32(0).i32(0).u32(4);
+    for (auto [x, y] : PointList{{10, 80}, {40, 80}, {60, 80}, {90, 80}})
+        bez.i16(static_cast<std::int16_t>(x)).i16(static_cast<std::int16_t>(y));
+    auto mf = readEnhanced(EmfWriter(99, 99, 2000, 2000).record(27, {0, 10}).raw(bez.str()).eof().bytes());
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(inked(img, 20, 80));
+    EXPECT_TRUE(inked(img, 85, 80));
+    EXPECT_FALSE(inked(img, 5, 40)) << "nothing from the current position";
+}
+
+// Arc, chord and pie over a quarter of a circle, from its right to its top:
+// only the chord closes with the line between the ends, only the pie goes
+// to the centre.
+TEST_F(EmfRecordsTest, ArcChordAndPieEachDrawTheirOwnOutline) {
+    const auto near = [](const QImage& img, int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (inked(img, x + dx, y + dy)) return true;
+        return false;
+    };
+    const struct {
+        std::uint32_t type;
+        bool chord, pie;
+    } cases[] = {{45, false, false}, {46, true, false}, {47, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto mf = readEnhanced(
+            EmfWriter(99, 99, 2000, 2000).record(c.type, {10, 10, 90, 90, 90, 50, 50, 10}).eof().bytes());
+        ASSERT_TRUE(mf);
+        const QImage img = mf->render(QSize(100, 100));
+        EXPECT_TRUE(near(img, 78, 22)) << "the curve";
+        EXPECT_FALSE(near(img, 22, 78)) << "the other way round";
+        EXPECT_EQ(near(img, 70, 30), c.chord);
+        EXPECT_EQ(near(img, 70, 50), c.pie);
+        EXPECT_EQ(near(img, 50, 30), c.pie);
+    }
+}
+
 }  // namespace
