@@ -115,4 +115,51 @@ TEST_F(EmfRecordsTest, ArcChordAndPieEachDrawTheirOwnOutline) {
     }
 }
 
+// A font record: its slot, height, weight and italic flag, face left empty.
+std::string createFont(std::uint32_t slot, std::int32_t height, std::int32_t weight, bool italic) {
+    Bytes r;
+    r.u32(82).u32(104).u32(slot).i32(height).i32(0).i32(0).i32(0).i32(weight);
+    r.u8(italic ? 1 : 0).u8(0).u8(0).u8(0).u32(0).raw(std::string(64, '\0'));
+    return r.str();
+}
+
+std::string textOut(int x, int y, const std::string& ascii) {
+    Bytes r;
+    const std::uint32_t n = static_cast<std::uint32_t>(ascii.size());
+    const std::uint32_t size = 76 + ((2 * n + 3) / 4) * 4;
+    r.u32(84).u32(size).i32(0).i32(0).i32(0).i32(0).u32(1).u32(0).u32(0);
+    r.i32(x).i32(y).u32(n).u32(76).u32(0).i32(0).i32(0).i32(0).i32(0).u32(0);
+    for (char c : ascii) r.u16(static_cast<std::uint8_t>(c));
+    while (r.size() < size) r.u8(0);
+    return r.str();
+}
+
+bool inkInRows(const QImage& img, int from, int to) {
+    for (int y = from; y <= to; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (inked(img, x, y)) return true;
+    return false;
+}
+
+// Text takes the font selected; without one, an upright font of 12 pixels.
+TEST_F(EmfRecordsTest, TextIsDrawnInTheSelectedFont) {
+    const auto render = [](const std::string& records) {
+        auto mf = readEnhanced(EmfWriter(99, 99, 2000, 2000).raw(records).eof().bytes());
+        return mf ? mf->render(QSize(100, 100)) : QImage();
+    };
+    const QImage plain = render(textOut(5, 5, "HHHH"));
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_TRUE(inkInRows(plain, 5, 17));
+    EXPECT_FALSE(inkInRows(plain, 25, 99));
+    const QImage big = render(createFont(1, 40, 400, false) + Bytes().u32(37).u32(12).u32(1).str() +
+                              textOut(5, 5, "HHHH"));
+    EXPECT_TRUE(inkInRows(big, 25, 40));
+    const QImage upright = render(createFont(1, 12, 400, false) + Bytes().u32(37).u32(12).u32(1).str() +
+                                  textOut(5, 5, "HHHH"));
+    EXPECT_EQ(upright, plain);
+    const QImage italic = render(createFont(1, 12, 400, true) + Bytes().u32(37).u32(12).u32(1).str() +
+                                 textOut(5, 5, "HHHH"));
+    EXPECT_NE(italic, plain);
+}
+
 }  // namespace
