@@ -112,6 +112,36 @@ TEST_F(BusTest, ErrorsAnsweredNotHung) {
     }
 }
 
+TEST_F(BusTest, PropertyReadWithItsInterfaceOrNone) {
+    Server s(server_, "/t", "org.tamocad.Test", kEcho);
+    s.addProperty("Answer", "i", [] { return Value{std::int32_t{42}}; });
+    ASSERT_TRUE(s.publish());
+    // An empty interface names no interface at all: the bus lets a caller leave it out.
+    const struct {
+        const char* interface;
+        const char* property;
+        bool answered;
+    } cases[] = {
+        {"org.tamocad.Test", "Answer", true},
+        {"", "Answer", true},
+        {"org.tamocad.Other", "Answer", false},
+        {"org.tamocad.Test", "Question", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.interface) + " " + k.property);
+        auto p = getProperty(client_, server_.uniqueName(), "/t", k.interface, k.property);
+        ASSERT_TRUE(p.wait(5000));
+        EXPECT_EQ(p.isError(), !k.answered) << p.errorText();
+        if (k.answered) EXPECT_EQ(toInt(p.result()), 42);
+    }
+}
+
+TEST(BusEvents, WaitingEndsFalseWhenTheTimeIsUp) {
+    app();
+    EXPECT_FALSE(processEventsUntil([] { return false; }, 50));
+    EXPECT_TRUE(processEventsUntil([] { return true; }, 0));
+}
+
 TEST_F(BusTest, CallerOfAnotherUserRefused) {
     Server s(server_, "/t", "org.tamocad.Test", kEcho);
     bool ran = false;

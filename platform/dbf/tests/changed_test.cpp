@@ -15,6 +15,7 @@
 
 #include "platform/dbf/io.h"
 #include "platform/dbf/tests/test_util.h"
+#include "platform/fs/fault.h"
 #include "testsupport/forklimit.h"
 
 namespace tamo::dbf::testing {
@@ -243,10 +244,16 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
         else
             ASSERT_TRUE(copyOver(dir / c.left, victim));
         pause();
+        tamo::fs::clearWriteFailure();
         for (const auto& [name, call] : cutCalls(c.target)) {
             if (std::string(name) == "seek" || std::string(name) == "go to") continue;  // reads
             EXPECT_FALSE(call(t)) << name << " answered as if nothing happened";
         }
+        // The box of the refused save names the changed file and why.
+        const auto failure = tamo::fs::takeWriteFailure();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, victim);
+        EXPECT_EQ(failure->error, ESTALE);
         t.close();
         EXPECT_EQ(readFile(victim), left) << "the handle wrote into the file";
         if (c.target == CutTarget::Index) EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));

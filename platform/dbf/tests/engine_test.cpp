@@ -1047,5 +1047,49 @@ print(''.join('%d\n' % r for k, r in out), end='')
     EXPECT_EQ(ours, theirs);
 }
 
+// Shared appends one after the other, each record filled before the next:
+// the file holds every record and the end mark behind the last.
+TEST(Shared, AppendsInARowKeepEveryRecordAndTheEndMark) {
+    TempDir dir;
+    {
+        Table t;
+        ASSERT_TRUE(t.create(dir / "ROWS.DBF", {{"K", 'C', 6, 0}}, Share::Shared)) << t.lastError();
+        for (const char* k : {"ERSTER", "ZWEI", "DRITTE"}) {
+            ASSERT_TRUE(t.appendBlank()) << t.lastError();
+            ASSERT_TRUE(t.putString(1, k));
+        }
+        ASSERT_TRUE(t.commit()) << t.lastError();
+    }
+    const std::string file = readFile(dir / "ROWS.DBF");
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared)) << t.lastError();
+    ASSERT_EQ(file.size(), static_cast<std::size_t>(t.headerLength() + 3 * t.recordLength() + 1));
+    EXPECT_EQ(file.back(), 0x1A);
+    std::vector<std::string> keys;
+    for (bool on = t.goTop(); on && !t.eof(); on = t.skip()) keys.push_back(t.getString(1, true));
+    EXPECT_EQ(keys, (std::vector<std::string>{"ERSTER", "ZWEI", "DRITTE"}));
+}
+
+// An index that lists a record the table no longer has (the table replaced
+// behind its back) fails its check and says which record.
+TEST(Indexes, ARecordBeyondTheTableFailsTheCheck) {
+    TempDir dir;
+    for (const auto& [name, rows] : {std::pair<std::string, int>{"THREE", 3}, std::pair<std::string, int>{"TWO", 2}}) {
+        Table t;
+        ASSERT_TRUE(t.create(dir / (name + ".DBF"), {{"K", 'C', 4, 0}})) << t.lastError();
+        for (int i = 1; i <= rows; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putString(1, "K" + std::to_string(i)));
+        }
+        ASSERT_TRUE(t.commit());
+        if (rows == 3) ASSERT_TRUE(t.createIndex(dir / "K.NTX", "K")) << t.lastError();
+    }
+    Table t;
+    ASSERT_TRUE(t.open(dir / "TWO.DBF", Share::Exclusive)) << t.lastError();
+    ASSERT_TRUE(t.openIndex(dir / "K.NTX")) << t.lastError();
+    EXPECT_FALSE(t.verifyIndex(1));
+    EXPECT_NE(t.lastError().find("record number 3 out of range"), std::string::npos) << t.lastError();
+}
+
 }  // namespace
 }  // namespace tamo::dbf::testing

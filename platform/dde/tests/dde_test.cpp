@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -83,6 +86,35 @@ TEST_F(DdeTest, NoServerMeansNoConversation) {
     EXPECT_FALSE(client.serverAvailable("Nobody", "Keyin"));
     EXPECT_FALSE(client.execute("Dwrk", "System", "x"));
     EXPECT_TRUE(other.received().empty());
+}
+
+TEST_F(DdeTest, NamesThatFormNoBusNameReachNoServer) {
+    Endpoint server("Dwrk", "Keyin");
+    Client client;
+    ASSERT_TRUE(client.isConnected());
+    for (const auto& [service, topic] :
+         {std::pair<std::string, std::string>{"", "Keyin"}, std::pair<std::string, std::string>{"Dwrk", ""},
+          std::pair<std::string, std::string>{std::string(300, 'x'), "Keyin"}}) {
+        SCOPED_TRACE(service.size());
+        EXPECT_FALSE(client.serverAvailable(service, topic));
+        EXPECT_FALSE(client.execute(service, topic, "x"));
+    }
+    EXPECT_TRUE(server.received().empty());
+}
+
+// A client whose bus cannot be reached: nothing answers, nothing counts as sent.
+TEST_F(DdeTest, WithoutABusNoServerIsThere) {
+    Endpoint server("Dwrk", "Keyin");
+    const std::string address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").toStdString();
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tamo-no-bus", 1);
+    {
+        Client client;
+        EXPECT_FALSE(client.isConnected());
+        EXPECT_FALSE(client.serverAvailable("Dwrk", "Keyin"));
+        EXPECT_FALSE(client.execute("Dwrk", "Keyin", "x"));
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    EXPECT_TRUE(server.received().empty());
 }
 
 TEST_F(DdeTest, RefusedCommandIsAFailureButStillRecorded) {

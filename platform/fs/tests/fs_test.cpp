@@ -1,4 +1,5 @@
 #include "platform/fs/fs.h"
+#include "platform/fs/fault.h"
 
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -237,6 +238,22 @@ TEST_F(FsTest, AtomicWriteThatCannotSucceedLeavesNothing) {
     EXPECT_EQ(fs::readFile(blocker), "file");
     EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
     EXPECT_EQ(fs::readFile(dir / "none"), std::nullopt);
+}
+
+// A failure tied to a trigger file fails the writes in the trigger's folder
+// only, not those of a folder whose name merely begins the same.
+TEST_F(FsTest, ATriggerFileFailsTheWritesOfItsFolderOnly) {
+    const std::string trigger = put("full/.full", "").string();
+    put("full2/.keep", "");
+    put("room/.keep", "");
+    ASSERT_TRUE(fs::armFault("ENOSPC:1+@" + trigger));
+    fs::faultRequestBoundary();
+    EXPECT_FALSE(fs::writeFileAtomic((dir / "full" / "A.INI").string(), "x"));
+    EXPECT_TRUE(fs::writeFileAtomic((dir / "full2" / "A.INI").string(), "x"));
+    EXPECT_TRUE(fs::writeFileAtomic((dir / "room" / "A.INI").string(), "x"));
+    fs::clearFault();
+    EXPECT_FALSE(stdfs::exists(dir / "full" / "A.INI"));
+    EXPECT_TRUE(fs::writeFileAtomic((dir / "full" / "A.INI").string(), "x"));
 }
 
 TEST_F(FsTest, FileTimeInLocalTime) {

@@ -896,6 +896,25 @@ TEST_F(GuiTest, BitmapsComeFromResourcesOrAddedFolders) {
     EXPECT_EQ(dlg.endCode(), 2);
 }
 
+// A key filter that fails outside tests swallows nothing: the key still
+// reaches the field, and the error goes to the handler.
+TEST_F(GuiTest, AKeyFilterThatFailsLetsTheKeyThrough) {
+    GUITESTWIN dlg;
+    auto& e = dlg.get<Edit>("SLENAME");
+    e.setKeyFilter([](KeyEvent& k) -> bool {
+        if (k.type == KeyEvent::Char) throw std::runtime_error("Fehler im Filter");
+        return false;
+    });
+    int errors = 0;
+    setErrorHandler([&](const std::exception_ptr&) { ++errors; });
+    test::setActive(false);
+    e.sendChar('7');
+    test::setActive(true);
+    setErrorHandler(nullptr);
+    EXPECT_GE(errors, 1);
+    EXPECT_EQ(e.text(), "7");
+}
+
 TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests) {
     GUITESTWIN dlg;
     dlg.on("PBOK", Event::Clicked, [] { throw std::runtime_error("Fehler im Dialog"); });

@@ -3,14 +3,17 @@
 #include "platform/gui/dialog.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tamo::gui;
@@ -81,6 +84,25 @@ TEST_F(GuiTest, LayoutCheckMeasuresTheCaptionShownNow) {
     auto got = found(dlg);
     EXPECT_EQ(std::count(got.begin(), got.end(), "text PBCUT"), 0);
     EXPECT_EQ(std::count(got.begin(), got.end(), "text FTFITS"), 1);
+}
+
+// A text exactly as high as its field fits; one pixel less and it is cut.
+TEST_F(GuiTest, LayoutCheckTakesATextAsHighAsItsFieldAsFitting) {
+    Dialog dlg(nullptr, resource(kFixture));
+    auto* l = qobject_cast<QLabel*>(dlg.control("FTFITS")->widget());
+    ASSERT_NE(l, nullptr);
+    const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    const int need = QFontMetrics(l->font()).boundingRect(l->contentsRect(), flags, l->text()).height();
+    const int frame = l->height() - l->contentsRect().height();
+    for (const auto& [height, cut] : {std::pair{need, false}, std::pair{need - 1, true}}) {
+        SCOPED_TRACE(height);
+        l->resize(l->width(), height + frame);
+        auto got = found(dlg);
+        EXPECT_EQ(std::count(got.begin(), got.end(), "text FTFITS"), cut ? 1 : 0);
+        if (cut)
+            for (const auto& f : checkLayout(dlg))
+                if (f.control == "FTFITS") EXPECT_NE(f.detail.find("height needs"), std::string::npos) << f.detail;
+    }
 }
 
 TEST_F(GuiTest, ControlsThatTouchInDialogUnitsTouchInPixels) {

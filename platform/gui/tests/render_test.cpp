@@ -5,6 +5,8 @@
 #include <QColorSpace>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QWidget>
 
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +111,23 @@ TEST_F(GuiTest, SavedPngOfAWidgetIsItsRendering) {
     const QImage shown = renderWidget(&label);
     EXPECT_TRUE(QImage(QString::fromStdString(path)) == shown.convertToFormat(QImage::Format_RGB32) ||
                 QImage(QString::fromStdString(path)) == shown.convertToFormat(QImage::Format_ARGB32));
+}
+
+// The words beside a picture: one text a line, without the mnemonics' marks,
+// its own line breaks and tabs as spaces, hidden controls and empty texts left out.
+TEST_F(GuiTest, WidgetTextsAreTheWordsAUserReads) {
+    QWidget w;
+    w.setWindowTitle("Kabel && Leitung");
+    auto* name = new QLabel("&Name:", &w);
+    auto* two = new QLabel("Zeile 1\r\nZeile 2\tEnde", &w);
+    auto* hidden = new QLabel("Verborgen", &w);
+    hidden->hide();
+    new QLabel("  ", &w);
+    new QPushButton("&Übernehmen", &w);
+    (void)name;
+    (void)two;
+    EXPECT_EQ(widgetTexts(&w), "Kabel & Leitung\nName:\nZeile 1  Zeile 2 Ende\nÜbernehmen\n");
+    EXPECT_EQ(widgetTexts(nullptr), "");
 }
 
 TEST_F(GuiTest, SavePngRefusesAnEmptyImageAndAnUnwritablePath) {

@@ -72,4 +72,94 @@ TEST_F(EmfRecordsTest, PolyPolylineDrawsNoMorePointsThanItsTotal) {
     }
 }
 
+// A Bézier of its own points starts at its first point, not at the current
+// position: four points in a row give one straight curve along them.
+TEST_F(EmfRecordsTest, PolyBezierStartsAtItsFirstPoint) {
+    Bytes bez;
+    bez.u32(85).u32(28 + 4 * 4).i32(0).i32(0).i32(0).i32(0).u32(4);
+    for (auto [x, y] : PointList{{10, 80}, {40, 80}, {60, 80}, {90, 80}})
+        bez.i16(static_cast<std::int16_t>(x)).i16(static_cast<std::int16_t>(y));
+    auto mf = readEnhanced(EmfWriter(99, 99, 2000, 2000).record(27, {0, 10}).raw(bez.str()).eof().bytes());
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(inked(img, 20, 80));
+    EXPECT_TRUE(inked(img, 85, 80));
+    EXPECT_FALSE(inked(img, 5, 40)) << "nothing from the current position";
+}
+
+// Arc, chord and pie over a quarter of a circle, from its right to its top:
+// only the chord closes with the line between the ends, only the pie goes
+// to the centre.
+TEST_F(EmfRecordsTest, ArcChordAndPieEachDrawTheirOwnOutline) {
+    const auto near = [](const QImage& img, int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (inked(img, x + dx, y + dy)) return true;
+        return false;
+    };
+    const struct {
+        std::uint32_t type;
+        bool chord, pie;
+    } cases[] = {{45, false, false}, {46, true, false}, {47, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto mf = readEnhanced(
+            EmfWriter(99, 99, 2000, 2000).record(c.type, {10, 10, 90, 90, 90, 50, 50, 10}).eof().bytes());
+        ASSERT_TRUE(mf);
+        const QImage img = mf->render(QSize(100, 100));
+        EXPECT_TRUE(near(img, 78, 22)) << "the curve";
+        EXPECT_FALSE(near(img, 22, 78)) << "the other way round";
+        EXPECT_EQ(near(img, 70, 30), c.chord);
+        EXPECT_EQ(near(img, 70, 50), c.pie);
+        EXPECT_EQ(near(img, 50, 30), c.pie);
+    }
+}
+
+// A font record: its slot, height, weight and italic flag, face left empty.
+std::string createFont(std::uint32_t slot, std::int32_t height, std::int32_t weight, bool italic) {
+    Bytes r;
+    r.u32(82).u32(104).u32(slot).i32(height).i32(0).i32(0).i32(0).i32(weight);
+    r.u8(italic ? 1 : 0).u8(0).u8(0).u8(0).u32(0).raw(std::string(64, '\0'));
+    return r.str();
+}
+
+std::string textOut(int x, int y, const std::string& ascii) {
+    Bytes r;
+    const std::uint32_t n = static_cast<std::uint32_t>(ascii.size());
+    const std::uint32_t size = 76 + ((2 * n + 3) / 4) * 4;
+    r.u32(84).u32(size).i32(0).i32(0).i32(0).i32(0).u32(1).u32(0).u32(0);
+    r.i32(x).i32(y).u32(n).u32(76).u32(0).i32(0).i32(0).i32(0).i32(0).u32(0);
+    for (char c : ascii) r.u16(static_cast<std::uint8_t>(c));
+    while (r.size() < size) r.u8(0);
+    return r.str();
+}
+
+bool inkInRows(const QImage& img, int from, int to) {
+    for (int y = from; y <= to; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (inked(img, x, y)) return true;
+    return false;
+}
+
+// Text takes the font selected; without one, an upright font of 12 pixels.
+TEST_F(EmfRecordsTest, TextIsDrawnInTheSelectedFont) {
+    const auto render = [](const std::string& records) {
+        auto mf = readEnhanced(EmfWriter(99, 99, 2000, 2000).raw(records).eof().bytes());
+        return mf ? mf->render(QSize(100, 100)) : QImage();
+    };
+    const QImage plain = render(textOut(5, 5, "HHHH"));
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_TRUE(inkInRows(plain, 5, 17));
+    EXPECT_FALSE(inkInRows(plain, 25, 99));
+    const QImage big = render(createFont(1, 40, 400, false) + Bytes().u32(37).u32(12).u32(1).str() +
+                              textOut(5, 5, "HHHH"));
+    EXPECT_TRUE(inkInRows(big, 25, 40));
+    const QImage upright = render(createFont(1, 12, 400, false) + Bytes().u32(37).u32(12).u32(1).str() +
+                                  textOut(5, 5, "HHHH"));
+    EXPECT_EQ(upright, plain);
+    const QImage italic = render(createFont(1, 12, 400, true) + Bytes().u32(37).u32(12).u32(1).str() +
+                                 textOut(5, 5, "HHHH"));
+    EXPECT_NE(italic, plain);
+}
+
 }  // namespace

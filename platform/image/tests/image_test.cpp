@@ -79,6 +79,23 @@ TEST_F(ImageTest, SelectedPenAndBrushAreUsed) {
     EXPECT_FALSE(isRed(img, 10, 10));
 }
 
+// A deleted object frees its slot: the next object created takes it.
+TEST_F(ImageTest, ADeletedObjectsSlotIsTakenByTheNextOne) {
+    const std::string wmf = WmfWriter()
+                                .windowExt(100, 100)
+                                .createBrush(0x00FF00)  // green, slot 0
+                                .createBrush(0x00FF00)  // green, slot 1
+                                .record(0x01F0, {1})    // delete slot 1
+                                .createBrush(0x0000FF)  // red, slot 1 again
+                                .select(1)
+                                .rectangle(20, 20, 80, 80)
+                                .eof()
+                                .bytes();
+    auto mf = readWindows(wmf, QSize(1000, 1000));
+    ASSERT_TRUE(mf);
+    EXPECT_TRUE(isRed(mf->render(QSize(100, 100)), 50, 50));
+}
+
 TEST_F(ImageTest, DamagedOldStyleMetafilesAreRefused) {
     WmfWriter w;
     w.windowExt(100, 100).moveTo(0, 0).lineTo(100, 100);
