@@ -35,7 +35,7 @@ void makeArchive(const fsys::path& file, const std::vector<std::string>& names,
     for (const auto& n : names) {
         const std::string data = "data of " + n;
         char* buf = static_cast<char*>(malloc(data.size()));
-        memcpy(buf, data.data(), data.size());
+        data.copy(buf, data.size());
         zip_source_t* s = zip_source_buffer(z, buf, data.size(), 1);
         const zip_int64_t idx = zip_file_add(z, n.c_str(), s, ZIP_FL_ENC_RAW);
         ASSERT_GE(idx, 0) << n;
