@@ -375,12 +375,16 @@ TEST(OfficeWorkbook, FitsColumnsToNumbersAsTheirFormatShowsThem) {
     ASSERT_TRUE(wb.setCell("B", 1, "1026", {"#,##0.00", std::nullopt, false}));      // shows "1,026.00"
     ASSERT_TRUE(wb.setCell("C", 1, "1026", {"0", std::nullopt, false}));             // shows "1026"
     ASSERT_TRUE(wb.setCell("D", 1, "0.4211", {"0.00 \"m\"", std::nullopt, false}));  // shows "0.42 m"
+    ASSERT_TRUE(wb.setCell("E", 1, "5", {"0\" Stk.\"", std::nullopt, false}));       // shows "5 Stk."
+    ASSERT_TRUE(wb.setCell("F", 1, "0.5", {"0.0%", std::nullopt, false}));           // the sign counts
     wb.autoFit();
     auto chars = [&](const char* col) { return (*wb.columnWidth(col) - 2.0) / 1.15; };
     EXPECT_NEAR(chars("A"), 6, 1e-6);
     EXPECT_NEAR(chars("B"), 8, 1e-6);
     EXPECT_NEAR(chars("C"), 4, 1e-6);
     EXPECT_NEAR(chars("D"), 6, 1e-6);
+    EXPECT_NEAR(chars("E"), 6, 1e-6);
+    EXPECT_NEAR(chars("F"), 4, 1e-6);
 }
 
 TEST(OfficeSheetNames, FittedToWhatTheFormatTakes) {

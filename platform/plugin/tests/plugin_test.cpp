@@ -1,4 +1,5 @@
 // Loading an outside library by its full path and resolving its symbols.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,14 @@
 namespace {
 
 std::string pluginTestLibrary() { return (std::filesystem::path(TAMO_BINARY_DIR) / "plugins" / "fakedbd.so").string(); }
+
+// Whether the process still has the library mapped: a handle that was
+// replaced without being given back keeps it there.
+bool stillMapped(const std::string& path) {
+    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}
 
 }  // namespace
 
@@ -70,4 +79,33 @@ TEST(PluginLibrary, AMoveAssignedLibraryTakesTheOthersPlace) {
     auto& self = second;
     second = std::move(self);
     EXPECT_TRUE(second.loaded()) << "moved onto itself";
+}
+
+// A library replaced by another load or by a move gives its handle back: once
+// the last holder lets go, it is no longer mapped.
+TEST(PluginLibrary, AReplacedLibraryIsGivenBack) {
+    const std::string path = pluginTestLibrary();
+    ASSERT_FALSE(stillMapped(path));
+    struct Case {
+        const char* what;
+        void (*replace)(tamo::plugin::Library& lib, const std::string& path);
+    } cases[] = {
+        {"loaded again", [](tamo::plugin::Library& lib, const std::string& p) { ASSERT_TRUE(lib.load(p)); }},
+        {"a refused load",
+         [](tamo::plugin::Library& lib, const std::string&) { EXPECT_FALSE(lib.load("fakedbd.so")); }},
+        {"moved onto",
+         [](tamo::plugin::Library& lib, const std::string& p) {
+             tamo::plugin::Library other;
+             ASSERT_TRUE(other.load(p));
+             lib = std::move(other);
+         }},
+    };
+    for (const auto& c : cases) {
+        {
+            tamo::plugin::Library lib;
+            ASSERT_TRUE(lib.load(path)) << lib.error();
+            c.replace(lib, path);
+        }
+        EXPECT_FALSE(stillMapped(path)) << c.what;
+    }
 }

@@ -8,6 +8,7 @@
 #include "testsupport/testsupport.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,70 @@ TEST_F(ProcessTest, AMoveAssignedProcessBelongsToItsNewHandle) {
     EXPECT_TRUE(b.wait());
     EXPECT_TRUE(WIFSIGNALED(b.status()));
     EXPECT_EQ(WTERMSIG(b.status()), SIGTERM);
+}
+
+// A handle started again after a wait tells of the new process only.
+TEST_F(ProcessTest, AHandleStartedAgainTellsOfTheNewProcess) {
+    Process p;
+    ASSERT_EQ(p.start("sh", {"-c", "exit 3"}), 0);
+    ASSERT_TRUE(p.wait());
+    ASSERT_EQ(p.start("sleep", {"30"}), 0);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.status(), -1) << "the status of the process before";
+    EXPECT_TRUE(p.terminate());
+    EXPECT_TRUE(p.wait());
+    EXPECT_TRUE(WIFSIGNALED(p.status()));
+}
+
+// A process moved into a new handle, running or ended: the old handle is
+// left with nothing, not even the end's status.
+TEST_F(ProcessTest, AMoveConstructedProcessLeavesNothingBehind) {
+    Process ended;
+    ASSERT_EQ(ended.start("sh", {"-c", "exit 4"}), 0);
+    ASSERT_TRUE(ended.wait());
+    Process taken(std::move(ended));
+    EXPECT_EQ(ended.status(), -1);  // NOLINT(bugprone-use-after-move): a moved-from handle holds nothing
+    EXPECT_EQ(WEXITSTATUS(taken.status()), 4);
+
+    Process running;
+    ASSERT_EQ(running.start("sleep", {"30"}), 0);
+    Process moved(std::move(running));
+    EXPECT_FALSE(running.started());  // NOLINT(bugprone-use-after-move): a moved-from handle holds nothing
+    EXPECT_FALSE(running.terminate());
+    EXPECT_TRUE(moved.running());
+    EXPECT_TRUE(moved.kill());
+    EXPECT_TRUE(moved.wait());
+    EXPECT_EQ(WTERMSIG(moved.status()), SIGKILL);
+}
+
+// The caller's blocked signals are not the child's: it can be stopped.
+TEST_F(ProcessTest, TheChildStartsWithNoSignalBlocked) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &block, &old), 0);
+    Process p;
+    const int rc = p.start("sleep", {"30"});
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ASSERT_EQ(rc, 0);
+    std::ifstream status("/proc/" + std::to_string(p.pid()) + "/status");
+    std::string line, blocked;
+    while (std::getline(status, line))
+        if (line.rfind("SigBlk:", 0) == 0) blocked = line.substr(line.find_first_not_of(" \t", 7));
+    EXPECT_EQ(blocked, "0000000000000000");
+    EXPECT_TRUE(p.kill());
+    p.wait();
+}
+
+// Looking whether a child runs right after some call of the caller's was
+// interrupted (errno left at EINTR) answers at once.
+TEST_F(ProcessTest, RunningAnswersAtOnceWhateverErrnoHeld) {
+    Process p;
+    ASSERT_EQ(p.start("sleep", {"3"}), 0);
+    errno = EINTR;
+    EXPECT_TRUE(p.running());
+    EXPECT_TRUE(p.kill());
+    p.wait();
 }
 
 TEST_F(ProcessTest, ArgumentsReachTheProgramVerbatim) {

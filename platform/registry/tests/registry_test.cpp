@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +102,54 @@ TEST_F(RegistryStore, EveryNameReadsBackAsItWasWritten) {
     };
     EXPECT_EQ(sorted(values), sorted(names));
     EXPECT_EQ(sorted(keys), sorted(names));
+}
+
+// Every byte of a binary value, and of a name, comes back from the store file.
+TEST_F(RegistryStore, EveryByteReadsBackAsItWasWritten) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Bytes", ""), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Bytes", "all", REG_BINARY, all), ERROR_SUCCESS);
+    const std::string name = all.substr(1);  // every character a name can hold
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Bytes", name, REG_SZ, "x"), ERROR_SUCCESS);
+    RegValue v;
+    ASSERT_EQ(queryValue(HKEY_CURRENT_USER, "Bytes", "all", v), ERROR_SUCCESS);
+    EXPECT_EQ(v.data, all);
+    ASSERT_EQ(enumValue(HKEY_CURRENT_USER, "Bytes", 1, v), ERROR_SUCCESS);
+    EXPECT_EQ(v.name, name);
+}
+
+// A store file whose lines end in CR LF (copied over from Windows) reads as
+// one with LF.
+TEST_F(RegistryStore, AStoreFileWithCrLfLinesReads) {
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Software\\Tamo", "cls"), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Software\\Tamo", "Pfad", REG_SZ, "C:\\x"), ERROR_SUCCESS);
+    const fsys::path file = dir_ / "cfg" / "registry.txt";
+    std::string text = tamo::testsupport::readAll(file), crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    { std::ofstream(file, std::ios::binary) << crlf << "\r\n"; }
+    RegValue v;
+    ASSERT_EQ(queryValue(HKEY_CURRENT_USER, "Software\\Tamo", "Pfad", v), ERROR_SUCCESS);
+    EXPECT_EQ(v.data, "C:\\x");
+}
+
+// With standard input closed the store's lock may get descriptor 0: it is
+// given back all the same, so the next write does not wait for ever.
+TEST_F(RegistryStore, ALockOnDescriptorZeroIsGivenBack) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        ::close(0);
+        const bool ok = createKey(HKEY_CURRENT_USER, "A", "") == ERROR_SUCCESS &&
+                        createKey(HKEY_CURRENT_USER, "B", "") == ERROR_SUCCESS && ::fcntl(0, F_GETFD) < 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the second write hung";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write failed or the lock stayed open";
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, "B"), ERROR_SUCCESS);
 }
 
 // A key name needs room for its end as well, as the original's call says.

@@ -72,6 +72,8 @@ TEST(Shm, ClosingTwiceClosesNothingElse) {
     b.close();
     EXPECT_NE(::fcntl(other, F_GETFD), -1) << "the block closed another file";
     EXPECT_FALSE(b.isOpen());
+    EXPECT_EQ(b.size(), 0u);
+    EXPECT_EQ(b.data(), nullptr);
     EXPECT_FALSE(b.creatorAlive());
     ::close(other);
 }
@@ -100,6 +102,8 @@ TEST(Shm, BlocksOnDescriptorZero) {
         EXPECT_TRUE(watcher.creatorAlive());
         creator.close();
         EXPECT_TRUE(zeroFree()) << "the creator's block stayed open";
+        tamo::shm::Block late;
+        EXPECT_EQ(late.open(first), ENOENT) << "the closed creator's name stayed";
         EXPECT_FALSE(watcher.creatorAlive()) << "the creator's lock outlived its block";
     }
     ASSERT_TRUE(zeroFree());

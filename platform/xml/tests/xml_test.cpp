@@ -63,4 +63,22 @@ TEST(Xml, AFailedLoadForgetsTheDocumentBefore) {
     }
 }
 
+// An element's text is its own text and CDATA, without comments, processing
+// instructions or the text of child elements.
+TEST(Xml, AnElementsTextIsItsTextAndCdataOnly) {
+    tamo::xml::Document doc;
+    ASSERT_TRUE(doc.loadText("<a>x<!--note--><?pi data?><![CDATA[<y>]]><b>z</b></a>"));
+    EXPECT_EQ(doc.root().text(), "x<y>");
+}
+
+// A new root replaces the document before, loaded or built.
+TEST(Xml, ANewRootReplacesTheDocument) {
+    tamo::xml::Document doc;
+    ASSERT_TRUE(doc.loadText("<old><kept/></old>"));
+    tamo::xml::Element root = doc.createRoot("New");
+    root.append("C");
+    EXPECT_EQ(doc.root().name(), "New");
+    EXPECT_EQ(doc.text(), "<New><C/></New>");
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ void makeArchive(const fsys::path& file, const std::vector<std::string>& names,
     for (const auto& n : names) {
         const std::string data = "data of " + n;
         char* buf = static_cast<char*>(malloc(data.size()));
-        memcpy(buf, data.data(), data.size());
+        data.copy(buf, data.size());
         zip_source_t* s = zip_source_buffer(z, buf, data.size(), 1);
         const zip_int64_t idx = zip_file_add(z, n.c_str(), s, ZIP_FL_ENC_RAW);
         ASSERT_GE(idx, 0) << n;
@@ -393,4 +393,95 @@ TEST(ZipDll, ExtractionJustWithinItsLimitsWritesEverything) {
     EXPECT_EQ(r.Operated, 2u);
     EXPECT_EQ(fsys::file_size(target / "A.DAT"), 65536u);
     EXPECT_EQ(fsys::file_size(target / "B.DAT"), 54464u);
+}
+
+// Hidden files of a folder go into the archive only when system files are asked for.
+TEST(ZipDll, HiddenFilesAreAddedOnlyWithSystemFiles) {
+    const struct {
+        uint32_t system;
+        std::vector<std::string> stored;
+    } cases[] = {{0, {"a.txt"}}, {1, {".hidden", "a.txt"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        const TempFolder tmp("zipdll");
+        writeAll(tmp.path() / "src" / "a.txt", "A");
+        writeAll(tmp.path() / "src" / ".hidden", "H");
+        const fsys::path arc = tmp.path() / "h.zip";
+        const ExecResult r = addFiles(arc, {(tmp.path() / "src" / "*").string()},
+                                      [&](ZipParams& p) { p.System = c.system; });
+        EXPECT_FALSE(r.Failed);
+        EXPECT_EQ(r.Operated, c.stored.size());
+        const fsys::path out = tmp.path() / "o";
+        extract(arc, out, false, {"*"});
+        EXPECT_EQ(allFiles(out), c.stored);
+    }
+}
+
+// Deleting from an archive that is not there fails and makes none.
+TEST(ZipDll, DeletingFromAMissingArchiveFails) {
+    const TempFolder tmp("zipdll");
+    const fsys::path arc = tmp.path() / "missing.zip";
+    auto p = std::make_unique<ZipParams>();
+    p->DeleteEntries = 1;
+    NameBuffers names;
+    p->ArchiveName = names.add(arc.string());
+    p->Names[p->NameCount++] = names.add("*.dbf");
+    std::vector<std::string> messages;
+    const ExecResult r = ZipDllExec(*p, names, [&](const CallbackRecord& rec) -> uint32_t {
+        if (rec.Action == kMessage) messages.push_back(rec.Text);
+        return 0;
+    });
+    EXPECT_TRUE(r.Failed);
+    EXPECT_EQ(r.Operated, 0u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(arc.string()), std::string::npos);
+    EXPECT_FALSE(fsys::exists(arc));
+}
+
+// A wildcard extracts the entries it matches and no others.
+TEST(ZipDll, AWildcardExtractsOnlyWhatItMatches) {
+    const TempFolder tmp("zipdll");
+    const fsys::path arc = tmp.path() / "w.zip";
+    makeArchive(arc, {"a.txt", "b.dat", "c.TXT"});
+    const fsys::path out = tmp.path() / "o";
+    EXPECT_EQ(extract(arc, out, false, {"*.txt"}).Operated, 2u);
+    EXPECT_EQ(allFiles(out), (std::vector<std::string>{"a.txt", "c.TXT"}));
+}
+
+// Once an archive has been written anew, the program holds nothing of the
+// file it replaced (its room on the disk is given back).
+TEST(ZipDll, AnArchiveChangedKeepsNoHoldOnItsOldFile) {
+    const TempFolder tmp("zipdll");
+    const fsys::path arc = tmp.path() / "k.zip";
+    makeArchive(arc, {"f.txt"});
+    EXPECT_EQ(extract(arc, tmp.path() / "o", false, {"f.txt"}).Operated, 1u);
+    writeAll(tmp.path() / "g.txt", "G");
+    ASSERT_FALSE(addFiles(arc, {(tmp.path() / "g.txt").string()}).Failed);
+    for (const auto& fd : fsys::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = fsys::read_symlink(fd.path(), ec).string();
+        EXPECT_EQ(target.find(arc.string()), std::string::npos) << target;
+    }
+    EXPECT_EQ(extract(arc, tmp.path() / "o", false, {"g.txt"}).Operated, 1u);
+}
+
+// A name count beyond the record's slots reads no name past them.
+TEST(ZipDll, ANameCountBeyondTheSlotsReadsNoMore) {
+    const TempFolder tmp("zipdll");
+    const fsys::path arc = tmp.path() / "n.zip";
+    makeArchive(arc, {"a.txt"});
+    struct Record {
+        UnzipParams p;
+        uint32_t after = 0;  // what lies behind the slots
+    };
+    auto r = std::make_unique<Record>();
+    NameBuffers names;
+    r->p.ArchiveName = names.add(arc.string());
+    const uint32_t none = names.add("nothing.txt");
+    for (uint32_t& slot : r->p.Names) slot = none;
+    r->after = names.add("a.txt");
+    r->p.NameCount = kMaxNames + 1;
+    const fsys::path out = tmp.path() / "o";
+    EXPECT_EQ(UnzDllExec(r->p, names, out.string(), nullptr).Operated, 0u);
+    EXPECT_FALSE(fsys::exists(out / "a.txt"));
 }

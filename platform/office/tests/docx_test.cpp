@@ -1,0 +1,49 @@
+#include "platform/office/docx.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "testsupport/testsupport.h"
+
+using namespace tamo::office;
+using tamo::testsupport::TempFolder;
+
+// Every section of the saved document starts on a new page once, whatever
+// page layout the template's section carries.
+TEST(WordSections, EachSectionTypedOnce) {
+    TempFolder dir;
+    const std::string dotx = (dir.path() / "vorlage.dotx").string();
+    const std::string docx = (dir.path() / "bericht.docx").string();
+    ASSERT_TRUE(wordTemplate({"Kopf"}).save(dotx));
+    WordDocument d;
+    ASSERT_TRUE(d.fromTemplate(dotx));
+    d.newSection();
+    d.type("eins");
+    d.newSection();
+    d.type("zwei");
+    ASSERT_TRUE(d.save(docx));
+
+    Package saved;
+    ASSERT_TRUE(saved.load(docx));
+    const std::string* body = saved.part("word/document.xml");
+    ASSERT_NE(body, nullptr);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(body->c_str()));
+    int sections = 0;
+    for (const pugi::xpath_node& s : doc.select_nodes("//w:sectPr")) {
+        ++sections;
+        const pugi::xml_node sect = s.node();
+        int types = 0;
+        for (auto c : sect.children("w:type")) {
+            ++types;
+            EXPECT_STREQ(c.attribute("w:val").value(), "nextPage");
+        }
+        EXPECT_EQ(types, 1);
+        // The layout the template gave, kept.
+        EXPECT_TRUE(sect.child("w:pgSz"));
+        EXPECT_TRUE(sect.child("w:pgMar"));
+    }
+    EXPECT_EQ(sections, 2);
+}
