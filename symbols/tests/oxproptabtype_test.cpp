@@ -171,5 +171,39 @@ TEST_F(TypeTab, ManagedWorkspaceDisablesTheStructureQuietly) {
     EXPECT_EQ(boxes, 0u);
 }
 
+// A value typed on the tab goes out with the object of its entry.
+TEST_F(TypeTab, ValueTypedOnTheTabIsWrittenToItsObject) {
+    const std::vector<cadsim::ObjectProperties> objects = {{{1, std::string(OXI::KOBJECTTYPESYM)},
+                                                            {2, "A1"},
+                                                            {3, kLamp},
+                                                            {4, "001001"},
+                                                            {3001, "INT_UDASET"},
+                                                            {3002, "Lighting"},
+                                                            {3003, "NOTE"},
+                                                            {3004, "alt"}}};
+    ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {"001"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        auto& tab = dynamic_cast<OXPROPTABTYPEDIALOG&>(*d.tab());
+        auto& atts = tab.get<app::OXLV>("LVATTS");
+        int note = 0;
+        for (int no = 1; no <= atts.itemCount(); ++no)
+            if (atts.text(no, "ATTRIB_NAME") == "Notiz") note = no;
+        ASSERT_NE(note, 0);
+        atts.CURRENTITEMNO(note);
+        tab.SETSELECTEDATT();
+        tab.SETINPUTMODE();
+        ASSERT_TRUE(tab.control("MLEVALUE")->isVisible());  // the note is a memo
+        tab.get<gui::Edit>("MLEVALUE").setText("neu");
+        tab.press("PBSAVE");
+        // a memo value ends with its line break
+        EXPECT_EQ(atts.text(note, "ATTRIB_VALUE"), "neu\\n");
+        d.press("PBOK");
+    });
+    ASSERT_TRUE(sim_->serviceAndWait(708, 10000));
+    EXPECT_EQ(writtenAttribute("A1", "NOTE"), "neu\\n");
+}
+
 }  // namespace
 }  // namespace tamo::symbols
