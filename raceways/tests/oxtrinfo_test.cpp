@@ -27,6 +27,10 @@ TEST_F(RouteInfo, OnlyRowsOfTheCurrentDrawingNamingTheRouteCount) {
     auto info = gathered(route("2B0"));
     ASSERT_EQ(info->IHOWMANY(), 2);
     EXPECT_EQ(column(info->DETAILITEMS(), "KABEL_KNR"), (Strings{"Licht-002", "Licht-001"}));
+    // gathered again for the next route: its rows alone
+    info->GETDATA(route("2B1"));
+    EXPECT_EQ(info->IHOWMANY(), 2);
+    EXPECT_EQ(column(info->DETAILITEMS(), "KABEL_KNR"), (Strings{"Licht-002", "Licht-003"}));
 }
 
 TEST_F(RouteInfo, AHandleListedTwiceGivesTwoRecords) {

@@ -332,6 +332,15 @@ TEST_F(MaterialLinks, OldLinkTablesAreWidenedWithTheirRowsOnce) {
     EXPECT_EQ(tamo::testsupport::readAll(pf("TQFLINK.DBF")), tqf);
 }
 
+TEST_F(MaterialLinks, QuantityTooWideForItsFieldFailsTheSaveAndLeavesTheTable) {
+    links("VSLINK.DBF", {{"Kabelrinne 100x60", "verzinkt", "0101"}}, data::layouts::vslink());
+    OXMVSLINKS list(pf("VSLINK.DBF"), nullptr, true);
+    list.GETLINKBYINDEX(1)->_XFMMENGE = 1e7;  // "MMENGE" holds 9 places with 2 decimals
+    mlt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(list.SAVE2DB());
+    EXPECT_EQ(storedVs(), (std::vector<std::string>{"Kabelrinne 100x60/0101/1/1"}));
+}
+
 TEST_F(MaterialLinks, SaveWhileHeldElsewhereLeavesTheTable) {
     links("VSLINK.DBF", {{"Kabelrinne 100x60", "verzinkt", "0101"}}, data::layouts::vslink());
     OXMVSLINKS list(pf("VSLINK.DBF"), nullptr, true);

@@ -44,7 +44,8 @@ protected:
         common::setCurrentRevisionNumber(0);
     }
     void TearDown() override {
-        for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG", "KXGAEBINDIALOG", "EXCELIMPORTDIALOG", "OSYSTEMDIALOG"})
+        for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG", "KXGAEBINDIALOG", "EXCELIMPORTDIALOG", "OSYSTEMDIALOG",
+                              "KMSETTINGSDIALOG", "KXFILTERDIALOG"})
             unregisterLaterDialog(c);
         browserObjects() = {};
         common::setCurrentRevisionNumber(0);
@@ -251,6 +252,49 @@ TEST_F(MainWindowCommands, WebLinks) {
     EXPECT_TRUE(runMainWindowCommand("SUPPORTEVENT"));
     EXPECT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(opened, std::vector<std::string>{"https://support.example.org"});
+}
+
+// The settings and export commands open their dialog with the values that choose its pages.
+TEST_F(MainWindowCommands, CommandsOpenTheirDialogWithItsValues) {
+    baseLv("5");
+    positions(5, 2);
+    std::string shown;
+    std::vector<Value> seen;
+    for (const char* name : {"KMSETTINGSDIALOG", "KXFILTERDIALOG"})
+        registerLaterDialog(name, [&, name](WindowHandle, const std::vector<Value>& args) {
+            shown = name;
+            seen = args;
+            return DialogOutcome{0, {}};
+        });
+    const auto flags = [](const std::vector<Value>& v) {
+        std::string out;
+        for (const Value& x : v) out += x.isLogical() ? (x.logicalOr(false) ? "T" : "F") : std::to_string(x.numberOr());
+        return out;
+    };
+    struct Case {
+        const char* command;
+        const char* dialog;
+        std::string values;
+    } cases[] = {{"KABELSTAMMEVENT", "KMSETTINGSDIALOG", "FFT"},
+                 {"VAEVENT", "KMSETTINGSDIALOG", "FTT"},
+                 {"LVEXPORTEVENT", "KXFILTERDIALOG", std::to_string(4.0)},
+                 {"RVINDOUTEVENT", "KXFILTERDIALOG", std::to_string(4.0)}};
+    for (const Case& c : cases) {
+        shown.clear();
+        seen.clear();
+        runMainWindowCommand(c.command);
+        EXPECT_EQ(shown, c.dialog) << c.command;
+        EXPECT_EQ(flags(seen), c.values) << c.command;
+    }
+    // without a project the export stops at the box
+    setCurrentProjectDirectory("");
+    shown.clear();
+    gt::reset();
+    gt::queueAnswer(tamo::gui::IDOK);
+    EXPECT_FALSE(runMainWindowCommand("RVINDOUTEVENT"));
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(lastBox(), "Es ist kein Projekt geöffnet.");
+    setCurrentProjectDirectory(project.string());
 }
 
 TEST_F(MainWindowCommands, LaterDialogsShowTheNoticeUntilRegistered) {

@@ -42,6 +42,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/dde/dde.h"
 #include "platform/gui/application.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/gui/resource.h"
@@ -258,13 +259,14 @@ TEST_F(StartupTest, EditionsChooseDateFormatMenuAndCaption) {
         const char* menu;
         const char* caption;
         bool zuv;
+        const char* picker;  // the date pickers' form follows the edition's date
     } cases[] = {
-        {"US", "MM/DD/YY", "MVLTMENU_US", "MVLT Database Server - US", false},
-        {"UK", "DD/MM/YY", "MVLTMENU_US", "MVLT Database Server - UK", false},
-        {"DE_EN", "DD.MM.YY", "MVLTMENU_US", nullptr, false},
-        {"ZUV", "DD.MM.YY", "TAMOCADMENU_ZUV", nullptr, true},
-        {"RUDURAZ", "DD.MM.YY", "TAMOCADMENU_RUDURAZ", nullptr, false},
-        {"VELSK-ST", "DD.MM.YY", "TAMOCADMENU_VELSK_ST", nullptr, false},
+        {"US", "MM/DD/YY", "MVLTMENU_US", "MVLT Database Server - US", false, "MM/dd/yyyy"},
+        {"UK", "DD/MM/YY", "MVLTMENU_US", "MVLT Database Server - UK", false, "dd/MM/yyyy"},
+        {"DE_EN", "DD.MM.YY", "MVLTMENU_US", nullptr, false, "dd.MM.yyyy"},
+        {"ZUV", "DD.MM.YY", "TAMOCADMENU_ZUV", nullptr, true, "dd.MM.yyyy"},
+        {"RUDURAZ", "DD.MM.YY", "TAMOCADMENU_RUDURAZ", nullptr, false, "dd.MM.yyyy"},
+        {"VELSK-ST", "DD.MM.YY", "TAMOCADMENU_VELSK_ST", nullptr, false, "dd.MM.yyyy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edition);
@@ -273,6 +275,7 @@ TEST_F(StartupTest, EditionsChooseDateFormatMenuAndCaption) {
         auto& r = newRun(connect("program"));
         ASSERT_EQ(r.start(), ProgramRun::Outcome::Started);
         EXPECT_EQ(dateFormat(), c.date);
+        EXPECT_EQ(gui::datePickerFormat(), c.picker);
         EXPECT_EQ(r.mainWindow()->menu()->name(), c.menu);
         const std::string expected =
             c.caption ? c.caption : r.application()->CAPPLICATIONNAME() + r.application()->CLICENSEPROMPTSUFFIX();
@@ -360,6 +363,23 @@ TEST_F(StartupTest, WithoutABusAPerUserLockRefusesTheSecondStart) {
     runs.clear();  // the lock goes with its run
     auto& c = newRun(automation::Bus());
     EXPECT_TRUE(c.OXCHECKPREV("tamoCAD R4"));
+}
+
+// Started with its standard input closed (from a launcher), the lock file gets descriptor 0.
+TEST_F(StartupTest, WithoutABusTheLockOnDescriptorZeroCounts) {
+    struct Input {
+        int saved = ::dup(0);
+        ~Input() {
+            ::dup2(saved, 0);
+            ::close(saved);
+        }
+    } input;
+    ASSERT_GE(input.saved, 0);
+    ::close(0);
+    auto& a = newRun(automation::Bus());
+    EXPECT_TRUE(a.OXCHECKPREV("tamoCAD R4"));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    runs.clear();
 }
 
 // A start that failed gives the server name back at once, while its run
@@ -479,8 +499,8 @@ TEST_F(StartupTest, ServiceMessageDispatchesOtherServices) {
     EXPECT_EQ(r.mainWindow()->DISPATCH(shell::kServiceMessage, 708, 0), 0);
     EXPECT_EQ(served, (std::vector<int>{708}));
     EXPECT_EQ(shell::_XPTRPARENT(), 0u);
-    // Other message numbers are not the service message.
-    for (std::uint32_t msg : {1071u, 1073u}) r.mainWindow()->DISPATCH(msg, 708, 5);
+    // Other message numbers are not the service message: served not, answered with 0.
+    for (std::uint32_t msg : {1071u, 1073u}) EXPECT_EQ(r.mainWindow()->DISPATCH(msg, 708, 5), 0) << msg;
     EXPECT_EQ(served.size(), 1u);
     EXPECT_EQ(shell::_XPTRPARENT(), 0u);
     EXPECT_EQ(r.cleanupRuns(), 0);

@@ -2,6 +2,7 @@
 
 #include "platform/automation/privatebus.h"
 #include "platform/dde/dde.h"
+#include "supportlib/tests/nomemory.h"
 #include "supportlib/tests/support.h"
 
 #include <cstdlib>
@@ -112,6 +113,19 @@ TEST_F(DdeLibraryTest, NullTextsDoNotCrash) {
     EXPECT_EQ(oxDDE(nullptr), 0);
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_EQ(server.received()[0].data, std::string(1, '\0'));
+}
+
+TEST_F(DdeLibraryTest, ConnectWithoutMemoryIsNoConversation) {
+    tamo::dde::Endpoint server("Dwrk", "Keyin");
+    ASSERT_EQ(oxDDEStart(), 0);
+    OXHCONV handle = 1;
+    {
+        oxtest::NoMemory none;
+        handle = oxDDENew("Dwrk", "Keyin");
+    }
+    EXPECT_EQ(handle, 0u);
+    EXPECT_EQ(oxDDE("x"), -1);
+    EXPECT_TRUE(server.received().empty());
 }
 
 }  // namespace

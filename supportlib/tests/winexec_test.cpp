@@ -1,6 +1,7 @@
 #include "ox_c2.h"
 
 #include "platform/gui/messagebox.h"
+#include "supportlib/tests/nomemory.h"
 #include "supportlib/tests/support.h"
 
 #include <chrono>
@@ -61,6 +62,20 @@ TEST_F(WinExecTest, CommandThatCannotStartStillShowsTheBox) {
     driver::reset();
     driver::queueAnswer(tamo::gui::IDOK);
     EXPECT_LT(oxWinExec(nullptr, 1), 32);
+}
+
+TEST_F(WinExecTest, StartWithoutMemoryAnswersOutOfMemory) {
+    const std::string target = path("never made");
+    const std::string line = "touch \"" + target + "\"";
+    int32_t rc = 99;
+    {
+        oxtest::NoMemory none;
+        rc = oxWinExec(line.c_str(), 1);
+    }
+    // the old call's "out of memory", not an error code of its own
+    EXPECT_EQ(rc, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 }  // namespace

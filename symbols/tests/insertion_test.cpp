@@ -54,6 +54,23 @@ TEST_F(Insertion, ModeOneListWithTypeTagsFamilyAndStyle) {
                           "/@LUM_PRODUCT", "Lux 1"}));
 }
 
+TEST_F(Insertion, NoAttributeSetsEndTheListAtTheClass) {
+    auto s = symbol("00201010001", "001001");
+    const auto tail = [&] {
+        List list;
+        s->SAVEUDAS2RESULTS(list, {}, lib_.get());
+        return list;
+    };
+    const List full = tail();
+    ASSERT_GE(full.size(), 3u);
+    ASSERT_EQ(full[2], "UDAs");
+    const List upToClass(full.begin(), full.begin() + 2);
+    lib_->_XOUDASETS->_XASETS.clear();
+    EXPECT_EQ(tail(), upToClass) << "sets loaded, none in them";
+    lib_->_XOUDASETS.reset();
+    EXPECT_EQ(tail(), upToClass) << "no sets loaded";
+}
+
 TEST_F(Insertion, TypeBodyFamilyAndUnknownType) {
     // A type with a body rule gives its cuboid; family and part without a photometric value.
     auto s = symbol("00201010004", "001002");

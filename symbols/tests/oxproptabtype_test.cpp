@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "cadlink/tamocadole.h"
 #include "objects/dialogs/oxprop.h"
 #include "objects/oxidocmanager.h"
@@ -140,6 +142,67 @@ TEST_F(TypeTab, NextEntryDoesNotTakeTheValuesOfTheOneBefore) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(writtenAttribute("A1", "NOTE"), "a\\nb");
     EXPECT_NE(writtenAttribute("A5", "NOTE"), "a\\nb");
+}
+
+// In a managed workspace the tab shows without a word and offers no changes to the structure.
+TEST_F(TypeTab, ManagedWorkspaceDisablesTheStructureQuietly) {
+    app::OXDSETUP ws((dir_ / "ws.ini").string());
+    ws._XLACTIVE = true;
+    app::setWorkspaceSetup(&ws);
+    const std::vector<cadsim::ObjectProperties> objects = {
+        {{1, std::string(OXI::KOBJECTTYPESYM)}, {2, "A1"}, {3, kLamp}, {4, "001001"}}};
+    ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {"001"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
+    bool seen = false;
+    std::size_t boxes = 99;
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        seen = true;
+        boxes = gt::shownBoxes().size();
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        auto& tab = dynamic_cast<OXPROPTABTYPEDIALOG&>(*d.tab());
+        EXPECT_FALSE(tab.control("PBSTRUCT")->isEnabled());
+        EXPECT_FALSE(tab.control("PBADD")->isEnabled());
+        d.press("PBCANCEL");
+    });
+    const bool served = sim_->serviceAndWait(708, 10000);
+    app::setWorkspaceSetup(nullptr);
+    ASSERT_TRUE(served);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(boxes, 0u);
+}
+
+// A value typed on the tab goes out with the object of its entry.
+TEST_F(TypeTab, ValueTypedOnTheTabIsWrittenToItsObject) {
+    const std::vector<cadsim::ObjectProperties> objects = {{{1, std::string(OXI::KOBJECTTYPESYM)},
+                                                            {2, "A1"},
+                                                            {3, kLamp},
+                                                            {4, "001001"},
+                                                            {3001, "INT_UDASET"},
+                                                            {3002, "Lighting"},
+                                                            {3003, "NOTE"},
+                                                            {3004, "alt"}}};
+    ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {"001"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        auto& tab = dynamic_cast<OXPROPTABTYPEDIALOG&>(*d.tab());
+        auto& atts = tab.get<app::OXLV>("LVATTS");
+        int note = 0;
+        for (int no = 1; no <= atts.itemCount(); ++no)
+            if (atts.text(no, "ATTRIB_NAME") == "Notiz") note = no;
+        ASSERT_NE(note, 0);
+        atts.CURRENTITEMNO(note);
+        tab.SETSELECTEDATT();
+        tab.SETINPUTMODE();
+        ASSERT_TRUE(tab.control("MLEVALUE")->isVisible());  // the note is a memo
+        tab.get<gui::Edit>("MLEVALUE").setText("neu");
+        tab.press("PBSAVE");
+        // a memo value ends with its line break
+        EXPECT_EQ(atts.text(note, "ATTRIB_VALUE"), "neu\\n");
+        d.press("PBOK");
+    });
+    ASSERT_TRUE(sim_->serviceAndWait(708, 10000));
+    EXPECT_EQ(writtenAttribute("A1", "NOTE"), "neu\\n");
 }
 
 }  // namespace

@@ -173,6 +173,12 @@ TEST_F(Rw2Dialogs, MemoTemplateStoresLinesAsBackslashN) {
 
 TEST_F(Rw2Dialogs, TemplateRulesApplyToEveryRow) {
     {
+        SCOPED_TRACE("a class the attribute lists hide");
+        templateWith("Att1Type=C\nAtt1Len=20\nAtt1Class=CLASS_HIDDEN\n");
+        auto d = openSystem();
+        EXPECT_EQ(d->get<app::OXLV>("LVATTS").itemCount(), 20);
+    }
+    {
         SCOPED_TRACE("read-only");
         templateWith("Att1Type=C\nAtt1Len=20\nAtt1Class=CLASS_VAL\nAtt1ReadOnly=1\n");
         auto d = openSystem();

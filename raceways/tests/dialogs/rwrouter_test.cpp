@@ -178,6 +178,31 @@ TEST_F(Router, EnablingFollowsTheFittingDefinition) {
     EXPECT_EQ(text(*d, "CBFITTING"), "<ohne>");
 }
 
+// The first continuation the product offers is proposed, the only one too.
+TEST_F(Router, StepContinuationProposesTheFirstOffered) {
+    RWPRODUCT* rks = nullptr;
+    for (const auto& system : catalogue_->_XASYSTEMS)
+        for (const auto& p : system ? system->_XAPRODUCTS : std::vector<RWPRODUCTPTR>{})
+            if (p && p->_XCDESCR == "Kabelrinne RKS 60") rks = p.get();
+    ASSERT_NE(rks, nullptr);
+    struct Case {
+        bool bend0, bend180, tee;
+        const char* items;
+        const char* proposed;
+    } cases[] = {{true, false, false, "<ohne>|Fortfuehrung 0 Grad", "Fortfuehrung 0 Grad"},
+                 {false, false, true, "<ohne>|Fortfuehrung T-Stueck", "Fortfuehrung T-Stueck"},
+                 {false, true, true, "<ohne>|Fortfuehrung 180 Grad|Fortfuehrung T-Stueck", "Fortfuehrung 180 Grad"}};
+    for (const Case& c : cases) {
+        rks->_XLVERTBEND0 = c.bend0;
+        rks->_XLVERTBEND180 = c.bend180;
+        rks->_XLVERTTEE = c.tee;
+        auto d = open();
+        pick(*d, "Kabelrinne RKS 60", "RKS 60 x 200", "Bogen 90");
+        EXPECT_EQ(items(*d, "CBVERTAPPENDFITTING"), c.items);
+        EXPECT_EQ(text(*d, "CBVERTAPPENDFITTING"), c.proposed) << c.items;
+    }
+}
+
 TEST_F(Router, HeightStepModeChoosesTheVariableStraight) {
     auto d = open();
     pick(*d, "Kabelrinne RKS 60", "RKS 60 x 200", "Bogen 90");

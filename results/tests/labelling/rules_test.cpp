@@ -261,6 +261,7 @@ TEST_F(LabellingRules, CloneSharesTheSymbolListAndNotTheStartValue) {
     target._XISTARTVAL = 9;
     AUTOADRCONF::CLONERULE(*source, target);
     EXPECT_EQ(target._XCDESCR, "Kästen");
+    EXPECT_EQ(target._XSIINDEX, 2);
     EXPECT_EQ(target._XISTARTVAL, 9);
     ASSERT_TRUE(target.ADDSYM("00101010008"));
     EXPECT_TRUE(source->SYMDEFINED("00101010008"));

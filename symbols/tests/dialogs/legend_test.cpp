@@ -371,6 +371,9 @@ TEST_F(LegendConfig, LoadingRemovesPlacesAndSkipsUnknownKeys) {
     loadConfig(d, config("k.LE4"));
     EXPECT_EQ(gui::test::fileRequests().back().kind, "open");
     EXPECT_EQ(gui::test::fileRequests().back().caption, "Legenden-Konfiguration laden");
+    // only configurations are offered
+    const std::vector<std::pair<std::string, std::string>> onlyConfigs = {{"*.LE4", "*.LE4"}};
+    EXPECT_EQ(gui::test::fileRequests().back().filters, onlyConfigs);
     // "Ohne Modus" was placed first, then moved again by its second record:
     // it ends at the fourth place and "Pendel" moves up.
     EXPECT_EQ(rows(d), (Strings{"Lichtband/AB", "Deckenleuchte/EB", "Pendel/", "Ohne Modus/"}));

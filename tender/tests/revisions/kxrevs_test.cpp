@@ -543,6 +543,13 @@ TEST_F(RevisionList, TakeOffNumbersAndNewerRevisions) {
     for (const Case& c : cases)
         EXPECT_EQ(Revs::ISNEWERREV(entry(c.indexA, c.dateA), entry(c.indexB, c.dateB)), c.newer)
             << c.indexA << " " << c.indexB;
+    // an entry never opened (its date still the blank text) or cut short is the older one
+    KXREVENTRY blank(21, Value(""));
+    blank[10] = Value("A");
+    const KXREVENTRY cut(3, Value(""));
+    EXPECT_TRUE(Revs::ISNEWERREV(entry("A", d1), blank));
+    EXPECT_FALSE(Revs::ISNEWERREV(blank, entry("A", d1)));
+    EXPECT_TRUE(Revs::ISNEWERREV(entry("", d1), cut));
 }
 
 // ---------------------------------------------------------------- rule text
