@@ -53,8 +53,8 @@ std::string glPart(const std::string& text, std::size_t from, std::size_t count)
     return from < text.size() ? text.substr(from, count) : std::string();
 }
 
-// The two digits after the letter of a location code: "03" of "E03K12".
-std::string glLocationCode(const std::string& ort) { return glPart(ort, 1, 2); }
+// Characters 3 and 4 of a location: the room's two digits of "1.01".
+std::string glLocationCode(const std::string& ort) { return glPart(ort, 2, 2); }
 
 // A symbol name without its variant: cut before the first "-".
 std::string glSymbolName(const std::string& sym) {

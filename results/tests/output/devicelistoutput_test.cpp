@@ -619,9 +619,9 @@ TEST_F(GlOutQnrwEnv, DeviceRowsItemRowsAndRunningNumbers) {
              {"UV1", "F2", "SYM-1-2", 0, "", 0, 0, "E05", "9", " 4 / 9 "}});
     ASSERT_TRUE(dlg().REPGLQNRW(qnrw()));
     const std::vector<std::string> expected = {
-        cells({"03", "4", "1", "LSA", "1", "17", "E03K12"}),   cells({"03", "4", "1,01", "Eingang 1"}),
-        cells({"03", "4", "1,02", "Eingang 2", "2", "5"}),     cells({"03", "4", "1,03", "Ausgang", "--", "--"}),
-        cells({"04", "8", "2", "TAST", "--", "--", "E04K01"}), cells({"05", "", "1", "SYM", " 4 ", "9", "E05"}),
+        cells({"3K", "4", "1", "LSA", "1", "17", "E03K12"}),   cells({"3K", "4", "1,01", "Eingang 1"}),
+        cells({"3K", "4", "1,02", "Eingang 2", "2", "5"}),     cells({"3K", "4", "1,03", "Ausgang", "--", "--"}),
+        cells({"4K", "8", "2", "TAST", "--", "--", "E04K01"}), cells({"5 ", "", "1", "SYM", " 4 ", "9", "E05"}),
     };
     EXPECT_EQ(rows("ACCES-Schnittstelle NRW.xlsx", 6), expected);
     EXPECT_EQ(dlg()._XILASTROW, 12);
@@ -644,7 +644,7 @@ TEST_F(GlOutQnrwEnv, LibraryThatCannotLoadGivesDeviceRowsOnly) {
     writeGl({{"UV1", "F1", "LSA-2F", 0, "", 0, 0, "E03K12", "1234", "1/17", "00101"}, {"UV1", "F1", "B"}});
     ASSERT_TRUE(dlg().REPGLQNRW(qnrw()));
     const auto r = rows("ACCES-Schnittstelle NRW.xlsx", 2);
-    EXPECT_EQ(r, (std::vector<std::string>{cells({"03", "4", "1", "LSA", "1", "17", "E03K12"}),
+    EXPECT_EQ(r, (std::vector<std::string>{cells({"3K", "4", "1", "LSA", "1", "17", "E03K12"}),
                                            cells({"", "", "2", "B", "--", "--"})}));
 }
 
@@ -656,10 +656,10 @@ TEST_F(GlOutQnrwEnv, OlderLayoutSkipsUnknownClassesAndGroupsAddresses) {
              {"UV1", "F1", "OHNE", 0, "", 0, 0, "E05", "5", "5", "", "", 1}});
     ASSERT_TRUE(dlg().REPGLQNRWOLD(qnrw()));
     const std::vector<std::string> expected = {
-        cells({"03", "3", "", "", "", "34", "LSA", "Licht", "1", "17", "E03K12"}),
-        cells({"04", "8", "", "", "", "--", "TAST", "Kraft", "1", "19", "E04K01"}),
-        cells({"03", "8", "", "", "", "--", "TAST", "Kraft", "1", "20", "E03K12"}),
-        cells({"05", "", "", "", "", "--", "OHNE", "Licht", "--", "--", "E05"}),
+        cells({"3K", "3", "", "", "", "34", "LSA", "Licht", "1", "17", "E03K12"}),
+        cells({"4K", "8", "", "", "", "--", "TAST", "Kraft", "1", "19", "E04K01"}),
+        cells({"3K", "8", "", "", "", "--", "TAST", "Kraft", "1", "20", "E03K12"}),
+        cells({"5 ", "", "", "", "", "--", "OHNE", "Licht", "--", "--", "E05"}),
         cells({"", "", "", "", "", "1", "", "", "1", "Gruppe", "E03K12,E04K01"}),
     };
     EXPECT_EQ(rows("ACCES-Schnittstelle NRW.xlsx", 5), expected);
@@ -680,13 +680,13 @@ TEST_F(GlOutQnrwEnv, ListsRunWithoutADialog) {
         {"QNRW",
          writeQnrwDeviceList,
          [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPGLQNRW(r); },
-         {cells({"03", "3", "1", "LSA", "1", "17", "E03K12"}), cells({"04", "8", "2", "TAST", "1", "19", "E04K01"})},
+         {cells({"3K", "3", "1", "LSA", "1", "17", "E03K12"}), cells({"4K", "8", "2", "TAST", "1", "19", "E04K01"})},
          8},
         {"earlier QNRW",
          writeEarlierQnrwDeviceList,
          [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPGLQNRWOLD(r); },
-         {cells({"03", "3", "", "", "", "34", "LSA", "Licht", "1", "17", "E03K12"}),
-          cells({"04", "8", "", "", "", "--", "TAST", "Kraft", "1", "19", "E04K01"}),
+         {cells({"3K", "3", "", "", "", "34", "LSA", "Licht", "1", "17", "E03K12"}),
+          cells({"4K", "8", "", "", "", "--", "TAST", "Kraft", "1", "19", "E04K01"}),
           cells({"", "", "", "", "", "1", "", "", "1", "Gruppe", "E03K12,E04K01"})},
          8},
     };

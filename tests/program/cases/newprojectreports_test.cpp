@@ -259,7 +259,8 @@ TEST_P(ProgramNewProjectReports, ItsCurrencyAndItsOwnDevicesInTheDeviceAndRoomBo
     // texts and its drawing's file.
     const std::string light = std::string("|s|") + c.light + "|";
     const std::map<std::string, std::vector<std::string>> rows = {
-        {c.qnrw, {"C5|s|1|", "D5" + light, "G5|s|1.01|", "C6|s|2|", "D6" + light, "G6|s|1.02|"}},
+        {c.qnrw,
+         {"A5|s|01|", "C5|s|1|", "D5" + light, "G5|s|1.01|", "A6|s|02|", "C6|s|2|", "D6" + light, "G6|s|1.02|"}},
         {c.j8Extract,
          {"A5|s|IN-0001|", "B5|s|1.01|", std::string("C5|s|") + c.rooms[0] + "|", "A6|s|IN-0001|", "B6|s|1.02|",
           std::string("C6|s|") + c.rooms[1] + "|"}},
