@@ -49,8 +49,9 @@ GlSplit glSplit(const std::string& text, char separator) {
     return {text.substr(0, at), text.substr(at + 1), true};
 }
 
+// Counted in characters, not bytes: a cut through "ü" would leave no text.
 std::string glPart(const std::string& text, std::size_t from, std::size_t count) {
-    return from < text.size() ? text.substr(from, count) : std::string();
+    return common::columnText(text, from + 1, count);
 }
 
 // Characters 3 and 4 of a location: the room's two digits of "1.01".

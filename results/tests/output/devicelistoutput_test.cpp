@@ -638,6 +638,16 @@ TEST_F(GlOutQnrwEnv, RunningNumberStartsAgainOnTheNextLine) {
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "1", "1"}));
 }
 
+// Characters, not bytes: a location or address with an umlaut before the
+// characters taken gives those characters, never half of the umlaut.
+TEST_F(GlOutQnrwEnv, LocationAndAddressAreCutByCharacters) {
+    writeGl({{"UV1", "F1", "A", 0, "", 0, 0, "Bäder", "1ä34"}, {"UV1", "F1", "B", 0, "", 0, 0, "Kü", "ü"}});
+    ASSERT_TRUE(dlg().REPGLQNRW(qnrw()));
+    EXPECT_EQ(rows("ACCES-Schnittstelle NRW.xlsx", 2),
+              (std::vector<std::string>{cells({"de", "4", "1", "A", "--", "--", "Bäder"}),
+                                        cells({"", "", "2", "B", "--", "--", "Kü"})}));
+}
+
 // A library that cannot be loaded gives the device rows only.
 TEST_F(GlOutQnrwEnv, LibraryThatCannotLoadGivesDeviceRowsOnly) {
     links.broken = true;
