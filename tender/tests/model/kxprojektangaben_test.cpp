@@ -329,7 +329,9 @@ TEST_F(Settings, ANewProjectStoresTheEditionsCurrencyAndKeepsOneAlreadyStored) {
         EXPECT_EQ(stored("CURCUR"), c.currency);
         EXPECT_EQ(stored("PBEZ"), c.stored ? "Halle" : "");
         // Nothing else frozen: the VAT still follows the installation.
-        if (!c.stored) EXPECT_EQ(stored("UST"), "");
+        if (!c.stored) {
+            EXPECT_EQ(stored("UST"), "");
+        }
     }
     setup->_XLUK = setup->_XLUS = false;
     EXPECT_TRUE(gt::shownBoxes().empty());
