@@ -1,7 +1,7 @@
 // The materials tab of the object property dialog (service 708 with "003")
 // on a disk that fills up under the project: the base bill of quantities
 // cannot be opened there (the tab stays blank) and OK cannot store the
-// symbol's material specification; the box names the drawing's file, the
+// symbol's materials; the box names the drawing's file, the
 // dialog stays open for the user to close, the CAD side gets CANCEL and the
 // drawing's files stay as they were. With room again an entry is stored.
 #include <gtest/gtest.h>
