@@ -177,7 +177,12 @@ void OXMKABLINKDIALOG::PBCOPYPROJECT() {
 }
 
 void OXMKABLINKDIALOG::PBOK() {
-    if (links_ && links_->SAVE2DB()) ENDDIALOG(0);
+    if (!links_) return;
+    // A refused save keeps the dialog open with the user's links, and says so.
+    if (links_->SAVE2DB())
+        ENDDIALOG(0);
+    else
+        (void)app::NOTSAVED(app::handleOf(window()), fs::join(app::currentProjectDirectory(), "KABLINK.DBF").string());
 }
 
 void OXMKABLINKDIALOG::CLEANUP() { tables_.reset(); }

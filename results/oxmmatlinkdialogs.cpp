@@ -10,6 +10,7 @@
 #include "app/values/inputcheck.h"
 #include "tender/lvlink.h"
 
+#include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
@@ -188,7 +189,12 @@ void OXMVERTLINKDIALOG::PBCOPYPROJECT() {
 }
 
 void OXMVERTLINKDIALOG::PBOK() {
-    if (links_ && links_->SAVE2DB()) ENDDIALOG(0);
+    if (!links_) return;
+    // A refused save keeps the dialog open with the user's links, and says so.
+    if (links_->SAVE2DB())
+        ENDDIALOG(0);
+    else
+        (void)app::NOTSAVED(app::handleOf(window()), fs::join(app::currentProjectDirectory(), "VERTLINK.DBF").string());
 }
 
 void OXMVERTLINKDIALOG::CLEANUP() { CLOSEBASE(); }
@@ -309,7 +315,12 @@ void OXMVSLINKDIALOG::PBCOPYPROJECT() {
 }
 
 void OXMVSLINKDIALOG::PBOK() {
-    if (links_ && links_->SAVE2DB()) ENDDIALOG(0);
+    if (!links_) return;
+    if (links_->SAVE2DB())
+        ENDDIALOG(0);
+    else
+        (void)app::NOTSAVED(app::handleOf(window()),
+                            fs::join(app::currentProjectDirectory(), OXMVSLINKS::tableName(quantityFiles_)).string());
 }
 
 void OXMVSLINKDIALOG::CLEANUP() { CLOSEBASE(); }

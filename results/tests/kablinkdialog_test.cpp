@@ -3,6 +3,8 @@
 // held elsewhere.
 #include "results/oxmkablinkdialog.h"
 
+#include <cerrno>
+
 #include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
@@ -10,6 +12,7 @@
 #include "common/tenderlink.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
@@ -143,6 +146,38 @@ TEST_F(KabLinkDialog, OnePickSetsEverySelectedRowAndOkDropsTheEmptyOnes) {
     // Row 4 has no position left: not saved.
     OXMKABELLINKS saved(pf("KABLINK.DBF"), nullptr, true);
     EXPECT_EQ(saved.IHOWMANY(), 3);
+}
+
+// OK on a disk that fills up from any write on: the dialog stays open with
+// the picks, KABLINK.DBF as it was, and a box names it and the reason.
+TEST_F(KabLinkDialog, OkOnAFullDiskKeepsTheTableAndSaysWhichAndWhy) {
+    exportTypes({"NYM"});
+    OXMKABLINKDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    selectAll(d);
+    picker(0, "01.02.0003");
+    d.PBKABEL();
+    const std::string before = tamo::testsupport::readAll(pf("KABLINK.DBF"));
+    long n = 1;
+    for (;; ++n) {
+        const std::size_t boxes = kld::shownBoxes().size();
+        kld::queueAnswer(gui::IDOK);
+        tamo::fs::failCalls(ENOSPC, n, -1);
+        d.PBOK();
+        const long injected = tamo::fs::faultsInjected();
+        tamo::fs::clearFault();
+        if (injected == 0) break;
+        EXPECT_EQ(kld::pendingAnswers(), 0) << "call " << n;
+        EXPECT_FALSE(d.isEnded()) << "call " << n;
+        EXPECT_EQ(tamo::testsupport::readAll(pf("KABLINK.DBF")), before) << "call " << n;
+        ASSERT_EQ(kld::shownBoxes().size(), boxes + 1) << "call " << n;
+        EXPECT_NE(kld::shownBoxes().back().text.find("KABLINK.DBF"), std::string::npos);
+        EXPECT_NE(kld::shownBoxes().back().text.find("Der Datenträger ist voll."), std::string::npos);
+        ASSERT_LT(n, 200);
+    }
+    EXPECT_GT(n, 1);
+    EXPECT_EQ(d.endCode(), 0);
+    EXPECT_EQ(OXMKABELLINKS(pf("KABLINK.DBF"), nullptr, true).IHOWMANY(), 1);
 }
 
 TEST_F(KabLinkDialog, PositionTableHeldElsewhereKeepsItClosed) {

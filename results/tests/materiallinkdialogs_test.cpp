@@ -4,6 +4,7 @@
 // held elsewhere, and the result manager's buttons.
 #include "results/oxmmatlinkdialogs.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "common/numtext.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
@@ -273,15 +275,68 @@ TEST_F(MatLinkDialogs, OkWhileTheLinkTableIsHeldKeepsTheDialogAndItsChanges) {
     const std::string table = pf("VSLINK.DBF");
     testsupport::HoldingChild holder([&] { return g_matLinkDlgHeld.open(table, dbf::Share::Shared) ? 'o' : 'x'; });
     ASSERT_EQ(holder.answer(), 'o');
+    // Not retried: the save did not happen, and a second box says so.
     mld::queueAnswer(gui::IDNO);
+    mld::queueAnswer(gui::IDOK);
     d.PBOK();
     EXPECT_FALSE(d.isEnded());
+    EXPECT_EQ(mld::pendingAnswers(), 0);
+    ASSERT_FALSE(mld::shownBoxes().empty());
+    EXPECT_NE(mld::shownBoxes().back().text.find("VSLINK.DBF"), std::string::npos);
     EXPECT_FALSE(cell(d, 1, "MAT_OZ").empty());
     holder.release();
     d.PBOK();
     EXPECT_EQ(d.endCode(), 0);
     OXMVSLINKS saved(table, nullptr, true);
     EXPECT_EQ(saved.IHOWMANY(), 1);
+}
+
+// OK on a disk that fills up from any write on: the dialog stays open with
+// the user's links, the table stays as it was, and the box names the table
+// and the reason; with room again the same OK saves.
+TEST_F(MatLinkDialogs, OkOnAFullDiskKeepsTheTableAndSaysWhichAndWhy) {
+    bom({{"Kabelrinne 100x60", "verzinkt"}});
+    auto run = [&](auto& d, const std::string& table, auto savedCount) {
+        ASSERT_NE(d._XSIRC, -1);
+        select(d, {1});
+        picker(0, basePosition(d));
+        d.PBOZ();
+        const std::string before = tamo::testsupport::readAll(table);
+        long failedRuns = 0;
+        for (long n = 1;; ++n) {
+            const std::size_t boxes = mld::shownBoxes().size();
+            const int pending = mld::pendingAnswers();
+            mld::queueAnswer(gui::IDOK);
+            tamo::fs::failCalls(ENOSPC, n, -1);
+            d.PBOK();
+            const long injected = tamo::fs::faultsInjected();
+            tamo::fs::clearFault();
+            if (injected == 0) {
+                EXPECT_EQ(d.endCode(), 0);
+                break;
+            }
+            ++failedRuns;
+            EXPECT_EQ(mld::pendingAnswers(), pending) << table << " call " << n;
+            EXPECT_FALSE(d.isEnded()) << table << " call " << n;
+            EXPECT_EQ(tamo::testsupport::readAll(table), before) << table << " call " << n;
+            ASSERT_EQ(mld::shownBoxes().size(), boxes + 1) << table << " call " << n;
+            const std::string& text = mld::shownBoxes().back().text;
+            EXPECT_NE(text.find(stdfs::path(table).filename().string()), std::string::npos) << text;
+            EXPECT_NE(text.find("Der Datenträger ist voll."), std::string::npos) << text;
+            EXPECT_FALSE(cell(d, 1, "MAT_OZ").empty());
+            ASSERT_LT(n, 200);
+        }
+        EXPECT_GT(failedRuns, 0);
+        EXPECT_EQ(savedCount(table), 1);
+    };
+    {
+        OXMVSLINKDIALOG d(nullptr);
+        run(d, pf("VSLINK.DBF"), [](const std::string& t) { return OXMVSLINKS(t, nullptr, true).IHOWMANY(); });
+    }
+    {
+        OXMVERTLINKDIALOG d(nullptr);
+        run(d, pf("VERTLINK.DBF"), [](const std::string& t) { return OXMVERTLINKS(t, nullptr, true).IHOWMANY(); });
+    }
 }
 
 TEST_F(MatLinkDialogs, PositionTableHeldElsewhereKeepsEitherDialogClosed) {
