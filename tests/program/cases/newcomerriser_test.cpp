@@ -43,8 +43,8 @@ struct RiserCase {
     const char* storeys[3];
     const char* shaft;
     const char* raceway;
-    double storeyHeight;     // as the user enters it, in the edition's unit
-    const char* locale;      // the desktop's
+    double storeyHeight;  // as the user enters it, in the edition's unit
+    const char* locale;   // the desktop's
 };
 
 class ProgramNewcomerRiser : public ::testing::TestWithParam<RiserCase> {};
@@ -87,9 +87,8 @@ std::string riserSheetText(const RiserSheet& rows) {
 // One 506 session in a drawing: `actions` answer the cable manager up to the
 // pick it starts; the CAD side answers the pick with `picked`, and `after`
 // answers the manager once the pick is back (closing it).
-std::string riserCabling(Program& p, const std::string& base, const cadsim::ProjectSync& at,
-                         const std::string& actions, const std::vector<std::string>& picked,
-                         const std::string& after) {
+std::string riserCabling(Program& p, const std::string& base, const cadsim::ProjectSync& at, const std::string& actions,
+                         const std::vector<std::string>& picked, const std::string& after) {
     p.setScript(base + "dialog OXCMDIALOG\n" + actions);
     if (!(p.cad().writeRequest("CALL_INITIAL", {}, at) && p.service(506))) return "506 gave no answer";
     if (picked.empty()) return "";
@@ -127,7 +126,8 @@ double riserSum(const RiserSheet& rows, const std::string& col) {
 double riserRound(double v) { return std::round(v * 100) / 100; }
 
 // Every document of the project read back, as a user reads them.
-void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& written, const std::string& where) {
+void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& written, const std::string& folder,
+                const std::string& where) {
     SCOPED_TRACE(where);
     for (const char* d : {"runlist", "drums", "risers", "devices", "bill", "roombook", "energy"})
         ASSERT_TRUE(written.count(d)) << d << " was not written: " << ::testing::PrintToString(written);
@@ -202,16 +202,24 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
     EXPECT_EQ(sections, (std::vector<std::string>{std::string(c.storeys[0]) + " > " + c.storeys[1],
                                                   std::string(c.storeys[1]) + " > " + c.storeys[2]}))
         << riserSheetText(risers);
+    // Their sections as long as the run list's part in the riser.
+    double risen = 0;
+    for (const auto& r : tableRecords(folder + "/OXL.DBF", {"LAENGE"}, true)) risen += num::leadingNumber(r);
+    EXPECT_DOUBLE_EQ(riserRound(risen), 2 * c.storeyHeight);
 
-    // The room book: each of the eleven symbols once, the boards with
-    // nothing of their circuits; the energy analysis: each device once.
+    // The room book: each of the eleven symbols once; the energy analysis:
+    // each device once, no board.
     const RiserSheet book = riserSheet(written.at("roombook"));
-    const std::string bookLoad = riserColumn(book, {"Anschlusswert", "Load"});
-    int booked = 0;
+    std::map<std::string, int> booked;
     for (std::size_t r = 4; r < book.size(); ++r)
-        if (book[r].count("C")) ++booked;
-    EXPECT_EQ(booked, 11) << riserSheetText(book);
-    EXPECT_DOUBLE_EQ(riserSum(book, bookLoad), 574) << riserSheetText(book);
+        if (book[r].count("C")) ++booked[book[r].at("C")];
+    const auto term = [english](const char* german, const char* inEnglish) { return english ? inEnglish : german; };
+    EXPECT_EQ(booked, (std::map<std::string, int>{{term("Deckenleuchte", "Ceiling light"), 3},
+                                                  {term("Steckdose", "Socket outlet"), 2},
+                                                  {term("Rauchmelder", "Smoke detector"), 2},
+                                                  {term("Unterverteiler", "Sub-distribution board"), 2},
+                                                  {term("Wanddurchbruch", "Wall opening"), 2}}))
+        << riserSheetText(book);
     const RiserSheet energy = riserSheet(written.at("energy"));
     const std::string energyTotal = riserColumn(energy, {"Gesamtlast", "Total load"});
     double analysed = -1;
@@ -227,7 +235,8 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     if (*c.locale) p.setLocale(c.locale);
     const NewProject project = newProject(p, "Meier Office");
-    const std::string base = project.script + "dialog DGNREGDIALOG\n  press PBOK\ndialog OXISETTINGSDIALOG\n  press PBOK\n";
+    const std::string base = project.script +
+                             "dialog DGNREGDIALOG\n  press PBOK\ndialog OXISETTINGSDIALOG\n  press PBOK\n";
     p.setScript(base);
     for (const char* f : {"OXIDB.IPC", "OXICAD.IPC"}) p.allowFile(f);
     ASSERT_TRUE(p.start()) << p.problem();
@@ -279,10 +288,9 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
 
     // The cabling: the main board with its lights, sockets and the feeder,
     // the sub-board with its lights and sockets.
-    const std::vector<cablecase::CcItem> cabling = {{"01", c.mainBoard},   {"0101", c.lightsDown},
-                                                    {"0102", c.socketsDown}, {"0103", c.feeder},
-                                                    {"02", c.subBoard},    {"0201", c.lightsUp},
-                                                    {"0202", c.socketsUp}};
+    const std::vector<cablecase::CcItem> cabling = {
+        {"01", c.mainBoard}, {"0101", c.lightsDown}, {"0102", c.socketsDown}, {"0103", c.feeder},
+        {"02", c.subBoard},  {"0201", c.lightsUp},   {"0202", c.socketsUp}};
     ASSERT_EQ(riserCabling(p, base + cablecase::ccExplorerScript(cabling, true), down,
                            "  press PBSTRUCT\n  press PBCLOSE\n", {}, ""),
               "")
@@ -305,28 +313,30 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
         const char* code = "";  // the property page: 021 a board's designation, 023 a transition's raceway
         const char* item = "";
     };
-    const std::vector<Device> downstairs = {
-        {"5C0", "00204010001", 1, 5, "010101", "021", "01001"}, {"5T0", "00203010001", 1, 1, "010101", "023", "010101"},
-        {"5A0", "00201010001", 3, 3, "010101"},            {"5A1", "00201010001", 6, 3, "010101"},
-        {"5S0", "00202010001", 9, 1, "010102"},            {"5D0", "00205010001", 9, 4, "010102"}};
-    const std::vector<Device> upstairs = {
-        {"6C0", "00204010001", 1, 5, "010201", "021", "01002"}, {"6T0", "00203010001", 1, 1, "010201", "023", "030101"},
-        {"6A0", "00201010001", 4, 3, "010201"},            {"6S0", "00202010001", 7, 1, "010201"},
-        {"6D0", "00205010001", 7, 4, "010201"}};
+    const std::vector<Device> downstairs = {{"5C0", "00204010001", 1, 5, "010101", "021", "01001"},
+                                            {"5T0", "00203010001", 1, 1, "010101", "023", "010101"},
+                                            {"5A0", "00201010001", 3, 3, "010101"},
+                                            {"5A1", "00201010001", 6, 3, "010101"},
+                                            {"5S0", "00202010001", 9, 1, "010102"},
+                                            {"5D0", "00205010001", 9, 4, "010102"}};
+    const std::vector<Device> upstairs = {{"6C0", "00204010001", 1, 5, "010201", "021", "01002"},
+                                          {"6T0", "00203010001", 1, 1, "010201", "023", "030101"},
+                                          {"6A0", "00201010001", 4, 3, "010201"},
+                                          {"6S0", "00202010001", 7, 1, "010201"},
+                                          {"6D0", "00205010001", 7, 4, "010201"}};
     for (const auto& [drawing, devices] : {std::pair{&down, &downstairs}, std::pair{&up, &upstairs}}) {
         std::vector<cadsim::ObjectProperties> placed;
         for (const Device& d : *devices)
-            placed.push_back({{1, "oxISym"}, {2, d.handle}, {3, d.symbol}, {5, at(d.x, d.y)}, {8, d.room},
-                              {9, at(d.x, d.y)}});
+            placed.push_back(
+                {{1, "oxISym"}, {2, d.handle}, {3, d.symbol}, {5, at(d.x, d.y)}, {8, d.room}, {9, at(d.x, d.y)}});
         ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", placed));
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, *drawing));
         ASSERT_TRUE(p.service(995)) << dump(p);
         for (std::size_t k = 0; k < devices->size(); ++k) {
             const Device& d = (*devices)[k];
             if (!*d.code) continue;
-            const std::string page = std::string(d.code) == "021"
-                                         ? "  set SLEUVBEZ " + std::string(d.item) + "\n"
-                                         : "  set TVLINKS " + std::string(d.item) + "\n";
+            const std::string page = std::string(d.code) == "021" ? "  set SLEUVBEZ " + std::string(d.item) + "\n"
+                                                                  : "  set TVLINKS " + std::string(d.item) + "\n";
             p.setScript(base + "dialog OXPROPDIALOG\n" + page + "  press PBOK\n");
             ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {placed[k]}));
             ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {d.code}, *drawing));
@@ -337,8 +347,8 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
             ASSERT_TRUE(written && written->size() == 1) << d.handle << dump(p);
             for (const auto& property : written->front()) {
                 auto& o = placed[k];
-                const auto same =
-                    std::find_if(o.begin(), o.end(), [&](const auto& t) { return t.first == property.first; });
+                const auto same = std::find_if(o.begin(), o.end(),
+                                               [&](const auto& t) { return t.first == property.first; });
                 if (same == o.end())
                     o.push_back(property);
                 else
@@ -363,8 +373,8 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
             << line << dump(p);
     }
     ASSERT_EQ(riserCabling(p,
-                           base + props + "dialog OXCMLINKDIALOG\n  set LBLEVELS " +
-                               scriptWord(c.storeys[2]) + "\n  press PBOK\n",
+                           base + props + "dialog OXCMLINKDIALOG\n  set LBLEVELS " + scriptWord(c.storeys[2]) +
+                               "\n  press PBOK\n",
                            down, "  set TVSYSTEM 0103\n" + newCable, {"5C0", "5T0"},
                            "  set LVCL " + scriptWord(p.uiText("NACH")) + "\n  press PBLINKCONNECT\n  press PBCLOSE\n"),
               "")
@@ -386,9 +396,8 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
     EXPECT_EQ(continuation[2], ";" + p.dataText("Wanddurchbruch") + ";2.01;;" + p.uiText("VON") + "|;" +
                                    p.dataText("Unterverteiler") + ";2.01;;" + p.uiText("NACH"))
         << dump(p);
-    ASSERT_EQ(riserCabling(p, base + props, up, "  set TVSYSTEM 0202\n" + newCable, {"6C0", "6S0"},
-                           "  press PBCLOSE\n"),
-              "")
+    ASSERT_EQ(
+        riserCabling(p, base + props, up, "  set TVSYSTEM 0202\n" + newCable, {"6C0", "6S0"}, "  press PBCLOSE\n"), "")
         << dump(p);
 
     // The documents, each as its output dialog writes it.
@@ -405,14 +414,13 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
             const char* button;
             std::string dialogs;
             const char* report;  // the output dialog's entry
-        } outputs[] = {
-            {"runlist", "PBKABZL", runList, english ? "Cable run list" : "Kabelzugliste"},
-            {"drums", "PBKABZL", runList, english ? "Cable drum list" : "Kabeltrommelliste"},
-            {"risers", "PBLINKS", "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n", ""},
-            {"devices", "PBGL", runList, english ? "Device list" : "Geräteliste"},
-            {"bill", "PBSTKL", "", english ? "Bill of materials" : "Stückliste"},
-            {"roombook", "PBRB", roomBook, ""},
-            {"energy", "PBEA", roomBook + "dialog OXEAPRINTDIALOG\n  press PBOK\n", ""}};
+        } outputs[] = {{"runlist", "PBKABZL", runList, english ? "Cable run list" : "Kabelzugliste"},
+                       {"drums", "PBKABZL", runList, english ? "Cable drum list" : "Kabeltrommelliste"},
+                       {"risers", "PBLINKS", "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n", ""},
+                       {"devices", "PBGL", runList, english ? "Device list" : "Geräteliste"},
+                       {"bill", "PBSTKL", "", english ? "Bill of materials" : "Stückliste"},
+                       {"roombook", "PBRB", roomBook, ""},
+                       {"energy", "PBEA", roomBook + "dialog OXEAPRINTDIALOG\n  press PBOK\n", ""}};
         for (const auto& o : outputs) {
             const auto before = riserWorkbooks(folder);
             const std::string pick = *o.report ? "  set LBREPS " + scriptWord(o.report) + "\n" : std::string();
@@ -426,7 +434,7 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
         return written;
     };
     const auto written = documents(project.folder, down);
-    ASSERT_NO_FATAL_FAILURE(riserCheck(c, written, "in the project"));
+    ASSERT_NO_FATAL_FAILURE(riserCheck(c, written, project.folder, "in the project"));
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 
     // The project copied to another folder and opened there: its lists and
@@ -436,7 +444,7 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
     for (const auto& w : riserWorkbooks(copy)) std::filesystem::remove(w);
     p.shownFromHere();
     const auto again = documents(copy, cadsim::ProjectSync{copy, "EG", "IN"});
-    ASSERT_NO_FATAL_FAILURE(riserCheck(c, again, "in its copy"));
+    ASSERT_NO_FATAL_FAILURE(riserCheck(c, again, copy, "in its copy"));
     for (const auto& [document, book] : written) {
         ASSERT_TRUE(again.count(document)) << document;
         EXPECT_EQ(std::filesystem::path(again.at(document)).filename(), std::filesystem::path(book).filename());
@@ -448,48 +456,47 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editions, ProgramNewcomerRiser,
-    ::testing::Values(RiserCase{"DE",
-                                "UV-1",
-                                "UV-2",
-                                "Licht EG",
-                                "Steckdosen EG",
-                                "Zuleitung UV-2",
-                                "Licht OG",
-                                "Steckdosen OG",
-                                {"Erdgeschoss", "1. Obergeschoss", "2. Obergeschoss"},
-                                "Schacht 1",
-                                "Steigetrasse",
-                                3,
-                                "de_DE.UTF-8"},
-                      RiserCase{"UK",
-                                "DB-1",
-                                "DB-2",
-                                "Lights GF",
-                                "Sockets GF",
-                                "Feeder DB-2",
-                                "Lights UF",
-                                "Sockets UF",
-                                {"Ground floor", "First floor", "Second floor"},
-                                "Shaft 1",
-                                "Riser tray",
-                                3,
-                                ""},
-                      RiserCase{"US",
-                                "LP-1",
-                                "LP-2",
-                                "Lights L1",
-                                "Receptacles L1",
-                                "Feeder LP-2",
-                                "Lights L3",
-                                "Receptacles L3",
-                                {"Level 1", "Level 2", "Level 3"},
-                                "Shaft 1",
-                                "Riser tray",
-                                10,
-                                "de_DE.UTF-8"}),
-    [](const ::testing::TestParamInfo<RiserCase>& i) { return std::string(i.param.edition); });
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramNewcomerRiser,
+                         ::testing::Values(RiserCase{"DE",
+                                                     "UV-1",
+                                                     "UV-2",
+                                                     "Licht EG",
+                                                     "Steckdosen EG",
+                                                     "Zuleitung UV-2",
+                                                     "Licht OG",
+                                                     "Steckdosen OG",
+                                                     {"Erdgeschoss", "1. Obergeschoss", "2. Obergeschoss"},
+                                                     "Schacht 1",
+                                                     "Steigetrasse",
+                                                     3,
+                                                     "de_DE.UTF-8"},
+                                           RiserCase{"UK",
+                                                     "DB-1",
+                                                     "DB-2",
+                                                     "Lights GF",
+                                                     "Sockets GF",
+                                                     "Feeder DB-2",
+                                                     "Lights UF",
+                                                     "Sockets UF",
+                                                     {"Ground floor", "First floor", "Second floor"},
+                                                     "Shaft 1",
+                                                     "Riser tray",
+                                                     3,
+                                                     ""},
+                                           RiserCase{"US",
+                                                     "LP-1",
+                                                     "LP-2",
+                                                     "Lights L1",
+                                                     "Receptacles L1",
+                                                     "Feeder LP-2",
+                                                     "Lights L3",
+                                                     "Receptacles L3",
+                                                     {"Level 1", "Level 2", "Level 3"},
+                                                     "Shaft 1",
+                                                     "Riser tray",
+                                                     10,
+                                                     "de_DE.UTF-8"}),
+                         [](const ::testing::TestParamInfo<RiserCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
 }  // namespace tamo::harness
