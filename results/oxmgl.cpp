@@ -259,7 +259,7 @@ private:
         const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
         if (types_ && !typeOz.empty()) type = types_->SEEKOB(typeOz);
         double conval = num::val(o.GETPROPVALUE(OXI::KPROPCONVAL));
-        if (conval == 0 && glFedBoard(o)) conval = circuitLoad(boardItem(o), 0);
+        if (conval == 0 && glFedBoard(o)) conval = circuitLoad(boardItem(o));
         if (conval == 0) conval = ownLoad(o);
         if (!writeDeviceRow(e, o, symOz, sym, conval)) return fail(*gl_);
         if (!writeEquipmentRow(e, o, type, conval)) return fail(*uv_);
@@ -285,16 +285,18 @@ private:
 
     // The load on the lines of a board (its item of the cabling system):
     // a board fed from there counts with its entered load, else with its own
-    // circuits. Boards feeding each other in a ring stop counting.
-    double circuitLoad(const std::string& board, int depth) const {
-        if (board.empty() || depth > kMaxFeederDepth) return 0;
+    // circuits. A board already on the way down (boards feeding each other
+    // in a ring) counts no more.
+    double circuitLoad(const std::string& board, std::vector<std::string> path = {}) const {
+        if (board.empty() || std::find(path.begin(), path.end(), board) != path.end()) return 0;
+        path.push_back(board);
         double sum = 0;
         for (const CircuitEnd& c : circuits_) {
             if (c.lineOz.size() <= board.size() || c.lineOz.compare(0, board.size(), board) != 0) continue;
             if (c.fedBoard.empty())
                 sum += c.load;
-            else if (c.fedBoard != board)
-                sum += c.load != 0 ? c.load : circuitLoad(c.fedBoard, depth + 1);
+            else
+                sum += c.load != 0 ? c.load : circuitLoad(c.fedBoard, path);
         }
         return sum;
     }
@@ -363,7 +365,6 @@ private:
         std::string fedBoard;  // the board a feeder feeds; empty for a device
         double load = 0;       // a device's, or the fed board's entered load
     };
-    static constexpr int kMaxFeederDepth = 16;
     std::vector<CircuitEnd> circuits_;
 };
 

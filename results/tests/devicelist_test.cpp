@@ -267,6 +267,25 @@ TEST_F(DeviceList, AFeederCarriesWhatItsBoardsCircuitsCarry) {
     EXPECT_EQ(gl[4].conval, 40);
 }
 
+// Two boards feeding each other, neither with its load entered: each
+// feeder carries the devices of both once, and the list is made.
+TEST_F(DeviceList, BoardsFeedingEachOtherCountEachDeviceOnce) {
+    const GlEnd one{"U1", "00109", "Verteiler", "-----", {{OXI::KPROPCMUV, "01001"}}};
+    const GlEnd two{"U2", "00109", "Verteiler", "-----", {{OXI::KPROPCMUV, "01002"}}};
+    writeRunList({
+        {"UV1", "Licht", one, glDevice("A"), 2, "NYM 3x1,5", true, "", "0101"},
+        {"UV1", "Zuleitung UV2", one, two, 9, "NYY 5x10", true, "", "0102"},
+        {"UV2", "Licht", two, glDevice("B"), 2, "NYM 3x1,5", true, "", "0201"},
+        {"UV2", "Zuleitung UV1", two, one, 9, "NYY 5x10", true, "", "0202"},
+    });
+    OXM m;
+    ASSERT_TRUE(m.GL());
+    const auto gl = rows("GL.DBF");
+    ASSERT_EQ(gl.size(), 4u) << ::testing::PrintToString(gl);
+    EXPECT_EQ(gl[1].conval, 120);
+    EXPECT_EQ(gl[3].conval, 120);
+}
+
 TEST_F(DeviceList, DevicesOncePerLineAndTheirSums) {
     writeMaster("OXDIAG.INI", "[SPARE]\r\nHowMany=1\r\nItem1=01RES\r\n");
     const GlEnd board{"D", "00101", "Verteiler", "-----"};
