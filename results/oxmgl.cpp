@@ -168,7 +168,7 @@ public:
                 const std::string e = end;
                 objects::OXIOBJECT o;
                 o.READFROMOBJECTDATA(kl_->getMemo(e + "OBJ"), kl_->getString("DWG", true));
-                CircuitEnd c{lineOz};
+                CircuitEnd c;
                 if (common::trimSpaces(kl_->getString(e + "SWADR")) == "-----") {
                     if (!(e == "NACH" && glFedBoard(o))) continue;
                     c.fedBoard = boardItem(o);
@@ -177,7 +177,7 @@ public:
                     if (isSpare(o)) continue;
                     c.load = ownLoad(o);
                 }
-                if (seen.insert(lineOz + "|" + o.GETUNIQUEHANDLE()).second) circuits_.push_back(std::move(c));
+                if (seen.insert(lineOz + "|" + o.GETUNIQUEHANDLE()).second) circuits_.emplace(lineOz, std::move(c));
             }
         }
     }
@@ -291,8 +291,9 @@ private:
         if (board.empty() || std::find(path.begin(), path.end(), board) != path.end()) return 0;
         path.push_back(board);
         double sum = 0;
-        for (const CircuitEnd& c : circuits_) {
-            if (c.lineOz.size() <= board.size() || c.lineOz.compare(0, board.size(), board) != 0) continue;
+        // The board's lines follow each other in the order of their items.
+        for (auto it = circuits_.upper_bound(board); it != circuits_.end() && it->first.rfind(board, 0) == 0; ++it) {
+            const CircuitEnd& c = it->second;
             if (c.fedBoard.empty())
                 sum += c.load;
             else
@@ -361,11 +362,10 @@ private:
     classification::OYOBS* types_ = nullptr;
     std::map<std::uint32_t, double> cableLengths_;
     struct CircuitEnd {
-        std::string lineOz;
         std::string fedBoard;  // the board a feeder feeds; empty for a device
         double load = 0;       // a device's, or the fed board's entered load
     };
-    std::vector<CircuitEnd> circuits_;
+    std::multimap<std::string, CircuitEnd> circuits_;  // by line
 };
 
 }  // namespace
