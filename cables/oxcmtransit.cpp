@@ -77,10 +77,16 @@ bool OXCM::SEEKLINKCONNECTIONS(const std::vector<std::shared_ptr<objects::OXIOBJ
             }
             if (db.LOCKREC(recordText)) {
                 data::ARRAY2DBF(db, source);
+                // The continuation has no length of its own until its far end is
+                // connected: the length and routes copied with the row are the
+                // other drawing's, which the run list and the bill would count twice.
                 bool ok = db.putString("HFROM", match->GETPROPVALUE(OXI::KPROPCADHANDLE)) && db.putString("HTO", "") &&
-                          db.putString("LINKFF", linktf) && db.putString("LINKFT", link) &&
-                          db.putString("LINKTF", "") && db.putString("LINKTT", "") &&
-                          db.putString("SORTNR", common::LEAD0(last + 1, 4)) && db.putString("DWG", dwg);
+                          (db.fieldPos("MENGE") == 0 || db.putNumber("MENGE", 0));
+                for (const char* routes : {"TR", "TR_VA", "TR_MENGE", "TR_NAME", "TR_VAV", "TR_MENGEV"})
+                    ok = ok && (db.fieldPos(routes) == 0 || db.putMemo(routes, ""));
+                ok = ok && db.putString("LINKFF", linktf) && db.putString("LINKFT", link) &&
+                     db.putString("LINKTF", "") && db.putString("LINKTT", "") &&
+                     db.putString("SORTNR", common::LEAD0(last + 1, 4)) && db.putString("DWG", dwg);
                 ok = ok && db.commit();
                 // A continuation row written only in part would stand as a copy of the row it continues.
                 if (!ok) (void)(db.deleteRecord() && db.commit());  // best effort: reported as failed either way

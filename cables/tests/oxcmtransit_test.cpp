@@ -58,6 +58,33 @@ TEST_F(EngineTest, ContinuationsAtTheTransitionsOfTheCurrentDrawing) {
     EXPECT_EQ(table().back().line, "0102");
 }
 
+// The cable it continues was measured in its own drawing, over its own
+// routes: the continuation starts with neither, so nothing counts twice
+// while its far end is open.
+TEST_F(EngineTest, AContinuationTakesNoLengthOrRoutesOfTheCableItContinues) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "T", "", "", "T1", "T2", "2B0\r\n2B1\r\n"}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("CMDATA.DBF")));
+        t.goTo(1);
+        ASSERT_TRUE(t.putNumber("MENGE", 18.4) && t.putMemo("TR_MENGE", "3\r\n5\r\n") && t.commit());
+    }
+    auto e = engine("IN-0002");
+    ASSERT_TRUE(e->SEEKLINKCONNECTIONS({transition("TX", "T2")}));
+    dbf::Table t;
+    ASSERT_TRUE(t.open(path("CMDATA.DBF")));
+    ASSERT_EQ(t.lastRec(), 2u);
+    t.goTo(2);
+    EXPECT_EQ(t.getString("HFROM", true), "TX");
+    EXPECT_EQ(t.getNumber("MENGE"), 0);
+    EXPECT_EQ(t.getMemo("TR"), "");
+    EXPECT_EQ(t.getMemo("TR_MENGE"), "");
+    // The cable it continues keeps its own.
+    t.goTo(1);
+    EXPECT_DOUBLE_EQ(t.getNumber("MENGE"), 18.4);
+    EXPECT_EQ(t.getMemo("TR"), "2B0\r\n2B1\r\n");
+}
+
 TEST_F(EngineTest, LevelsVisitedOnce) {
     auto e = engine("IN-0002");
     e->_XOSETTINGS = std::make_shared<tamo::objects::OXIOBJECTSETTINGS>();

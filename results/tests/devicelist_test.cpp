@@ -79,6 +79,7 @@ struct GlCable {
     std::string cable = "NYM 3x1,5";
     bool kum = true;
     std::string knr{};  // the cable's name, shared by its parts
+    std::string lineOz{};
 };
 
 struct GlRow {
@@ -153,6 +154,7 @@ protected:
             EXPECT_TRUE(t->putNumber("LAENGE", c.length));
             EXPECT_TRUE(t->putString("KABEL", c.cable));
             EXPECT_TRUE(t->putString("KNR", c.knr));
+            EXPECT_TRUE(t->putString("LINEOZ", c.lineOz));
             for (const auto& [prefix, end] : {std::pair<std::string, const GlEnd*>{"VON", &c.from}, {"NACH", &c.to}}) {
                 EXPECT_TRUE(t->putMemo(prefix + "OBJ", objectText(*end)));
                 EXPECT_TRUE(t->putString(prefix + "SYM", end->sym));
@@ -233,6 +235,55 @@ TEST_F(DeviceList, TheBoardAFeederFeedsOverARiser) {
                                                   {"UV1", "Licht", "Leuchte", "L-1", 1.5, 0, "NYM 3x1,5", 1, 60},
                                                   {"UV1", "Licht", "Leuchte", "L-1", 2.5, 0, "NYM 3x1,5", 1, 60}}));
     EXPECT_EQ(rows("GLS.DBF").front(), (GlRow{"UV1", "Zuleitung UV2", "Verteiler", "", 4, 4, "NYY 5x10", 1, 500}));
+}
+
+// A board whose load was never entered: its feeder carries what the
+// board's lines carry, each device once, and what the boards it feeds carry
+// in turn; another board's lines count not. The boards' items hold the
+// cabling system's number (010), the run list's lines not.
+TEST_F(DeviceList, AFeederCarriesWhatItsBoardsCircuitsCarry) {
+    const GlEnd main{"U1", "00109", "Verteiler", "-----", {{OXI::KPROPCMUV, "01001"}}};
+    const GlEnd sub{"U2", "00109", "Verteiler", "-----", {{OXI::KPROPCMUV, "01002"}}};
+    const GlEnd last{"U3", "00109", "Verteiler", "-----", {{OXI::KPROPCMUV, "01003"}}};
+    GlEnd own = glDevice("D");
+    own.props[OXI::KPROPCONVAL] = "40";
+    writeRunList({
+        {"UV1", "Licht", main, glDevice("A"), 2, "NYM 3x1,5", true, "", "0101"},
+        {"UV1", "Licht", glDevice("A"), glDevice("B"), 2, "NYM 3x1,5", true, "", "0101"},
+        {"UV1", "Zuleitung UV2", main, sub, 9, "NYY 5x10", true, "", "0102"},
+        {"UV2", "Licht OG", sub, glDevice("C"), 3, "NYM 3x1,5", true, "", "0201"},
+        {"UV2", "Licht OG", glDevice("C"), own, 3, "NYM 3x1,5", true, "", "0201"},
+        // Not counted: no load.
+        {"UV2", "Licht OG", own, glDevice("X"), 3, "NYM 3x1,5", false, "", "0201"},
+        {"UV2", "Zuleitung UV3", sub, last, 5, "NYY 5x10", true, "", "0202"},
+        {"UV3", "Licht DG", last, glDevice("E"), 1, "NYM 3x1,5", true, "", "0301"},
+    });
+    OXM m;
+    ASSERT_TRUE(m.GL());
+    const auto gl = rows("GL.DBF");
+    ASSERT_EQ(gl.size(), 7u) << ::testing::PrintToString(gl);
+    EXPECT_EQ(gl[2], (GlRow{"UV1", "Zuleitung UV2", "Verteiler", "", 9, 0, "NYY 5x10", 1, 160}));
+    EXPECT_EQ(gl[5], (GlRow{"UV2", "Zuleitung UV3", "Verteiler", "", 5, 0, "NYY 5x10", 1, 60}));
+    EXPECT_EQ(gl[4].conval, 40);
+}
+
+// Two boards feeding each other, neither with its load entered: each
+// feeder carries the devices of both once, and the list is made.
+TEST_F(DeviceList, BoardsFeedingEachOtherCountEachDeviceOnce) {
+    const GlEnd one{"U1", "00109", "Verteiler", "-----", {{OXI::KPROPCMUV, "01001"}}};
+    const GlEnd two{"U2", "00109", "Verteiler", "-----", {{OXI::KPROPCMUV, "01002"}}};
+    writeRunList({
+        {"UV1", "Licht", one, glDevice("A"), 2, "NYM 3x1,5", true, "", "0101"},
+        {"UV1", "Zuleitung UV2", one, two, 9, "NYY 5x10", true, "", "0102"},
+        {"UV2", "Licht", two, glDevice("B"), 2, "NYM 3x1,5", true, "", "0201"},
+        {"UV2", "Zuleitung UV1", two, one, 9, "NYY 5x10", true, "", "0202"},
+    });
+    OXM m;
+    ASSERT_TRUE(m.GL());
+    const auto gl = rows("GL.DBF");
+    ASSERT_EQ(gl.size(), 4u) << ::testing::PrintToString(gl);
+    EXPECT_EQ(gl[1].conval, 120);
+    EXPECT_EQ(gl[3].conval, 120);
 }
 
 TEST_F(DeviceList, DevicesOncePerLineAndTheirSums) {
