@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/text/datalang.h"
 #include "app/values/oydefaults.h"
 #include "data/tests/projects_testenv.h"
@@ -84,6 +88,8 @@ TEST_F(Reports, MissingTableGivesStatusMinusOne) {
 }  // namespace
 
 namespace {
+
+namespace stdfs = std::filesystem;
 
 // An installation whose data language is English, with one term in its table.
 class ReportWorkbooks : public projects_test::ProjectsEnv {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
 
 #include <any>
 #include <filesystem>

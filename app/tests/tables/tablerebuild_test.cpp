@@ -18,7 +18,7 @@ const dbf::Structure kWider = {{"NAME", 'C', 10, 0}, {"NR", 'N', 3, 0}};
 
 // Three rows, the second marked deleted.
 std::string makeTable(const std::filesystem::path& dir) {
-    const std::string t = (dir / "NAMES.DBF").string();
+    std::string t = (dir / "NAMES.DBF").string();
     dbf::Table table;
     EXPECT_TRUE(table.create(t, {{"NAME", 'C', 10, 0}}, dbf::Share::Exclusive));
     for (const char* n : {"alt1", "weg", "alt3"}) {
