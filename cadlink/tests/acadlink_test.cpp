@@ -14,6 +14,7 @@
 #include "tools/cadsim/cadsim.h"
 
 #include <gtest/gtest.h>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,27 @@ TEST_F(CadHostTest, KeystrokeCadIsStartedWhenItHasNoCommandWindow) {
     EXPECT_FALSE(link().CALL_FCAD("LINE", &notice, true));
     EXPECT_EQ(notice.caption, "Starte Zeichnungseditor ...");
     EXPECT_EQ(started(), "\n");
+}
+
+// The CAD program started for a command: its command window, open only once
+// it is up, gets the command as typed, with no escape before it (the escape
+// would cancel what the fresh program is starting with).
+TEST_F(CadHostTest, ACadStartedForACommandGetsItWithoutEscape) {
+    settings_.startupDelay = 1;
+    automation::WindowPublisher* input = nullptr;
+    QTimer::singleShot(200, [&] {
+        publish(5001, "FCAD", "FCADFRAME");
+        input = &publish(5002, "", "FCADTEXT");
+    });
+    Notice notice;
+    EXPECT_TRUE(link().CALL_FCAD("LINE", &notice, true));
+    EXPECT_EQ(notice.caption, "Starte Zeichnungseditor ...");
+    EXPECT_EQ(started(), "\n");
+    ASSERT_NE(input, nullptr);
+    automation::processEventsUntil([&] { return input->record().size() >= 5; }, 3000);
+    std::vector<int> codes;
+    for (const auto& r : input->record()) codes.push_back(r.size() == 6 ? static_cast<unsigned char>(r[5]) : -1);
+    EXPECT_EQ(codes, (std::vector<int>{76, 73, 78, 69, 13}));
 }
 
 TEST_F(CadHostTest, AutoCadStartScriptIsWrittenAndTheStartRecorded) {

@@ -224,8 +224,12 @@ TEST_F(DispatchTableTest, BritishEditionOpensTheBritishFireDialogs) {
 }
 
 TEST_F(DispatchTableTest, UnknownNumberAndUnregisteredClassAnswerCancel) {
+    EXPECT_TRUE(dialogClassRegistered("OXLEGDIALOG"));
+    EXPECT_TRUE(routineRegistered("OXNTFY"));
     unregisterDialogClass("OXLEGDIALOG");
     unregisterRoutine("OXNTFY");
+    EXPECT_FALSE(dialogClassRegistered("OXLEGDIALOG"));
+    EXPECT_FALSE(routineRegistered("OXNTFY"));
     gui::test::queueAnswer(gui::IDOK);
     gui::test::queueAnswer(gui::IDOK);
     gui::test::queueAnswer(gui::IDOK);

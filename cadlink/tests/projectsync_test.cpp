@@ -7,8 +7,10 @@
 #include "app/values/oyinifile.h"
 #include "cadlink/tamocadcom.h"
 #include "data/newproject.h"
+#include "data/oyrltc.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
@@ -401,4 +403,37 @@ TEST_F(ProjectSyncTest, SeparatedDatabasesFollowTheDisplayPath) {
     EXPECT_TRUE(app_->drawing().OPENDWG(p("p/PROJ2/E01.DWG")));
     EXPECT_EQ(docs_.opened.back(), p("p/PROJ2/_mvlt/E01"));
     app::setPathMapping(nullptr);
+}
+
+// The built-in lock manager frees the lock of the drawing the CAD side closed,
+// found by its folder and names; the lock table keeps no record of it.
+TEST_F(ProjectSyncTest, TheBuiltInLockManagerFreesTheClosedDrawing) {
+    ASSERT_TRUE(profile::writeString(p("MVLT.INI"), "RLTC", "IsActive", "1"));
+    ASSERT_TRUE(profile::writeString(p("MVLT.INI"), "Login", "StationID", "A"));
+    stdfs::create_directories(dir_ / "master");
+    std::ofstream(dir_ / "p/PROJ1/E01.DWG") << "x";
+    data::OYRLTC rltc(p("master"));
+    ASSERT_TRUE(rltc.LINIT());
+    data::setProgramRltc(&rltc);
+    const auto used = [&] {
+        dbf::Table t;
+        std::vector<std::string> out;
+        EXPECT_TRUE(t.open(p("master/OYRLTC.DBF")));
+        for (t.goTop(); !t.eof(); t.skip(1))
+            if (t.getString("RESUSED") == "1") out.push_back(t.getString("RESID", true));
+        return out;
+    };
+    data::RLTCDWG dwg;
+    dwg._XCLOGICALNAME = "IN-0001";
+    dwg._XCPHYSICALNAME = "E01";
+    dwg._XCPATH = p("p/PROJ1");
+    dwg._XCDWGWITHOUTEXTENSION = p("p/PROJ1/E01");
+    auto res = rltc.BUILDRESFROMDWGOBJECT(dwg, data::OYRLTC::KFILELOCKNONPERSISTENT, false);
+    ASSERT_TRUE(res && rltc.LOCKRES(*res));
+    EXPECT_EQ(used(), (std::vector<std::string>{"IN-0001"}));
+    CadLockManager builtIn;
+    EXPECT_TRUE(builtIn.active());
+    builtIn.unlockDrawing(p("p/PROJ1"), "IN-0001", "E01");
+    EXPECT_TRUE(used().empty());
+    data::setProgramRltc(nullptr);
 }

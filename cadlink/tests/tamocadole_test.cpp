@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
 #include "cadlink/tests/cadlink_testenv.h"
 #include "platform/automation/mvltole.h"
 #include "platform/gui/application.h"
 #include "testsupport/testsupport.h"
+
+#include <fstream>
 
 namespace tamo::cadlink {
 namespace {
@@ -64,6 +67,51 @@ TEST_F(OleServer, RoundAnswersOnlyForAWholeNumber) {
         ASSERT_EQ(out.size(), 1u) << c.in;
         EXPECT_EQ(automation::toText(out[0]), c.out) << "'" << c.in << "'";
     }
+}
+
+// The drawing methods hand the drawing the CAD side names to the drawing services.
+TEST_F(OleServer, DrawingMethodsPassTheDrawingNamed) {
+    struct Recording : DrawingServices {
+        bool OPENDWG(const std::string& d) override { return calls.push_back("open " + d), true; }
+        bool CLOSEDWG(const std::string& d) override { return calls.push_back("close " + d), true; }
+        void CLOSEDWGS(const std::string& d) override { calls.push_back("close all but " + d); }
+        std::vector<std::string> calls;
+    };
+    auto rec = std::make_unique<Recording>();
+    Recording& r = *rec;
+    ole_->setDrawingServices(std::move(rec));
+    EXPECT_EQ(automation::toText(call("OpenDWG", {std::string("E01.dwg")}).at(0)), "true");
+    EXPECT_EQ(automation::toText(call("CloseDWG", {std::string("E02.dwg")}).at(0)), "true");
+    call("CloseDWGS", {std::string("E03.dwg")});
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"open E01.dwg", "close E02.dwg", "close all but E03.dwg"}));
+}
+
+// The package folders of the project, as the defaults object answers the CAD side.
+TEST_F(OleServer, PackageFoldersOfTheProjectReachTheCadSide) {
+    const auto project = tmp_.path() / "proj";
+    std::filesystem::create_directories(project);
+    std::ofstream(project / "TPX.INI") << "[TPX]\r\nILIB=PKG1\r\nVERT=BOARDS\r\nEIB=BUS\r\nCABLE=CAB\r\n";
+    const auto defaults = [&](const std::string& method, const automation::Values& args) {
+        auto c = automation::callMethod(cad_, m::kService, m::kDefaultsPath, m::kDefaultsInterface, method, args);
+        EXPECT_TRUE(c.wait(10000)) << method;
+        EXPECT_FALSE(c.isError()) << method << ": " << c.errorText();
+        return c.results().empty() ? std::string("<none>") : automation::toText(c.results()[0]);
+    };
+    EXPECT_EQ(defaults("TPXSet", {project.string()}), "true");
+    const std::string tpx = ole_->CDATA() + "/TPX/";
+    const struct {
+        const char* method;
+        std::string folder;
+    } cases[] = {
+        {"TPXGetILIB_DB", tpx + "PKG1/DB"},
+        {"TPXGetILIB_ILIB", tpx + "PKG1/CAD_ILIB"},
+        {"TPXGetV_DB", tpx + "BOARDS/DB"},
+        {"TPXGetV_1P", tpx + "BOARDS/AC_Schaltbilder_1P"},
+        {"TPXGetV_3P", tpx + "BOARDS/AC_Schaltbilder_3P"},
+        {"TPXGet_EIB", tpx + "BUS/DB"},
+        {"TPXGet_CABLE", tpx + "CAB/DB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(defaults(c.method, {}), c.folder) << c.method;
 }
 
 }  // namespace

@@ -119,6 +119,22 @@ TEST(Strings, TrimCutsSpacesOnlyAndUpperTouchesAsciiLettersOnly) {
     }
 }
 
+// The columns of a fixed-column record line, counted in characters.
+TEST(Strings, ColumnTextTakesTheCharactersOfItsColumns) {
+    const struct {
+        const char* line;
+        std::size_t from, count;
+        const char* out;
+    } cases[] = {
+        {"0102Text", 1, 2, "01"}, {"0102Text", 3, 2, "02"},   {"0102Text", 5, 10, "Text"},
+        {"0102Text", 8, 1, "t"},  {"0102Text", 9, 1, ""},     {"0102Text", 0, 2, "01"},
+        {"", 1, 3, ""},           {"Mühle 12", 2, 4, "ühle"}, {"Mühle 12", 7, 2, "12"},
+        {"ÄÖÜ", 3, 1, "Ü"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(columnText(c.line, c.from, c.count), c.out) << c.line << " from " << c.from << " count " << c.count;
+}
+
 TEST(Strings, Lead0) {
     EXPECT_EQ(LEAD0(7, 3), "007");
     EXPECT_EQ(LEAD0(1234, 3), "1234");

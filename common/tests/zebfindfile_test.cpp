@@ -1,8 +1,10 @@
+#include "common/debuglinks.h"
 #include "common/findfile.h"
 #include "testsupport/testsupport.h"
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,4 +35,20 @@ TEST(ZebFindFile, NamesAndPatterns) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FINDFILE(c.query), c.found) << c.query;
+}
+
+// Each search leaves its line in the debug output the program installed, and
+// only there.
+TEST(ZebFindFile, EachSearchTellsTheInstalledDebugOutput) {
+    const tamo::testsupport::TempFolder folder("findfile");
+    std::ofstream(folder.path() / "a.dbf") << "x";
+    std::vector<std::string> lines;
+    tamo::common::setDebugOutput([&](const std::string& line) { lines.push_back(line); });
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(FINDFILE((folder.path() / "*.DBF").string()));
+    EXPECT_FALSE(FINDFILE((folder.path() / "*.NTX").string()));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    tamo::common::setDebugOutput(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"FindFile() | ptrHandle = 1", "FindFile() | ptrHandle = -1"}));
+    EXPECT_EQ(err, "");
 }

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/text/datalang.h"
+#include "app/values/oydefaults.h"
+#include "data/tests/projects_testenv.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -79,3 +86,69 @@ TEST_F(Reports, MissingTableGivesStatusMinusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// An installation whose data language is English, with one term in its table.
+class ReportWorkbooks : public projects_test::ProjectsEnv {
+protected:
+    void SetUp() override {
+        ProjectsEnv::SetUp();
+        md = setup->CSOFT2();
+        stdfs::create_directories(md / "ENGLISH");
+        projects_test::writeAll(
+            md / "OYLANG.INI",
+            "[LANGUAGES]\r\nHowMany=1\r\nLANG1ID=2\r\nLANG1DESCR=English\r\nLANG1DATAPATH=ENGLISH\\\r\n");
+        dbf::Table t;
+        ASSERT_TRUE(t.create((md / "ENGLISH" / "OYLANG.DBF").string(), {{"TNAT", 'C', 40, 0}, {"TFOR", 'C', 40, 0}},
+                             dbf::Share::Exclusive, cp::CodePage::CP1252));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("TNAT", "Zeichnungsliste"));
+        EXPECT_TRUE(t.putString("TFOR", "Drawing list"));
+        ASSERT_TRUE(t.commit());
+        t.close();
+        setup->_XODEFAULTS = std::make_unique<app::OYDEFAULTS>(setup.get());
+        auto m = std::make_unique<app::OYLANGMANAGER>(setup->_XODEFAULTS.get());
+        manager = m.get();
+        setup->_XODEFAULTS->_XOLANGMAN = std::move(m);
+        manager->LOADLANG();
+        ASSERT_TRUE(manager->SETLANG(manager->SEEKLANG(2)));
+    }
+    void TearDown() override {
+        (void)manager->SETLANG(nullptr);
+        ProjectsEnv::TearDown();
+    }
+    std::vector<std::string> terms() {
+        dbf::Table t;
+        std::vector<std::string> out;
+        EXPECT_TRUE(t.open((md / "ENGLISH" / "OYLANG.DBF").string()));
+        for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.getString("TNAT", true));
+        return out;
+    }
+    stdfs::path md;
+    app::OYLANGMANAGER* manager = nullptr;
+};
+
+}  // namespace
+
+// A list's workbook is named in the data language; the J8 and schedule
+// workbooks keep their names in every language and are never looked up, so
+// no new term for them lands in the data language's table.
+TEST_F(ReportWorkbooks, OnlyTranslatedWorkbookNamesAreLookedUp) {
+    const struct {
+        long id;
+        const char* file;
+    } cases[] = {
+        {20, "Drawing list.xlsx"},    {31, "J8Extract.xlsx"},        {33, "J8Extract_Int.xlsx"},
+        {37, "J8AFC.xlsx"},           {39, "J8_ASSET_REQUEST.xlsx"}, {41, "J8Extract_E90.xlsx"},
+        {44, "Energy Analysis.xlsx"}, {52, "LumSchedule.xlsx"},
+    };
+    for (const auto& c : cases) {
+        OXREPORT r;
+        r._XIRID = c.id;
+        EXPECT_EQ(r.XLSFILENAME(), c.file) << c.id;
+    }
+    EXPECT_EQ(terms(), std::vector<std::string>{"Zeichnungsliste"});
+}

@@ -255,6 +255,24 @@ TEST_F(Rltc, FreedRecordIsReusedAndNeverHandedOutTwice) {
     EXPECT_EQ(usedRecords().size(), 3u);
 }
 
+// The CAD side's release frees only this station's drawing locks; leaving
+// the station frees the shared table locks too; another station's lock stays.
+TEST_F(Rltc, CadReleaseFreesOnlyTheDrawingLocksOfThisStation) {
+    auto b = heldByB("IN-0009");
+    ASSERT_EQ(b->answer(), 'y');
+    OYRLTC a(master.string());
+    auto dwg = drawing(a, "IN-0001");
+    auto table = drawing(a, "IN-0002", OYRLTC::KDBSHAREDLOCKOS);
+    ASSERT_TRUE(a.LOCKRES(*dwg));
+    ASSERT_TRUE(a.LOCKRES(*table));
+    using Records = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_TRUE(a.UNLOCKCAD());
+    EXPECT_EQ(usedRecords(), (Records{{"B", "IN-0009"}, {"A", "IN-0002"}}));
+    EXPECT_EQ(a.freeList(), std::vector<std::uint32_t>{dwg->_XIREC});
+    EXPECT_TRUE(a.UNLOCKSTATION(false));
+    EXPECT_EQ(usedRecords(), (Records{{"B", "IN-0009"}}));
+}
+
 TEST_F(Rltc, RestartedStationFreesItsCrashedLocksOthersStay) {
     // B holds a drawing in a live process.
     auto b = heldByB("IN-0009");

@@ -347,6 +347,25 @@ TEST_F(TpxImportTest, CheckCountsAChangedRecordOnceAndExaminesEqualKeys) {
     EXPECT_EQ(summary(tpx)[3], "Verteiler/Attribute 0 1 0");
 }
 
+// A package whose table holds the memo in its first column: the memo's text
+// is compared, not the place it is stored at.
+TEST_F(TpxImportTest, CheckComparesAMemoInTheFirstColumnByItsText) {
+    const dbf::Structure memoFirst = {
+        {"DATA", 'M', 10, 0}, {"OZ", 'C', 20, 0}, {"DESCR", 'C', 30, 0}, {"SHORTCUT", 'C', 10, 0}};
+    const struct {
+        const char* memo;
+        std::vector<std::string> collisions;
+    } cases[] = {{"m", {}}, {"anders", {"EIB/Produktdaten:Taster"}}};
+    for (const auto& c : cases) {
+        stageTables();
+        tpxTable(stage / "OXETS2.DBF", memoFirst, {{c.memo, "E1", "Taster", "T"}});
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN(pack("P.TPX", "V=0\r\nEIB=1\r\nCABLE=0\r\nILIB=0\r\n").string()));
+        ASSERT_TRUE(tpx.CHECKDATA());
+        EXPECT_EQ(messages(tpx, exchange::TPXTASK::KSTATUSCOLLISION), c.collisions) << c.memo;
+    }
+}
+
 TEST_F(TpxImportTest, CheckReportsTheClassificationOzOfAChangedGroup) {
     stageTables();
     tpxTable(stage / "OXSLGR.DBF", kTpxSlGr, {{"001002", "Gruppe", "G", "", "anders"}});

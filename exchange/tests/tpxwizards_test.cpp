@@ -4,6 +4,8 @@
 #include "exchange/tpxwizards.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
 
 #include <any>
 #include <filesystem>
@@ -506,6 +508,38 @@ TEST_F(TpxInWizardTest, FileThatIsNoPackageCannotBeFinished) {
     EXPECT_EQ(errorLineOf(w), "Ungültiges Dateiformat.");
     EXPECT_TRUE(gt::shownBoxes().empty()) << "the import never asked";
     EXPECT_TRUE(xfs::exists(project / "A.DWG"));
+}
+
+// A file step refused keeps the user on it, forward and back alike, with the
+// error line saying why and the focus in the file field: first with the
+// field empty, then with a file that is no package.
+TEST_F(TpxInWizardTest, ARefusedFileKeepsTheStepWithTheFocusInTheField) {
+    TpxInWizardRecording w;
+    // Shown and active, so that the focus can move.
+    w.show();
+    QApplication::setActiveWindow(w.window());
+    w.PBNEXT();
+    ASSERT_EQ(w.currentStep(), 2);
+    const struct {
+        std::string file;
+        const char* error;
+    } cases[] = {{"", "Keine Importdatei gewählt."}, {(root / "OUT" / "NONE.TPX").string(), "Ungültiges Dateiformat."}};
+    for (const auto& c : cases) {
+        if (!c.file.empty()) {
+            gt::queueFileAnswer({c.file});
+            page(w).PBBROWSE();
+        }
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(c.error + std::string(back ? " back" : " forward"));
+            w.control("PBNEXT")->setFocus();
+            back ? w.PBBACK() : w.PBNEXT();
+            EXPECT_EQ(w.currentStep(), 2);
+            EXPECT_FALSE(w.isEnded());
+            EXPECT_EQ(errorLineOf(w), c.error);
+            EXPECT_TRUE(file(w).hasFocus());
+        }
+    }
+    EXPECT_TRUE(gt::shownBoxes().empty()) << "the import never asked";
 }
 
 // A package whose entry carries zip64 sizes without the field that holds

@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QString>
 
 #include <filesystem>
@@ -91,6 +93,21 @@ TEST_F(OxucDialogTest, OpensOnTheFirstOfThreeEntries) {
                   }),
               2);
     EXPECT_EQ(seen, std::vector<std::string>{"File|Datei|1 / 3|untranslated: 2"});
+}
+
+// The editor opens centred on its owner's window, or on the screen without one.
+TEST_F(OxucDialogTest, OpensCentredOnItsOwnerOrTheScreen) {
+    QWidget owner;
+    owner.setGeometry(150, 120, 900, 700);
+    for (QWidget* parent : {&owner, static_cast<QWidget*>(nullptr)}) {
+        const QRect area = parent ? owner.frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
+        CoxucDlg dlg(parent, work(), table());
+        ASSERT_TRUE(dlg.OnInitDialog());
+        const QRect placed(dlg.window()->pos(), dlg.window()->size());
+        EXPECT_LE((placed.center() - area.center()).manhattanLength(), 2)
+            << (parent ? "owner" : "screen") << " at " << area.center().x() << "," << area.center().y()
+            << ", dialog centre " << placed.center().x() << "," << placed.center().y();
+    }
 }
 
 TEST_F(OxucDialogTest, EndsOfTheListOnlyStore) {

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                      kOxucMark + oxucLe(u"File\r\nDatei\r\nEdit\r\n"),
                      {{u"File", u"Datei"}, {u"Edit", u""}}},
         OxucFileCase{"a lone CR stays in the text", kOxucMark + oxucLe(u"a\rb\r\nc\r\n"), {{u"a\rb", u"c"}}},
+        OxucFileCase{
+            "an odd last byte is no character", kOxucMark + oxucLe(u"File\r\nDatei") + "X", {{u"File", u"Datei"}}},
         OxucFileCase{"empty file", kOxucMark, {}}, OxucFileCase{"UTF-8 mark only", "\xEF\xBB\xBF", {}}),
     [](const auto& info) { return std::to_string(info.index); });
 
@@ -123,9 +125,10 @@ TEST(OxucTableRead, WorkListLooksUpTranslations) {
 TEST(OxucTableRead, WorkListNumberTakesTheLowSixteenBits) {
     // The last value: 10^23 - 1 modulo 2^16 is 0xFFFF.
     const std::vector<std::pair<std::u16string, int>> cases = {
-        {u"1", 1},     {u"0", 0},   {u"65536", 0},
-        {u"65537", 1}, {u"-1", -1}, {u" \t+12ab", 12},
-        {u"", 0},      {u"x1", 0},  {u"99999999999999999999999", -1}};
+        {u"1", 1},     {u"0", 0},     {u"65536", 0},
+        {u"65537", 1}, {u"-1", -1},   {u" \t+12ab", 12},
+        {u"", 0},      {u"x1", 0},    {u"99999999999999999999999", -1},
+        {u"10", 10},   {u"-20", -20}, {u"100", 100}};
     for (const auto& [line, expected] : cases)
         EXPECT_EQ(workListNumber(line), expected) << std::string(line.begin(), line.end());
 }
@@ -140,6 +143,17 @@ TEST(OxucTableRead, MissingFileLongPathAndCapacity) {
     const std::string longPath = dir.file(std::string(520, 'a'));
     CoxucTable tooLong(kTableCapacity, longPath, longPath);
     EXPECT_FALSE(tooLong.Load(1));
+    // A path of kMaxPath bytes is read, one byte more is not.
+    for (const std::size_t length : {kMaxPath, kMaxPath + 1}) {
+        const std::string folder = dir.file(std::string(200, 'd'));
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + std::string(length - folder.size() - 1, 'f');
+        ASSERT_EQ(path.size(), length);
+        writeAll(path, oxucTableFile({{u"a", u"1"}}));
+        CoxucTable atLimit(kTableCapacity, path, path);
+        EXPECT_EQ(atLimit.Load(1), length == kMaxPath) << length;
+        EXPECT_EQ(atLimit.count(), length == kMaxPath ? 1 : 0) << length;
+    }
 
     // Reading stops at the capacity; a negative one holds nothing.
     writeAll(dir.file("three.txt"), oxucTableFile({{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}}));

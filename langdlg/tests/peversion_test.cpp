@@ -40,6 +40,28 @@ TEST(OxucPeVersion, ThreeDataDirectoriesAreEnough) {
     EXPECT_EQ(v->revision, 7);
 }
 
+// A library as linkers write it, its code in a section before the
+// resources: the version is found in the section that holds its address.
+TEST(OxucPeVersion, TheResourcesAreFoundInALaterSection) {
+    std::string bytes = peFixture("version2517.dll");
+    ASSERT_EQ(bytes.size(), 1024u);
+    const std::size_t countAt = 0x40 + 4 + 2, sections = 0x40 + 24 + 240;
+    ASSERT_EQ(bytes[countAt], 1);
+    bytes[countAt] = 2;
+    // The resource section moves one place on; a code section of 0x100
+    // bytes at 0x400 comes first, its contents not in the file.
+    bytes.replace(sections + 40, 40, bytes.substr(sections, 40));
+    std::string code(40, '\0');
+    std::memcpy(code.data(), ".text", 5);
+    const std::uint32_t fields[] = {0x100, 0x400, 0, 0};
+    std::memcpy(code.data() + 8, fields, sizeof fields);
+    bytes.replace(sections, 40, code);
+    const auto v = peFileVersion(bytes);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->major, 2);
+    EXPECT_EQ(v->revision, 7);
+}
+
 TEST(OxucPeVersion, FilesWithoutVersionGiveNothing) {
     EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/noversion.dll"));
     EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/missing.dll"));

@@ -244,6 +244,44 @@ TEST(Objects, RotationsTakeOnlyTheCountedPairs) {
     EXPECT_EQ(n, 1);
 }
 
+// A caller without the point array or the count gets 0, and nothing is written.
+TEST(Objects, BoundaryWithoutArrayOrCountAnswersZero) {
+    TempDir d;
+    LXI lxi;
+    ASSERT_EQ(lxi.readFromFile(d.write("r.lxi", kTwoRooms).c_str()), 1);
+    LXIRoom* room = activeRoom(lxi, 1);
+    ASSERT_NE(room, nullptr);
+    LXIPoint3d pts[4];
+    pts[1] = {-7, -7, -7};
+    std::int32_t n = -5;
+    EXPECT_EQ(room->getBoundary(nullptr, &n), 0);
+    EXPECT_EQ(n, -5);
+    EXPECT_EQ(room->getBoundary(pts, nullptr), 0);
+    EXPECT_EQ(pts[1].x, -7);
+}
+
+// Memory running out while the rooms are made anew: the rooms made so far
+// stay, fresh, and the reset answers 0.
+TEST(Objects, AResetWithoutMemoryKeepsTheRoomsItCouldMake) {
+    TempDir d;
+    const struct {
+        int failAt;
+        std::int16_t answer;
+        std::int32_t rooms;
+    } cases[] = {{1, 0, 0}, {2, 0, 1}, {3, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        LXI lxi;
+        ASSERT_EQ(lxi.readFromFile(d.write("r.lxi", kTwoRooms).c_str()), 1);
+        failNothrowAt = c.failAt;
+        const std::int16_t answer = lxi.reset();
+        failNothrowAt = 0;
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(lxi.getRooms(), c.rooms);
+        for (int r = 1; r <= c.rooms; ++r) EXPECT_EQ(roomName(activeRoom(lxi, r)), "LXI_NIL") << r;
+    }
+}
+
 TEST(Objects, ResetKeepsRoomCountAndZones) {
     TempDir d;
     LXI lxi;

@@ -37,6 +37,18 @@ TEST_F(WinExecTest, ShowsTheCommandLineThenStartsIt) {
     EXPECT_FALSE(std::filesystem::exists(path("made")));
 }
 
+// Quoted arguments followed by others: each quote pair groups one argument,
+// and a doubled quote inside quotes is one quote character.
+TEST_F(WinExecTest, QuotedArgumentsFollowedByOthersStayApart) {
+    const std::string first = path("a b"), second = path("c"), third = path("say \"hi\"");
+    const std::string line = "touch \"" + first + "\" \"" + second + "\" \"" + path("say \"\"hi\"\"") + "\"";
+    driver::queueAnswer(tamo::gui::IDOK);
+    EXPECT_GT(oxWinExec(line.c_str(), 1), 31);
+    EXPECT_TRUE(appears(first));
+    EXPECT_TRUE(appears(second));
+    EXPECT_TRUE(appears(third));
+}
+
 TEST_F(WinExecTest, NoShellSeesTheCommandLine) {
     const std::string marker = path("injected");
     const std::string line = "true hello; touch " + marker;
@@ -62,6 +74,19 @@ TEST_F(WinExecTest, CommandThatCannotStartStillShowsTheBox) {
     driver::reset();
     driver::queueAnswer(tamo::gui::IDOK);
     EXPECT_LT(oxWinExec(nullptr, 1), 32);
+}
+
+// A start that fails for a reason the old call had no code of its own for
+// (a name too long, a loop of links) answers 0, its "out of memory or
+// resources".
+TEST_F(WinExecTest, OtherFailuresToStartAnswerZero) {
+    std::filesystem::create_symlink(path("loop2"), path("loop1"));
+    std::filesystem::create_symlink(path("loop1"), path("loop2"));
+    for (const std::string& program : {path(std::string(300, 'x')), path("loop1")}) {
+        driver::reset();
+        driver::queueAnswer(tamo::gui::IDOK);
+        EXPECT_EQ(oxWinExec((program + " arg").c_str(), 1), 0) << program;
+    }
 }
 
 TEST_F(WinExecTest, StartWithoutMemoryAnswersOutOfMemory) {

@@ -3,6 +3,7 @@
 #include "app/storage/tableset.h"
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -557,4 +558,35 @@ TEST(TableSet, OnAReadOnlyMountACutOffChangeIsNotRead) {
         EXPECT_EQ(readThroughOpener(dir), "bob dan ");
         EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
     }
+}
+
+// A table of the set that cannot be read (a bad sector: here a file whose
+// every read fails with EIO) refuses the change, with no copy left beside
+// the tables; an empty copy would later put an empty table back.
+TEST(TableSet, ATableThatCannotBeReadRefusesTheChange) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root";
+    tamo::testsupport::TempFolder work;
+    const stdfs::path& dir = work.path();
+    prepare(dir);
+    const pid_t child = tamo::testsupport::forkWithTimeLimit();
+    if (child == 0) {
+        const std::string bad = (dir / "3__A.DBT").string();
+        if (!tamo::testsupport::privateMounts() || ::mount("/proc/self/mem", bad.c_str(), nullptr, MS_BIND, nullptr))
+            ::_exit(2);
+        char c;
+        const int fd = ::open(bad.c_str(), O_RDONLY);
+        if (fd < 0 || ::read(fd, &c, 1) >= 0) ::_exit(2);
+        ::close(fd);
+        TableSetChange set;
+        if (set.begin(dir.string(), {"KXSET.DBF"}, {"3__"})) ::_exit(1);
+        ::_exit(tamo::testsupport::leftoverFiles(dir).empty() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the change began on an empty copy";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "copies were left beside the tables";
+    EXPECT_EQ(get(dir / "3__A.DBT"), std::string(3000, 'm'));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
 }

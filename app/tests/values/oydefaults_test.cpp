@@ -251,6 +251,14 @@ TEST_F(Defaults, PackageDirectories) {
     EXPECT_EQ(doc.resets, 2);
     EXPECT_TRUE(store().TPXSET(pkg.string()));
     EXPECT_EQ(doc.resets, 2);
+
+    // A package of bus devices only: its tables, the rest global.
+    const auto bus = openProject("bus");
+    writeAll(bus / "TPX.INI", "[TPX]\r\nEIB=BUS\r\n");
+    EXPECT_TRUE(store().TPXSET());
+    EXPECT_EQ(store().TPXGET_EIB(), data + "/TPX/BUS/DB");
+    EXPECT_EQ(store().TPXGET_CABLE(), setup->CSOFT2());
+    EXPECT_EQ(store().TPXGETV_DB(), setup->CSOFT2());
 }
 
 TEST_F(Defaults, PackageNamesMustBePlainFolderNames) {

@@ -208,6 +208,8 @@ TEST(RudurazGroups, GroupListsOfALine) {
         {"   ", true, {}},
         {"12", true, {"12"}},
         {"3>3,1", true, {"3", "1"}},
+        {"10>12", true, {"10", "11", "12"}},
+        {"0>1,20", true, {"0", "1", "20"}},
         {"2,x,3", false, {"2"}},
         // Ranges are bounded: a mistyped bound is refused, not counted out.
         {"1>99999999", false, {}},

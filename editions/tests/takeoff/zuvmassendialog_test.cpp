@@ -18,6 +18,7 @@
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "drawings/zv.h"
+#include "editions/install.h"
 #include "editions/takeoff/takeofflinks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
@@ -127,6 +128,21 @@ TEST_F(ZuvDialogTest, NotShownWithoutReportDefinitionsOrSymbolNames) {
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->status, -1);
     EXPECT_TRUE(zdrv::shownDialogs().empty());
+}
+
+// The editions' install puts the dialog behind the main window's door: the
+// door opens the dialog (here one that finds no report definitions), not
+// the "not available" notice.
+TEST_F(ZuvDialogTest, TheEditionsInstallPutsTheDialogBehindItsDoor) {
+    app::unregisterLaterDialog("ZUVMASSENDIALOG");
+    editions::install();
+    setTakeoffLinks(&links_);
+    oxm_test::stdfs::remove(master / "OXREPS.DBF");
+    zdrv::queueAnswer(gui::IDNO);
+    const auto outcome = app::showLaterDialog("ZUVMASSENDIALOG", 0);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, -1);
+    EXPECT_EQ(zdrv::pendingAnswers(), 0);
 }
 
 TEST_F(ZuvDialogTest, EmptyListDisablesExcelAndRemove) {
