@@ -448,9 +448,11 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
                                  "Voltage:|208, 3ph 120, 1ph|Additional C:|0|"})
             EXPECT_NE(schedule.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << schedule;
         EXPECT_EQ(germanWordsIn(schedule), std::vector<std::string>{}) << schedule;
-
-        // The board the user cabled is a panel too: its line a circuit on
-        // slot 1 with the three lights' load, 174 W, 1.45 A at 120 V.
+    }
+    // The English editions: the board the user cabled is a panel too, its
+    // line a circuit on slot 1 with the three lights' load, 174 W: 1.45 A at
+    // the US 120 V, 0.76 A at the UK 230 V.
+    if (std::string(c.edition) != "DE") {
         const std::string book = project.folder + "/Panel_Schedule.xlsx";
         std::filesystem::remove(book);
         p.setScript(project.script +
@@ -479,7 +481,9 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
         const auto at = board.find(std::string("\n") + c.line + "|");
         ASSERT_NE(at, std::string::npos) << board;
         const std::string slot = board.substr(at + 1, board.find('\n', at + 1) - at - 1);
-        EXPECT_EQ(slot.substr(0, slot.find("|1|2|")), std::string(c.line) + "|-|1|174.00|1.45") << board;
+        EXPECT_EQ(slot.substr(0, slot.find("|1|2|")),
+                  std::string(c.line) + (us ? "|-|1|174.00|1.45" : "|-|1|0.17|0.76"))
+            << board;
         EXPECT_EQ(germanWordsIn(board), std::vector<std::string>{}) << board;
     }
 
