@@ -85,6 +85,7 @@ std::size_t characters(const std::string& text) {
 // the header block above runs on over the empty cells to its right and
 // widens its column only where the next cell is filled; its numbers and
 // dates always count. So the sheet prints one page wide at a legible size.
+// A slot's text stands as the heading of its column does.
 void fitScheduleColumns(office::Workbook& wb, long tableTop) {
     constexpr int kLastColumn = 26;
     // A date shows in the program's format, at most ten characters.
@@ -102,6 +103,15 @@ void fitScheduleColumns(office::Workbook& wb, long tableTop) {
             if (value.kind == office::CellValue::Kind::Date) {
                 widest = std::max(widest, kDateCharacters);
                 continue;
+            }
+            // A text under a heading that stands right stands right too: a
+            // schedule's right half mirrors its left.
+            if (row > tableTop && value.kind == office::CellValue::Kind::Text &&
+                wb.cellRight(letters + std::to_string(tableTop)) && !wb.cellRight(letters + std::to_string(row))) {
+                office::CellFormat right;
+                right.numberFormat = "@";
+                right.right = true;
+                (void)wb.setCell(letters, row, text, right);
             }
             if (row < tableTop && value.kind == office::CellValue::Kind::Text &&
                 wb.cellText(office::columnLetters(col + 1) + std::to_string(row)).empty())

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -68,6 +69,14 @@ void expectOnePageWideWithHeadingsOverNumbers(const std::string& book, const std
         std::vector<Word> headings;
         for (const auto& w : words)
             if (w.y0 >= top - 1 && w.y0 < top + 25) headings.push_back(w);
+        // The headings' first line, one word a column: none touches the next.
+        std::vector<Word> line;
+        for (const auto& h : headings)
+            if (std::abs(h.y0 - top) < 1) line.push_back(h);
+        std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
+        for (std::size_t k = 1; k < line.size(); ++k)
+            EXPECT_GE(line[k].x0 - line[k - 1].x1, 3.0)
+                << line[k - 1].text << " touches " << line[k].text << ", page " << p + 1;
         int numbers = 0;
         for (const auto& w : words) {
             if (w.y0 < top + 25 || !std::regex_match(w.text, number)) continue;

@@ -429,7 +429,8 @@ TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
 }
 
 // The panel schedule's form: the headings of its columns of numbers stand
-// right, over their numbers; those of its texts left. A heading of two words
+// right, over their numbers; those of its texts left on its left half and
+// right on its right half, which mirrors the left. A heading of two words
 // over a narrow column wraps at "\n", its row two lines high.
 TEST_F(MasterData, PanelFormHeadsItsNumbersFromTheRight) {
     tamo::office::Workbook wb;
@@ -438,10 +439,10 @@ TEST_F(MasterData, PanelFormHeadsItsNumbersFromTheRight) {
         const char* cell;
         const char* text;
         bool right;
-    } cases[] = {{"A9", "Description", false}, {"B9", "Circuit\ntype", false}, {"C9", "Breaker", false},
-                 {"D9", "Poles", true},        {"E9", "Load\n[kW]", true},     {"F9", "Amps\n[A]", true},
-                 {"G9", "No.", true},          {"J9", "Load\n[kW]", true},     {"L9", "Breaker", false},
-                 {"N9", "Description", false}};
+    } cases[] = {{"A9", "Description", false},  {"B9", "Circuit\ntype", false}, {"C9", "Breaker", false},
+                 {"D9", "Poles", true},         {"E9", "Load\n[kW]", true},     {"F9", "Amps\n[A]", true},
+                 {"G9", "No.", true},           {"J9", "Load\n[kW]", true},     {"L9", "Breaker", true},
+                 {"M9", "Circuit\ntype", true}, {"N9", "Description", true}};
     for (const auto& c : cases) {
         EXPECT_EQ(wb.cellText(c.cell), c.text) << c.cell;
         EXPECT_TRUE(wb.cellBold(c.cell)) << c.cell;
