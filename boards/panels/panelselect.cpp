@@ -10,6 +10,7 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/numtext.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -23,7 +24,9 @@ PANELSELECTDIALOG::PANELSELECTDIALOG(QWidget* owner, bool calledByCad) : PANELSE
     setClassName("PANELSELECTDIALOG");
     // The project's copy of the cable manager's systems wins over the master data's.
     systems_ = std::make_unique<classification::OYOSYSTEMS>(app::masterDataFile("OXCM.INI"));
-    systems_->OSYSTEMS2LB(get<gui::ComboBox>("CBSYSTEM"), 1, false, true);
+    auto& box = get<gui::ComboBox>("CBSYSTEM");
+    systems_->OSYSTEMS2LB(box, 1, false, true);
+    ADDBOARDSYSTEMS();
     tree_ = std::make_shared<classification::OYOBS>("", nullptr);
     classification::SETUPLV(*tree_, get<gui::ListView>("LVPANELS"));
     (void)DISPLAYPANELS();
@@ -35,6 +38,39 @@ PANELSELECTDIALOG::PANELSELECTDIALOG(QWidget* owner, bool calledByCad) : PANELSE
     on("LVPANELS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVPANELS"); });
 }
 
+namespace {
+
+std::string structureTable() { return fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(); }
+
+// Whether the project holds items of the first level (boards) in a system.
+bool hasBoards(const std::shared_ptr<classification::OYOSYSTEM>& system) {
+    const std::string table = structureTable();
+    if (!system || !std::filesystem::exists(table)) return false;
+    const classification::OYOBS tree(table, system);
+    return !tree.GETCHILDRENFAST("", 1).empty();
+}
+
+}  // namespace
+
+void PANELSELECTDIALOG::ADDBOARDSYSTEMS() {
+    // The boards a user made in the cable manager are panels too: their
+    // systems follow those with panel data, and the list starts on the first
+    // system that holds any.
+    auto& box = get<gui::ComboBox>("CBSYSTEM");
+    int first = 0;
+    for (int n = 1; n <= box.itemCount(); ++n)
+        if (hasBoards(systems_->systemOfEntryValue(box.itemValue(n)))) {
+            first = n;
+            break;
+        }
+    for (const auto& system : systems_->AOSYSTEMS()) {
+        if (!system || num::val(system->GETAPPDATA("USPANEL")) != 0 || !hasBoards(system)) continue;
+        box.addItem(system->_XCDESCR, std::to_string(system->_XSIINDEX));
+        if (first == 0) first = box.itemCount();
+    }
+    if (first > 0) box.setCurrentItemNo(first);
+}
+
 bool PANELSELECTDIALOG::DISPLAYPANELS() {
     auto& lv = get<gui::ListView>("LVPANELS");
     system_ = systems_->systemOfEntryValue(get<gui::ComboBox>("CBSYSTEM").currentValue());
@@ -44,7 +80,7 @@ bool PANELSELECTDIALOG::DISPLAYPANELS() {
     }
     // A project without a structure table has no panels yet; the selection
     // does not create one.
-    const std::string table = fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string();
+    const std::string table = structureTable();
     tree_ = std::filesystem::exists(table) ? std::make_shared<classification::OYOBS>(table, system_)
                                            : std::make_shared<classification::OYOBS>("", system_);
     classification::OBS2LV(*tree_, lv, "0", classification::LvSelection(1));

@@ -25,6 +25,8 @@ class PANELSELECTDIALOG : public PANELSELECTWIN {
 public:
     PANELSELECTDIALOG(QWidget* owner, bool calledByCad);
 
+    // Adds the systems without panel data that hold boards in the project.
+    void ADDBOARDSYSTEMS();
     // Loads the panels of the system chosen in the list, the first of them
     // selected; FALSE (and an empty list) without a system.
     bool DISPLAYPANELS();

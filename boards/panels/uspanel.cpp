@@ -133,6 +133,14 @@ bool USPANELSLOT::READFROMOB(USPANEL& panel) {
     _XCCIRCNAME = item->_XCDESCR;
     _XCCIRCMACRO = item->_XCMACRO;
     _XCCIRCLOAD = item->_XCSHORTCUT;
+    if (panel.laidOutFromLines()) {
+        // A line is a single-pole circuit; a line without a short name is
+        // named on the schedule by its description.
+        _XIBREAKERPOLES = 1;
+        _XIBREAKERTYPE = KBREAKER1POLE;
+        _XICIRCUIT = 1;
+        if (common::trimSpaces(_XCCIRCLOAD).empty()) _XCCIRCLOAD = _XCCIRCNAME;
+    }
     return true;
 }
 
@@ -224,7 +232,19 @@ bool USPANEL::READFROMOB(const classification::OYOBPTR& board, classification::O
     _XFDEMANDFACTORTHRESHOLD = num::val(attributeValue(_XCUDADEMANDFACTORTHRESHOLD));
     _XFADDITIONALLOAD = num::val(attributeValue(_XCUDAADDITIONALLOAD));
     _XACIRCUITOBS = tree.GETCHILDRENFAST(board->_XCOZ, 2);
+    slotLines_.clear();
+    const auto* system = tree._XOOSYSTEM.get();
+    const bool panelSystem = system && num::val(system->GETAPPDATA("USPANEL")) != 0;
+    // A default of the attribute is no layout of this board's own.
+    const auto own = _XCUDACIRCUITS.empty() ? nullptr : _XOPANELUDAS->SEEKATT(_XCUDACIRCUITS);
+    if (!panelSystem && !(own && own->_XLINIT)) layOutFromLines();
     return true;
+}
+
+void USPANEL::layOutFromLines() {
+    for (const auto& line : _XACIRCUITOBS)
+        if (line) slotLines_.push_back(common::trimSpaces(line->_XCOZ));
+    _XISLOTCOUNT = static_cast<int>(slotLines_.size());
 }
 
 bool USPANEL::SETUPPANEL(bool read) {
@@ -290,6 +310,9 @@ int USPANEL::GETOZFROMSLOTNO(int slot) const {
 }
 
 std::string USPANEL::GETOZSTRINGFROMSLOTNO(int slot) const {
+    if (laidOutFromLines())
+        return slot >= 1 && slot <= static_cast<int>(slotLines_.size()) ? slotLines_[static_cast<std::size_t>(slot - 1)]
+                                                                        : std::string();
     const std::string dotted = panelOz() + "." + std::to_string(GETOZFROMSLOTNO(slot));
     const auto* mask = _XOPANELOBS && _XOPANELOBS->_XOOSYSTEM ? _XOPANELOBS->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
     return mask ? mask->TITELOZEXTERN2INTERN(dotted) : dotted;
@@ -414,6 +437,10 @@ bool USPANEL::SAVE2OB() {
     _XCERRMSG.clear();
     if (!_XOPANELOB || !_XOPANELOBS || !_XOPANELUDAS) {
         _XCERRMSG = app::_T("Kein Verteiler gelesen.");
+        return false;
+    }
+    if (laidOutFromLines()) {
+        _XCERRMSG = app::_T("Ein Verteiler ohne eigene Belegung wird nicht gespeichert.");
         return false;
     }
     const int most = maxSlots();

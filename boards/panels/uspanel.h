@@ -223,11 +223,20 @@ public:
     // so that a feed back to one of them takes its stored loads.
     std::vector<std::string> _XACALCCHAIN;
 
+    // A board of a cabling system without panel data, never laid out as a
+    // panel: its lines are its circuits, one single-pole slot each in line
+    // order. Such a layout is the board's own cabling, not stored.
+    bool laidOutFromLines() const { return !slotLines_.empty(); }
+
 private:
     std::string panelOz() const;
     std::string systemOz() const;
     std::string attributeValue(const std::string& name) const;
     void fillSumList(gui::ListView& list, bool thresholdAware);
+    void layOutFromLines();
+
+    // The line OZ of each slot of a board laid out from its lines.
+    std::vector<std::string> slotLines_;
 
     double fa_ = 0.0, fb_ = 0.0, fc_ = 0.0;
 };

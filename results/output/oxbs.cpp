@@ -1,5 +1,6 @@
 #include "results/output/oxbs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -18,6 +19,7 @@
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "platform/gui/messagebox.h"
+#include "platform/office/xlsx.h"
 #include "results/output/reportwriters.h"
 #include "results/output/voltagedialog.h"
 #include "results/resultlinks.h"
@@ -68,6 +70,63 @@ std::string panelLocation(const boards::USPANEL& panel) {
     const classification::OYOBS* building = dm->GETESOBS(true);
     const auto room = building ? building->SEEKOB(roomOz) : nullptr;
     return room ? room->_XCDESCR + " " + room->_XCSHORTCUT : std::string();
+}
+
+// The characters of a text, a UTF-8 sequence counted once.
+std::size_t characters(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The columns of a schedule sheet as wide as its table needs: the slot
+// rows and the heading row above them, each heading line apart. A text of
+// the header block above runs on over the empty cells to its right and
+// widens its column only where the next cell is filled; its numbers and
+// dates always count. So the sheet prints one page wide at a legible size.
+// A slot's text stands as the heading of its column does.
+void fitScheduleColumns(office::Workbook& wb, long tableTop) {
+    constexpr int kLastColumn = 26;
+    // A date shows in the program's format, at most ten characters.
+    constexpr std::size_t kDateCharacters = 10;
+    const long last = wb.lastRow();
+    for (int col = 1; col <= kLastColumn; ++col) {
+        const std::string letters = office::columnLetters(col);
+        std::size_t widest = 0;
+        bool used = false;
+        for (long row = 1; row <= last; ++row) {
+            const auto value = wb.cellValue(letters + std::to_string(row));
+            if (value.kind == office::CellValue::Kind::Empty) continue;
+            used = true;
+            const std::string text = wb.cellText(letters + std::to_string(row));
+            if (value.kind == office::CellValue::Kind::Date) {
+                widest = std::max(widest, kDateCharacters);
+                continue;
+            }
+            // A text under a heading that stands right stands right too: a
+            // schedule's right half mirrors its left.
+            if (row > tableTop && value.kind == office::CellValue::Kind::Text &&
+                wb.cellRight(letters + std::to_string(tableTop)) && !wb.cellRight(letters + std::to_string(row))) {
+                office::CellFormat right;
+                right.numberFormat = "@";
+                right.right = true;
+                (void)wb.setCell(letters, row, text, right);
+            }
+            if (row < tableTop && value.kind == office::CellValue::Kind::Text &&
+                wb.cellText(office::columnLetters(col + 1) + std::to_string(row)).empty())
+                continue;
+            std::size_t start = 0;
+            for (;;) {
+                const auto lf = text.find('\n', start);
+                widest = std::max(widest, characters(text.substr(start, lf == std::string::npos ? lf : lf - start)));
+                if (lf == std::string::npos) break;
+                start = lf + 1;
+            }
+        }
+        // A column of header texts alone keeps the width fitted to them.
+        if (used && widest > 0) (void)wb.setColumnWidth(letters, static_cast<double>(widest) * 1.15 + 2.0);
+    }
 }
 
 }  // namespace
@@ -180,6 +239,14 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
     auto put = [&xl](const std::string& address, const std::string& text) {
         if (!address.empty()) (void)xl.CELLNFSTR(address, text);
     };
+    // The heading row stands above the first row of the slot cells.
+    long tableTop = 0;
+    for (const auto& cells : _XACELLS)
+        for (const auto& address : cells)
+            if (const std::string row = app::OXXL::GETROW(address); !row.empty() && row.size() <= 7) {
+                const long r = std::stol(row) - 1;
+                if (tableTop == 0 || r < tableTop) tableTop = r;
+            }
     for (std::size_t i = 0; i < count; ++i) {
         xl.SWITCH(static_cast<int>(i) + 1);
         boards::USPANEL panel(engine);
@@ -265,6 +332,7 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
         // The form's columns take the width of what the panel put in them;
         // its rows keep the form's heights.
         xl.AUTOFORM(true);
+        if (auto* wb = xl.OEXCEL97(); wb && tableTop > 0) fitScheduleColumns(*wb, tableTop);
     }
     // The page header's date as the sheet's own date cell shows it, in the
     // program's date format (a spreadsheet's own date code follows the reader).

@@ -736,10 +736,15 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst, cons
             f.right = r.fields[3].size() > 1 && r.fields[3][1] == 'R';
             int col = 0;
             long row = 0;
-            if (!tamo::office::splitCellRef(ref, col, row) || !wb.setCell(ref.substr(0, i), row, r.fields[2], f)) {
+            // "\n" in a cell's text is a line of its own (a heading wrapped
+            // over a narrow column); its row is as high as its lines.
+            std::string text = r.fields[2];
+            for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+            if (!tamo::office::splitCellRef(ref, col, row) || !wb.setCell(ref.substr(0, i), row, text, f)) {
                 std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: bad cell \"%s\"\n", r.line, ref.c_str());
                 return false;
             }
+            if (text.find('\n') != std::string::npos) wb.fitRowHeight(row, 0);
             headingRows[wb.currentSheet()] = std::max(headingRows[wb.currentSheet()], row);
         }
         // A list that runs on to further pages shows its heading on each, and

@@ -154,6 +154,44 @@ TEST_F(PanelSelectTest, AnotherSystemReloadsTheListWithItsFirstPanelSelected) {
     EXPECT_EQ(chosen(d), std::vector<std::string>{"Narrow 7"});
 }
 
+// Boards the cable manager made in the system without panel data (004):
+// listed after the panel systems, the list on the first system with any.
+class PanelSelectBoards : public PanelSelectTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PanelSelectBoards, TheUsersBoardsOfTheCablingAreListedAfterThePanelSystems) {
+    const bool panels = GetParam();
+    if (panels) stored(1, {{"01", "LP-1"}});
+    const tamo::classification::OYOSYSTEMS cabling(tamo::app::masterDataFile("OXCM.INI"));
+    const auto data = cabling.GETOSYSTEMBYOZ("004");
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(tamo::data::CHECKKXOBS(table));
+    {
+        pscl::OYOBS t(table, data);
+        for (const auto& [oz, descr] :
+             std::vector<std::pair<std::string, std::string>>{{"01", "UV-EG"}, {"02", "UV-OG"}})
+            ASSERT_TRUE(t.INSERTOB(std::make_shared<pscl::OYOB>(data, "004" + oz, descr)));
+        ASSERT_TRUE(t.SAVE2DB());
+    }
+    PANELSELECTDIALOG d(nullptr, false);
+    auto& box = d.get<psgui::ComboBox>("CBSYSTEM");
+    ASSERT_EQ(box.itemCount(), 2);
+    EXPECT_EQ(box.itemText(1), "Power");
+    EXPECT_EQ(box.itemText(2), "Data");
+    EXPECT_EQ(box.currentItemNo(), panels ? 1 : 2);
+    const std::vector<std::string> expected = panels ? std::vector<std::string>{"LP-1"}
+                                                     : std::vector<std::string>{"UV-EG", "UV-OG"};
+    EXPECT_EQ(rows(d), expected);
+    EXPECT_TRUE(d.control("PBOK")->isEnabled());
+    if (!panels) {
+        d.press("PBOK");
+        EXPECT_EQ(d.endCode(), 0);
+        EXPECT_EQ(chosen(d), std::vector<std::string>{"UV-EG"});
+        EXPECT_EQ(d.chosenSystem()->_XCOZ, "004");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutPanels, PanelSelectBoards, ::testing::Bool());
+
 TEST_F(PanelSelectTest, WithoutPanelsOrPanelSystemsOnlyCancelRemains) {
     struct Case {
         const char* what;

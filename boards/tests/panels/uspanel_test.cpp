@@ -3,6 +3,8 @@
 // the item tree.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -105,6 +107,98 @@ TEST_F(PanelModel, NoLayoutGivesNoOzNumber) {
     edition(false, false);
     addPanel("01", "P1", kUs42);
     EXPECT_EQ(open("01")->GETOZFROMSLOTNO(4), -1);
+}
+
+// ---- a board of the cabling --------------------------------------------------------------------------
+
+// A board the cable manager made: no panel attributes, two lines below it,
+// the second with a short name of its own.
+class BoardOfTheCabling : public PanelEnv {
+protected:
+    void board(const Attributes& atts) {
+        addPanel("01", "UV-1", atts);
+        for (const auto& [oz, descr, shortcut] : std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"01001", "Lights GF", ""}, {"01002", "Sockets GF", "S1"}})
+            ASSERT_TRUE(tree->INSERTOB(
+                std::make_shared<tamo::classification::OYOB>(tree->_XOOSYSTEM, "005" + oz, descr, shortcut)));
+    }
+    // The fixture's systems carry no panel data; the first may.
+    void panelData(bool on) {
+        std::string text = kPanelSystem;
+        if (on)
+            text.insert(text.find("LEVEL1Descr=Panel"), "APPDATACOUNT=1\r\nAPPDATA1KEY=USPANEL\r\nAPPDATA1VAL=1\r\n");
+        lang_test::writeAll(md / "PANELSYS.INI", text);
+        tamo::profile::clearCache();
+        systems = std::make_unique<tamo::classification::OYOSYSTEMS>((md / "PANELSYS.INI").string());
+        tree = std::make_unique<tamo::classification::OYOBS>("", systems->GETOSYSTEMBYINDEX(1));
+    }
+};
+
+TEST_F(BoardOfTheCabling, ItsLinesAreSingleCircuitsInLineOrderWithTheirLoads) {
+    struct Case {
+        const char* name;
+        bool uk, us;
+        std::vector<int> phases;
+    } cases[] = {{"US: one row, one phase", true, true, {1, 1}}, {"UK: a way over the phases", true, false, {1, 2}}};
+    for (const auto& c : cases) {
+        edition(c.uk, c.us);
+        tree->ZAP();
+        circuits.clear();
+        board({});
+        const auto p = open("01");
+        ASSERT_TRUE(p->laidOutFromLines()) << c.name;
+        ASSERT_EQ(p->ISLOTS(), 2) << c.name;
+        circuit("01", "01001", 58);
+        circuit("01", "01002", 200);
+        ASSERT_TRUE(p->CALC(true)) << c.name;
+        const std::vector<std::tuple<std::string, std::string, double>> slots = {{"Lights GF", "Lights GF", 58},
+                                                                                 {"Sockets GF", "S1", 200}};
+        for (int n = 1; n <= 2; ++n) {
+            const auto s = p->GETSLOTBYINDEX(n);
+            const auto& [name, load, watts] = slots[static_cast<std::size_t>(n - 1)];
+            EXPECT_EQ(p->GETOZSTRINGFROMSLOTNO(n), n == 1 ? "01001" : "01002") << c.name;
+            EXPECT_EQ(s->_XCCIRCNAME, name) << c.name << n;
+            EXPECT_EQ(s->_XCCIRCLOAD, load) << c.name << n;
+            EXPECT_EQ(s->_XIBREAKERPOLES, 1) << c.name << n;
+            EXPECT_EQ(s->_XICIRCUIT, 1) << c.name << n;
+            EXPECT_EQ(s->_XIPHASE, c.phases[static_cast<std::size_t>(n - 1)]) << c.name << n;
+            EXPECT_DOUBLE_EQ(s->FLOAD(), watts) << c.name << n;
+        }
+        EXPECT_EQ(p->GETOZSTRINGFROMSLOTNO(3), "") << c.name;
+    }
+}
+
+TEST_F(BoardOfTheCabling, ItsLayoutIsNotStoredIntoTheBoard) {
+    board({});
+    const auto p = open("01");
+    const std::string before = tree->SEEKOB("01")->_XUDATA.textOr();
+    const int items = tree->IHOWMANY();
+    EXPECT_FALSE(p->SAVE2OB());
+    EXPECT_FALSE(p->_XCERRMSG.empty());
+    EXPECT_EQ(tree->SEEKOB("01")->_XUDATA.textOr(), before);
+    EXPECT_EQ(tree->IHOWMANY(), items);
+}
+
+TEST_F(BoardOfTheCabling, APanelLayoutOrPanelDataKeepTheSlotsOfTheAttributes) {
+    struct Case {
+        const char* name;
+        bool panelSystem;
+        Attributes atts;
+        int slots;
+    } cases[] = {{"panel system, no layout", true, {}, 0},
+                 {"panel system with layout", true, {{"Circuits", "6"}}, 6},
+                 {"circuits attribute", false, {{"Circuits", "4"}}, 4}};
+    // (Values written before become the attributes' defaults, so the case
+    // without a layout comes first.)
+    for (const auto& c : cases) {
+        panelData(c.panelSystem);
+        board(c.atts);
+        const auto p = open("01");
+        EXPECT_FALSE(p->laidOutFromLines()) << c.name;
+        EXPECT_EQ(p->ISLOTS(), c.slots) << c.name;
+        // No slot carries a circuit the attributes do not give.
+        for (int n = 1; n <= p->ISLOTS(); ++n) EXPECT_FALSE(p->ISCIRCUIT(n)) << c.name << n;
+    }
 }
 
 // ---- templates ------------------------------------------------------------------------------------------

@@ -116,6 +116,50 @@ TEST_F(PanelScheduleWrite, OneSheetPerPanelWithItsHeader) {
     EXPECT_EQ(wb.cellText("E1"), "400, 3ph 230, 1ph");
 }
 
+// The columns take the width of the table below the header block: a header
+// text runs on over an empty next cell, one before a filled cell, a number
+// and a date widen their column; a slot's text widens its own and stands as
+// its heading does.
+TEST_F(PanelScheduleWrite, ColumnsFitTheTableAndTheHeaderTextsRunOn) {
+    edition(false, true);
+    const auto p = addPanel("01", "A panel name far longer than its column", {{"Circuits", "2"}});
+    {
+        auto model = open("01");
+        model->UPDATESLOTS({1}, breaker(1, "20A"));
+        model->GETSLOTBYINDEX(1)->_XCCIRCLOAD = "Lights of the entrance hall";
+        ASSERT_TRUE(model->SAVE2OB());
+    }
+    {
+        // The form's heading of the load descriptions stands right (as on a
+        // schedule's right half), that of the breakers left.
+        tamo::office::Workbook form;
+        ASSERT_TRUE(form.open(tamo::office::emptyWorkbook("Form")));
+        tamo::office::CellFormat right;
+        right.right = true;
+        ASSERT_TRUE(form.setCell("J", 9, "Description", right));
+        ASSERT_TRUE(form.setCell("G", 9, "Breaker"));
+        ASSERT_TRUE(form.save((md / "US42.xlsx").string()));
+    }
+    ASSERT_TRUE(run({p}));
+    auto wb = output();
+    // A slot's text stands as its column's heading does.
+    EXPECT_TRUE(wb.cellRight("J10"));
+    EXPECT_EQ(wb.cellText("J10"), "Lights of the entrance hall");
+    EXPECT_FALSE(wb.cellRight("G10"));
+    EXPECT_EQ(wb.cellText("G10"), "20A");
+    auto width = [&wb](const char* column) { return wb.columnWidth(column).value_or(0); };
+    const auto chars = [](double n) { return n * 1.15 + 2.0; };
+    // B: the name (B1, C1 empty) runs on; "Demo Tower" (B4, before C4) counts.
+    EXPECT_DOUBLE_EQ(width("B"), chars(10));
+    // C: the date (C5) in ten characters at most.
+    EXPECT_DOUBLE_EQ(width("C"), chars(10));
+    // J: the slot's load description.
+    EXPECT_DOUBLE_EQ(width("J"), chars(27));
+    // E: the voltage text (E1, F1 empty) runs on; the slots' currents and marks remain.
+    EXPECT_LT(width("E"), chars(10));
+    EXPECT_GT(width("E"), 0);
+}
+
 TEST_F(PanelScheduleWrite, SlotCellsOfALoadedAndAnEmptySlot) {
     edition(false, true);
     const auto p = addPanel("01", "LP", {{"Circuits", "6"}, {"VoltageCalc", "208"}});

@@ -449,6 +449,43 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
             EXPECT_NE(schedule.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << schedule;
         EXPECT_EQ(germanWordsIn(schedule), std::vector<std::string>{}) << schedule;
     }
+    // The English editions: the board the user cabled is a panel too, its
+    // line a circuit on slot 1 with the three lights' load, 174 W: 1.45 A at
+    // the US 120 V, 0.76 A at the UK 230 V.
+    if (std::string(c.edition) != "DE") {
+        const std::string book = project.folder + "/Panel_Schedule.xlsx";
+        std::filesystem::remove(book);
+        p.setScript(project.script +
+                    "dialog OXMDIALOG\n"
+                    "  press PBGL_BSF\n"
+                    "  press PBCLOSE\n"
+                    "dialog PANELSELECTDIALOG\n"
+                    "  set CBSYSTEM \"Installation bus\"\n"
+                    "  show LVPANELS\n"
+                    "  press PBOK\n"
+                    "dialog PANELPRINTOPTIONSDIALOG\n"
+                    "  press PBOK\n"
+                    "box 1 .xlsx\n"
+                    "file " +
+                    scriptWord(p.layout().data() + "/METADATA/US42.PSF") + "\n");
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
+        ASSERT_TRUE(p.service(785, 60000)) << dump(p);
+        std::string boards;
+        for (const auto& s : p.shown("control"))
+            if (s.size() > 3 && s[1] == "PANELSELECTDIALOG" && s[2] == "LVPANELS") boards = unescape(s[3]);
+        EXPECT_NE(boards.find(c.board), std::string::npos) << dump(p);
+        ASSERT_TRUE(std::filesystem::exists(book)) << dump(p);
+        const std::string board = workbookText(book);
+        EXPECT_EQ(board.rfind("[DB_Hall]\n", 0), 0u) << board;
+        EXPECT_NE(board.find("\nPanel:|DB-Hall|"), std::string::npos) << board;
+        const auto at = board.find(std::string("\n") + c.line + "|");
+        ASSERT_NE(at, std::string::npos) << board;
+        const std::string slot = board.substr(at + 1, board.find('\n', at + 1) - at - 1);
+        EXPECT_EQ(slot.substr(0, slot.find("|1|2|")),
+                  std::string(c.line) + (us ? "|-|1|174.00|1.45" : "|-|1|0.17|0.76"))
+            << board;
+        EXPECT_EQ(germanWordsIn(board), std::vector<std::string>{}) << board;
+    }
 
     // No box said that a library is missing; the first box said what the
     // project leaves to the user, once.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,77 @@ namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
+
+// A word of a printed page and where it stands, in points.
+struct Word {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+// The words of every page of a PDF, as pdftotext places them.
+std::vector<std::vector<Word>> pageWords(const std::string& pdf) {
+    const auto r = readback::runTool({"pdftotext", "-bbox", pdf, "-"});
+    std::vector<std::vector<Word>> pages;
+    static const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::size_t at = 0;
+    while ((at = r.out.find("<page ", at)) != std::string::npos) {
+        const std::size_t end = std::min(r.out.find("</page>", at), r.out.size());
+        const std::string page = r.out.substr(at, end - at);
+        pages.emplace_back();
+        for (std::sregex_iterator it(page.begin(), page.end(), word), stop; it != stop; ++it)
+            pages.back().push_back(
+                {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+        at = end;
+    }
+    return pages;
+}
+
+// The schedule as LibreOffice prints it: one page wide (a page per sheet), no
+// word smaller than 8 point (a word's box is 1.3 times its size), and every
+// number of the slot rows under the heading of its column, both ending at the
+// same place.
+void expectOnePageWideWithHeadingsOverNumbers(const std::string& book, const stdfs::path& folder, int sheets) {
+    const std::string pdf = readback::convertWithCalc(book, "pdf", folder);
+    ASSERT_FALSE(pdf.empty()) << book;
+    const auto pages = pageWords(pdf);
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(sheets)) << pdf;
+    static const std::regex number(R"(^-?\d+(\.\d+)?$)");
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const auto& words = pages[p];
+        double smallest = 1e9;
+        for (const auto& w : words) smallest = std::min(smallest, (w.y1 - w.y0) / 1.3);
+        EXPECT_GE(smallest, 8.0) << "page " << p + 1;
+        // The heading row: the line of "Description".
+        const auto description = std::find_if(words.begin(), words.end(),
+                                              [](const Word& w) { return w.text == "Description"; });
+        ASSERT_NE(description, words.end()) << "page " << p + 1;
+        const double top = description->y0;
+        std::vector<Word> headings;
+        for (const auto& w : words)
+            if (w.y0 >= top - 1 && w.y0 < top + 25) headings.push_back(w);
+        // The headings' first line, one word a column: none touches the next.
+        std::vector<Word> line;
+        for (const auto& h : headings)
+            if (std::abs(h.y0 - top) < 1) line.push_back(h);
+        std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
+        for (std::size_t k = 1; k < line.size(); ++k)
+            EXPECT_GE(line[k].x0 - line[k - 1].x1, 3.0)
+                << line[k - 1].text << " touches " << line[k].text << ", page " << p + 1;
+        int numbers = 0;
+        for (const auto& w : words) {
+            if (w.y0 < top + 25 || !std::regex_match(w.text, number)) continue;
+            ++numbers;
+            // The heading's line nearest above it whose width it shares.
+            const Word* over = nullptr;
+            for (const auto& h : headings)
+                if (h.x0 < w.x1 && w.x0 < h.x1 && (!over || h.y0 > over->y0)) over = &h;
+            ASSERT_NE(over, nullptr) << w.text << " at " << w.x0 << " stands under no heading, page " << p + 1;
+            EXPECT_NEAR(over->x1, w.x1, 1.5) << w.text << " under " << over->text << ", page " << p + 1;
+        }
+        EXPECT_GT(numbers, 0) << "page " << p + 1;
+    }
+}
 
 TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet) {
     Program p("panelschedules", "US");
@@ -70,15 +143,15 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
     EXPECT_NE(out.out.find("header Panel Schedule||03/05/26\n"), std::string::npos) << out.out;
     // Numbers arrive as numbers; the date as a date, shown in the edition's form.
     for (const char* cell :
-         {"cell A1|s|Panel Schedule|", "cell B2|s|LP-1|", "cell B4|s|208, 3ph 120, 1ph|", "cell B5|n|80|",
-          "cell B6|s|Office building|", "cell B7|s|B|", "cell F2|n|0|", "cell F7|d|2026-03-05 00:00:00|MM\\/DD\\/YY|",
+         {"cell A1|s|Panel Schedule|", "cell C2|s|LP-1|", "cell C4|s|208, 3ph 120, 1ph|", "cell C5|n|80|",
+          "cell C6|s|Office building|", "cell C7|s|B|", "cell M2|n|0|", "cell M7|d|2026-03-05 00:00:00|MM\\/DD\\/YY|",
           // Slot 1: the 20 A breaker of the lighting circuit with its load
           // description, and its load: the two office lights its cables
           // supply (20 W + 58 W), 0.65 A at 120 V.
           "cell A10|s|Office lights|", "cell B10|s|Lighting|", "cell C10|s|20A|", "cell D10|n|1|", "cell E10|n|78|",
           "cell F10|n|0.65|",
           // The headings name the units: the load in watts, the current in amperes.
-          "cell E9|s|Load [W]|", "cell F9|s|Amps [A]|", "cell J9|s|Load [W]|", "cell I9|s|Amps [A]|",
+          "cell E9|s|Load\\n[W]|", "cell F9|s|Amps\\n[A]|", "cell J9|s|Load\\n[W]|", "cell I9|s|Amps\\n[A]|",
           // Slot 2 is empty.
           "cell L10|s|-|", "cell K10|s|-|", "cell J10|s|-|", "cell I10|s|-|"})
         EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
@@ -86,7 +159,8 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
     tamo::office::Workbook wb;
     ASSERT_TRUE(wb.load(book));
     ASSERT_TRUE(wb.columnWidth("B").has_value());
-    EXPECT_GE(*wb.columnWidth("B"), 16.0);
+    EXPECT_GE(*wb.columnWidth("A"), 14.0);
+    expectOnePageWideWithHeadingsOverNumbers(book, p.layout().root + "/printed", 1);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -118,10 +192,12 @@ TEST(ProgramPanelSchedules, TheUkScheduleIsAt230VoltsWithItsLoadInKilowatts) {
     ASSERT_TRUE(stdfs::exists(book)) << dump(p);
     const auto out = readback::openpyxl(book);
     ASSERT_EQ(out.status, 0) << out.out;
-    for (const char* cell : {"cell B4|s|400, 3ph 230, 1ph|", "cell A10|s|Office lights|", "cell E10|n|0.08|",
-                             "cell F10|n|0.34|", "cell E9|s|Load [kW]|", "cell F9|s|Amps [A]|", "cell J9|s|Load [kW]|"})
+    for (const char* cell :
+         {"cell C4|s|400, 3ph 230, 1ph|", "cell A10|s|Office lights|", "cell E10|n|0.08|", "cell F10|n|0.34|",
+          "cell E9|s|Load\\n[kW]|", "cell F9|s|Amps\\n[A]|", "cell J9|s|Load\\n[kW]|"})
         EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
     EXPECT_EQ(out.out.find("208"), std::string::npos) << out.out;
+    expectOnePageWideWithHeadingsOverNumbers(book, p.layout().root + "/printed", 1);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -429,7 +429,9 @@ TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
 }
 
 // The panel schedule's form: the headings of its columns of numbers stand
-// right, over their numbers; those of its texts left.
+// right, over their numbers; those of its texts left on its left half and
+// right on its right half, which mirrors the left. A heading of two words
+// over a narrow column wraps at "\n", its row two lines high.
 TEST_F(MasterData, PanelFormHeadsItsNumbersFromTheRight) {
     tamo::office::Workbook wb;
     ASSERT_TRUE(wb.load((md / "US42.xlsx").string())) << wb.error();
@@ -437,14 +439,18 @@ TEST_F(MasterData, PanelFormHeadsItsNumbersFromTheRight) {
         const char* cell;
         const char* text;
         bool right;
-    } cases[] = {{"A9", "Description", false}, {"C9", "Breaker", false},    {"D9", "Poles", true},
-                 {"E9", "Load [kW]", true},    {"G9", "No.", true},         {"J9", "Load [kW]", true},
-                 {"L9", "Breaker", false},     {"N9", "Description", false}};
+    } cases[] = {{"A9", "Description", false},  {"B9", "Circuit\ntype", false}, {"C9", "Breaker", false},
+                 {"D9", "Poles", true},         {"E9", "Load\n[kW]", true},     {"F9", "Amps\n[A]", true},
+                 {"G9", "No.", true},           {"J9", "Load\n[kW]", true},     {"L9", "Breaker", true},
+                 {"M9", "Circuit\ntype", true}, {"N9", "Description", true}};
     for (const auto& c : cases) {
         EXPECT_EQ(wb.cellText(c.cell), c.text) << c.cell;
         EXPECT_TRUE(wb.cellBold(c.cell)) << c.cell;
         EXPECT_EQ(wb.cellRight(c.cell), c.right) << c.cell;
+        EXPECT_EQ(wb.cellWraps(c.cell), std::string(c.text).find('\n') != std::string::npos) << c.cell;
     }
+    EXPECT_EQ(wb.rowHeight(9), 30.0);
+    EXPECT_EQ(wb.rowHeight(10), std::nullopt);
 }
 
 // The drawing-number register lists of output group 3: one per register,
