@@ -9,6 +9,12 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -87,6 +93,43 @@ TEST_F(BusTest, CallAnsweredAtOnceAndLater) {
     auto p = getProperty(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Answer");
     ASSERT_TRUE(p.wait(5000));
     EXPECT_EQ(toInt(p.result()), 42);
+}
+
+TEST_F(BusTest, WaitOfNoTimeOnlyLooks) {
+    Server s(server_, "/t", "org.tamocad.Test", kEcho);
+    ReplyHandle held;
+    s.addMethod("Later", {"i"}, [&](const Values&, const ReplyHandle& r) { held = r; });
+    ASSERT_TRUE(s.publish());
+    auto later = callMethod(client_, server_.uniqueName(), "/t", "org.tamocad.Test", "Later", {Value{std::int32_t{1}}});
+    ASSERT_TRUE(processEventsUntil([&] { return held != nullptr; }, 5000));
+    // The answer comes a while later: a wait of no time must not stay for it.
+    QTimer::singleShot(1500, [&] { held->send({Value{true}}); });
+    EXPECT_FALSE(later.wait(0));
+    EXPECT_FALSE(later.finished());
+    ASSERT_TRUE(later.wait(5000));
+    EXPECT_EQ(std::get<bool>(later.result()), true);
+}
+
+TEST(PrivateBusStart, SilentDaemonGivenUp) {
+    // A daemon that names no address in time is given up on, not waited for.
+    char dir[] = "/tmp/tamo_silentbus_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string fake = std::string(dir) + "/dbus-daemon";
+    {
+        std::ofstream out(fake);
+        out << "#!/bin/sh\nsleep 8\necho unix:path=/nowhere\n";
+    }
+    ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (std::string(dir) + ":" + oldPath).c_str(), 1);
+    {
+        PrivateBus bus(false);
+        EXPECT_FALSE(bus.running()) << bus.address();
+        EXPECT_EQ(bus.error(), "dbus-daemon gave no address");
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ::unlink(fake.c_str());
+    ::rmdir(dir);
 }
 
 TEST_F(BusTest, ErrorsAnsweredNotHung) {

@@ -524,6 +524,29 @@ TEST_F(Nav, OrdersSkipAndHideDeleted) {
     EXPECT_EQ(t.recNo(), 4u);
 }
 
+// A seek's find holds until the record pointer is moved to a place of its own.
+TEST_F(Nav, MovingToTheTopBottomOrARecordForgetsTheFind) {
+    const struct {
+        const char* name;
+        int order;
+        bool (*move)(Table&);
+    } cases[] = {
+        {"top", 1, [](Table& x) { return x.goTop(); }},
+        {"bottom", 1, [](Table& x) { return x.goBottom(); }},
+        {"a record", 1, [](Table& x) { return x.goTo(3); }},
+        {"top in record order", 0, [](Table& x) { return x.goTop(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.setOrder(1);
+        ASSERT_TRUE(t.seek("alpha"));
+        ASSERT_TRUE(t.found());
+        t.setOrder(c.order);
+        EXPECT_TRUE(c.move(t));
+        EXPECT_FALSE(t.found());
+    }
+}
+
 TEST_F(Nav, SeekPrefixSoftExactAndDeleted) {
     t.setOrder(1);
     struct Case {

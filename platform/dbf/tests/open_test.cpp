@@ -27,6 +27,23 @@ TEST(Opening, ExclusiveReadOnlyIsRefused) {
     EXPECT_TRUE(w.open(dir / "A.DBF", Share::Exclusive));
 }
 
+// A handle that holds no table, never opened or moved from, stands on no
+// record: a caller asking where it is gets record 0 and both ends.
+TEST(Opening, HandleWithoutATableStandsOnNoRecord) {
+    Table never;
+    Table from;
+    Table to(std::move(from));
+    TempDir dir;
+    Table refused;
+    EXPECT_FALSE(refused.create(dir / "B.DBF", {}));
+    for (const Table* t : {&never, &from, &refused}) {  // NOLINT(bugprone-use-after-move)
+        EXPECT_FALSE(t->isOpen());
+        EXPECT_EQ(t->recNo(), 0u);
+        EXPECT_TRUE(t->eof());
+        EXPECT_TRUE(t->bof());
+    }
+}
+
 // A field type byte written by another program: floats are read as numbers,
 // a lower-case type as its upper-case one.
 TEST(Opening, FieldTypesOfOtherPrograms) {

@@ -255,14 +255,19 @@ TEST(Damage, DamagedPageEndsTheWalk) {
     ASSERT_TRUE(t.open(dir / "PARTS.DBF", Share::Shared));
     ASSERT_TRUE(t.openIndex(dir / "PARTNAME.NTX")) << t.lastError();
     int steps = 0;
-    for (t.goTop(); !t.eof() && steps < 1000; t.skip()) ++steps;
+    // The step that meets the damage answers false.
+    bool stepped = true;
+    for (t.goTop(); !t.eof() && steps < 1000; stepped = t.skip()) ++steps;
     EXPECT_LT(steps, 1000);
+    EXPECT_FALSE(stepped);
     EXPECT_EQ(t.status(), Status::IndexMismatch);
     EXPECT_EQ(t.cause(), Cause::IndexDamaged) << t.lastError();
     EXPECT_EQ(t.damagedIndex(), 1);
     steps = 0;
-    for (t.goBottom(); !t.bof() && steps < 1000; t.skip(-1)) ++steps;
+    stepped = true;
+    for (t.goBottom(); !t.bof() && steps < 1000; stepped = t.skip(-1)) ++steps;
     EXPECT_LT(steps, 1000);
+    EXPECT_FALSE(stepped);
     EXPECT_EQ(t.cause(), Cause::IndexDamaged);
     ASSERT_TRUE(t.rebuildIndex(1)) << t.lastError();
     EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();

@@ -130,6 +130,11 @@ TEST(OpenModes, ATableOnDescriptorZeroSeesOtherHandlesAppends) {
     ASSERT_TRUE(b.appendBlank() && b.commit()) << b.lastError();
     EXPECT_EQ(a.lastRec(), 4u);
     EXPECT_TRUE(a.goTo(4)) << a.lastError();
+    // Its locks are let go as any handle's are.
+    ASSERT_TRUE(a.rlock(2)) << a.lastError();
+    EXPECT_FALSE(b.rlock(2));
+    a.unlock();
+    EXPECT_TRUE(b.rlock(2)) << b.lastError();
 }
 
 // Another xBase program on this host holds the whole file with flock():

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -165,6 +166,25 @@ TEST(FsPaths, ComparesAndSplits) {
     EXPECT_EQ(fs::toUncPath("/srv/share/x"), "/srv/share/x");
 }
 
+// Names are often compared as parts of a longer text (a key of a line, a
+// field of a record): what follows the part is no part of it.
+TEST(FsPaths, NamesCompareWithoutRegardToCaseWithinTheirLength) {
+    const std::string_view line = "Plan=1";
+    const std::string_view other = "PLAN.DBF";
+    const struct {
+        std::string_view a, b;
+        bool equal;
+    } cases[] = {
+        {line.substr(0, 4), other.substr(0, 4), true},
+        {line.substr(0, 4), "plan", true},
+        {"Ärger", "ärger", true},
+        {"plan", "plan2", false},
+        {"", "", true},
+        {"plam", "PLAN", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fs::equalNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 TEST_F(FsTest, ExchangeFolderFollowsTempThenTmpThenPrivateFolder) {
     EnvGuard env;
     env.set("TEMP", "/some/temp");
@@ -229,6 +249,42 @@ TEST_F(FsTest, AtomicWriteThroughALinkKeepsTheLink) {
     EXPECT_EQ(fs::readFile(real), "new");
 }
 
+TEST_F(FsTest, AtomicWriteKeepsEveryByte) {
+    for (const std::string& bytes : {std::string(), std::string("x"), std::string("ab"), std::string(200000, 'z')}) {
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(fs::writeFileAtomic(dir / "b.dat", bytes));
+        EXPECT_EQ(fs::readFile(dir / "b.dat"), bytes);
+    }
+}
+
+// A link is written through only where it stays within its own folder.
+TEST_F(FsTest, AtomicWriteThroughALinkOutOfItsFolderIsRefused) {
+    struct Case {
+        const char* target;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"proj/real.ini", true}, {"proj/sub/deeper/real.ini", true}, {"other/deep/er/real.ini", false},
+        {"real.ini", false},     {"projx/a/b/real.ini", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto real = put(c.target, "old");
+        put("proj/.keep", "");
+        stdfs::remove(dir / "proj" / "link.ini");
+        stdfs::create_symlink(real, dir / "proj" / "link.ini");
+        std::string why;
+        const auto to = fs::writeTarget(dir / "proj" / "link.ini", &why);
+        EXPECT_EQ(to.has_value(), c.followed) << why;
+        EXPECT_EQ(fs::writeFileAtomic(dir / "proj" / "link.ini", "new"), c.followed);
+        EXPECT_EQ(fs::readFile(real), c.followed ? "new" : "old");
+        EXPECT_TRUE(stdfs::is_symlink(dir / "proj" / "link.ini"));
+        if (!c.followed)
+            EXPECT_EQ(why, (dir / "proj" / "link.ini").string() + " is a symbolic link to " + real.string() +
+                               ", a file outside its folder");
+    }
+}
+
 TEST_F(FsTest, AtomicWriteThatCannotSucceedLeavesNothing) {
     const auto blocker = put("plain", "file");
     EXPECT_FALSE(fs::writeFileAtomic(blocker / "x.dat", "data"));
@@ -254,6 +310,46 @@ TEST_F(FsTest, ATriggerFileFailsTheWritesOfItsFolderOnly) {
     fs::clearFault();
     EXPECT_FALSE(stdfs::exists(dir / "full" / "A.INI"));
     EXPECT_TRUE(fs::writeFileAtomic((dir / "full" / "A.INI").string(), "x"));
+}
+
+// The TAMO_FAULT texts: which calls of the file layer fail, counted from
+// the arming (or the request that finds the trigger file), and how many
+// failures the test that armed it is told of.
+TEST_F(FsTest, ArmedFaultFailsTheCallsItNames) {
+    const std::string trigger = put("full/.full", "").string();
+    const std::string inFolder = (dir / "full" / "A.INI").string();
+    const std::string elsewhere = (dir / "room" / "A.INI").string();
+    const struct {
+        std::string text;
+        std::string file;
+        const char* failing;  // of five calls
+        int error;
+    } cases[] = {
+        {"EIO:1", elsewhere, "F....", EIO},
+        {"ENOSPC:2", elsewhere, ".F...", ENOSPC},
+        {"EDQUOT:4+", elsewhere, "...FF", EDQUOT},
+        {"ENOSPC:2@" + trigger, inFolder, ".F...", ENOSPC},
+        {"EIO:2+@" + trigger, inFolder, ".FFFF", EIO},
+        {"ENOSPC:1+@" + trigger, elsewhere, ".....", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(fs::armFault(c.text));
+        fs::faultRequestBoundary();
+        std::string seen;
+        for (int i = 0; i < 5; ++i) {
+            errno = 0;
+            const bool failed = fs::injectedFault(c.file);
+            seen += failed ? 'F' : '.';
+            if (failed) EXPECT_EQ(errno, c.error);
+        }
+        EXPECT_EQ(seen, c.failing);
+        EXPECT_EQ(fs::faultsInjected(), static_cast<long>(std::count(seen.begin(), seen.end(), 'F')));
+        fs::clearFault();
+    }
+    for (const char* bad : {"EPERM:1", "EIO:0", "EIO:", "EIO:1x", "EIO:1@relative", "EIO:1@/folder/"})
+        EXPECT_FALSE(fs::armFault(bad)) << bad;
+    EXPECT_FALSE(fs::injectedFault(elsewhere));
 }
 
 TEST_F(FsTest, FileTimeInLocalTime) {

@@ -189,6 +189,9 @@ TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar) {
     sw.setToolbar(toolbarResource("TESTMENU"));
     sw.setAccelerators(acceleratorResource("TESTMENU"));
     EXPECT_EQ(sw.itemIds(), (std::vector<int>{100, 101, 102, 110, 111, 199}));
+    EXPECT_TRUE(sw.hasItem(101));
+    EXPECT_TRUE(sw.hasItem(102));
+    EXPECT_FALSE(sw.hasItem(4711));
     EXPECT_EQ(sw.itemText(101), "Ö&ffnen...\tSTRG+O");
     EXPECT_TRUE(sw.isItemEnabled(101));
     EXPECT_FALSE(sw.isItemEnabled(102));  // GRAYED

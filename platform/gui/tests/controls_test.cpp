@@ -347,8 +347,14 @@ TEST_F(GuiTest, TreeViewEntriesShowTheirOwnPictureAndMark) {
         const QList<QSize> sizes = icon.availableSizes();
         return sizes.isEmpty() ? QColor() : QColor(icon.pixmap(sizes.first()).toImage().pixel(x, 4));
     };
-    for (const auto& [picture, marks] : std::vector<std::pair<QColor, std::pair<QColor, QColor>>>{
-             {Qt::red, {Qt::green, Qt::blue}}, {Qt::yellow, {Qt::cyan, Qt::magenta}}}) {
+    // The lists given in either order: the tree makes room for mark and picture side by side.
+    struct Case {
+        QColor picture;
+        std::pair<QColor, QColor> marks;
+        bool marksFirst;
+    };
+    for (const auto& [picture, marks, marksFirst] :
+         std::vector<Case>{{Qt::red, {Qt::green, Qt::blue}, false}, {Qt::yellow, {Qt::cyan, Qt::magenta}, true}}) {
         SCOPED_TRACE(picture.name().toStdString());
         GUITESTWIN dlg;
         auto& tv = dlg.get<TreeView>("TVITEMS");
@@ -356,8 +362,10 @@ TEST_F(GuiTest, TreeViewEntriesShowTheirOwnPictureAndMark) {
         images.add(filled(picture));
         states.add(filled(marks.first));
         states.add(filled(marks.second));
+        if (marksFirst) tv.setStateImageList(&states);
         tv.setImageList(&images);
-        tv.setStateImageList(&states);
+        if (!marksFirst) tv.setStateImageList(&states);
+        EXPECT_EQ(static_cast<QTreeWidget*>(tv.widget())->iconSize(), QSize(16, 8));
         for (const auto& [name, mark] : std::vector<std::pair<const char*, int>>{{"A", 1}, {"B", 2}, {"C", 1}}) {
             TreeViewItem it = tvi(name, name);
             it.image = 1;

@@ -238,6 +238,21 @@ TEST_F(GuiTest, RealEscapeKeyCancelsAModelessDialog) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
+// Enter answers the default button wherever the focus is: on another button
+// it does not press that one.
+TEST_F(GuiTest, EnterOnAnotherButtonPressesTheDefaultOne) {
+    CURINDIALOG dlg(nullptr);
+    dlg.show();
+    dlg.get<ComboBox>("CBCURIN").selectText("EUR");
+    QWidget* cancel = dlg.control("PBCANCEL")->widget();
+    cancel->setFocus();
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(cancel, &ret);
+    EXPECT_TRUE(dlg.isEnded());
+    EXPECT_EQ(dlg.endCode(), 0);
+    EXPECT_EQ(dlg.chosen, "EUR");
+}
+
 // The close box cancels a dialog that is open; a dialog already ended lets
 // its window close and is not cancelled again (its end code stays).
 TEST_F(GuiTest, TheCloseBoxCancelsOnlyADialogStillOpen) {

@@ -88,6 +88,18 @@ TEST_F(GuiTest, SavedPngReadsBackAsQtsOwnWriterStoresIt) {
     }
 }
 
+// A window's picture is mostly flat areas: every program run writes dozens
+// of them, so they are stored compressed, not as their raw pixels.
+TEST_F(GuiTest, SavedPngOfFlatAreasIsCompressed) {
+    PictureFolder f;
+    QImage flat(400, 300, QImage::Format_RGB32);
+    flat.fill(qRgb(240, 240, 240));
+    ASSERT_TRUE(savePng(flat, f.file("flat.png")));
+    const std::size_t raw = 400u * 300u * 3u;
+    EXPECT_LT(fileBytes(f.file("flat.png")).size(), raw / 20);
+    EXPECT_TRUE(QImage(QString::fromStdString(f.file("flat.png"))) == flat);
+}
+
 // Text and a colour space are kept as Qt's writer keeps them.
 TEST_F(GuiTest, SavedPngKeepsTextAndColourSpace) {
     PictureFolder f;

@@ -73,6 +73,7 @@ TEST_F(ImageTest, SelectedPenAndBrushAreUsed) {
                                 .bytes();
     auto mf = readWindows(wmf, QSize(1000, 1000));
     ASSERT_TRUE(mf);
+    EXPECT_EQ(mf->drawingCount(), 1);
     const QImage img = mf->render(QSize(100, 100));
     EXPECT_TRUE(isRed(img, 50, 50));
     EXPECT_TRUE(isRed(img, 20, 50));
@@ -179,6 +180,78 @@ TEST_F(ImageTest, TheStockBlackPenIsOnePixelWideAtAnyScale) {
     EXPECT_FALSE(isRed(img, 50, 50) || isRed(img, 50, 49));
     EXPECT_FALSE(dark(img, 50, 46));
     EXPECT_FALSE(dark(img, 50, 53));
+}
+
+TEST_F(ImageTest, TheStockWhitePenIsOnePixelWideAtAnyScale) {
+    // a white line over a black square, logical 0..10 onto device 0..100
+    const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                .record(17, {8})
+                                .record(9, {10, 10})
+                                .record(11, {100, 100})
+                                .record(37, {static_cast<std::int32_t>(0x80000004u)})  // black brush
+                                .record(43, {0, 0, 10, 10})
+                                .record(37, {static_cast<std::int32_t>(0x80000006u)})  // white pen
+                                .record(27, {0, 5})
+                                .record(54, {10, 5})
+                                .eof()
+                                .bytes();
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(!dark(img, 50, 50) || !dark(img, 50, 49));
+    EXPECT_TRUE(dark(img, 50, 46));
+    EXPECT_TRUE(dark(img, 50, 53));
+}
+
+// Arc, chord and pie of the old-style file: the curve, and the chord's line
+// or the pie's two radii only where they belong.
+TEST_F(ImageTest, OldStyleArcChordAndPieEachDrawTheirOwnOutline) {
+    const auto near = [](const QImage& img, int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dark(img, x + dx, y + dy)) return true;
+        return false;
+    };
+    const struct {
+        std::uint16_t function;
+        bool chord, pie;
+    } cases[] = {{0x0817, false, false}, {0x0830, true, false}, {0x081A, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        // end (50, 10), start (90, 50), box 10, 10 to 90, 90: each as y, x
+        const std::string wmf =
+            WmfWriter().windowExt(100, 100).record(c.function, {10, 50, 50, 90, 90, 90, 10, 10}).eof().bytes();
+        auto mf = readWindows(wmf, QSize(1000, 1000));
+        ASSERT_TRUE(mf);
+        EXPECT_EQ(mf->drawingCount(), 1);
+        const QImage img = mf->render(QSize(100, 100));
+        EXPECT_TRUE(near(img, 78, 22)) << "the curve";
+        EXPECT_FALSE(near(img, 22, 78)) << "the other way round";
+        EXPECT_EQ(near(img, 70, 30), c.chord);
+        EXPECT_EQ(near(img, 70, 50), c.pie);
+        EXPECT_EQ(near(img, 50, 30), c.pie);
+    }
+}
+
+// POLYPOLYGON: the count of polygons, each one's count of points, then the
+// points; every polygon is filled, the space between them is not.
+TEST_F(ImageTest, OldStylePolyPolygonFillsEachPolygon) {
+    const std::string wmf = WmfWriter()
+                                .windowExt(100, 100)
+                                .createBrush(0x0000FF)  // red, slot 0
+                                .select(0)
+                                .record(0x0538,
+                                        {2, 4, 4, 10, 10, 40, 10, 40, 40, 10, 40, 60, 60, 90, 60, 90, 90, 60, 90})
+                                .eof()
+                                .bytes();
+    auto mf = readWindows(wmf, QSize(1000, 1000));
+    ASSERT_TRUE(mf);
+    EXPECT_EQ(mf->drawingCount(), 1);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(isRed(img, 25, 25));
+    EXPECT_TRUE(isRed(img, 75, 75));
+    EXPECT_FALSE(isRed(img, 50, 50));
+    EXPECT_FALSE(isRed(img, 75, 25));
 }
 
 TEST_F(ImageTest, SetPixelRecordsAreDrawn) {
@@ -376,6 +449,11 @@ TEST_F(ImageTest, ResizeIgnoresAspectAndKeepsSizeForNonPositive) {
     src.fill(Qt::white);
     EXPECT_EQ(resized(src, 32, 32).size(), QSize(32, 32));
     EXPECT_EQ(resized(src, -1, -1).size(), QSize(40, 10));
+    // One side not positive is enough to keep the picture as it is.
+    for (const QSize& asked : {QSize(0, 20), QSize(-5, 20), QSize(20, 0), QSize(20, -5)})
+        EXPECT_EQ(resized(src, asked.width(), asked.height()).size(), QSize(40, 10))
+            << asked.width() << "x" << asked.height();
+    EXPECT_TRUE(resized(QImage(), 20, 20).isNull());
 }
 
 TEST_F(ImageTest, BitmapFileRoundTrip) {

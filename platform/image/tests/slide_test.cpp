@@ -70,6 +70,10 @@ TEST_F(SlideTest, EveryRecordKindGivesItsVectors) {
          words({10, 20, 30, 40}) + words({0xFE00 | 2}) + bytes({0xFD}) + kEnd,
          2,
          {{10, 20, 30, 40}, {10, 20, 12, 17}}},
+        {"common endpoints in a row: each from the last end",
+         words({10, 20, 30, 40}) + words({0xFE00 | 2}) + bytes({0xFD}) + words({0xFE00 | 1}) + bytes({5}) + kEnd,
+         3,
+         {{10, 20, 30, 40}, {10, 20, 12, 17}, {12, 17, 13, 22}}},
         {"a colour changes nothing", words({0xFF07}) + words({1, 2, 3, 4}) + kEnd, 1, {{1, 2, 3, 4}}},
         {"a fill gives its outline, closed",
          words({0xFD00, 3, 0xFFFF}) + words({0xFD00, 0, 0}) + words({0xFD00, 8, 0}) + words({0xFD00, 8, 6}) +

@@ -602,6 +602,16 @@ TEST(OfficeWorkbook, TypedCellValuesOfTheActiveSheet) {
     EXPECT_EQ(plain.activeSheet(), 1);
 }
 
+// The built-in formats (no code written out) are dates by their id, each
+// range to its first and last id.
+TEST(OfficeNumberFormats, BuiltInDateIdsToTheirEnds) {
+    const std::vector<std::pair<int, bool>> cases = {
+        {13, false}, {14, true}, {22, true}, {23, false}, {26, false}, {27, true}, {36, true}, {37, false},
+        {44, false}, {45, true}, {47, true}, {48, false}, {49, false}, {50, true}, {58, true}, {59, false},
+    };
+    for (const auto& [id, date] : cases) EXPECT_EQ(isDateFormat(id, ""), date) << id;
+}
+
 TEST(OfficeNumberFormats, DatesAndTimesRecognised) {
     const std::vector<std::tuple<int, std::string, bool>> cases = {
         {0, "General", false},    {2, "0.00", false},        {14, "mm-dd-yy", true},        {22, "m/d/yy h:mm", true},

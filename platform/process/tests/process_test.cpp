@@ -211,6 +211,41 @@ TEST_F(ProcessTest, DestroyingLeavesTheChildRunningAndReapsItLater) {
     EXPECT_FALSE(pidExists(pid));
 }
 
+// A child whose end another waiter took: its status is unknown, never an
+// exit with 0, whether it is waited for or asked whether it runs.
+TEST_F(ProcessTest, AChildReapedElsewhereHasNoStatus) {
+    for (const bool byWait : {true, false}) {
+        SCOPED_TRACE(byWait ? "wait" : "running");
+        Process p;
+        ASSERT_EQ(p.start("sh", {"-c", "exit 0"}), 0);
+        int st = 0;
+        ASSERT_EQ(::waitpid(p.pid(), &st, 0), p.pid());
+        if (byWait)
+            EXPECT_TRUE(p.wait());
+        else
+            EXPECT_FALSE(p.running());
+        EXPECT_EQ(p.status(), -1);
+    }
+}
+
+// The reaper a handle leaves behind ends when the child is gone already.
+TEST_F(ProcessTest, TheReaperOfAChildReapedElsewhereEnds) {
+    const auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    const auto before = threads();
+    {
+        Process p;
+        ASSERT_EQ(p.start("sh", {"-c", "exit 0"}), 0);
+        int st = 0;
+        ASSERT_EQ(::waitpid(p.pid(), &st, 0), p.pid());
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (threads() > before && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(threads(), before);
+}
+
 TEST(SplitCommandLine, Cases) {
     struct Case {
         const char* line;

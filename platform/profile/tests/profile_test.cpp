@@ -1,7 +1,12 @@
 #include "platform/profile/profile.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -351,6 +356,33 @@ TEST_F(ProfileTest, WriteThatCannotSucceedLeavesNothing) {
     EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
 }
 
+// A file that cannot be read (a bad sector) is not written: the write
+// answers false, and what the file held stays.
+TEST_F(ProfileTest, AWriteToAFileThatCannotBeReadFails) {
+    const auto f = put("s.ini", "[A]\r\nalt=1\r\n");
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit(20);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        profile::clearCache();
+        struct sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pread64, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        struct sock_fprog prog = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+            ::_exit(2);
+        char byte = 0;
+        if (::pread(::open(f.c_str(), O_RDONLY), &byte, 1, 0) != -1 || errno != EIO) ::_exit(3);
+        ::_exit(profile::writeString(f, "A", "neu", "2") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
+    EXPECT_EQ(bytesOf(f), "[A]\r\nalt=1\r\n");
+}
+
 // A signal that interrupted an earlier call leaves EINTR behind in errno;
 // the write reads the file to its end all the same and keeps every key.
 TEST_F(ProfileTest, AWriteAfterAnInterruptedCallEnds) {
@@ -468,6 +500,12 @@ TEST_F(ProfileTest, ABatchWritesWhatSingleWritesWrite) {
           {"S]x", "A", "7"},
           {"S", "L", "line\r\nbreak"},
           {"S", "[K", "8"}}},
+        // The key's line reads as a section header: later entries of the
+        // batch find that section, as a single write reading the file would.
+        {"a key that reads as a section, in a new section", "", {{"S", "[K", "1"}, {"K=1", "x", "9"}}},
+        {"a key that reads as a section, in the last section",
+         "[S]\r\nA=1\r\n",
+         {{"S", "[T", "1"}, {"T=1", "x", "9"}, {"S", "B", "2"}}},
         {"refused entries in between",
          "[A]\r\nX=1\r\n",
          {{"A", "Y", "2"}, {" ", "Z", "3"}, {"A", "", "4"}, {"B", "Z", "5"}}},
