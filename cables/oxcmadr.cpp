@@ -120,7 +120,7 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
     // the label was made of.
     struct Numbered {
         long long n;
-        std::string line;
+        const std::string* line;  // the line of the cable it was labelled on (held in cableFacts)
         int subLine;
         std::string label;
     };
@@ -167,9 +167,9 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
                 Numbered& d = numbered->second;
                 n = d.n;
                 // The label of that number on this cable's line and sub-line.
-                if (d.line != line || d.subLine != s) {
+                if ((d.line != &line && *d.line != line) || d.subLine != s) {
                     d.label = labelFor(line, n, s);
-                    d.line = line;
+                    d.line = &line;
                     d.subLine = s;
                 }
                 end->_XCADR = d.label;
@@ -216,7 +216,7 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
                     use(label);
                 }
                 end->_XCADR = label;
-                done.emplace(std::move(f.key), Numbered{n, line, s, std::move(label)});
+                done.emplace(std::move(f.key), Numbered{n, &line, s, std::move(label)});
             }
             end->_XIADR = static_cast<std::int32_t>(n);
             end->_XISUBLINE = s;
