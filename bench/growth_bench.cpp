@@ -403,6 +403,9 @@ void BM_QuantityAccumulation(benchmark::State& state) {
     const auto dir = benchFolder() / ("kum" + std::to_string(n));
     const auto work = benchFolder() / ("kumrun" + std::to_string(n));
     const std::string table = (dir / tender::KXDBNAME(3, "KXMA.DBF")).string();
+    // A repetition fills a table of its own: one filled over the last would
+    // hold its records twice.
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {
         if (!tender::CHECKKXMA(table)) return state.SkipWithError("table not created");

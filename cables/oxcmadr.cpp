@@ -56,7 +56,39 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
     const bool separate = num::val(system->GETAPPDATA("OXCM_SUBLINE_COUNTSEP")) != 0;
     const auto mask = system->_XOOZMASK;
 
-    auto objectOf = [](const OXCMSYMBOLPTR& s) { return s ? s->_XOOBJECT : nullptr; };
+    // What the numbering needs of each cable and of its two ends, read in
+    // one pass before any number is given (a label locked further on is in
+    // use from the start); the numbering then walks these in order and
+    // meets a cable again only to write its ends.
+    struct EndFacts {
+        OXCMSYMBOL* end = nullptr;  // none: the cable has no end there
+        bool locked = false;
+        bool fixed = false;  // a board or a transition: its own name is its label
+        std::string label;   // the locked or fixed label
+        int subLine = 0;
+        std::string key;  // drawing and handle of an end to number
+    };
+    struct CableFacts {
+        std::string line;
+        bool linked = false;  // the numbers go on from a linked cable's
+    };
+    const objects::PropKey statusKey(OXI::KPROPLABELSTATUS2), boardKey(OXI::KPROPCMUV), linkKey(OXI::KPROPCMLINK),
+        subLineKey(OXI::KPROPECCMSUBLINE);
+    auto read = [&](const objects::OXIOBJECT* o, EndFacts& f) {
+        if (!o) return;
+        if (_XLASBUILDADR && o->GETPROPVALUE(statusKey) == "1") {
+            f.locked = true;
+            f.label = o->GETPROPVALUE(adrProp);
+            return;
+        }
+        std::string board = o->GETPROPVALUE(boardKey);
+        if (board.empty() && !o->GETPROPVALUE(linkKey).empty()) f.fixed = true;
+        if (!board.empty()) {
+            f.fixed = true;
+            f.label = std::move(board);
+        }
+        if (!f.fixed) f.subLine = static_cast<int>(num::val(o->GETPROPVALUE(subLineKey)));
+    };
     // The labels in use, and how many times one was taken (a locked label
     // counts once per cable end that holds it).
     std::unordered_set<std::string> inUse;
@@ -65,92 +97,129 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
         inUse.insert(label);
         ++inUseCount;
     };
-    if (_XLASBUILDADR)
-        for (const auto& c : cables)
-            for (const auto& s : {c->_XOSYMBOLFROM, c->_XOSYMBOLTO})
-                if (auto o = objectOf(s); o && o->GETPROPVALUE(OXI::KPROPLABELSTATUS2) == "1")
-                    use(o->GETPROPVALUE(adrProp));
+    inUse.reserve(cables.size() * 2);
+    std::vector<EndFacts> endFacts(cables.size() * 2);
+    std::vector<CableFacts> cableFacts(cables.size());
+    for (std::size_t i = 0; i < cables.size(); ++i) {
+        const OXCMCABLE& c = *cables[i];
+        cableFacts[i].line = common::trimSpaces(c._XCLINENR);
+        cableFacts[i].linked = c._XOLINKEDCABLE && !c._XALINKEDADR.empty();
+        for (const int side : {0, 1}) {
+            const OXCMSYMBOLPTR& s = side ? c._XOSYMBOLTO : c._XOSYMBOLFROM;
+            if (!s) continue;
+            EndFacts& f = endFacts[2 * i + static_cast<std::size_t>(side)];
+            f.end = s.get();
+            read(s->_XOOBJECT.get(), f);
+            if (f.locked) use(f.label);
+            if (!f.locked && !f.fixed) f.key = c._XCDWG + common::trimSpaces(side ? c._XCHTO : c._XCHFROM);
+        }
+    }
 
     std::vector<long long> counters;
-    // The number each end (drawing and handle) got.
-    std::unordered_map<std::string, long long> done;
+    // The number each end (drawing and handle) got, with its label and what
+    // the label was made of.
+    struct Numbered {
+        long long n;
+        const std::string* line;  // the line of the cable it was labelled on (held in cableFacts)
+        int subLine;
+        std::string label;
+    };
+    std::unordered_map<std::string, Numbered> done;
+    done.reserve(cables.size() * 2);
     // Per line and sub-line: numbers whose labels are known to be in use,
     // each with the first number after it not known so. Labels in use stay
     // in use, so the search for a free label passes over them at once.
     std::unordered_map<std::string, std::unordered_map<long long, long long>> taken;
-    auto labelFor = [&](const OXCMCABLE& c, long long n, int subLine) {
-        const std::string line = common::trimSpaces(c._XCLINENR);
+    auto labelFor = [&](const std::string& line, long long n, int subLine) {
         const int level = mask ? mask->THISTITELSTUFIG(line) + 1 : 0;
         const std::string oz = line + (mask ? mask->FORMATOZPART(n, level) : std::to_string(n));
         classification::OYOB item(system, system->_XCOZ + oz, "", "", format);
         structure->EVALUATEMACRO(item, subLine, true);
         return item._XCDESCR;
     };
-    for (const auto& cp : cables) {
-        const OXCMCABLE& c = *cp;
-        if (c._XOLINKEDCABLE && !c._XALINKEDADR.empty()) {
+    // The skips of the line and sub-line last numbered.
+    std::string skipLine;
+    int skipSubLine = -1;
+    std::unordered_map<long long, long long>* skips = nullptr;
+    std::vector<long long> passed;
+    for (std::size_t i = 0; i < cables.size(); ++i) {
+        if (cableFacts[i].linked) {
+            const OXCMCABLE& c = *cables[i];
             counters.resize(c._XALINKEDADR.size(), 0);
             for (std::size_t k = 0; k < c._XALINKEDADR.size(); ++k)
                 if (c._XALINKEDADR[k] && *c._XALINKEDADR[k] > 0)
                     counters[k] = static_cast<long long>(*c._XALINKEDADR[k]);
         }
-        for (const auto& [symbol, handle] :
-             {std::pair{c._XOSYMBOLFROM, c._XCHFROM}, std::pair{c._XOSYMBOLTO, c._XCHTO}}) {
-            if (!symbol) continue;
-            const auto object = symbol->_XOOBJECT;
-            const std::string key = c._XCDWG + common::trimSpaces(handle);
-            const std::string board = object ? object->GETPROPVALUE(OXI::KPROPCMUV) : std::string();
-            const std::string link = object ? object->GETPROPVALUE(OXI::KPROPCMLINK) : std::string();
-            if (_XLASBUILDADR && object && object->GETPROPVALUE(OXI::KPROPLABELSTATUS2) == "1") {
-                symbol->_XCADR = object->GETPROPVALUE(adrProp);
+        const std::string& line = cableFacts[i].line;
+        for (const int side : {0, 1}) {
+            EndFacts& f = endFacts[2 * i + static_cast<std::size_t>(side)];
+            OXCMSYMBOL* end = f.end;
+            if (!end) continue;
+            if (f.locked || f.fixed) {
+                end->_XCADR = f.label;
                 continue;
             }
-            if (!board.empty() || !link.empty()) {
-                symbol->_XCADR = board;
-                continue;
-            }
-            const int s = object ? static_cast<int>(num::val(object->GETPROPVALUE(OXI::KPROPECCMSUBLINE))) : 0;
+            const int s = f.subLine;
             const std::size_t k = (s < 1 || !separate) ? 1 : static_cast<std::size_t>(s);
             if (counters.size() < k) counters.resize(k, 0);
-            const auto known = done.find(key);
             long long n = 0;
-            std::string label;
-            if (known != done.end()) {
-                n = known->second;
-                label = labelFor(c, n, s);
+            if (const auto numbered = done.find(f.key); numbered != done.end()) {
+                Numbered& d = numbered->second;
+                n = d.n;
+                // The label of that number on this cable's line and sub-line.
+                if ((d.line != &line && *d.line != line) || d.subLine != s) {
+                    d.label = labelFor(line, n, s);
+                    d.line = &line;
+                    d.subLine = s;
+                }
+                end->_XCADR = d.label;
             } else {
                 n = ++counters[k - 1];
                 // A macro that repeats itself yields no free label: the search
                 // ends after as many tries as labels are in use, and the last
                 // label stays, reported.
                 const long long last = n + static_cast<long long>(inUseCount);
-                auto& skip = taken[common::trimSpaces(c._XCLINENR) + '\x1f' + std::to_string(s)];
-                std::vector<long long> passed;
+                if (!skips || skipSubLine != s || skipLine != line) {
+                    skips = &taken[line + '\x1f' + std::to_string(s)];
+                    skipLine = line;
+                    skipSubLine = s;
+                }
+                auto& skip = *skips;
+                passed.clear();
+                std::string label;
+                bool free = false;
                 while (n < last) {
                     if (const auto over = skip.find(n); over != skip.end()) {
                         passed.push_back(n);
                         n = over->second;
-                    } else if (inUse.count(labelFor(c, n, s))) {
-                        passed.push_back(n);
-                        skip[n] = n + 1;
-                        ++n;
-                    } else {
+                        continue;
+                    }
+                    label = labelFor(line, n, s);
+                    if (!inUse.count(label)) {
+                        free = true;
                         break;
                     }
+                    passed.push_back(n);
+                    skip[n] = n + 1;
+                    ++n;
                 }
                 for (const long long p : passed) skip[p] = n;
-                n = std::min(n, last);
-                label = labelFor(c, n, s);
-                if (inUse.count(label))
-                    _XAADRERRORS.emplace_back(common::trimSpaces(handle), common::trimSpaces(c._XCDWG),
-                                              app::_T("Keine freie Adresse gefunden."));
-                else
+                if (!free) {
+                    n = std::min(n, last);
+                    label = labelFor(line, n, s);
+                }
+                if (inUse.count(label)) {
+                    const OXCMCABLE& c = *cables[i];
+                    _XAADRERRORS.emplace_back(common::trimSpaces(side ? c._XCHTO : c._XCHFROM),
+                                              common::trimSpaces(c._XCDWG), app::_T("Keine freie Adresse gefunden."));
+                } else {
                     use(label);
-                done.emplace(key, n);
+                }
+                end->_XCADR = label;
+                done.emplace(std::move(f.key), Numbered{n, &line, s, std::move(label)});
             }
-            symbol->_XCADR = label;
-            symbol->_XIADR = static_cast<std::int32_t>(n);
-            symbol->_XISUBLINE = s;
+            end->_XIADR = static_cast<std::int32_t>(n);
+            end->_XISUBLINE = s;
         }
     }
     return true;

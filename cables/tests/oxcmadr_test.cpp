@@ -112,6 +112,26 @@ TEST_F(Addresses, LockedLabelsAndLineLimits) {
     EXPECT_EQ(e->_XCCONVALTYPE, "");
 }
 
+// An end that two lines share is labelled on the line of the cable that
+// meets it, with the number it got first.
+TEST_F(Addresses, SharedEndTakesTheLabelOfEachLineThatMeetsIt) {
+    build("($L0)-($N2)", "0");
+    obs = structure({{"01", "UV1"}, {"0101", "HV1"}, {"0102", "HV2"}});
+    e->_XOOBS(obs);
+    auto a = endSymbol("A", {}), b = endSymbol("B", {}), c = endSymbol("C", {});
+    auto first = chain({a, b}), second = chain({b, c});
+    second[0]->_XCLINENR = "0102";
+    ASSERT_TRUE(e->ADJUSTCLADR({first[0], second[0]}));
+    EXPECT_EQ(a->_XCADR, "HV1-01");
+    EXPECT_EQ(b->_XCADR, "HV2-02");
+    EXPECT_EQ(b->_XIADR, 2);
+    EXPECT_EQ(c->_XCADR, "HV2-03");
+    // Met again on its first line, it takes that line's label back.
+    ASSERT_TRUE(e->ADJUSTCLADR({first[0], second[0], chain({c, b})[0]}));
+    EXPECT_EQ(b->_XCADR, "HV1-02");
+    EXPECT_TRUE(e->_XAADRERRORS.empty());
+}
+
 // The labels of a long line on the growth benchmark's inputs stay what they were.
 TEST_F(Addresses, LongLineKeepsItsLabelsOnTheGrowthInputs) {
     namespace growth = tamo::testsupport::growth;
