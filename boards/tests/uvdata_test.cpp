@@ -5,6 +5,7 @@
 
 #include "app/ui/oxlv.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -159,6 +160,21 @@ TEST_F(CircuitTable, PasteAsCopyOrCutKeepsOrDropsTheLineLink) {
     EXPECT_EQ(rows[3], "002    0003|1|0||");  // moved behind the pasted ones
     EXPECT_EQ(rows[4], "002    0001|8|5|0101|001000102");
     EXPECT_EQ(rows[5], "002    0002|8|0||001000102");
+}
+
+// A disk that refuses the new record: the paste answers failure and the
+// board keeps its circuits.
+TEST_F(CircuitTable, PasteOnAFullDiskAnswersFailure) {
+    threeCircuits();
+    const auto images = uv().GETCLIPBOARDDATA({circuitOz("001", 2)}, true);
+    ASSERT_EQ(images.size(), 1u);
+    const auto before = records();
+    fs::failCalls(ENOSPC, 1, -1);
+    const bool pasted = uv().PASTERECORDS({circuitOz("002", 2)}, images);
+    fs::clearFault();
+    EXPECT_FALSE(pasted);
+    uv_.reset();
+    EXPECT_EQ(records(), before);
 }
 
 TEST_F(CircuitTable, DeleteStopsAtAnOzNotFound) {
