@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG", "KXGAEBINDIALOG", "EXCELIMPORTDIALOG", "OSYSTEMDIALOG",
-                              "KMSETTINGSDIALOG", "KXFILTERDIALOG"})
+                              "KMSETTINGSDIALOG", "KXFILTERDIALOG", "DWGXMANDIALOG"})
             unregisterLaterDialog(c);
         browserObjects() = {};
         common::setCurrentRevisionNumber(0);
@@ -260,7 +260,7 @@ TEST_F(MainWindowCommands, CommandsOpenTheirDialogWithItsValues) {
     positions(5, 2);
     std::string shown;
     std::vector<Value> seen;
-    for (const char* name : {"KMSETTINGSDIALOG", "KXFILTERDIALOG"})
+    for (const char* name : {"KMSETTINGSDIALOG", "KXFILTERDIALOG", "DWGXMANDIALOG"})
         registerLaterDialog(name, [&, name](WindowHandle, const std::vector<Value>& args) {
             shown = name;
             seen = args;
@@ -278,11 +278,15 @@ TEST_F(MainWindowCommands, CommandsOpenTheirDialogWithItsValues) {
     } cases[] = {{"KABELSTAMMEVENT", "KMSETTINGSDIALOG", "FFT"},
                  {"VAEVENT", "KMSETTINGSDIALOG", "FTT"},
                  {"LVEXPORTEVENT", "KXFILTERDIALOG", std::to_string(4.0)},
-                 {"RVINDOUTEVENT", "KXFILTERDIALOG", std::to_string(4.0)}};
+                 {"RVINDOUTEVENT", "KXFILTERDIALOG", std::to_string(4.0)},
+                 // the drawing manager in its basic mode
+                 {"DWGMANEVENT", "DWGXMANDIALOG", "FT"}};
+    const auto folder = stdfs::current_path();
     for (const Case& c : cases) {
         shown.clear();
         seen.clear();
         runMainWindowCommand(c.command);
+        stdfs::current_path(folder);
         EXPECT_EQ(shown, c.dialog) << c.command;
         EXPECT_EQ(flags(seen), c.values) << c.command;
     }
