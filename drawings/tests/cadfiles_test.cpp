@@ -100,7 +100,8 @@ TEST_F(DwgTest, DrawingNameFileThatCannotBeWrittenStaysAsItWas) {
 TEST_F(DwgTest, DrawingNameFileThatCannotBeWrittenIsLogged) {
     const sfs::path data = dir_ / "data";
     sfs::create_directories(data / "METADATA");
-    const std::string iniBefore = app::iniDirectory();
+    // A copy: the reference would follow the folder set next.
+    const std::string iniBefore = app::iniDirectory();  // NOLINT(performance-unnecessary-copy-initialization)
     app::OYSETUP setup("MVLT.INI", "LOCAL");
     app::setIniDirectory(dir_.string());
     ASSERT_TRUE(profile::writeString(app::OYSETUP::startupFile(), setup.directorySection(), "DATA", data.string()));

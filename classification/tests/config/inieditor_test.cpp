@@ -30,6 +30,7 @@
 #include "testsupport/testsupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 
 namespace inieditor_test {
