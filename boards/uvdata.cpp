@@ -239,7 +239,10 @@ bool UVDATA::PASTERECORDS(const std::vector<std::string>& newOzs, const std::vec
     if (!db_) return false;
     for (std::size_t i = 0; i < newOzs.size() && i < images.size(); ++i) {
         if (!db_->appendBlank() || !db_->LOCKREC(app::_T("Neuer Datensatz"))) {
+            // A refused lock has said so; a record the table cannot take is said here.
+            const bool told = db_->status() == dbf::Status::Locked;
             db_->unlock();
+            if (!told) (void)app::NOTSAVED(app::OYPARENTWINDOW(), circuitRecordText(*db_, newOzs[i]));
             return false;
         }
         data::ARRAY2DBF(*db_, images[i]);

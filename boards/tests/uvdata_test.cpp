@@ -3,8 +3,10 @@
 // the circuit list and the tables a new project gets.
 #include "boards/tests/board_fixture.h"
 
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -159,6 +161,27 @@ TEST_F(CircuitTable, PasteAsCopyOrCutKeepsOrDropsTheLineLink) {
     EXPECT_EQ(rows[3], "002    0003|1|0||");  // moved behind the pasted ones
     EXPECT_EQ(rows[4], "002    0001|8|5|0101|001000102");
     EXPECT_EQ(rows[5], "002    0002|8|0||001000102");
+}
+
+// A disk that refuses the new record: the paste says so, answers failure
+// and the board keeps its circuits.
+TEST_F(CircuitTable, PasteOnAFullDiskAnswersFailure) {
+    threeCircuits();
+    const auto images = uv().GETCLIPBOARDDATA({circuitOz("001", 2)}, true);
+    ASSERT_EQ(images.size(), 1u);
+    const auto before = records();
+    gui::test::queueAnswer(gui::IDOK);
+    fs::failCalls(ENOSPC, 1, -1);
+    const bool pasted = uv().PASTERECORDS({circuitOz("002", 2)}, images);
+    fs::clearFault();
+    EXPECT_FALSE(pasted);
+    // The box names the table, the circuit and the full disk.
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    const std::string box = gui::test::shownBoxes()[0].text;
+    EXPECT_NE(box.find("UVDATA1P.DBF: " + common::trimSpaces(circuitOz("002", 2))), std::string::npos) << box;
+    EXPECT_NE(box.find(app::writeFailureReason(ENOSPC)), std::string::npos) << box;
+    uv_.reset();
+    EXPECT_EQ(records(), before);
 }
 
 TEST_F(CircuitTable, DeleteStopsAtAnOzNotFound) {

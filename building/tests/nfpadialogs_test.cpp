@@ -70,6 +70,34 @@ TEST_F(NfpaDialogTest, DemandOpensOnTheStoredDefaults) {
     EXPECT_TRUE(corridor.savePng(png));
 }
 
+// The chooser's symbol replaces the one shown; a chooser cancelled leaves it.
+TEST_F(NfpaDialogTest, ChosenSymbolReplacesTheShownOne) {
+    struct Case {
+        int status;
+        const char* oz;
+        const char* shown;
+    } cases[] = {{0, "00201010002", "Lichtband"}, {2, "00201010002", "Deckenleuchte"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        store("VDSB_HEIGHT", Value(3.0));
+        store("VDSB_SYM", Value(std::string("00201010001")));
+        request("CALL_INITIAL", 20, 5);
+        NFPADIALOG dlg(nullptr, true);
+        ASSERT_TRUE(dlg.symbol());
+        app::registerLaterDialog("OXSLPICKDIALOG", [&c](app::WindowHandle, const std::vector<Value>& args) {
+            EXPECT_EQ(args.at(2).text(), "00201010001");
+            app::DialogOutcome out;
+            out.status = static_cast<std::int16_t>(c.status);
+            out.results["_XCOZ"] = Value(std::string(c.oz));
+            return out;
+        });
+        dlg.PBSYM();
+        ASSERT_TRUE(dlg.symbol());
+        EXPECT_EQ(dlg.symbol()->_XCDESCR, c.shown);
+        EXPECT_TRUE(enabled(dlg, "PBOK"));
+    }
+}
+
 TEST_F(NfpaDialogTest, DemandCalculation) {
     store("VDSB_HEIGHT", Value(std::string("3.0")));
     // The outline (20 by 4 m) differs from the extents: the area is the outline's.

@@ -209,9 +209,16 @@ TEST_F(CableRecord, RowOfTheCableTable) {
     OXCMCABLE target;
     target._XCKNR = "9";
     target._XIRECNO = 4;
+    // The links of both ends go with the copy, each into its own field.
+    c._XCLINKFF = "0101FF";
+    c._XCLINKFT = "0101FT";
+    c._XCLINKTF = "0101TF";
+    c._XCLINKTT = "0101TT";
     target.CLONE(c);
     EXPECT_EQ(target._XCKNR, "9");
     EXPECT_EQ(target._XIRECNO, 4);
     EXPECT_EQ(target._XCKABELDIM, c._XCKABELDIM);
     EXPECT_EQ(target._XAADDCABLE.size(), 2u);
+    EXPECT_EQ(target._XCLINKFF + "|" + target._XCLINKFT + "|" + target._XCLINKTF + "|" + target._XCLINKTT,
+              "0101FF|0101FT|0101TF|0101TT");
 }

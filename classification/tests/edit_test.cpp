@@ -331,6 +331,19 @@ TEST_F(TableEditTest, ZoneLevelsBelowAStorey) {
     EXPECT_FALSE(t.UPDATEZONELEVELS("0199"));  // not in the tree
 }
 
+// A zone on the deepest level has no room for a storey below it: it gets
+// none, and no item without an OZ takes its place.
+TEST_F(TableEditTest, ZoneOnTheDeepestLevelGetsNoStoreyLevel) {
+    OYOSYSTEMS systems(
+        writeFile("OYOSDEEP.INI", std::string(kEditDefinition) + "DATAOZ4=980101\r\nDATADESCR4=Zone A1\r\n"));
+    OYOBS t(table_, systems.GETOSYSTEMBYINDEX(1));
+    ASSERT_EQ(t._XOOSYSTEM->GETZONEOZS().size(), 3u);
+    ASSERT_TRUE(t.UPDATEZONELEVELS("0103"));
+    EXPECT_EQ(views(t), (Ozs{"+980103", "+980203"}));
+    EXPECT_EQ(tableOzs(),
+              (Ozs{"00101", "0010101", "0010102", "001010201", "0010103", "00102", "001980103", "001980203"}));
+}
+
 // A tree loaded from 01.02 down: inserts outside that scope are refused, as a
 // write-back would keep the old record beside the new one.
 TEST_F(TableEditTest, PartialTreeRefusesOzsOutsideItsScope) {

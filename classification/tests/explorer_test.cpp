@@ -3,13 +3,16 @@
 // renumbering, copying and saving, as the user drives them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
 
+#include "app/text/translator.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cadlink/tamocadcom.h"
 #include "class_fixture.h"
 #include "classification/classlinks.h"
@@ -20,6 +23,8 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "objects/dialogs/itemeditor.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -672,6 +677,44 @@ TEST_F(ExplorerTest, ConsecutiveNumbersStopAtTheLevelsLimit) {
     EXPECT_TRUE(t->THISOBEXISTS("0199"));
     EXPECT_TRUE(t->THISOBEXISTS("0198"));
     EXPECT_FALSE(ex.changed());
+}
+
+// In an English edition the refusal shows the translated text once
+// translated, not a text the translator does not know.
+TEST_F(ExplorerTest, ConsecutiveNumbersRefusalSpeaksEnglish) {
+    {
+        tamo::dbf::Table terms;
+        ASSERT_TRUE(
+            terms.create((dir_ / "OXLANG.DBF").string(),
+                         {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', 60, 0}, {"TFOR", 'C', 60, 0}, {"TCODE", 'C', 120, 0}},
+                         tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252));
+        for (const auto& [tag, nat, foreign] : std::vector<std::array<std::string, 3>>{
+                 {"APP_PROMPT", "Ungueltiger Wert (1-", "Invalid value (1-"}, {"APP_PROMPT", "Info", "Information"}}) {
+            ASSERT_TRUE(terms.appendBlank());
+            ASSERT_TRUE(terms.putString("TTAG", tag) && terms.putString("TNAT", nat) &&
+                        terms.putString("TFOR", foreign) && terms.commit());
+        }
+    }
+    tamo::app::OYSETUP setup("MVLT.INI", "NET");
+    setup._XLUK = true;
+    setup._XLTRANSLATE = true;
+    tamo::app::setAppObject(&setup);
+    auto translator = std::make_unique<tamo::app::T>(dir_.string());
+    tamo::app::setTranslator(translator.get());
+    auto t = std::make_unique<OYOBS>("", building_);
+    for (const char* oz : {"00101", "0010199", "0010198"})
+        t->_XAOBLIST.push_back(std::make_shared<OYOB>(building_, oz, oz));
+    {
+        cl::OSYSTEMDIALOG ex(nullptr, *t);
+        selectRows(ex, {1, 2});
+        drv::queueAnswer(tamo::gui::IDOK);
+        EXPECT_FALSE(ex.PBOBSORT());
+    }
+    tamo::app::setTranslator(nullptr);
+    tamo::app::setAppObject(nullptr);
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Invalid value (1-99).");
+    EXPECT_TRUE(t->THISOBEXISTS("0199"));
 }
 
 TEST_F(ExplorerTest, DeletingInTheTreeSelectsTheNeighbour) {

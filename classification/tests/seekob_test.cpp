@@ -128,6 +128,14 @@ TEST_F(SeekTest, TheAnswerFollowsChangesOfTheList) {
     list = kept;
     expectCases(*t, {{"0201", "kept"}, {"0101", nullptr}, {"01", nullptr}});
 
+    // A list moved in takes the place of the list, the one moved from is empty.
+    OYOBLIST moved;
+    moved.push_back(std::make_shared<OYOB>(system_, "0010301", "moved in"));
+    list = std::move(moved);
+    expectCases(*t, {{"0301", "moved in"}, {"0201", nullptr}});
+    EXPECT_EQ(t->IHOWMANY(), 1);
+    EXPECT_EQ(moved.size(), 0u);  // NOLINT(bugprone-use-after-move): what a move leaves is defined here
+
     list.clear();
     expectCases(*t, {{"0201", nullptr}, {"", nullptr}});
 }

@@ -3,9 +3,12 @@
 // golden files; the quick lookup of a logical name.
 #include "drawings/tests/dwg_fixture.h"
 
+#include "app/ui/errorhandler.h"
 #include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "objects/docmanlinks.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 
 using namespace tamo;
 using namespace tamo::drawings;
@@ -90,6 +93,29 @@ TEST_F(DwgTest, DrawingNameFileThatCannotBeWrittenStaysAsItWas) {
     EXPECT_TRUE(sfs::is_directory(proj() + "/PLAN_LIS.CAD"));
     sfs::remove(proj() + "/PLAN_LIS.CAD");
     EXPECT_EQ(GETLOGICALDWGNAMEFAST("IN-0001"), "");
+}
+
+// The file that cannot be written is named in the error log, with the
+// subsystem and routine that wrote it.
+TEST_F(DwgTest, DrawingNameFileThatCannotBeWrittenIsLogged) {
+    const sfs::path data = dir_ / "data";
+    sfs::create_directories(data / "METADATA");
+    // A copy: the reference would follow the folder set next.
+    const std::string iniBefore = app::iniDirectory();  // NOLINT(performance-unnecessary-copy-initialization)
+    app::OYSETUP setup("MVLT.INI", "LOCAL");
+    app::setIniDirectory(dir_.string());
+    ASSERT_TRUE(profile::writeString(app::OYSETUP::startupFile(), setup.directorySection(), "DATA", data.string()));
+    setup.SETUP();
+    app::setAppObject(&setup);
+    addRows({{"IN", 1, "01"}});
+    sfs::create_directory(proj() + "/PLAN_LIS.CAD");  // in the way
+    const bool written = man().WRITECADFILE();
+    const std::string log = fs::readFile(app::errorLogPath()).value_or("");
+    app::setAppObject(nullptr);
+    app::setIniDirectory(iniBefore);
+    EXPECT_FALSE(written);
+    EXPECT_NE(log.find("Subsystem  : DWGMAN\r\nFunction   : WRITECADFILE\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Argument   : " + proj() + "/PLAN_LIS.CAD"), std::string::npos) << log;
 }
 
 TEST_F(DwgTest, DrawingInformationFile) {

@@ -1436,6 +1436,17 @@ TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
     w.PBINOUTEDIT();
     EXPECT_EQ(w.currentDrawing()->_XAINOUT.at(0)->_XCWHO, "01");
     EXPECT_NE(inoutList(w).itemRef(1)->text("INOUT_WHO").find("Architekt"), std::string::npos);
+
+    // Deleted after the question: the entry leaves the drawing and its list,
+    // also when the drawing's save then refuses the name typed meanwhile.
+    w.basePage()->get<gui::Edit>("SLENAME").setText("a:b");
+    gui::test::queueAnswer(gui::IDYES);
+    gui::test::queueAnswer(gui::IDOK);
+    w.PBINOUTDEL();
+    EXPECT_TRUE(w.currentDrawing()->_XAINOUT.empty());
+    EXPECT_EQ(inoutList(w).itemCount(), 0);
+    ASSERT_FALSE(gui::test::shownBoxes().empty());
+    EXPECT_EQ(gui::test::shownBoxes().back().text, "Ungültiger Dateiname oder Zeichnung z.Z. geöffnet.");
 }
 
 TEST_F(DwgManWindow, ImportRefusesOtherTypesAndCopiesUnderAFreeName) {

@@ -347,6 +347,11 @@ TEST_F(LitgDialogTest, CalculationsFromTheInputs) {
     set(*d, "SLE2", "3");
     EXPECT_TRUE(d->CHECKINPUT(2));
     EXPECT_EQ(text(*d, "SLE2"), "3.0");
+    // The full check starts with the room's length.
+    set(*d, "SLE1", "0.05");
+    EXPECT_FALSE(d->PB1());
+    EXPECT_EQ(text(*d, "ERRMSG"), "Ungültiger Wert für Raumlänge [m].");
+    EXPECT_EQ(d->window()->focusWidget(), d->control("SLE1")->widget());
 }
 
 // The US edition hands over and keeps decimal feet: the room of 10 x 5 metres

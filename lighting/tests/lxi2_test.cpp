@@ -117,6 +117,19 @@ TEST_F(Lxi2Test, HeadingsComeBackUnchanged) {
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(lxi._XALUM[i]->_XFROTATION, headings[i % 6], 1e-3) << i;
 }
 
+// A luminaire tilted about Y and then turned about Z heads where its X axis
+// points in the plan.
+TEST_F(Lxi2Test, TiltedLuminaireHeadsAlongItsAxisInThePlan) {
+    LXI2 lxi;
+    const std::string lums =
+        "LUM1ID=T1\r\nLUM1Rotations=2\r\nLUM1Rot1Axis=1\r\nLUM1Rot1Angle=30\r\n"
+        "LUM1Rot2Axis=2\r\nLUM1Rot2Angle=60\r\n";
+    ASSERT_TRUE(lxi.READFILE(answerFile(lums, 1)));
+    ASSERT_EQ(lxi._XALUM.size(), 1u);
+    // atan2(sin 60, cos 60 * cos 30) + 90
+    EXPECT_NEAR(lxi._XALUM[0]->_XFROTATION, 153.435, 1e-3);
+}
+
 // A type without photometry is a unit cube; the records hold its sizes
 // divided by 2.54 outside the US edition only, the size texts as they came.
 TEST_F(Lxi2Test, SizesAreDividedInchWiseOutsideTheUsEditionOnly) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+
 namespace tamo::objects {
 namespace {
 
@@ -69,6 +72,33 @@ TEST(SubTypeCheck, AcceptedEdges) {
     off.size[0] = "0";
     off.sizeEnabled[0] = false;
     EXPECT_TRUE(CHECKSUBTYPEINPUT(off).ok);
+}
+
+// The US edition takes the sizes in feet and inches.
+TEST(SubTypeCheck, SizesInFeetAndInchesInTheUsEdition) {
+    struct Case {
+        bool us;
+        const char* x;
+        bool ok;
+    } cases[] = {{true, "1:6", true},
+                 {true, "0:0 1/64", true},
+                 {true, "100:0", false},
+                 {false, "1:6", false},
+                 {false, "1.5", true}};
+    app::OYSETUP setup("MVLT.INI", "NET");
+    app::setAppObject(&setup);
+    app::setUsMetricSwitch(false);
+    for (const Case& c : cases) {
+        setup._XLUS = c.us;
+        SUBTYPEINPUT in = valid(false);
+        in.size[0] = c.x;
+        const auto r = CHECKSUBTYPEINPUT(in);
+        EXPECT_EQ(r.ok, c.ok) << c.us << " " << c.x;
+        if (!c.ok) {
+            EXPECT_EQ(r.focus, SUBTYPEFIELD::X) << c.x;
+        }
+    }
+    app::setAppObject(nullptr);
 }
 
 }  // namespace

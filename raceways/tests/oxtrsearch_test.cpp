@@ -315,6 +315,24 @@ TEST_F(DeviceSearch, SingleFittingRunTurnsOffsetsForTheRouter) {
     EXPECT_EQ(testsupport::readAll(temp_ / "CSSGEN.DB"), "earlier result");
 }
 
+// An engine asked again answers the second run's rows only.
+TEST_F(DeviceSearch, SecondFittingRunAnswersItsOwnRowsOnly) {
+    table({{.oz = "02000001001", .props = kSearchStraightOn, .id = "OFFSET_U", .drawing = "OFF"}});
+    star({{0}, {180}}, "OFFSET_U");
+    OXTRDBGEN engine(folders());
+    for (const auto& [angle, turned] : std::vector<std::pair<double, double>>{{200, 180}, {179.9, 0}}) {
+        engine._XAEDGESPROCESSED = {4};
+        RWFITTING fitting;
+        fitting._XFANGLE = angle;
+        EXPECT_TRUE(engine.GENFITTINGDATA(fitting));
+        OXTRDEVICE row;
+        ASSERT_TRUE(engine.GETRESULTDATABYINDEX(1, row)) << angle;
+        EXPECT_EQ(row._XCDRAWING, "OFF") << angle;
+        EXPECT_NEAR(row._XFINSERTANGLE, turned, 1e-9) << angle;
+        EXPECT_FALSE(engine.GETRESULTDATABYINDEX(2, row)) << angle;
+    }
+}
+
 TEST_F(DeviceSearch, StraightsByWidth) {
     table({{.oz = "02000001000", .props = "300,60,3000\r\n300,60,3000", .descr = "fitting"},
            {.oz = "02000001001", .group = 2, .props = "200,60,3000\r\n200,60,3000", .descr = "S200"},

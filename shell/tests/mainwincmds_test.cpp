@@ -4,6 +4,7 @@
 #include "shell/mainwincmds.h"
 
 #include "app/tests/lang_testenv.h"
+#include "cables/tests/enginefixture.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/osystemlater.h"
 #include "classification/ozmaske.h"
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override {
         for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG", "KXGAEBINDIALOG", "EXCELIMPORTDIALOG", "OSYSTEMDIALOG",
-                              "KMSETTINGSDIALOG", "KXFILTERDIALOG"})
+                              "KMSETTINGSDIALOG", "KXFILTERDIALOG", "DWGXMANDIALOG"})
             unregisterLaterDialog(c);
         browserObjects() = {};
         common::setCurrentRevisionNumber(0);
@@ -260,7 +261,7 @@ TEST_F(MainWindowCommands, CommandsOpenTheirDialogWithItsValues) {
     positions(5, 2);
     std::string shown;
     std::vector<Value> seen;
-    for (const char* name : {"KMSETTINGSDIALOG", "KXFILTERDIALOG"})
+    for (const char* name : {"KMSETTINGSDIALOG", "KXFILTERDIALOG", "DWGXMANDIALOG"})
         registerLaterDialog(name, [&, name](WindowHandle, const std::vector<Value>& args) {
             shown = name;
             seen = args;
@@ -278,11 +279,15 @@ TEST_F(MainWindowCommands, CommandsOpenTheirDialogWithItsValues) {
     } cases[] = {{"KABELSTAMMEVENT", "KMSETTINGSDIALOG", "FFT"},
                  {"VAEVENT", "KMSETTINGSDIALOG", "FTT"},
                  {"LVEXPORTEVENT", "KXFILTERDIALOG", std::to_string(4.0)},
-                 {"RVINDOUTEVENT", "KXFILTERDIALOG", std::to_string(4.0)}};
+                 {"RVINDOUTEVENT", "KXFILTERDIALOG", std::to_string(4.0)},
+                 // the drawing manager in its basic mode
+                 {"DWGMANEVENT", "DWGXMANDIALOG", "FT"}};
+    const auto folder = stdfs::current_path();
     for (const Case& c : cases) {
         shown.clear();
         seen.clear();
         runMainWindowCommand(c.command);
+        stdfs::current_path(folder);
         EXPECT_EQ(shown, c.dialog) << c.command;
         EXPECT_EQ(flags(seen), c.values) << c.command;
     }
@@ -373,3 +378,53 @@ TEST_F(MainWindowCommands, BuildingManagerExplorerOffersExportAndImport) {
     }
     tamo::objects::installDocManager(nullptr);
 }
+
+namespace {
+
+// The cabling structure in the explorer: the cable engine it made lets go
+// of its table and of the cables it loaded once the explorer closes, also
+// when those cables hold the engine.
+class CableStructureCommand : public cables_test::EngineTest {
+protected:
+    void TearDown() override {
+        unregisterLaterDialog("OSYSTEMDIALOG");
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(CableStructureCommand, TheEngineGoesWithTheExplorer) {
+    // The cabling system of the project's master data.
+    for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
+        stdfs::copy_file(dir_ / "CABLING.INI", stdfs::path(setup_->CSOFT2()) / name);
+    ASSERT_TRUE(tamo::data::CHECKKXOBS(path("CMSTRUCT.DBF")));
+    ASSERT_TRUE(tamo::data::CHECK_PLAN_LIS(dir_.string()));
+    {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(path("PLAN_LIS.DBF"), tamo::dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.putString("ART", "IN") && t.putNumber("NR", 1) && t.commit());
+    }
+    rows({{"IN-0001", "005", "0101", "0001"}, {"IN-0001", "005", "0101", "0002"}});
+    std::weak_ptr<tamo::cables::OXCM> held;
+    std::size_t loaded = 0;
+    registerLaterDialog("OSYSTEMDIALOG", [&](WindowHandle, const std::vector<Value>& args) {
+        const auto request = args.at(0).objectAs<tamo::classification::OSYSTEMREQUEST>();
+        if (request && request->owned && !request->owned->_XACLIENTS.empty()) {
+            const auto engine = std::dynamic_pointer_cast<tamo::cables::OXCM>(request->owned->_XACLIENTS.front());
+            // The explorer's notices load a line's cables, which hold the engine.
+            if (engine) {
+                engine->_XCDWG = "IN-0001";
+                loaded = engine->CABLE2ARRAY("005", "0101", false).size();
+            }
+            held = engine;
+        }
+        return DialogOutcome{0, {}};
+    });
+    EXPECT_TRUE(runMainWindowCommand("CMEVENT"));
+    EXPECT_EQ(loaded, 2u);
+    EXPECT_TRUE(held.expired()) << "the cable engine outlived the explorer";
+    tamo::dbf::Table alone;
+    EXPECT_TRUE(alone.open(path("CMDATA.DBF"), tamo::dbf::Share::Exclusive)) << "the cable table was left open";
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMainWindow>
 
@@ -530,6 +531,47 @@ TEST_F(StartupTest, CloseIsRefusedWhileADialogForTheCadSideIsOpen) {
     // With no dialog open the close goes through and ends the program.
     EXPECT_FALSE(r.application()->_XLCADDIALOGOPEN);
     EXPECT_TRUE(w->systemClose());
+}
+
+// The CAD side's service message is answered when the service is done: it
+// reads the answer file only then. The end of the program answers first.
+TEST_F(StartupTest, ServiceMessageIsAnsweredWhenTheServiceIsDone) {
+    auto& r = startUs();
+    r.application()->services().add(950, cadlink::ServiceRow::openDialog([] {
+                                        auto d = std::make_unique<app::_OXBASEDIALOG>(nullptr, "STARTTESTWIN", true);
+                                        d->setClassName("STARTTESTDIALOG");
+                                        return d;
+                                    }));
+    auto cad = connect("cad");
+    cadsim::CadSim sim(cad);
+    ASSERT_TRUE(sim.start());
+    sim.writeRequest("CALL_INITIAL", {});
+    automation::Call call;
+    bool shown = false, answeredMeanwhile = true;
+    gui::test::onDialog("STARTTESTDIALOG", [&](gui::Dialog& dlg) {
+        shown = true;
+        // Long enough for an answer already sent to arrive.
+        for (int i = 0; i < 50 && !call.finished(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ::usleep(2000);
+        }
+        answeredMeanwhile = call.finished();
+        dlg.endDialog(2);
+    });
+    call = automation::callMethod(cad, automation::mvltole::kService, shell::kWindowPath, shell::kWindowInterface,
+                                  "SendMessage",
+                                  {std::uint32_t{shell::kServiceMessage}, std::int32_t{950}, std::int32_t{0}});
+    ASSERT_TRUE(call.wait(5000));
+    EXPECT_FALSE(call.isError()) << call.errorText();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(answeredMeanwhile) << "answered while the service's dialog was still open";
+
+    auto end = automation::callMethod(cad, automation::mvltole::kService, shell::kWindowPath, shell::kWindowInterface,
+                                      "SendMessage",
+                                      {std::uint32_t{shell::kServiceMessage}, std::int32_t{790}, std::int32_t{0}});
+    ASSERT_TRUE(end.wait(5000));
+    EXPECT_FALSE(end.isError()) << end.errorText();
+    EXPECT_EQ(r.cleanupRuns(), 1);
 }
 
 TEST_F(StartupTest, ExitCommandClosesEvenWithADialogOpen) {

@@ -4,11 +4,15 @@
 #include <QDialog>
 #include <algorithm>
 
+#include "app/text/translator.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/osystempick.h"
 #include "common/strings.h"
 #include "common/tests/iconfixtures.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -139,6 +143,48 @@ TEST_F(SymManImport, UpdateWithoutUpdateTableOnlyTellsSo) {
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "z.Z. sind keine Update-Daten verfügbar");
     EXPECT_FALSE(w->UPDATEDATA());
+}
+
+// In an English edition the update's question reads in English, translated once.
+TEST_F(SymManImport, UpdateAsksInTheEditionsLanguage) {
+    const std::string lang = folder_.file("LANG");
+    stdfs::create_directories(lang);
+    {
+        dbf::Table terms;
+        ASSERT_TRUE(
+            terms.create(lang + "/OXLANG.DBF",
+                         {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', 60, 0}, {"TFOR", 'C', 60, 0}, {"TCODE", 'C', 120, 0}},
+                         dbf::Share::Exclusive, cp::CodePage::CP1252));
+        for (const auto& [nat, foreign] : std::vector<std::pair<std::string, std::string>>{
+                 {"Update fuer Standard-Bilbliothek, System-Layer", "Update of the standard library, system layers,"},
+                 {"Attribute und Applikationen durchfuehren ?", "attributes and applications ?"},
+                 {"Anfrage", "Query"}}) {
+            ASSERT_TRUE(terms.appendBlank());
+            ASSERT_TRUE(terms.putString("TTAG", "MBOX") && terms.putString("TNAT", nat) &&
+                        terms.putString("TFOR", foreign) && terms.commit());
+        }
+    }
+    buildLibrary(settings_.master);
+    buildTrees(settings_.master + "/OXSLGRUP.DBF", {importRow("004003", "Materialspezifikation")});
+    app::OYSETUP setup("MVLT.INI", "NET");
+    setup._XLUK = true;
+    setup._XLTRANSLATE = true;
+    app::setAppObject(&setup);
+    auto translator = std::make_unique<app::T>(lang);
+    app::setTranslator(translator.get());
+    {
+        auto w = open("0040101");
+        gt::reset();
+        gt::queueAnswer(gui::IDNO);
+        w->PBUPDATE();
+        w->CLEANUP();
+    }
+    app::setTranslator(nullptr);
+    app::setAppObject(nullptr);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text,
+              "Update of the standard library, system layers,\r\nattributes and applications ?");
+    EXPECT_NE(gt::shownBoxes()[0].caption.find("Query"), std::string::npos) << gt::shownBoxes()[0].caption;
 }
 
 // Applications, tags and system layers are replaced by the update table's

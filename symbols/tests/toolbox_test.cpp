@@ -90,6 +90,10 @@ TEST_F(Toolbox, HeightFromTheParametersOrTheStoreAndItsCheck) {
                 EXPECT_FALSE(d.isEnded()) << action.button;
                 EXPECT_EQ(text(d, "ERRMSG"), kHeightError);
             }
+            // Mended, the height passes and the error line empties.
+            set(d, "SLEHEIGHT", "2");
+            EXPECT_TRUE(d.CHECKINPUT());
+            EXPECT_EQ(text(d, "ERRMSG"), "");
             d.press("PBCANCEL");
         });
         EXPECT_EQ(a.status, c.refused ? "CANCEL" : "JOB");

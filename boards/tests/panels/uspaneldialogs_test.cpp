@@ -302,6 +302,7 @@ TEST_F(PanelWindowTest, TheSetupDialogTakesTwoToTwoHundredSlots) {
     } cases[] = {
         {0, "42", "1", 2, "Ungueltiger Wert."},
         {1, "42", "201", 2, "Ungueltiger Wert."},
+        {2, "2", "2", 0, ""},
         {60, "60", "abc", 2, "Ungueltiger Wert."},
         {60, "60", "200", 0, ""},
         {60, "60", "2", 0, ""},

@@ -262,6 +262,23 @@ TEST_F(SchematicOutDialog, OpensWithTheDefaultsAndHandsTheChoicesToTheGenerator)
     EXPECT_TRUE(stdfs::exists(proj + "/OXDIAGSORT.INI"));
 }
 
+// The window the output was opened from stays in the topmost band no
+// longer: the drawing being generated must come to the front.
+TEST_F(SchematicOutDialog, DrawingTakesTheOwnerOutOfTheTopmostBand) {
+    QWidget owner;
+    owner.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    gt::onDialog("OXDIAGOUTDIALOG", [&](tamo::gui::Dialog& d) {
+        EXPECT_EQ(d.ownerWindow(), &owner);
+        press(dynamic_cast<sch::OXDIAGOUTDIALOG&>(d), "PBCAD");
+        if (!d.isEnded()) d.endDialog(2);
+    });
+    sch::OXDIAGOUTDIALOG dlg(&owner, false, *g, *system, steps());
+    dlg.SHOW();
+    EXPECT_EQ(dlg.endCode(), 0);
+    EXPECT_EQ(calls.generated.size(), 1u);
+    EXPECT_FALSE(owner.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(SchematicOutDialog, StoredChoicesShowAndCumulatedValuesStillReachTheGenerator) {
     put("_Depth", Value(7));
     put("_Cum", Value(1));

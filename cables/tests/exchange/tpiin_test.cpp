@@ -125,6 +125,21 @@ TEST_F(TpiInTest, CableLevelAnswerMatchesByNumberOnceAndTakesOverTheMarked) {
     EXPECT_EQ(e->_XODB->order(), 1);
 }
 
+// A circuit answered at circuit level names both a type and a dimension;
+// one with only one of them answers by its cables.
+TEST_F(TpiInTest, CircuitWithoutBothTypeAndDimensionAnswersByItsCables) {
+    for (const char* half : {"Type=NYY-J\r\n", "Dimension=5x6\r\n"}) {
+        SCOPED_TRACE(half);
+        answer("TAMOPOWER.TPI", std::string("[Circuits]\r\nHowMany=1\r\n[Circuit_1]\r\nOZ=0050101\r\nDescr=SK 1\r\n") +
+                                    half +
+                                    "Cables=1\r\nCable_1_No=0002\r\nCable_1_Type=NYM-J\r\n"
+                                    "Cable_1_Dimension=3x2.5\r\nCable_1_Parallel=2\r\n");
+        ASSERT_TRUE(tamo::cables::TPIREADANSWER(nullptr, *e));
+        EXPECT_EQ(circuits(), std::vector<std::string>{"SK 1"});
+        EXPECT_EQ(answered(), std::vector<std::string>{"0101/0002:NYM-J/3x2.5/2"});
+    }
+}
+
 TEST_F(TpiInTest, CircuitLevelAnswersOfOneDescriptionShowAsOneCircuit) {
     e->_XOOBS()->SEEKOB("0102")->_XCDESCR = "Licht";
     answer("TAMOPOWER.TPI",

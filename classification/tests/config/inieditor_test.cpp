@@ -29,6 +29,8 @@
 #include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QWidget>
 
 namespace inieditor_test {
@@ -1052,8 +1054,15 @@ TEST_F(IniEditorDialogTest, TheValuePromptRefusesAValueThatAUsedOneBeginsWith) {
         EXPECT_EQ(prompt.caption(), "Wert für Kennung");
         prompt.get<tamo::gui::Edit>("SLEVALUE").setText(c.typed);
         if (c.typed == "P3") shot(prompt, "INIEDITORVALUEDIALOG.png");
+        // A refused value takes the focus back to its field.
+        prompt.show();
+        QApplication::setActiveWindow(prompt.window());
+        prompt.control("PBCANCEL")->setFocus();
         prompt.PBOK();
         EXPECT_EQ(prompt.isEnded(), c.ok) << c.typed;
+        if (!c.ok) {
+            EXPECT_TRUE(prompt.control("SLEVALUE")->hasFocus()) << c.typed;
+        }
         EXPECT_EQ(prompt.control("ERRMSG")->caption(), c.ok ? "" : "Wert nicht eindeutig") << c.typed;
         EXPECT_EQ(key.CVALUE(), c.ok ? c.stored : "old") << c.typed;
         if (c.ok) {

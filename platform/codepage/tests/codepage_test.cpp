@@ -130,3 +130,20 @@ TEST(AsciiCase, UpperCasesAsciiLettersOnly) {
     };
     for (const auto& c : cases) EXPECT_EQ(upperAscii(c.in), c.out) << c.in;
 }
+
+// Each code point takes the shortest sequence, at both sides of every length boundary.
+TEST(CodePage, AppendsTheShortestSequenceAtEachBoundary) {
+    struct Case {
+        char32_t c;
+        std::string utf8;
+    } cases[] = {
+        {U'\x7F', "\x7F"},           {U'\x80', "\xC2\x80"},       {U'\u07FF', "\xDF\xBF"},
+        {U'\u0800', "\xE0\xA0\x80"}, {U'\uFFFF', "\xEF\xBF\xBF"}, {U'\U00010000', "\xF0\x90\x80\x80"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        appendUtf8(out, c.c);
+        EXPECT_EQ(out, "x" + c.utf8) << static_cast<unsigned>(c.c);
+        EXPECT_TRUE(isValidUtf8(out)) << static_cast<unsigned>(c.c);
+    }
+}

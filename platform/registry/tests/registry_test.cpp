@@ -191,3 +191,36 @@ TEST(RegistryDefaultStore, FollowsTheUsersSettingsFolder) {
     xdg ? ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
     home ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
 }
+
+// A value written again takes the new type with the new data.
+TEST_F(RegistryStore, AValueWrittenAgainTakesTheNewType) {
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Types", ""), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Types", "n", REG_SZ, "12"), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Types", "N", REG_DWORD, std::string("\x0c\0\0\0", 4)), ERROR_SUCCESS);
+    RegValue v;
+    ASSERT_EQ(queryValue(HKEY_CURRENT_USER, "Types", "n", v), ERROR_SUCCESS);
+    EXPECT_EQ(v.type, REG_DWORD);
+    EXPECT_EQ(v.data, std::string("\x0c\0\0\0", 4));
+}
+
+// A damaged hex digit in the store file ends the value's data there: no
+// byte is made up from half a pair.
+TEST_F(RegistryStore, DataEndsAtADamagedHexDigit) {
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Hex", ""), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Hex", "v", REG_BINARY, "ABC"), ERROR_SUCCESS);
+    const fsys::path file = dir_ / "cfg" / "registry.txt";
+    const std::string text = tamo::testsupport::readAll(file);
+    ASSERT_NE(text.find("414243"), std::string::npos) << text;
+    struct Case {
+        const char* hex;
+        const char* data;
+    } cases[] = {{"41g243", "A"}, {"4142g3", "AB"}, {"g14243", ""}, {"41gg43", "A"}};
+    for (const Case& c : cases) {
+        std::string damaged = text;
+        damaged.replace(damaged.find("414243"), 6, c.hex);
+        { std::ofstream(file, std::ios::binary) << damaged; }
+        RegValue v;
+        ASSERT_EQ(queryValue(HKEY_CURRENT_USER, "Hex", "v", v), ERROR_SUCCESS) << c.hex;
+        EXPECT_EQ(v.data, c.data) << c.hex;
+    }
+}

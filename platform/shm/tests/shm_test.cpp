@@ -159,3 +159,25 @@ TEST(Shm, NamesArePerUser) {
 }
 
 }  // namespace
+
+namespace {
+
+// A creator whose name was taken over by a later block (its own removed
+// meanwhile) leaves the later block's name alone when it closes.
+TEST(Shm, ClosingLeavesANameThatNamesAnotherBlock) {
+    const std::string name = uniqueName() + "t";
+    tamo::shm::Block first;
+    ASSERT_EQ(first.create(name, 64, true), 0);
+    ASSERT_EQ(::shm_unlink(tamo::shm::systemName(name).c_str()), 0);
+    tamo::shm::Block second;
+    ASSERT_EQ(second.create(name, 64, true), 0);
+    ASSERT_TRUE(second.isCreator());
+    first.close();
+    tamo::shm::Block reader;
+    ASSERT_EQ(reader.open(name), 0) << "the later block's name went with the first";
+    EXPECT_TRUE(reader.creatorAlive());
+    second.data()[3] = 9;
+    EXPECT_EQ(reader.data()[3], 9);
+}
+
+}  // namespace

@@ -36,6 +36,14 @@ TEST(Xml, SelectsByXPathInDocumentOrder) {
     EXPECT_EQ(rooms[1].selectFirst("./ID").text(), "2");
     EXPECT_FALSE(rooms[2].selectFirst("./ID").valid());
     EXPECT_EQ(rooms[2].selectFirst("./ID").text(), "");
+    // A reverse axis and a union come in document order too.
+    const auto id = doc.root().selectFirst("./Room[2]/ID");
+    std::string names;
+    for (const auto& e : id.select("ancestor::*")) names += e.name() + ";";
+    EXPECT_EQ(names, "R;Room;");
+    names.clear();
+    for (const auto& e : doc.root().select("./Zone | ./Room[1]")) names += e.name() + ";";
+    EXPECT_EQ(names, "Room;Zone;");
     EXPECT_TRUE(doc.root().select("./[[").empty());           // invalid expression
     EXPECT_TRUE(doc.root().select("count(./Room)").empty());  // no node set
 }

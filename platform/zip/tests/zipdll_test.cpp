@@ -485,3 +485,39 @@ TEST(ZipDll, ANameCountBeyondTheSlotsReadsNoMore) {
     EXPECT_EQ(UnzDllExec(r->p, names, out.string(), nullptr).Operated, 0u);
     EXPECT_FALSE(fsys::exists(out / "a.txt"));
 }
+
+namespace {
+
+// The names of an extraction: each entry once however often it is named,
+// every name that matched nothing reported, whatever its place in the list,
+// and a pattern's "*" that matches a run even where the entry holds a "*".
+TEST(ZipDll, ExtractTakesEachEntryOnceAndReportsEveryNameNotFound) {
+    const TempFolder tmp("zipdll");
+    const fsys::path archive = tmp.path() / "a.zip";
+    makeArchive(archive, {"f.txt", "g.txt", "x*"});
+    struct Case {
+        std::vector<std::string> names;
+        uint32_t operated;
+        std::vector<std::string> notFound;
+    } cases[] = {
+        {{"missing.txt", "f.txt"}, 1, {"missing.txt"}},
+        {{"gone.txt", "g.txt", "lost.txt"}, 1, {"gone.txt", "lost.txt"}},
+        {{"F.TXT", "f.txt"}, 1, {}},
+        {{"*?"}, 3, {}},
+        {{"*?", "nothing*"}, 3, {"nothing*"}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        const fsys::path target = tmp.path() / ("t" + std::to_string(++run));
+        std::vector<std::string> messages;
+        const ExecResult r = extract(archive, target, false, c.names, &messages);
+        EXPECT_EQ(r.Operated, c.operated) << run;
+        std::vector<std::string> notFound;
+        for (const auto& m : messages)
+            if (m.rfind("Nicht im Archiv: ", 0) == 0) notFound.push_back(m.substr(17, m.find_last_not_of("\r\n") - 16));
+        EXPECT_EQ(notFound, c.notFound) << run;
+    }
+    EXPECT_EQ(readAll(tmp.path() / "t4" / "x*"), "data of x*");
+}
+
+}  // namespace

@@ -769,6 +769,31 @@ TEST_F(LabellingWriteBack, NumberAbove99999RefusedInTheDrawingDatabaseMode) {
     EXPECT_EQ(stored("A", 74), "100000");
 }
 
+// The result table holds rule numbers up to 999: the 999th rule's labels
+// are written under it, the 1000th rule's refused before anything is written.
+TEST_F(LabellingWriteBack, RuleNumberAbove999RefusedInTheDrawingDatabaseMode) {
+    symbols({"1A"});
+    for (const int rules : {1000, 999}) {
+        SCOPED_TRACE(rules);
+        engine.reset();
+        std::vector<Rule> list(static_cast<std::size_t>(rules), Rule{1, {"00900"}, 1, "J-($N)"});
+        list.back() = Rule{1, {"00200"}, 1, "L-($N)"};
+        setRules(list);
+        run(true);
+        const bool ok = engine->WRITERESULTS();
+        EXPECT_EQ(ok, rules == 999);
+        if (ok) {
+            ASSERT_EQ(labelRows().size(), 1u);
+            EXPECT_EQ(labelRows()[0].rule, "999");
+            EXPECT_EQ(stored("1A", 73), "L-1");
+        } else {
+            EXPECT_EQ(engine->WRITEERROR(), "Regelnummer zu groß (max. 999).");
+            EXPECT_TRUE(labelRows().empty());
+            EXPECT_EQ(stored("1A", 73), "");
+        }
+    }
+}
+
 // Two workstations never continue from the same stored number: the run
 // holds the result table until its rows are written.
 TEST_F(LabellingWriteBack, SecondRunMeetsTheLockAndLoadsNothing) {

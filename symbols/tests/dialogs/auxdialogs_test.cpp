@@ -67,6 +67,8 @@ TEST_F(AuxDialogs, LinesModesAndRatios) {
         set(d, "SLEDIST", "2.5");
         click(d, "RBPARALLEL");
         EXPECT_EQ(text(d, "SLEDIST"), "2.5");
+        EXPECT_TRUE(enabled(d, "SLEDIST"));
+        EXPECT_TRUE(enabled(d, "FTDIST"));
         EXPECT_FALSE(enabled(d, "SLEANZAHL"));
         // "Aufteilen": ratios 5 to 7 fix the count at "1".
         click(d, "RBAUFTEIL");

@@ -254,6 +254,39 @@ TEST_F(AtLvMassen, OneRecordPerOrdinaryMainPositionReplacesTheOldRecords) {
     EXPECT_EQ(ordered, (std::vector<std::string>{"01020010", "01020020", "01020080"}));
 }
 
+// A second run after a position stopped taking a quantity: the first two
+// records come out as before, so the indexes of the first run would still
+// pass for the table; they go, and the next opening builds them anew.
+TEST_F(AtLvMassen, ARunWithFewerRecordsOpensOnItsOwnRecordsOnly) {
+    settings();
+    atPositions({{"01020010", "000", "N", "N", "", 1},
+                 {"01020020", "000", "N", "N", "", 2},
+                 {"01020030", "000", "N", "N", "", 3}});
+    auto opened = [&] {
+        std::vector<std::string> ordered;
+        tender::MASSEN fresh(maTable(), project.string(), 3);
+        EXPECT_EQ(fresh._XSIRC, 0);
+        if (fresh._XSIRC != 0) return ordered;
+        for (fresh.ODB()->goTop(); !fresh.ODB()->eof(); fresh.ODB()->skip(1))
+            ordered.push_back(fresh.ODB()->getString("OZ", true) + "=" + numberText(fresh.ODB()->getNumber("MENGE")));
+        return ordered;
+    };
+    gt::queueAnswer(gui::IDYES);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(opened(), (std::vector<std::string>{"01020010=1", "01020020=2", "01020030=3"}));
+    {
+        dbf::Table pos;
+        ASSERT_TRUE(pos.open(posTable(), dbf::Share::Exclusive));
+        ASSERT_TRUE(pos.goTo(3));
+        ASSERT_TRUE(pos.putString("POSART1", "H"));  // now a note
+        ASSERT_TRUE(pos.commit());
+    }
+    gt::queueAnswer(gui::IDYES);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(records(), (std::vector<std::string>{"01020010//000=1", "01020020//000=2"}));
+    EXPECT_EQ(opened(), (std::vector<std::string>{"01020010=1", "01020020=2"}));
+}
+
 TEST_F(AtLvMassen, ATableWithoutTheItemFieldsIsBroughtUpToThemFirst) {
     settings();
     atPositions({{"01020010", "000", "N", "N", "", 5}});
