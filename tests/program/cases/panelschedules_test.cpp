@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "common/numtext.h"
 #include "platform/office/xlsx.h"
 #include "tests/program/harness.h"
 
@@ -39,8 +40,8 @@ std::vector<std::vector<Word>> pageWords(const std::string& pdf) {
         const std::string page = r.out.substr(at, end - at);
         pages.emplace_back();
         for (std::sregex_iterator it(page.begin(), page.end(), word), stop; it != stop; ++it)
-            pages.back().push_back(
-                {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+            pages.back().push_back({common::val((*it)[1].str()), common::val((*it)[2].str()),
+                                    common::val((*it)[3].str()), common::val((*it)[4].str()), (*it)[5]});
         at = end;
     }
     return pages;
