@@ -62,6 +62,18 @@ inline void prefetchPage(const void* page) {
     for (int i = 64; i < Ntx::kPage + 64; i += 64) __builtin_prefetch(line + i);
 }
 
+// Where a full page splits: of its `total` entries (the new one at `at`
+// among them) entry `mid` moves up, those before it go to the left page,
+// those after it to the right one. In the middle, unless the new key lands
+// right after the key inserted into the page before it (`follows`): keys in
+// ascending order, or appends to a run of one value, which go after all of
+// its keys. The keys after such a run's place get no more keys and neither
+// do those before it, so the split is made just behind the new key: the run
+// goes on at the end of a page of its own and the pages it leaves stay full
+// instead of half empty (an index of a few hundred names over a million
+// appends takes half the pages).
+int splitPoint(int total, int at, bool follows) { return std::clamp(follows ? at + 1 : total / 2, 1, total - 2); }
+
 int maxKeysFor(int keyLen) {
     int m = 1022 / (keyLen + 10) - 1;
     if (m % 2 != 0) --m;
@@ -363,6 +375,7 @@ Ntx::Page* Ntx::take(std::uint32_t off) {
     p->dirty = false;
     p->used = true;
     p->walked = p->onTrial = p->again = false;
+    p->lastAt = -1;
     return p;
 }
 
@@ -664,7 +677,10 @@ std::uint32_t Ntx::rec(const Page* p, int i) const { return rd32(p->b + slotOff(
 const unsigned char* Ntx::keyAt(const Page* p, int i) const { return p->b + slotOff(p, i) + 8; }
 void Ntx::setChild(Page* p, int i, std::uint32_t c) { wr32(p->b + slotOff(p, i), c); }
 
-void Ntx::initPage(Page* p) { initPage(p->b); }
+void Ntx::initPage(Page* p) {
+    p->lastAt = -1;
+    initPage(p->b);
+}
 
 void Ntx::initPage(unsigned char* b) const {
     std::memset(b, 0, kPage);
@@ -1005,21 +1021,23 @@ bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, co
         wr32(s + 4, recno);
         std::memcpy(s + 8, key, static_cast<std::size_t>(keyLen_));
         wr16(p->b, static_cast<unsigned>(n + 1));
+        p->lastAt = static_cast<std::int16_t>(i);
         touch(p);
         return true;
     }
-    // Full page: split around the middle key, which moves up.
+    // Full page: split around a key that moves up (see splitPoint).
     branchesChanged();
-    std::vector<unsigned char> keys(static_cast<std::size_t>(maxKeys_ + 2) * static_cast<std::size_t>(keyLen_));
+    const auto kl = static_cast<std::size_t>(keyLen_);
+    std::vector<unsigned char> keys(static_cast<std::size_t>(maxKeys_ + 2) * kl);
     std::vector<Ent> ents;
     ents.reserve(static_cast<std::size_t>(maxKeys_) + 2);
     std::uint32_t right = 0;
     decode(p, ents, right, keys.data());
-    unsigned char* nk = keys.data() + static_cast<std::size_t>(maxKeys_ + 1) * static_cast<std::size_t>(keyLen_);
-    std::memcpy(nk, key, static_cast<std::size_t>(keyLen_));
+    unsigned char* nk = keys.data() + static_cast<std::size_t>(maxKeys_ + 1) * kl;
+    std::memcpy(nk, key, kl);
     ents.insert(ents.begin() + i, Ent{left, recno, nk});
     const int total = static_cast<int>(ents.size());
-    const int mid = total / 2;
+    const int mid = splitPoint(total, i, i == p->lastAt + 1);
     std::vector<Ent> leftEnts(ents.begin(), ents.begin() + mid);
     std::vector<Ent> rightEnts(ents.begin() + mid + 1, ents.end());
     const Ent median = ents[static_cast<std::size_t>(mid)];
@@ -1032,6 +1050,11 @@ bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, co
     p = load(origOff);
     if (!p) return false;
     writeEntries(p, rightEnts, right);
+    // The run goes on after the new key in the page that holds it.
+    if (i < mid)
+        lp->lastAt = static_cast<std::int16_t>(i);
+    else if (i > mid)
+        p->lastAt = static_cast<std::int16_t>(i - mid - 1);
     if (level == 0) {
         std::uint32_t rootOff = allocPage();
         Page* rp = load(rootOff);
@@ -1081,6 +1104,7 @@ bool Ntx::remove(const char* key, std::uint32_t recno) {
     std::memmove(offs + 2 * i, offs + 2 * (i + 1), 2 * (static_cast<std::size_t>(n) - static_cast<std::size_t>(i)));
     wr16(offs + 2 * n, saved);
     wr16(p->b, static_cast<unsigned>(n - 1));
+    p->lastAt = -1;
     touch(p);
     bool ok = true;
     if (n - 1 == 0 && level > 0) ok = fixEmpty(level);

@@ -134,10 +134,11 @@ private:
         std::uint32_t off = 0;  // 0: the slot holds no page
         std::uint32_t slot = 0;
         bool dirty = false;
-        bool used = false;     // visited since the eviction sweep last passed
-        bool walked = false;   // read by a walk and used by nothing else since
-        bool onTrial = false;  // a written leaf in trial_
-        bool again = false;    // used again since it was put on trial
+        bool used = false;         // visited since the eviction sweep last passed
+        bool walked = false;       // read by a walk and used by nothing else since
+        bool onTrial = false;      // a written leaf in trial_
+        bool again = false;        // used again since it was put on trial
+        std::int16_t lastAt = -1;  // where the last key inserted into the page went (-1: unknown)
         unsigned char b[kPage];
     };
     struct Ent {

@@ -2,6 +2,7 @@
 // page cache and the block cache of exclusively opened tables.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -260,7 +261,7 @@ TEST(WrittenPages, APassMovingEveryKeyOnceHoldsFewLeavesAndLeavesWrittenAgainSta
     for (bool shared : {true, false}) {
         SCOPED_TRACE(shared ? "shared" : "exclusive");
         TempDir dir;
-        const int count = 20000;  // about 1,100 leaves built, 2,000 after the moves
+        const int count = 20000;  // about 1,100 leaves built, as many after the moves
         Ntx n;
         buildEven(n, dir / "E.NTX", count, shared);
         n.close();
@@ -273,10 +274,14 @@ TEST(WrittenPages, APassMovingEveryKeyOnceHoldsFewLeavesAndLeavesWrittenAgainSta
             ASSERT_TRUE(n.endWrite()) << n.error();
             most = std::max(most, n.cachedPages());
         }
-        if (shared)
+        if (shared) {
             EXPECT_LE(most, Ntx::kWrittenOnTrial + static_cast<std::size_t>(count) / 9 / 8 + 8);
-        else
-            EXPECT_GT(most, static_cast<std::size_t>(count) / 10) << "every leaf written stays";
+        } else {
+            // Every page of the file was read or written.
+            ASSERT_TRUE(n.flush()) << n.error();
+            const std::size_t pages = std::filesystem::file_size(dir / "E.NTX") / Ntx::kPage - 1;
+            EXPECT_GE(most, pages - pages / 10) << "every leaf written stays";
+        }
         // Changes spread over the moved keys, twice over: the leaves come back.
         std::mt19937 rng(3);
         std::vector<int> order(static_cast<std::size_t>(count));

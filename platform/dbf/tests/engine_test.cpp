@@ -883,6 +883,48 @@ TEST_P(CachePages, ManyKeysSplitAndMergePages) {
     }
 }
 
+// Keys that come in order, or runs of a few values each appended to, leave
+// the pages they passed full; keys at random split in the middle. Whatever
+// the order, the index holds every key in order.
+TEST(PageSplits, OrderedAppendsLeaveFullPages) {
+    constexpr int kKeys = 4000;
+    constexpr int kPerPage = 50;  // a 10-byte key
+    struct Case {
+        const char* name;
+        std::string (*key)(int i);
+        double minFill;  // keys per page over kPerPage
+    };
+    const Case cases[] = {
+        {"ascending", [](int i) { return std::to_string(100000 + i); }, 0.9},
+        {"runs of 20 names", [](int i) { return "N" + std::to_string(i % 20); }, 0.75},
+        {"descending", [](int i) { return std::to_string(900000 - i); }, 0.45},
+        {"random", [](int i) { return std::to_string((i * 7919L) % 100003); }, 0.55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        SwitchGuard g;
+        Table t;
+        ASSERT_TRUE(t.create(dir / "S.DBF", {{"K", 'C', 10, 0}}));
+        ASSERT_TRUE(t.createIndex(dir / "S.NTX", "K"));
+        ModelIndex model;
+        for (int i = 0; i < kKeys; ++i) {
+            std::string k = c.key(i);
+            ASSERT_TRUE(t.appendBlank() && t.putString(1, k)) << t.lastError();
+            k.resize(10, ' ');
+            model.insert(k, static_cast<std::uint32_t>(i + 1));
+        }
+        ASSERT_TRUE(t.commit()) << t.lastError();
+        ASSERT_TRUE(t.verifyIndex(1)) << t.lastError();
+        std::vector<std::uint32_t> got;
+        for (auto& p : walk(t)) got.push_back(p.second);
+        EXPECT_EQ(model.recnos(), got);
+        t.close();
+        const std::uintmax_t pages = std::filesystem::file_size(dir / "S.NTX") / 1024 - 1;
+        EXPECT_GE(kKeys / static_cast<double>(pages * kPerPage), c.minFill) << pages << " pages";
+    }
+}
+
 // ------------------------------------------------------------ other readers
 
 TEST(OtherReaders, DebianDbfreadAndDbfReadOurTables) {
