@@ -40,8 +40,8 @@ std::vector<std::vector<Word>> pageWords(const std::string& pdf) {
         const std::string page = r.out.substr(at, end - at);
         pages.emplace_back();
         for (std::sregex_iterator it(page.begin(), page.end(), word), stop; it != stop; ++it)
-            pages.back().push_back({common::val((*it)[1].str()), common::val((*it)[2].str()),
-                                    common::val((*it)[3].str()), common::val((*it)[4].str()), (*it)[5]});
+            pages.back().push_back({num::val((*it)[1].str()), num::val((*it)[2].str()), num::val((*it)[3].str()),
+                                    num::val((*it)[4].str()), (*it)[5]});
         at = end;
     }
     return pages;
