@@ -25,16 +25,17 @@ std::string in(const std::string& dir, const char* name) { return fs::join(dir, 
 
 TenderTableChecks g_tenderChecks;
 
+}  // namespace
+
 // New tables are created with the engine's ANSI mode off.
 bool createIfMissing(const std::string& table, const Structure& structure) {
     if (common::FINDFILE(table)) return true;
+    const bool wasAnsi = dbf::ansi();
     dbf::setAnsi(false);
-    CREATEDBF(table, structure);
-    dbf::setAnsi(true);
-    return true;
+    const bool created = CREATEDBF(table, structure);
+    dbf::setAnsi(wasAnsi);
+    return created;
 }
-
-}  // namespace
 
 namespace layouts {
 const Structure& itemTable() {

@@ -21,7 +21,11 @@ struct TableCheckDirs {
 // From the settings object, the current project and its defaults store.
 TableCheckDirs currentTableCheckDirs();
 
-// Creates an item table (OZ, DESCR, SHORTCUT, MACRO, DATA) when missing; TRUE.
+// Creates `table` empty with `structure` (in the OEM code page) when it is
+// missing; FALSE when it is missing and cannot be made.
+bool createIfMissing(const std::string& table, const dbf::Structure& structure);
+// Creates an item table (OZ, DESCR, SHORTCUT, MACRO, DATA) when missing;
+// FALSE when it cannot be made.
 bool CHECKKXOBS(const std::string& table);
 
 bool CAD_CHECKMAINDATABASES();

@@ -6,12 +6,14 @@
 
 #include "app/ui/apphelpers.h"
 #include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "tender/lvlink.h"
 
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "tender/revisionlinks.h"
 
@@ -102,10 +104,15 @@ bool OXMKXEXPORTDIALOG::PBOK() {
         // The table opener has already told the user why it cannot be opened.
         auto revs = tender::revisionLinks().makeRevs(nullptr, mkxRevsFile(), app::currentProjectDirectory());
         if (!revs || revs->_XSIRC == -1) return false;
+        fs::clearWriteFailure();
         const int added = revs->ADDREV(group_, typed, 0, std::string(), app::GETUSTDEFAULT(), false, std::string());
-        // Not recorded (its record could not be locked): nothing is copied,
-        // the base stays, the dialog stays open.
-        if (added == 0) return false;
+        // Not recorded (its record could not be locked, or a write failed, which
+        // is said): nothing is copied, the base stays, the dialog stays open.
+        if (added == 0) {
+            if (const auto failure = fs::lastWriteFailure())
+                (void)app::NOTSAVED(app::handleOf(window()), failure->file);
+            return false;
+        }
         // The new revision starts as a copy of the base bill of quantities;
         // without a base it keeps the empty tables just created.
         const int base = tender::LVLINKGETBASELV();

@@ -24,16 +24,6 @@ using dbf::Structure;
 
 std::string in(const std::string& dir, const char* name) { return fs::join(dir, name).string(); }
 
-// The table engine marks tables it creates with ANSI off as OEM (cp850).
-bool createIfMissing(const std::string& table, const Structure& structure) {
-    if (common::FINDFILE(table)) return true;
-    const bool wasAnsi = dbf::ansi();
-    dbf::setAnsi(false);
-    data::CREATEDBF(table, structure);
-    dbf::setAnsi(wasAnsi);
-    return true;
-}
-
 bool iequalsSuffix(const std::string& name, const std::string& suffix) {
     if (name.size() < suffix.size()) return false;
     return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()), [](char a, char b) {
@@ -135,18 +125,18 @@ std::string KXDBNAME(int revision, const std::string& fileName) {
     return std::to_string(static_cast<std::int16_t>(revision)) + "__" + fileName;
 }
 
-bool CHECKKXLVTITEL(const std::string& table) { return createIfMissing(table, layouts::kxlvtitel()); }
-bool CHECKKXLVPOS(const std::string& table) { return createIfMissing(table, layouts::kxlvpos()); }
-bool CHECKKXNACHL(const std::string& table) { return createIfMissing(table, layouts::kxnachl()); }
-bool CHECKKXMA(const std::string& table) { return createIfMissing(table, layouts::kxma()); }
-bool CHECKKXOB1OB3(const std::string& table) { return createIfMissing(table, layouts::kxob1ob3()); }
+bool CHECKKXLVTITEL(const std::string& table) { return data::createIfMissing(table, layouts::kxlvtitel()); }
+bool CHECKKXLVPOS(const std::string& table) { return data::createIfMissing(table, layouts::kxlvpos()); }
+bool CHECKKXNACHL(const std::string& table) { return data::createIfMissing(table, layouts::kxnachl()); }
+bool CHECKKXMA(const std::string& table) { return data::createIfMissing(table, layouts::kxma()); }
+bool CHECKKXOB1OB3(const std::string& table) { return data::createIfMissing(table, layouts::kxob1ob3()); }
 // The item-table creator is the data layer's (the project check uses it for
 // the project's other item tables too).
 bool CHECKKXOBS(const std::string& table) { return data::CHECKKXOBS(table); }
-bool CHECKOXRLDWG(const std::string& table) { return createIfMissing(table, layouts::oxrldwg()); }
-bool CHECKOXRLDATA(const std::string& table) { return createIfMissing(table, layouts::oxrldata()); }
-bool CHECK_KXREVS(const std::string& table) { return createIfMissing(table, layouts::kxrevsCreated()); }
-bool CHECK_KXSET(const std::string& table) { return createIfMissing(table, layouts::kxsetCreated()); }
+bool CHECKOXRLDWG(const std::string& table) { return data::createIfMissing(table, layouts::oxrldwg()); }
+bool CHECKOXRLDATA(const std::string& table) { return data::createIfMissing(table, layouts::oxrldata()); }
+bool CHECK_KXREVS(const std::string& table) { return data::createIfMissing(table, layouts::kxrevsCreated()); }
+bool CHECK_KXSET(const std::string& table) { return data::createIfMissing(table, layouts::kxsetCreated()); }
 
 bool KXCHECKDBS() { return KXCHECKDBS(app::currentProjectDirectory()); }
 bool KXCHECKDBS(const std::string& projectDir) {

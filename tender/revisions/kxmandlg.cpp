@@ -247,8 +247,12 @@ void KXMANDIALOG::PBNEW() {
     KXMANPROPDIALOG prop(*this, groupType, true, "", 0, "", pa_->_XFUST, "");
     prop.SHOW();
     if (prop._XSIRC != 0) return;
-    if (revs_->ADDREV(groupType, prop._XCDESCR, prop._XIAUFMNR, prop._XCINDEX, prop._XFUST, false, prop._XCRNR) == 0)
+    fs::clearWriteFailure();
+    if (revs_->ADDREV(groupType, prop._XCDESCR, prop._XIAUFMNR, prop._XCINDEX, prop._XFUST, false, prop._XCRNR) == 0) {
+        // A write that failed is said; a declined lock or a refused value has said its own.
+        if (const auto failure = fs::lastWriteFailure()) (void)app::NOTSAVED(app::handleOf(window()), failure->file);
         return;
+    }
     p->REINIT(KXMANTABDIALOG::kNewRevision);
     MODECONTROLS();
 }

@@ -253,8 +253,26 @@ int KXREVS::ADDREV(int groupType, const std::string& description, int takeOffNum
                   gui::MB_ICONSTOP | gui::MB_TASKMODAL);
         return 0;
     }
-    if (!db_->appendBlank() || !db_->LOCKREC(kxrevs_impl::kNewRecordText)) {
+    // The revision's tables first, while the number is ours under the file
+    // lock: a revision is never listed without them. What a failed step made
+    // for it goes again; the write that failed stays noted for the caller's
+    // box (fs::lastWriteFailure).
+    std::vector<std::string> made;
+    const auto giveUp = [&] {
         db_->unlock();
+        for (const std::string& f : made) (void)common::DELETE_IF_EXIST(f);
+    };
+    if (!noFiles && !CREATEREVFILES(projectDir_, number, &made)) {
+        giveUp();
+        return 0;
+    }
+    if (!db_->appendBlank()) {
+        giveUp();
+        return 0;
+    }
+    // A record held elsewhere: its box has been shown.
+    if (!db_->LOCKREC(kxrevs_impl::kNewRecordText)) {
+        giveUp();
         return 0;
     }
     const bool written = db_->putString("DESCR", description) && db_->putNumber("GTYPE", groupType) &&
@@ -267,11 +285,10 @@ int KXREVS::ADDREV(int groupType, const std::string& description, int takeOffNum
     if (!written) {
         // The blank record carries no number and is never listed; mark it deleted all the same.
         (void)(db_->deleteRecord() && db_->commit());
-        db_->unlock();
+        giveUp();
         return 0;
     }
     db_->unlock();
-    if (!noFiles) CREATEREVFILES(projectDir_, number);
     AREVS.push_back(buildEntry());
     return number;
 }
@@ -405,14 +422,20 @@ int KXREVS::CHECKTAMOCADREV() {
 
 // ---------------------------------------------------------------- file sets
 
-bool KXREVS::CREATEREVFILES(const std::string& directory, int revision) {
+bool KXREVS::CREATEREVFILES(const std::string& directory, int revision, std::vector<std::string>* made) {
     using Creator = bool (*)(const std::string&);
     static const std::pair<const char*, Creator> creators[] = {
         {"KXLVTITEL.DBF", CHECKKXLVTITEL}, {"KXLVPOS.DBF", CHECKKXLVPOS},   {"KXNACHL.DBF", CHECKKXNACHL},
         {"KXMA.DBF", CHECKKXMA},           {"KXOB1OB3.DBF", CHECKKXOB1OB3}, {"KXOBS.DBF", CHECKKXOBS},
         {"OXRLDWG.DBF", CHECKOXRLDWG},     {"OXRLDATA.DBF", CHECKOXRLDATA}};
-    for (const auto& [name, create] : creators) create(kxrevs_impl::revisionFile(directory, revision, name));
-    return true;
+    bool all = true;
+    for (const auto& [name, create] : creators) {
+        const std::string file = kxrevs_impl::revisionFile(directory, revision, name);
+        const bool there = common::FINDFILE(file);
+        all = create(file) && all;
+        if (made && !there && common::FINDFILE(file)) made->push_back(file);
+    }
+    return all;
 }
 
 // Index files are never copied: the table classes build them anew.

@@ -89,8 +89,10 @@ public:
     int GETNEXTREV();
 
     // The number of the new revision; 0 when nothing was added (lock declined,
-    // number range used up, value or text too large for its field, table not
-    // written).
+    // number range used up, value or text too large for its field, the list or
+    // one of the revision's tables not written: that write stays noted in
+    // fs::lastWriteFailure for the caller's box, and nothing made for the
+    // revision is left).
     int ADDREV(int groupType, const std::string& description, int takeOffNumber, const std::string& index,
                double vatRate, bool noFiles, const std::string& invoiceNumber) override;
     // Writes description, take-off number, index and VAT rate, and whatever
@@ -111,8 +113,9 @@ public:
     // added when there is none; 0 when it could not be added.
     int CHECKTAMOCADREV();
 
-    // The file set of a revision.
-    static bool CREATEREVFILES(const std::string& directory, int revision);
+    // The file set of a revision (the tables it lacks); FALSE when one could
+    // not be made. `made` gets the files made here.
+    static bool CREATEREVFILES(const std::string& directory, int revision, std::vector<std::string>* made = nullptr);
     // FALSE when a present file could not be copied or deleted.
     bool COPYREVFILES(const std::string& sourceDir, int sourceRevision, const std::string& targetDir,
                       int targetRevision) override;

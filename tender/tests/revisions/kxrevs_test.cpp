@@ -4,13 +4,16 @@
 #include "tender/revisions/kxrevs.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 
 #include <filesystem>
+#include <utility>
 
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -241,6 +244,53 @@ TEST_F(RevisionList, NumbersFollowTheHighestInTheTable) {
     EXPECT_EQ(again->ADDREV(1, "Dritter", 0, "", 16, false, ""), 3);
     EXPECT_EQ(testsupport::readAll(in(KXDBNAME(3, "KXMA.DBF"))), "not a table");
     EXPECT_TRUE(exists(3, "KXLVPOS.DBF"));
+}
+
+// A revision added on a disk that fills up from any write on (or with an I/O
+// error) is either there with its whole set of tables or not there at all,
+// with the failed write noted for the caller's box.
+TEST_F(RevisionList, AddOnAFullDiskLeavesNoRevisionWithoutItsTables) {
+    // A full disk from call N on, and an I/O error at call N alone.
+    for (const auto& [error, count, reason] :
+         {std::tuple{ENOSPC, -1L, "Der Datenträger ist voll."}, std::tuple{EIO, 1L, "Ein-/Ausgabefehler"}}) {
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            stdfs::remove_all(project);
+            stdfs::create_directories(project);
+            ASSERT_TRUE(KXCHECKDBS(project.string()));
+            gt::reset();
+            gt::setActive(true);
+            auto revs = load();
+            tamo::fs::clearWriteFailure();
+            tamo::fs::failCalls(error, n, count);
+            const int added = revs->ADDREV(1, "Neu", 0, "", 16, false, "");
+            const long injected = tamo::fs::faultsInjected();
+            tamo::fs::clearFault();
+            if (injected == 0) {
+                EXPECT_EQ(added, 1);
+                for (const char* t : kEight) EXPECT_TRUE(exists(1, t)) << t;
+                break;
+            }
+            ++failed;
+            SCOPED_TRACE(testing::Message() << "errno " << error << " call " << n);
+            if (added == 1) {
+                // The failed write was not one the revision needed.
+                for (const char* t : kEight) EXPECT_TRUE(exists(1, t)) << t;
+                EXPECT_EQ(load()->IHOWMANY(), 1);
+                continue;
+            }
+            EXPECT_EQ(added, 0);
+            EXPECT_EQ(load()->IHOWMANY(), 0);
+            for (const char* t : kEight) EXPECT_FALSE(exists(1, t)) << t;
+            EXPECT_TRUE(gt::shownBoxes().empty());
+            const auto failure = tamo::fs::takeWriteFailure();
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->error, error);
+            EXPECT_FALSE(failure->file.empty());
+            ASSERT_LT(n, 400);
+        }
+        EXPECT_GT(failed, 8) << error;
+    }
 }
 
 // Another workstation adding after this list was loaded keeps its number.
