@@ -3,11 +3,15 @@
 // drawing and taking a cable out of its chain.
 #include <algorithm>
 #include <any>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
 
+#include "app/storage/tableset.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "cables/cmtable.h"
@@ -136,11 +140,29 @@ void OXCMDIALOG::PBCNEW() {
 void OXCMDIALOG::PBCEDIT() {
     if (!_XOPAGE || !_XOCM || _XASELC.empty()) return;
     const auto first = cableOf(_XASELC.front());
-    if (!first) return;
+    if (!first || !_XOCM->_XODB) return;
+    // The cables as they were, for a failed write: the list shows the table.
+    std::vector<std::pair<OXCMCABLEPTR, OXCMCABLE>> kept;
+    for (const auto& row : _XASELC)
+        if (const auto cable = cableOf(row)) kept.emplace_back(cable, *cable);
+    const auto putBack = [&] {
+        for (auto& [cable, old] : kept) *cable = old;
+        for (const auto& row : _XASELC)
+            if (const auto cable = cableOf(row)) refreshRow(ITEMINDEX(row), cable);
+    };
     {
         OXCMCABLEPROPSDIALOG props(window(), false, kabelstamm_, vas_.get(), *first, false);
         props.SHOW();
         if (props._XSIRC != 0) return;
+    }
+    // The selected cables change together: a write that fails leaves every
+    // one of them as it was.
+    auto& db = *_XOCM->_XODB;
+    app::TableSetChange unit;
+    if (!unit.begin(std::filesystem::path(db.path()).parent_path().string(), {}, {}, {&db})) {
+        putBack();
+        cmNotStored(*_XOCM, *first);
+        return;
     }
     for (const auto& row : _XASELC) {
         const auto cable = cableOf(row);
@@ -153,11 +175,19 @@ void OXCMDIALOG::PBCEDIT() {
             cable->_XAADDCABLE = first->_XAADDCABLE;
         }
         if (!_XOCM->STORECABLE(*cable)) {
+            unit.rollback();
+            putBack();
             cmNotStored(*_XOCM, *cable);
             return;
         }
-        refreshRow(ITEMINDEX(row), cable);
     }
+    if (!unit.commit()) {
+        putBack();
+        cmNotStored(*_XOCM, *first);
+        return;
+    }
+    for (const auto& row : _XASELC)
+        if (const auto cable = cableOf(row)) refreshRow(ITEMINDEX(row), cable);
 }
 
 void OXCMDIALOG::PBCDEL(bool noQuestion, bool offerReconnection) {
