@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "cables/cmtable.h"
