@@ -372,9 +372,15 @@ public:
         std::vector<std::string> files{fs::fileNameOf(table)};
         if (!db.memoPath().empty()) files.push_back(fs::fileNameOf(db.memoPath()));
         for (int order = 1; order <= db.indexCount(); ++order) files.push_back(fs::fileNameOf(db.indexFile(order)));
+        const std::string folder = std::filesystem::path(table).parent_path().string();
         fs::clearWriteFailure();
         app::TableSetChange unit;
-        const bool begun = unit.begin(std::filesystem::path(table).parent_path().string(), files);
+        const bool begun = unit.begin(folder, files);
+        // Another change of the folder runs (a request served while one of
+        // its boxes is open): the objects are stored one by one as they come
+        // rather than lost.
+        if (!begun && !fs::lastWriteFailure() && fs::fileExists(app::tableSetMarker(folder)))
+            return list.SAVE2DB(false);
         if (begun && list.SAVE2DB(false) && db.flush() && unit.commit()) return true;
         if (begun) {
             // The handle goes before its files are put back, and opens them again.

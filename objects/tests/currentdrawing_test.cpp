@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include "app/storage/tableset.h"
 #include "cadlink/projectsync.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/faultloop.h"
@@ -220,6 +221,19 @@ TEST_F(CurrentDrawing, PutDataRefreshesTheBoardDesignation) {
 }  // namespace
 
 namespace {
+
+// A save that comes while another change of the project folder runs (a
+// request served during one of its boxes) stores the objects as they come.
+TEST_F(CurrentDrawing, AnObjectSaveDuringAnotherChangeOfTheFolderStoresTheObjects) {
+    tamo::app::TableSetChange other;
+    ASSERT_TRUE(other.begin(project(), {"OTHER.DBF"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {block("N1"), block("N2")}));
+    EXPECT_TRUE(tamo::cadlink::cadDocManager().SAVEOBJECTS());
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    EXPECT_EQ(activeSymbols().size(), 7u);
+    other.rollback();
+    EXPECT_EQ(activeSymbols().size(), 7u);
+}
 
 // Each write of the CAD side's save of three objects (one changed, two new)
 // fails in turn, as a disk that fills there and as one I/O error: the
