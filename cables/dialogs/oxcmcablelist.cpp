@@ -26,6 +26,7 @@
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -123,18 +124,44 @@ void OXCMDIALOG::PBCNEW() {
         props.SHOW();
         if (props._XSIRC != 0) return;
     }
-    cable->CONNECT();
-    if (!_XOCM->STORECABLE(*cable)) {
+    if (!_XOCM->_XODB) return;
+    auto& lv = _XOPAGE->get<app::OXLV>("LVC");
+    // The new cable and the sort numbers it moves on change together: a
+    // write that fails leaves the line as it was, in the table and the list.
+    std::vector<std::pair<OXCMCABLEPTR, std::string>> sortKept;
+    for (int no = 1; no <= lv.itemCount(); ++no)
+        if (const auto listed = cableAt(no)) sortKept.emplace_back(listed, listed->_XCSORTNR);
+    auto& db = *_XOCM->_XODB;
+    fs::clearWriteFailure();
+    app::TableSetChange unit;
+    if (!unit.begin(std::filesystem::path(db.path()).parent_path().string(), {}, {}, {&db})) {
         cmNotStored(*_XOCM, *cable);
         return;
     }
-    auto& lv = _XOPAGE->get<app::OXLV>("LVC");
+    cable->CONNECT();
+    if (!_XOCM->STORECABLE(*cable)) {
+        unit.rollback();
+        cmNotStored(*_XOCM, *cable);
+        return;
+    }
     const int n = GETPASTEINDEX(_XASELC, _XOPAGE->get<gui::Button>("CBINSERTBEFORE").isChecked(), lv);
     insertRow(n, cable);
     lv.CURRENTITEMNO(n + 1);
     SETSELECTEDC();
     MODECONTROLS();
-    _XOCM->STORESORTNR(lv);
+    // A row held elsewhere keeps its old number (the user was asked); a
+    // write that failed undoes the whole step.
+    const bool sorted = _XOCM->STORESORTNR(lv);
+    if ((!sorted && fs::lastWriteFailure()) || !unit.commit()) {
+        unit.rollback();
+        lv.deleteItem(n + 1);
+        for (auto& [listed, sortnr] : sortKept) listed->_XCSORTNR = sortnr;
+        if (lv.itemCount() > 0) lv.CURRENTITEMNO(std::max(n, 1));
+        SETSELECTEDC();
+        MODECONTROLS();
+        cmNotStored(*_XOCM, *cable);
+        return;
+    }
     UPDATELINEMARKER();
 }
 

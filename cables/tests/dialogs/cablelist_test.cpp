@@ -773,3 +773,45 @@ TEST_F(CableList, EveryWriteOfAnEditFailsInTurnAndTheCablesAreWhollyOldOrWhollyN
         EXPECT_GT(counts.failedCalls, 3);
     }
 }
+
+// Each write of a new cable put between others fails in turn, as a disk that
+// fills there and as one I/O error: the cable table holds the new cable with
+// every row's new sort number or neither, and the box names the file and why.
+TEST_F(CableList, EveryWriteOfANewCableFailsInTurnAndTheLineIsWhollyOldOrWhollyNew) {
+    gui::test::setFailureHandler([](const std::string&) {});
+    openOn("0104").reset();
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        long n = -1;
+        const auto counts = tamo::testsupport::faultLoop(
+            project(), error, onwards,
+            [&, e = error, o = onwards] {
+                ++n;
+                tamo::fs::clearFault();
+                auto d = openOn("0104");
+                select(*d, {3});
+                d->page().get<gui::Button>("CBINSERTBEFORE").setChecked(true);
+                answerProps(true);
+                const std::size_t shown = gui::test::shownBoxes().size();
+                if (n > 0) tamo::fs::failCalls(e, n, o ? -1 : 1);
+                d->page().press("PBCNEW");
+                tamo::testsupport::RunAnswer a;
+                a.box = tamo::testsupport::boxesSince(shown);
+                a.ok = a.box.empty();
+                // The list holds what the table holds.
+                EXPECT_EQ(lvc(*d).itemCount(), a.ok ? 9 : 8) << n;
+                for (int row = 1; row <= lvc(*d).itemCount(); ++row)
+                    EXPECT_EQ(OXCMDIALOG::cableOf(*lvc(*d).itemRef(row))->_XCSORTNR, tamo::common::LEAD0(row, 4))
+                        << n << " row " << row;
+                d.reset();
+                return a;
+            },
+            [](std::map<std::string, std::string>& state) {
+                // Put back in place, an index counts its update on.
+                for (auto& [name, bytes] : state)
+                    if (name.rfind("CMDATA.IX", 0) == 0 && bytes.size() > 4) bytes[2] = bytes[3] = '\0';
+            });
+        tamo::testsupport::printFaultLoop("cable manager's new cable", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 3);
+    }
+}
