@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
@@ -16,6 +18,7 @@
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "objects/oxidataipc.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 
@@ -354,10 +357,39 @@ public:
     }
     app::DocManagerLink* docManagerLink() override { return this; }
     // The object file's objects go through the document link, the manager.
+    // The objects of one request change the drawing's table together: a
+    // write that fails leaves every one as it was, and the box says which
+    // file and why (the CAD side takes no answer).
     bool SAVEOBJECTS() override {
         OXIDATAIPC list;
-        list.GETDATA();  // drops the routing model too
-        return list.SAVE2DB(false);
+        const bool read = list.GETDATA();  // drops the routing model too
+        OXIDOC* doc = gManager ? gManager->_XODOC : nullptr;
+        if (!read || !doc || !doc->_XODB) return list.SAVE2DB(false);
+        app::OXDBSERVER& db = *doc->_XODB;
+        const std::string table = db.path();
+        // The drawing's table is held by this workstation alone: its files
+        // are kept beside it and go back whole.
+        std::vector<std::string> files{fs::fileNameOf(table)};
+        if (!db.memoPath().empty()) files.push_back(fs::fileNameOf(db.memoPath()));
+        for (int order = 1; order <= db.indexCount(); ++order) files.push_back(fs::fileNameOf(db.indexFile(order)));
+        const std::string folder = std::filesystem::path(table).parent_path().string();
+        fs::clearWriteFailure();
+        app::TableSetChange unit;
+        const bool begun = unit.begin(folder, files);
+        // Another change of the folder runs (a request served while one of
+        // its boxes is open): the objects are stored one by one as they come
+        // rather than lost.
+        if (!begun && !fs::lastWriteFailure() && fs::fileExists(app::tableSetMarker(folder)))
+            return list.SAVE2DB(false);
+        if (begun && list.SAVE2DB(false) && db.flush() && unit.commit()) return true;
+        if (begun) {
+            // The handle goes before its files are put back, and opens them again.
+            doc->DESTROY();
+            unit.rollback();
+            doc->OPENDB();
+        }
+        (void)app::NOTSAVED(app::OYPARENTWINDOW(), table);
+        return false;
     }
     bool SAVEDWG() override {
         OXIDATAIPC list;

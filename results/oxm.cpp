@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cerrno>
 #include <filesystem>
 
 #include "app/storage/tableset.h"
@@ -9,7 +10,9 @@
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
+#include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/error.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
@@ -291,10 +294,38 @@ bool OXM::VSERR2LV(gui::ListView& lv) {
 
 // ---- intermediate tables
 
-bool RUNEVALUATIONUNIT(std::string& notSaved, const std::vector<std::string>& files,
+namespace {
+
+app::OYDEFAULTS* stepSettings() {
+    app::OYSETUP* setup = app::appObject();
+    if (!setup || !setup->_XODEFAULTS) return nullptr;
+    // Only a store kept in the project folder belongs to its units.
+    const std::filesystem::path file(setup->_XODEFAULTS->defaultsFile());
+    return fs::equalPaths(file.parent_path().string(), app::currentProjectDirectory()) ? setup->_XODEFAULTS.get()
+                                                                                       : nullptr;
+}
+
+}  // namespace
+
+std::string STEPSETTINGSFILE() {
+    const app::OYDEFAULTS* store = stepSettings();
+    return store ? fs::fileNameOf(store->defaultsFile()) : std::string();
+}
+
+bool WRITESTEPSETTINGS() {
+    app::OYDEFAULTS* store = stepSettings();
+    if (!store || store->MAKEPERSISTENT()) return true;
+    if (!fs::lastWriteFailure()) fs::noteWriteFailure(store->defaultsFile(), errno);
+    return false;
+}
+
+bool RUNEVALUATIONUNIT(std::string& notSaved, const std::vector<std::string>& filesIn,
                        const std::vector<dbf::Table*>& shared, const std::function<bool()>& body) {
     fs::clearWriteFailure();
     const std::string& folder = app::currentProjectDirectory();
+    std::vector<std::string> files = filesIn;
+    const std::string settings = STEPSETTINGSFILE();
+    if (!settings.empty()) files.push_back(settings);
     const auto named = [&] {
         if (!notSaved.empty()) return;
         if (const auto failure = fs::lastWriteFailure(); failure && !failure->file.empty())
@@ -309,7 +340,7 @@ bool RUNEVALUATIONUNIT(std::string& notSaved, const std::vector<std::string>& fi
     }
     bool done = false;
     try {
-        done = body();
+        done = body() && WRITESTEPSETTINGS();
     } catch (const tamo::Error&) {
         // A write the disk refused deep inside a list's writer (a memo that
         // cannot grow) is the unit's failed write, said with its file and

@@ -247,11 +247,19 @@ drawings::OXDWGPTR drawingOfItem(const gui::ListView& lv, int itemNo);
 // Runs an evaluation that writes `files` (names in the project folder; those
 // missing are removed again) and, through the handles `shared`, tables every
 // workstation keeps open, as one unit: when `body` answers FALSE or the unit
-// cannot be ended, every one of them is as before. Where `notSaved` is still
+// cannot be ended, every one of them is as before. The project's settings
+// file is one of them, written when `body` is done. Where `notSaved` is still
 // empty then and a write failed, it names the file that failed (the box
 // that reports it takes the reason). FALSE also when the unit cannot begin.
 bool RUNEVALUATIONUNIT(std::string& notSaved, const std::vector<std::string>& files,
                        const std::vector<dbf::Table*>& shared, const std::function<bool()>& body);
+
+// The project's settings file (its name in the project folder; empty without
+// settings) and its writing: the settings a step changed go into the step's
+// unit with its tables, so that a step that fails leaves the file as it was
+// and one that is done keeps them. FALSE when the file could not be written.
+std::string STEPSETTINGSFILE();
+[[nodiscard]] bool WRITESTEPSETTINGS();
 
 // Deletes an intermediate table of an evaluation (with its memo and the
 // given index files) and creates it anew, marked as an OEM table, then opens

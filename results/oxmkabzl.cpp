@@ -97,7 +97,9 @@ bool OXM::KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> struct
     // The cables' connections (the cable table every workstation keeps open)
     // and the list made from them change together or not at all.
     app::TableSetChange unit;
-    if (!unit.begin(folder, {"OXL.DBF", "OXL.DBT", "OXL.IX1", "MVLT.INI"}, {}, {engine->_XODB.get()})) {
+    std::vector<std::string> files{"OXL.DBF", "OXL.DBT", "OXL.IX1", "MVLT.INI"};
+    if (const std::string settings = STEPSETTINGSFILE(); !settings.empty()) files.push_back(settings);
+    if (!unit.begin(folder, files, {}, {engine->_XODB.get()})) {
         _XCNOTSAVED = fs::join(folder, "OXL.DBF").string();
         engine->DESTROY();
         return false;
@@ -112,6 +114,11 @@ bool OXM::KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> struct
         else
             _XCNOTSAVED = fs::join(folder, "OXL.DBF").string();
         if (table) app::CLOSEDB(table.get());
+    }
+    if (done && !WRITESTEPSETTINGS()) {
+        _XCNOTSAVED = fs::lastWriteFailure() ? fs::lastWriteFailure()->file
+                                             : fs::join(folder, STEPSETTINGSFILE()).string();
+        done = false;
     }
     if (done && !unit.commit()) {
         _XCNOTSAVED = fs::join(folder, "OXL.DBF").string();

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 #include "testsupport/forklimit.h"
+#include "testsupport/killtest.h"
 
 namespace tamo::testsupport {
 
@@ -278,13 +280,19 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
             ::close(p[0]);
             tamo::app::setCurrentProjectDirectory(dir.string());
             bool ok = false;
+            std::string why;
             try {
                 ok = t.change(dir, [&] {
                     const char c = 'r';
                     (void)!::write(p[1], &c, 1);
                 });
+            } catch (const std::exception& e) {
+                why = std::string("exception: ") + e.what() + "\n";
             } catch (...) {
+                why = "an exception\n";
             }
+            // Said by the child itself: the parent sees only its exit.
+            if (!ok) std::fprintf(stderr, "A's unit failed: %s%s", why.c_str(), childFailure().c_str());
             const char done = 'd';
             (void)!::write(p[1], &done, 1);
             ::_exit(ok ? 0 : 1);

@@ -3,11 +3,16 @@
 // drawing and taking a cable out of its chain.
 #include <algorithm>
 #include <any>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
 
+#include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "cables/cmtable.h"
@@ -21,6 +26,7 @@
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -118,29 +124,73 @@ void OXCMDIALOG::PBCNEW() {
         props.SHOW();
         if (props._XSIRC != 0) return;
     }
-    cable->CONNECT();
-    if (!_XOCM->STORECABLE(*cable)) {
+    if (!_XOCM->_XODB) return;
+    auto& lv = _XOPAGE->get<app::OXLV>("LVC");
+    // The new cable and the sort numbers it moves on change together: a
+    // write that fails leaves the line as it was, in the table and the list.
+    std::vector<std::pair<OXCMCABLEPTR, std::string>> sortKept;
+    for (int no = 1; no <= lv.itemCount(); ++no)
+        if (const auto listed = cableAt(no)) sortKept.emplace_back(listed, listed->_XCSORTNR);
+    auto& db = *_XOCM->_XODB;
+    fs::clearWriteFailure();
+    app::TableSetChange unit;
+    if (!unit.begin(std::filesystem::path(db.path()).parent_path().string(), {}, {}, {&db})) {
         cmNotStored(*_XOCM, *cable);
         return;
     }
-    auto& lv = _XOPAGE->get<app::OXLV>("LVC");
+    cable->CONNECT();
+    if (!_XOCM->STORECABLE(*cable)) {
+        unit.rollback();
+        cmNotStored(*_XOCM, *cable);
+        return;
+    }
     const int n = GETPASTEINDEX(_XASELC, _XOPAGE->get<gui::Button>("CBINSERTBEFORE").isChecked(), lv);
     insertRow(n, cable);
     lv.CURRENTITEMNO(n + 1);
     SETSELECTEDC();
     MODECONTROLS();
-    _XOCM->STORESORTNR(lv);
+    // A row held elsewhere keeps its old number (the user was asked); a
+    // write that failed undoes the whole step.
+    const bool sorted = _XOCM->STORESORTNR(lv);
+    if ((!sorted && fs::lastWriteFailure()) || !unit.commit()) {
+        unit.rollback();
+        lv.deleteItem(n + 1);
+        for (auto& [listed, sortnr] : sortKept) listed->_XCSORTNR = sortnr;
+        if (lv.itemCount() > 0) lv.CURRENTITEMNO(std::max(n, 1));
+        SETSELECTEDC();
+        MODECONTROLS();
+        cmNotStored(*_XOCM, *cable);
+        return;
+    }
     UPDATELINEMARKER();
 }
 
 void OXCMDIALOG::PBCEDIT() {
     if (!_XOPAGE || !_XOCM || _XASELC.empty()) return;
     const auto first = cableOf(_XASELC.front());
-    if (!first) return;
+    if (!first || !_XOCM->_XODB) return;
+    // The cables as they were, for a failed write: the list shows the table.
+    std::vector<std::pair<OXCMCABLEPTR, OXCMCABLE>> kept;
+    for (const auto& row : _XASELC)
+        if (const auto cable = cableOf(row)) kept.emplace_back(cable, *cable);
+    const auto putBack = [&] {
+        for (auto& [cable, old] : kept) *cable = old;
+        for (const auto& row : _XASELC)
+            if (const auto cable = cableOf(row)) refreshRow(ITEMINDEX(row), cable);
+    };
     {
         OXCMCABLEPROPSDIALOG props(window(), false, kabelstamm_, vas_.get(), *first, false);
         props.SHOW();
         if (props._XSIRC != 0) return;
+    }
+    // The selected cables change together: a write that fails leaves every
+    // one of them as it was.
+    auto& db = *_XOCM->_XODB;
+    app::TableSetChange unit;
+    if (!unit.begin(std::filesystem::path(db.path()).parent_path().string(), {}, {}, {&db})) {
+        putBack();
+        cmNotStored(*_XOCM, *first);
+        return;
     }
     for (const auto& row : _XASELC) {
         const auto cable = cableOf(row);
@@ -153,11 +203,19 @@ void OXCMDIALOG::PBCEDIT() {
             cable->_XAADDCABLE = first->_XAADDCABLE;
         }
         if (!_XOCM->STORECABLE(*cable)) {
+            unit.rollback();
+            putBack();
             cmNotStored(*_XOCM, *cable);
             return;
         }
-        refreshRow(ITEMINDEX(row), cable);
     }
+    if (!unit.commit()) {
+        putBack();
+        cmNotStored(*_XOCM, *first);
+        return;
+    }
+    for (const auto& row : _XASELC)
+        if (const auto cable = cableOf(row)) refreshRow(ITEMINDEX(row), cable);
 }
 
 void OXCMDIALOG::PBCDEL(bool noQuestion, bool offerReconnection) {

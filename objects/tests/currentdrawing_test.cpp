@@ -1,12 +1,17 @@
 // The exchange list against the current drawing of the document manager.
 #include "objects/tests/docman_fixture.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 
 #include <cstdio>
 #include <map>
 #include <random>
 #include <set>
+#include "app/storage/tableset.h"
+#include "cadlink/projectsync.h"
+#include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -211,6 +216,57 @@ TEST_F(CurrentDrawing, PutDataRefreshesTheBoardDesignation) {
     for (const auto& [tag, v] : (*written)[1])
         if (tag == OXI::KPROPCMUV) found = v.empty();
     EXPECT_TRUE(found);
+}
+
+}  // namespace
+
+namespace {
+
+// A save that comes while another change of the project folder runs (a
+// request served during one of its boxes) stores the objects as they come.
+TEST_F(CurrentDrawing, AnObjectSaveDuringAnotherChangeOfTheFolderStoresTheObjects) {
+    tamo::app::TableSetChange other;
+    ASSERT_TRUE(other.begin(project(), {"OTHER.DBF"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {block("N1"), block("N2")}));
+    EXPECT_TRUE(tamo::cadlink::cadDocManager().SAVEOBJECTS());
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    EXPECT_EQ(activeSymbols().size(), 7u);
+    other.rollback();
+    EXPECT_EQ(activeSymbols().size(), 7u);
+}
+
+// Each write of the CAD side's save of three objects (one changed, two new)
+// fails in turn, as a disk that fills there and as one I/O error: the
+// drawing's table and its index stay wholly as they were or hold all three,
+// and the box names the file and why.
+TEST_F(CurrentDrawing, EveryWriteOfTheObjectSaveFailsInTurnAndTheDrawingIsWhollyOldOrWhollyNew) {
+    gui::test::setFailureHandler([](const std::string&) {});
+    dm_.CLOSEDOCS();
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        long n = -1;
+        const auto counts = tamo::testsupport::faultLoop(project(), error, onwards, [&, e = error, o = onwards] {
+            // The drawing opens with room; the failures count from the save on.
+            ++n;
+            tamo::fs::clearFault();
+            EXPECT_TRUE(dm_.OPENDOC(drawing("EG01")));
+            EXPECT_TRUE(cadsim::CadSim::writeObjects(
+                "OXIDB.IPC",
+                {{{1, "oxISym"}, {2, "H2"}, {3, "S2"}, {40, std::string(300, 'x')}}, block("N1"), block("N2")}));
+            const std::size_t shown = gui::test::shownBoxes().size();
+            if (n > 0) tamo::fs::failCalls(e, n, o ? -1 : 1);
+            tamo::testsupport::RunAnswer a;
+            a.ok = tamo::cadlink::cadDocManager().SAVEOBJECTS();
+            a.box = tamo::testsupport::boxesSince(shown);
+            if (a.ok) EXPECT_EQ(a.box, "") << n;
+            // The drawing stays open and reads what its files hold.
+            EXPECT_EQ(activeSymbols().size(), a.ok ? 7u : 5u) << n;
+            dm_.CLOSEDOCS();
+            return a;
+        });
+        tamo::testsupport::printFaultLoop("objects saved by the CAD side", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 3);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -498,8 +499,19 @@ TEST_F(CableRunList, EvaluationWithoutPositionsCreatesTheTableForTheEngine) {
     EXPECT_EQ(t.lastRec(), 0u);
 }
 
+// The settings the options dialog changed are written with the run list,
+// not only when the program ends.
+TEST_F(CableRunList, TheSettingsOfTheRunAreWrittenWithTheRunList) {
+    store().SETDEFAULT("KABZL_MULTI_OSYSTEM", Value(2));
+    OXM m;
+    ASSERT_TRUE(m.KABZL(nullptr, tree(), false, false, true, {}));
+    const std::string written = tamo::fs::readFile(file("OXDEFAULTS.INI")).value_or("");
+    EXPECT_NE(written.find("KABZL_MULTI_OSYSTEM"), std::string::npos) << written;
+}
+
 // Each write of the run list fails in turn: the run list of the run before
-// (a row) and the cable table stay whole, or the new list is there.
+// (a row), the cable table and the settings stay whole, or the new list is
+// there with the settings of its run.
 TEST_F(CableRunList, EveryWriteFailsInTurnAndTheRunListIsWhollyOldOrWhollyNew) {
     OXM m;
     // A project that has had a run list: its version noted, the structure's index built.
@@ -513,6 +525,7 @@ TEST_F(CableRunList, EveryWriteFailsInTurnAndTheRunListIsWhollyOldOrWhollyNew) {
         ASSERT_TRUE(t->commit());
         app::CLOSEDB(t.get());
     }
+    store().SETDEFAULT("KABZL_MULTI_OSYSTEM", Value(2));
     crl::setFailureHandler([](const std::string&) {});
     for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
         const auto counts = tamo::testsupport::faultLoop(

@@ -261,6 +261,9 @@ IMPORTOUTCOME ZvCatalogueImport::apply() {
         (void)app::NOTSAVED(owner_, articles);
         return IMPORTOUTCOME::NotSaved;
     }
+    // The rebuild put the new article table in place whole and closed `art_`:
+    // it has nothing left to write (a flush of it answers false), its index
+    // is built on a handle of the new table.
     {
         app::OXDBSERVERPTR again;
         if (!app::OOPEN_DBF(articles, "", false, again) || !again ||

@@ -1,7 +1,12 @@
 #include "tender/filters/orxlog.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -12,6 +17,8 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/dbf/textpage.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::tender::filters {
 
@@ -36,6 +43,18 @@ std::string orxClock() {
     return buf;
 }
 
+// The log is written whole when it closes; a place where it cannot go at
+// all (a folder in its way, a folder or log that takes no writes) is known
+// before the run.
+bool orxLogCreatable(const std::string& file) {
+    const std::filesystem::path path = fs::normalizeSeparators(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    return !std::filesystem::exists(path, ec) || ::access(path.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 std::string filterLogFileName(std::string_view importFile) {
@@ -47,8 +66,7 @@ std::string filterLogFileName(std::string_view importFile) {
 ORXLOGFILE::ORXLOGFILE(const std::string& importFile) : ORXLOGFILE(importFile, "ORX/GTE-Import") {}
 
 ORXLOGFILE::ORXLOGFILE(const std::string& importFile, std::string_view title) : file_(filterLogFileName(importFile)) {
-    out_.open(file_, std::ios::binary | std::ios::trunc);
-    open_ = out_.is_open();
+    open_ = orxLogCreatable(file_);
     if (!open_) {
         // Saying nothing here would let the run end in "done with a log" and an
         // empty viewer, as if no record had failed.
@@ -73,7 +91,8 @@ ORXLOGFILE::~ORXLOGFILE() {
 void ORXLOGFILE::writeLine(std::string_view text) {
     if (!open_) return;
     // The log is read as Windows text (the viewer converts only OEM logs).
-    out_ << cp::fromUtf8(text, cp::CodePage::CP1252) << "\r\n";
+    text_ += cp::fromUtf8(text, cp::CodePage::CP1252);
+    text_ += "\r\n";
 }
 
 void ORXLOGFILE::LOG(std::string_view kind, std::string_view message) {
@@ -175,12 +194,18 @@ bool ORXLOGFILE::DESTROY() {
     writeLine("");
     writeLine("Warnungen: " + std::to_string(warnings_));
     writeLine("Fehler: " + std::to_string(errors_));
-    out_.close();
     open_ = false;
-    if (out_.fail()) {
+    // Beside the old log and renamed over it: a full disk leaves the old
+    // log, never half of the new one.
+    fs::clearWriteFailure();
+    errno = 0;
+    if (!fs::writeFileAtomic(fs::normalizeSeparators(file_), text_, false)) {
+        if (!fs::lastWriteFailure()) fs::noteWriteFailure(file_, errno);
         _XSIRC = -1;
+        text_.clear();
         return app::NOTSAVED(0, file_);
     }
+    text_.clear();
     return true;
 }
 

@@ -82,7 +82,7 @@ private:
     bool checkTitle(const dbf::Table& record, const classification::OZMASKE& mask);
 
     std::string file_;
-    std::ofstream out_;
+    std::string text_;  // written whole when the log closes
     bool open_ = false;
     bool closed_ = false;
     long line_ = 0;

@@ -283,7 +283,14 @@ tender::IMPORTOUTCOME KXGAEB84INDIALOG::applyPrices(bool clear) {
     const std::string settingsFile = gaeb84File(projectDir_, GETKXSET());
     if (!pa_->SAVE2DB(settingsFile)) return notSaved(settingsFile);
     if (!gaebImportKeepWorkingCopy(change_, workDir_, projectDir_)) return notSaved(workingCopy());
-    // Whatever closing still writes is on disk before the unit ends.
+    // What the handles still cache (an index page) goes out before the unit
+    // ends: a write that fails there fails the import, never an index left
+    // behind as its success.
+    for (app::OXDBSERVER* db : {lv.ODB(), tables_->discounts() ? tables_->discounts()->ODB() : nullptr})
+        if (db && !db->flush()) {
+            const std::string file = db->path();  // the handle goes with the tables
+            return notSaved(file);
+        }
     closeTables();
     return tender::IMPORTOUTCOME::Done;
 }

@@ -13,6 +13,7 @@
 #include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -131,6 +132,7 @@ void KXGAEBINDIALOG::PBOK() {
     // All four tables are opened before anything is changed: a table that
     // cannot be opened leaves the whole revision as it was.
     errno = 0;
+    fs::clearWriteFailure();
     if (!beginRevisionChange()) {
         const int error = errno;
         (void)tender::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, projectDir_,
@@ -138,16 +140,25 @@ void KXGAEBINDIALOG::PBOK() {
         return keepSettings();
     }
     if (!openRevisionTables()) {
+        // A table that could not be brought up to date on a full disk or
+        // with an I/O error says so; a held one said so itself.
+        const auto failure = fs::takeWriteFailure();
         change_.rollback();
-        return;
+        if (failure)
+            (void)tender::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, failure->file,
+                                         "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
+                                         failure->error);
+        return keepSettings();
     }
     // The reader reports its own failures; one that stopped before it wrote
     // leaves the unit to be undone here.
-    (void)(extended ? GETKXXGAEBDATA() : GETGAEBDATA());
+    const bool imported = extended ? GETKXXGAEBDATA() : GETGAEBDATA();
     if (change_.active()) {
         closeTables();
         change_.rollback();
     }
+    // Nothing was imported (said so): the dialog stays, the settings as they were.
+    if (!imported) return keepSettings();
     // The editor opens the imported revision at its start, not at a
     // remembered record.
     editordefaults::set("LVNAV_" + std::to_string(common::currentRevisionNumber()) + "_LASTREC", Value(0.0));

@@ -351,10 +351,21 @@ bool LVNACHL::INITNACHLDATA(bool deleteAll, bool close) {
     gesamt_.clear();
     if (!db_) return true;
     bool ok = true;
-    for (db_->goTop(); !db_->eof(); db_->skip(1)) {
-        if (db_->deleted() || !ownBidder()) continue;
+    // A record that cannot be written stays the current one (each move
+    // writes it first): the walk ends there as failed instead of spinning.
+    const auto next = [&] {
+        if (db_->skip(1)) return true;
+        ok = false;
+        return false;
+    };
+    for (db_->goTop(); !db_->eof() && ok;) {
+        if (db_->deleted() || !ownBidder()) {
+            (void)next();
+            continue;
+        }
         if (deleteAll) {
-            ok = db_->deleteRecord() && db_->commit() && ok;
+            ok = db_->deleteRecord() && db_->commit();
+            if (ok) (void)next();
             continue;
         }
         const NACHLENTRY e = entry();
@@ -363,6 +374,7 @@ bool LVNACHL::INITNACHLDATA(bool deleteAll, bool close) {
         case 2: titel_.push_back(e); break;
         default: gesamt_.push_back(e); break;
         }
+        (void)next();
     }
     ok = db_->commit() && ok;
     if (deleteAll) return ok;

@@ -406,7 +406,19 @@ void KXMANDIALOG::PBMERGE() {
     }
     const MergeSource& first = dlg._XAADD.front();
     std::vector<std::string> failed;
-    if (!change.extend({}, {KXDBNAME(number, "")}) ||
+    // Reading a source of this project builds its indexes where they are
+    // missing: they go with the unit, so that a merge that fails leaves the
+    // sources as they were.
+    std::vector<std::string> sourceIndexes;
+    for (const auto* list : {&dlg._XAADD, &dlg._XASUB})
+        for (const MergeSource& s : *list) {
+            if (!fs::equalPaths(s.projectDir, projectDir)) continue;
+            for (const std::string& name : KXREVS::INDEXFILES()) {
+                const std::string file = KXDBNAME(s.revision, name);
+                if (!fs::fileExists(fs::join(projectDir, file).string())) sourceIndexes.push_back(file);
+            }
+        }
+    if (!change.extend(sourceIndexes, {KXDBNAME(number, "")}) ||
         !revs_->COPYREVFILES(first.projectDir, first.revision, projectDir, number) || fs::lastWriteFailure())
         failed.push_back("Kopieren der Tabellen ...");
     p->REINIT(KXMANTABDIALOG::kNewRevision);

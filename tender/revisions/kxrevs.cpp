@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 #include "app/tables/oopendbf.h"
@@ -13,6 +16,7 @@
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/appvalues.h"
+#include "classification/oyob.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -449,6 +453,19 @@ bool KXREVS::COPYREVFILES(const std::string& sourceDir, int sourceRevision, cons
             all = common::COPYFILE32(source, kxrevs_impl::revisionFile(targetDir, targetRevision, name), false) && all;
         }
     return all;
+}
+
+std::vector<std::string> KXREVS::INDEXFILES() {
+    std::vector<std::string> out;
+    for (const kxrevs_impl::SetTable& t : kxrevs_impl::fileSet())
+        for (const char* name : t.deleted) {
+            const std::string_view n(name);
+            if (n.size() > 4 && n.substr(n.size() - 4) != ".DBF" && n.substr(n.size() - 4) != ".DBT")
+                out.emplace_back(name);
+        }
+    // The item table's own index.
+    out.push_back(classification::itemIndexFile("KXOBS.DBF"));
+    return out;
 }
 
 bool KXREVS::DELETEREVFILES(const std::string& directory, int revision) {

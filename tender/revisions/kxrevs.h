@@ -120,6 +120,9 @@ public:
     bool COPYREVFILES(const std::string& sourceDir, int sourceRevision, const std::string& targetDir,
                       int targetRevision) override;
     bool DELETEREVFILES(const std::string& directory, int revision) override;
+    // The index files of a revision's tables (names without the revision's
+    // prefix), which reading the tables builds where they are missing.
+    static std::vector<std::string> INDEXFILES();
 
     // The rule text of a merged revision. WRITERULE puts it into the entry
     // and, under the record lock, into the record; FALSE when the record is

@@ -5,13 +5,17 @@
 #include "cables/tests/cmwindowfixture.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "cables/dialogs/oxcmcablepropsdialog.h"
 #include "cables/oxcmcable.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;
@@ -716,3 +720,98 @@ TEST_F(CableList, ManyNeverConnectedCablesShowTheHourglass) {
 }
 
 }  // namespace
+
+// Each write of an edit of three cables fails in turn, as a disk that fills
+// there and as one I/O error: the cable table and its indexes stay wholly as
+// they were or hold all three edits, and the box names the file and why.
+TEST_F(CableList, EveryWriteOfAnEditFailsInTurnAndTheCablesAreWhollyOldOrWhollyNew) {
+    gui::test::setFailureHandler([](const std::string&) {});
+    // The indexes the first opening builds are no part of the edit.
+    openOn("0104").reset();
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        long n = -1;
+        const auto counts = tamo::testsupport::faultLoop(
+            project(), error, onwards,
+            [&, e = error, o = onwards] {
+                // The window opens with room; the failures count from the edit on.
+                ++n;
+                tamo::fs::clearFault();
+                auto d = openOn("0104");
+                select(*d, {2, 3, 4});
+                answerProps(true, [](OXCMCABLEPROPSDIALOG& p) {
+                    p.get<gui::ListBox>("LBCABLE").setCurrentItemNo(2);
+                    p.LISTBOXSELECT("LBCABLE");
+                    p.get<gui::ListBox>("LBDIM").setCurrentItemNo(2);
+                    p.get<gui::Edit>("SLEANZ").setText("3");
+                    p.PBADD();
+                });
+                const std::size_t shown = gui::test::shownBoxes().size();
+                if (n > 0) tamo::fs::failCalls(e, n, o ? -1 : 1);
+                d->page().press("PBCEDIT");
+                tamo::testsupport::RunAnswer a;
+                a.box = tamo::testsupport::boxesSince(shown);
+                a.ok = a.box.empty();
+                // The list and its cables hold what the table holds.
+                for (int row : {2, 3, 4}) {
+                    EXPECT_EQ(lvc(*d).text(row, "KABEL_ART"), a.ok ? "NYY-J/NYY-J" : "NYM-J") << n << " row " << row;
+                    const auto cable = OXCMDIALOG::cableOf(*lvc(*d).itemRef(row));
+                    EXPECT_EQ(tamo::common::trimSpaces(cable->_XCKABELART), a.ok ? "NYY-J" : "NYM-J")
+                        << n << " row " << row;
+                    EXPECT_EQ(cable->_XAADDCABLE.size(), a.ok ? 1u : 0u) << n << " row " << row;
+                }
+                d.reset();
+                return a;
+            },
+            [](std::map<std::string, std::string>& state) {
+                // Put back in place, an index counts its update on, so that
+                // every handle open elsewhere reads it anew.
+                for (auto& [name, bytes] : state)
+                    if (name.rfind("CMDATA.IX", 0) == 0 && bytes.size() > 4) bytes[2] = bytes[3] = '\0';
+            });
+        tamo::testsupport::printFaultLoop("cable manager's edit", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 3);
+    }
+}
+
+// Each write of a new cable put between others fails in turn, as a disk that
+// fills there and as one I/O error: the cable table holds the new cable with
+// every row's new sort number or neither, and the box names the file and why.
+TEST_F(CableList, EveryWriteOfANewCableFailsInTurnAndTheLineIsWhollyOldOrWhollyNew) {
+    gui::test::setFailureHandler([](const std::string&) {});
+    openOn("0104").reset();
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        long n = -1;
+        const auto counts = tamo::testsupport::faultLoop(
+            project(), error, onwards,
+            [&, e = error, o = onwards] {
+                ++n;
+                tamo::fs::clearFault();
+                auto d = openOn("0104");
+                select(*d, {3});
+                d->page().get<gui::Button>("CBINSERTBEFORE").setChecked(true);
+                answerProps(true);
+                const std::size_t shown = gui::test::shownBoxes().size();
+                if (n > 0) tamo::fs::failCalls(e, n, o ? -1 : 1);
+                d->page().press("PBCNEW");
+                tamo::testsupport::RunAnswer a;
+                a.box = tamo::testsupport::boxesSince(shown);
+                a.ok = a.box.empty();
+                // The list holds what the table holds.
+                EXPECT_EQ(lvc(*d).itemCount(), a.ok ? 9 : 8) << n;
+                for (int row = 1; row <= lvc(*d).itemCount(); ++row)
+                    EXPECT_EQ(OXCMDIALOG::cableOf(*lvc(*d).itemRef(row))->_XCSORTNR, tamo::common::LEAD0(row, 4))
+                        << n << " row " << row;
+                d.reset();
+                return a;
+            },
+            [](std::map<std::string, std::string>& state) {
+                // Put back in place, an index counts its update on.
+                for (auto& [name, bytes] : state)
+                    if (name.rfind("CMDATA.IX", 0) == 0 && bytes.size() > 4) bytes[2] = bytes[3] = '\0';
+            });
+        tamo::testsupport::printFaultLoop("cable manager's new cable", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 3);
+    }
+}

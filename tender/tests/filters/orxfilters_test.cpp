@@ -5,17 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
@@ -246,6 +250,43 @@ TEST_F(OrxFilterSupport, ALogThatCannotBeCreatedIsSaidAndTheChecksRunOn) {
     EXPECT_EQ(log._XSIRC, -1);
     EXPECT_TRUE(stdfs::is_directory(in("DATEN.ERR")));
     EXPECT_EQ(gt::shownBoxes().size(), 1u);
+}
+
+// A log that cannot be written when it closes (a full disk, an I/O error)
+// leaves the log of the run before as it was and says which file and why.
+TEST_F(OrxFilterSupport, ALogThatCannotBeWrittenLeavesTheOldOneWhole) {
+    for (const int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error);
+        ASSERT_TRUE(tamo::fs::writeFileAtomic(in("DATEN.ERR"), "the log before\r\n", false));
+        gt::reset();
+        gt::setActive(true);
+        gt::queueAnswer(gui::IDOK);
+        ORXLOGFILE log(in("DATEN.DBF"));
+        ASSERT_EQ(log._XSIRC, 0);
+        log.LOGERROR("Ungültiger LV-Titel (leer).");
+        tamo::fs::failCalls(error, 1, -1);
+        const bool closed = log.DESTROY();
+        tamo::fs::clearFault();
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(tamo::fs::readFile(in("DATEN.ERR")).value_or(""), "the log before\r\n");
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_NE(gt::shownBoxes()[0].text.find(in("DATEN.ERR")), std::string::npos) << gt::shownBoxes()[0].text;
+        EXPECT_NE(gt::shownBoxes()[0].text.find(tamo::app::writeFailureReason(error)), std::string::npos)
+            << gt::shownBoxes()[0].text;
+        for (const auto& e : stdfs::directory_iterator(project))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    // With room the log is there whole, its counts at the end.
+    {
+        ORXLOGFILE log(in("DATEN.DBF"));
+        log.LOGWARNING("eine Warnung");
+        ASSERT_TRUE(log.DESTROY());
+    }
+    const std::string text = tamo::fs::readFile(in("DATEN.ERR")).value_or("");
+    EXPECT_NE(text.find("eine Warnung"), std::string::npos) << text;
+    const std::string counts = "Warnungen: 1\r\nFehler: 0\r\n";
+    EXPECT_TRUE(text.size() > counts.size() && text.compare(text.size() - counts.size(), counts.size(), counts) == 0)
+        << text;
 }
 
 TEST(OrxStammGroup, FieldsAndMembership) {

@@ -493,8 +493,14 @@ TEST_F(TukaImportProject, EveryWriteFailsInTurnAndTheProjectIsWhollyOldOrWhollyN
                 return a;
             },
             [](std::map<std::string, std::string>& state) {
-                // The log beside the input is no part of the project.
-                state.erase("TUKA.ERR");
+                // The log beside the input is no part of the project; it is
+                // there whole or not at all.
+                if (const auto log = state.find("TUKA.ERR"); log != state.end()) {
+                    const std::string& text = log->second;
+                    EXPECT_NE(text.rfind("Fehler: "), std::string::npos) << text;
+                    EXPECT_TRUE(text.size() > 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << text;
+                    state.erase(log);
+                }
                 // The list notes when each entry was made or changed.
                 if (state.count("KXREVS.DBF"))
                     for (const char* f : {"CRDATE", "CRTIME", "LADATE", "LATIME"})

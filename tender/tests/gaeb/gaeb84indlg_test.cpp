@@ -32,6 +32,7 @@
 #include "tender/model/lvnachl.h"
 #include "tender/ozmaskdlg.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
@@ -568,6 +569,32 @@ TEST_F(Gaeb84ImportEnv, KilledAtAnyMomentThePricesAreWhollyOldOrWhollyNew) {
         },
         30, 841, {}, withWorkingCopy, {"GAEBIN.DAT.TMP", "GAEBIN.LOG.TMP"});
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Each write of the import of an offer (its prices cleared first) fails in
+// turn, as a disk that fills there and as one I/O error: the prices, title
+// totals, discounts and settings stay wholly as they were or are wholly
+// imported, and the box names the file and why.
+TEST_F(Gaeb84ImportEnv, EveryWriteFailsInTurnAndThePricesAreWhollyOldOrWhollyNew) {
+    ASSERT_TRUE(fs::writeFileAtomic(in("angebot.D84"), offer("1122PPPPI", "DEM", 1.95583), false));
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+            auto d = std::make_unique<KXGAEB84INDIALOG>(nullptr, bidder);
+            d->get<gui::Edit>("SLEFILE").setText(in("angebot.D84"));
+            d->get<gui::Button>("RBANSI").press();
+            gt::queueAnswer(gui::IDYES);
+            const std::size_t shown = gt::shownBoxes().size();
+            d->PBOK();
+            testsupport::RunAnswer a;
+            a.ok = d->isEnded() && d->endCode() == 0;
+            a.box = testsupport::boxesSince(shown);
+            return a;
+        });
+        testsupport::printFaultLoop("GAEB offer import", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }
 
 // The offer on a project mounted read-only, and on a full disk: the words

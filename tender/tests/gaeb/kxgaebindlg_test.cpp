@@ -43,6 +43,7 @@
 #include "tender/model/lvnachl.h"
 #include "tender/ozmaskdlg.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
@@ -1125,6 +1126,37 @@ TEST_F(GaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
             return d->isEnded();
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Each write of the import fails in turn, as a disk that fills there and as
+// one I/O error: the revision and the settings stay wholly as they were or
+// are wholly imported, and the box names the file and why.
+TEST_F(GaebImportEnv, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    // As in the kill case: the settings of the check stored by a first No.
+    {
+        auto d = openWith(smallFile());
+        gt::queueAnswer(gui::IDNO);
+        d->PBOK();
+        ASSERT_FALSE(d->isEnded());
+    }
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+            auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+            d->get<gui::Edit>("SLEFILE").setText(in("lv.D81"));
+            d->get<gui::Button>("RBAnsi").press();
+            gt::queueAnswer(gui::IDYES);
+            const std::size_t shown = gt::shownBoxes().size();
+            d->PBOK();
+            testsupport::RunAnswer a;
+            a.ok = d->isEnded() && d->endCode() == 0;
+            a.box = testsupport::boxesSince(shown);
+            return a;
+        });
+        testsupport::printFaultLoop("GAEB import", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+    }
 }
 
 // Workstation A's import is killed; workstation B, which keeps the project

@@ -4,7 +4,10 @@
 
 #include <QTreeWidget>
 
+#include <cerrno>
+
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
@@ -281,3 +284,21 @@ TEST_F(Discounts, TitleMaintenanceCopyAndBidderReset) {
     EXPECT_EQ(n->titleEntries().size(), 1u);
     EXPECT_EQ(n->ODB(), nullptr);
 }
+
+namespace {
+
+// Emptying for an import on a disk that fails at a write: the emptying
+// ends as failed instead of walking on the record it could not write.
+TEST_F(Discounts, EmptyingThatCannotWriteEndsAsFailed) {
+    auto n = open();
+    n->ADDNACHL(nullptr, "01", "", false, 0, -1);
+    n->ADDNACHL(nullptr, "02", "", false, 0, -2);
+    for (const int error : {ENOSPC, EIO}) {
+        tamo::fs::failCalls(error, 1, -1);
+        const bool ok = n->INITNACHLDATA(true);
+        tamo::fs::clearFault();
+        EXPECT_FALSE(ok) << error;
+    }
+}
+
+}  // namespace

@@ -1150,20 +1150,18 @@ TEST_F(RevMerge, EveryWriteFailsInTurnAndTheProjectHasNoneOrAllOfTheNewRevision)
                 for (auto it = state.begin(); it != state.end();) {
                     const std::string& name = it->first;
                     const bool index = name.size() > 4 && name.compare(name.size() - 4, 4, ".NTX") == 0;
-                    if (index && name.rfind("3__", 0) != 0) {
-                        // An index of a source, which reading it builds.
-                        it = state.erase(it);
+                    // An index of a source, which reading it builds, is
+                    // there only after a merge that is done.
+                    if (!index || name.rfind("3__", 0) != 0) {
+                        ++it;
                         continue;
                     }
-                    if (index) {
-                        // The new revision's index counts by what it holds.
-                        const std::string table = name.substr(0, name.size() - 4) + ".DBF";
-                        dbf::Table t;
-                        const bool matches = t.open((project / table).string(), dbf::Share::Shared, std::nullopt,
-                                                    true) &&
-                                             t.openIndex((project / name).string()) && t.verifyIndex(1);
-                        it->second = matches ? "an index that matches its table" : "an index that does not";
-                    }
+                    // The new revision's index counts by what it holds.
+                    const std::string table = name.substr(0, name.size() - 4) + ".DBF";
+                    dbf::Table t;
+                    const bool matches = t.open((project / table).string(), dbf::Share::Shared, std::nullopt, true) &&
+                                         t.openIndex((project / name).string()) && t.verifyIndex(1);
+                    it->second = matches ? "an index that matches its table" : "an index that does not";
                     ++it;
                 }
             });

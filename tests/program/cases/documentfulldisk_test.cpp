@@ -160,10 +160,12 @@ DocOutcome docRunAt(const DocFullDiskRun& r, long fillAt, bool roomAgain = false
     } else {
         o.problems += "no box names the file and the full disk\n" + dump(p);
     }
-    // The tables of the step's evaluation, which went through as one unit
-    // before its workbook was written (their loops check them whole).
+    // The tables of the step's evaluation and the settings it changed, which
+    // went through as one unit before its workbook was written (their loops
+    // check them whole).
     const auto evaluated = [](const std::string& name) {
-        return name.rfind("CMDATA.", 0) == 0 || name.rfind("CMEXPORT.", 0) == 0 || name.rfind("OXSTKL.", 0) == 0;
+        return name.rfind("CMDATA.", 0) == 0 || name.rfind("CMEXPORT.", 0) == 0 || name.rfind("OXSTKL.", 0) == 0 ||
+               name == "OXDEFAULTS.INI";
     };
     if (o.ended == DocEnded::Document) {
         // The workbook and every table as before (the lists as the run with
@@ -231,7 +233,9 @@ TEST_P(ProgramDocumentFullDisk, TheWorkbookOfTheRunBeforeStaysAndWithRoomTheStep
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramDocumentFullDisk,
                          ::testing::Values(DocFullDiskRun{"DE", "", "Stückliste", "Stueckliste.xlsx"},
-                                           DocFullDiskRun{"DE", "de_DE.UTF-8", "Stückliste", "Stueckliste.xlsx"}),
+                                           DocFullDiskRun{"DE", "de_DE.UTF-8", "Stückliste", "Stueckliste.xlsx"},
+                                           DocFullDiskRun{"UK", "", "Bill of materials", "Bill of materials.xlsx"},
+                                           DocFullDiskRun{"US", "", "Bill of materials", "Bill of materials.xlsx"}),
                          [](const auto& info) {
                              return info.param.edition + (info.param.locale.empty() ? "" : "_de");
                          });
