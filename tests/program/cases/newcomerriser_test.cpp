@@ -220,6 +220,16 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
                                                   {term("Unterverteiler", "Sub-distribution board"), 2},
                                                   {term("Wanddurchbruch", "Wall opening"), 2}}))
         << riserSheetText(book);
+    // The boards' loads under the heading that says so: what their circuits
+    // carry, the main board's with the sub-board's on its feeder.
+    const std::string bookLoad = riserColumn(book,
+                                             {"Anschlusswert (Verteiler: Stromkreise)", "Load (board: its circuits)"});
+    ASSERT_FALSE(bookLoad.empty()) << riserSheetText(book);
+    std::map<std::string, double> boardLoads;  // by room
+    for (std::size_t r = 4; r < book.size(); ++r)
+        if (book[r].count("C") && book[r].at("C") == term("Unterverteiler", "Sub-distribution board"))
+            boardLoads[book[r].count("A") ? book[r].at("A") : ""] = riserNumber(book[r], bookLoad);
+    EXPECT_EQ(boardLoads, (std::map<std::string, double>{{"1.01", 574}, {"2.01", 258}})) << riserSheetText(book);
     const RiserSheet energy = riserSheet(written.at("energy"));
     const std::string energyTotal = riserColumn(energy, {"Gesamtlast", "Total load"});
     double analysed = -1;
