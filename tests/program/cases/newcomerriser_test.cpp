@@ -202,6 +202,23 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
     EXPECT_EQ(sections, (std::vector<std::string>{std::string(c.storeys[0]) + " > " + c.storeys[1],
                                                   std::string(c.storeys[1]) + " > " + c.storeys[2]}))
         << riserSheetText(risers);
+    // Their figures (count, squared diameters, weight, fire load) at the
+    // decimals the list shows, in the edition's units too: no tail of a
+    // conversion; each total the sum of its rows.
+    std::vector<double> weights;
+    for (std::size_t r = 4; r < risers.size(); ++r)
+        for (const char* col : {"G", "H", "I", "J"}) {
+            const auto cell = risers[r].find(col);
+            if (cell == risers[r].end()) continue;
+            const auto point = cell->second.find('.');
+            EXPECT_TRUE(point == std::string::npos || cell->second.size() - point - 1 <= 3)
+                << col << r + 1 << " " << cell->second << "\n"
+                << riserSheetText(risers);
+            if (std::string(col) == "I") weights.push_back(riserNumber(risers[r], col));
+        }
+    ASSERT_EQ(weights.size(), 4u) << riserSheetText(risers);
+    EXPECT_GT(weights[0], 0) << riserSheetText(risers);
+    EXPECT_DOUBLE_EQ(weights[1], weights[0]) << riserSheetText(risers);
     // Their sections as long as the run list's part in the riser.
     double risen = 0;
     for (const auto& r : tableRecords(folder + "/OXL.DBF", {"LAENGE"}, true)) risen += num::leadingNumber(r);
