@@ -466,7 +466,9 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
 
     // The project copied to another folder and opened there: its lists and
     // documents as they were.
-    const std::string copy = p.layout().home() + "/Kopie Müller Büro";
+    // Its folder named in the user's language, with an umlaut all the same.
+    const std::string copy = p.layout().home() +
+                             (std::string(c.edition) == "DE" ? "/Kopie Müller Büro" : "/Copy Müller Office");
     std::filesystem::copy(project.folder, copy, std::filesystem::copy_options::recursive);
     for (const auto& w : riserWorkbooks(copy)) std::filesystem::remove(w);
     p.shownFromHere();
