@@ -5,12 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <set>
 
 #include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
-#include "app/values/oyinifile.h"
-#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -18,6 +15,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
+#include "results/boardloads.h"
 #include "results/oxkltables.h"
 #include "results/oxm.h"
 #include "results/resultlinks.h"
@@ -27,20 +25,6 @@ namespace tamo::results {
 namespace {
 
 using objects::OXI;
-
-// A board's item as the run list names its lines: the board's property
-// holds the cabling system's number in front, the run list's lines not.
-std::string boardItem(const objects::OXIOBJECT& o) {
-    constexpr std::size_t kSystemDigits = 3;
-    const std::string item = common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCMUV));
-    return item.size() > kSystemDigits ? item.substr(kSystemDigits) : std::string();
-}
-
-// A board of the cabling system (not a drawing transition, which names a riser).
-bool glFedBoard(const objects::OXIOBJECT& o) {
-    return !common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCMUV)).empty() &&
-           common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCMLINK)).empty();
-}
 
 struct GlGroup {
     std::string sym, pcode;
@@ -99,13 +83,6 @@ class DeviceList {
 public:
     explicit DeviceList(std::string& notSaved) : notSaved_(notSaved) {}
 
-    // Reads the library parts of the spare symbols, which the list leaves out.
-    void readSpares() {
-        const app::OYSETUP* s = app::appObject();
-        app::OYINIFILE ini(fs::join(s ? s->CSOFT2() : std::string(), "OXDIAG.INI").string());
-        for (const auto& v : ini.GETCOLLECTION("SPARE")) spare_.push_back(v.textOr());
-    }
-
     // Makes the three lists afresh and opens the cable run list.
     bool openTables() {
         const std::string uvIndex = app::projectFile("OXSTKLUV.IX1");
@@ -128,6 +105,8 @@ public:
         objects::OXIDOCMANAGER* dm = objects::docManager();
         library_ = dm ? dm->GETSLOBJECT() : nullptr;
         types_ = library_ ? library_->types() : nullptr;
+        loads_ = BoardLoads(library_, types_);
+        loads_.readSpares();
         notSaved_.clear();
     }
 
@@ -156,31 +135,9 @@ public:
         close();
     }
 
-    // What each board's circuits carry: the devices on its lines, each once
-    // a line, and the boards its feeders feed. A feeder's row carries that
-    // for a board whose load was never entered.
-    void sumCircuitLoads() {
-        std::set<std::string> seen;
-        for (kl_->goTop(); !kl_->eof(); kl_->skip()) {
-            if (kl_->deleted() || !kl_->getLogical("KUM")) continue;
-            const std::string lineOz = common::trimSpaces(kl_->getString("LINEOZ"));
-            for (const char* end : {"VON", "NACH"}) {
-                const std::string e = end;
-                objects::OXIOBJECT o;
-                o.READFROMOBJECTDATA(kl_->getMemo(e + "OBJ"), kl_->getString("DWG", true));
-                CircuitEnd c;
-                if (common::trimSpaces(kl_->getString(e + "SWADR")) == "-----") {
-                    if (!(e == "NACH" && glFedBoard(o))) continue;
-                    c.fedBoard = boardItem(o);
-                    c.load = num::val(o.GETPROPVALUE(OXI::KPROPCONVAL));
-                } else {
-                    if (isSpare(o)) continue;
-                    c.load = ownLoad(o);
-                }
-                if (seen.insert(lineOz + "|" + o.GETUNIQUEHANDLE()).second) circuits_.emplace(lineOz, std::move(c));
-            }
-        }
-    }
+    // What each board's circuits carry. A feeder's row carries that for a
+    // board whose load was never entered.
+    void sumCircuitLoads() { loads_.read(*kl_); }
 
     // Device rows: the devices at both ends of each counted cable, each
     // once per line.
@@ -247,9 +204,10 @@ private:
         // An end without a software address is no device of the line (its
         // board, a drawing transition), but for a board at the far end
         // of a cable: the board its feeder feeds.
-        if (common::trimSpaces(kl_->getString(e + "SWADR")) == "-----" && !(e == "NACH" && glFedBoard(o))) return true;
+        if (common::trimSpaces(kl_->getString(e + "SWADR")) == "-----" && !(e == "NACH" && BoardLoads::isBoard(o)))
+            return true;
         const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
-        if (isSpare(o)) return true;
+        if (loads_.isSpare(o)) return true;
         const std::string handle = o.GETUNIQUEHANDLE();
         if (std::find(listed.begin(), listed.end(), handle) != listed.end()) return true;
         listed.push_back(handle);
@@ -258,48 +216,10 @@ private:
         classification::OYOBPTR type;
         const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
         if (types_ && !typeOz.empty()) type = types_->SEEKOB(typeOz);
-        double conval = num::val(o.GETPROPVALUE(OXI::KPROPCONVAL));
-        if (conval == 0 && glFedBoard(o)) conval = circuitLoad(boardItem(o));
-        if (conval == 0) conval = ownLoad(o);
+        const double conval = loads_.load(o);
         if (!writeDeviceRow(e, o, symOz, sym, conval)) return fail(*gl_);
         if (!writeEquipmentRow(e, o, type, conval)) return fail(*uv_);
         return true;
-    }
-
-    bool isSpare(const objects::OXIOBJECT& o) const {
-        const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
-        const std::string libraryPart = symOz.size() > 3 ? symOz.substr(3) : std::string();
-        return std::find(spare_.begin(), spare_.end(), libraryPart) != spare_.end();
-    }
-
-    // A device's connected value: its own, else its type's, else its symbol's.
-    double ownLoad(const objects::OXIOBJECT& o) const {
-        if (const double own = num::val(o.GETPROPVALUE(OXI::KPROPCONVAL)); own != 0) return own;
-        const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
-        if (types_ && !typeOz.empty())
-            if (const auto type = types_->SEEKOB(typeOz); type && !type->_XCMACRO.empty())
-                return num::val(type->_XCMACRO);
-        const objects::SymbolRecordPtr sym = library_ ? library_->GETSYM(o.GETPROPVALUE(OXI::KPROPSYMOZ)) : nullptr;
-        return sym ? sym->_XFCONVAL : 0.0;
-    }
-
-    // The load on the lines of a board (its item of the cabling system):
-    // a board fed from there counts with its entered load, else with its own
-    // circuits. A board already on the way down (boards feeding each other
-    // in a ring) counts no more.
-    double circuitLoad(const std::string& board, std::vector<std::string> path = {}) const {
-        if (board.empty() || std::find(path.begin(), path.end(), board) != path.end()) return 0;
-        path.push_back(board);
-        double sum = 0;
-        // The board's lines follow each other in the order of their items.
-        for (auto it = circuits_.upper_bound(board); it != circuits_.end() && it->first.rfind(board, 0) == 0; ++it) {
-            const CircuitEnd& c = it->second;
-            if (c.fedBoard.empty())
-                sum += c.load;
-            else
-                sum += c.load != 0 ? c.load : circuitLoad(c.fedBoard, path);
-        }
-        return sum;
     }
 
     // The device's row of the line, with its cable's whole length.
@@ -356,16 +276,11 @@ private:
     }
 
     std::string& notSaved_;
-    std::vector<std::string> spare_;
     app::OXDBSERVERPTR gl_, gls_, kl_, uv_;
     objects::SymbolLibrary* library_ = nullptr;
     classification::OYOBS* types_ = nullptr;
     std::map<std::uint32_t, double> cableLengths_;
-    struct CircuitEnd {
-        std::string fedBoard;  // the board a feeder feeds; empty for a device
-        double load = 0;       // a device's, or the fed board's entered load
-    };
-    std::multimap<std::string, CircuitEnd> circuits_;  // by line
+    BoardLoads loads_{nullptr, nullptr};
 };
 
 }  // namespace
@@ -377,7 +292,6 @@ bool OXM::GL() {
                              {"GL.DBF", "GL.DBT", "GLS.DBF", "GLS.DBT", "OXSTKLUV.DBF", "OXSTKLUV.DBT", "OXSTKLUV.IX1"},
                              {}, [this] {
                                  DeviceList list(_XCNOTSAVED);
-                                 list.readSpares();
                                  if (!list.openTables()) return false;
                                  list.openLibrary();
                                  list.sumCableLengths();

@@ -28,6 +28,12 @@ constexpr double kBtuPerKwh = 3412.141633;
 
 app::OXXLCELL riserGroup(const std::string& text) { return app::OXXLCELL(common::trimSpaces(text), "@", false, true); }
 
+// The list's figures at the decimals its cells show, in every edition: a
+// figure converted between units keeps no tail of the conversion, and a
+// total adds the rows as they stand.
+constexpr int kRiserDecimals = 3;
+double riserShown(double value) { return common::OYROUND(value, kRiserDecimals); }
+
 app::OXXLCELL riserNumber(double value, bool bold = false) { return app::OXXLCELL(value, kRiserQuantity, true, bold); }
 
 }  // namespace
@@ -68,12 +74,16 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
     while (!db->eof()) {
         // One run of equal keys; its last record answers for the run.
         const std::string key = keyOf();
-        double count = 0, metres = 0;  // cables, and cable length through the riser
+        // Cables, and their length through the riser in metres and as stored
+        // (decimal feet in the US edition).
+        double count = 0, metres = 0, stored = 0;
         std::string level, shaft, raceway, toLevel, toShaft, toRaceway, section, type, dim;
         const bool lengths = db->fieldPos("LAENGE") >= 0;
         while (!db->eof() && keyOf() == key) {
             count += db->getNumber("ANZAHL");
-            metres += db->getNumber("ANZAHL") * (lengths ? storedLengthInMetres(db->getNumber("LAENGE")) : 1.0);
+            const double length = lengths ? db->getNumber("LAENGE") : 0;
+            metres += db->getNumber("ANZAHL") * (lengths ? storedLengthInMetres(length) : 1.0);
+            stored += db->getNumber("ANZAHL") * (lengths ? length : app::usUnits().METERS2FEET(1.0));
             level = db->getString("VONLEVEL");
             shaft = db->getString("VONSCH");
             raceway = db->getString("VONTR");
@@ -109,11 +119,12 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
             // The master data's own units: the US edition's diameter in
             // inches and weight in pounds per 1000 ft, the others' in
             // millimetres and kilograms per 1000 m. The weight counts the
-            // cables' length in the riser in the same unit, the fire load
-            // (kWh per metre in every edition) in metres.
-            squares = known->_XFMM * known->_XFMM * count;
-            weight = known->_XFKG / 1000.0 * (us ? app::usUnits().METERS2FEET(metres) : metres);
-            fire = known->_XFKWHJEM * metres * (us ? kBtuPerKwh : 1.0);
+            // cables' length in the riser in the same unit (the US edition's
+            // feet as stored, not back from metres), the fire load (kWh per
+            // metre in every edition) in metres.
+            squares = riserShown(known->_XFMM * known->_XFMM * count);
+            weight = riserShown(known->_XFKG / 1000.0 * (us ? stored : metres));
+            fire = riserShown(known->_XFKWHJEM * metres * (us ? kBtuPerKwh : 1.0));
             sumCount += count;
             sumSquares += squares;
             sumWeight += weight;
@@ -132,9 +143,9 @@ bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectNa
         }
         reportCell(*xl, report, data::field::CableType, row + 1, app::OXXLCELL(app::_T("Gesamt"), "@", false, true));
         reportCell(*xl, report, data::field::Quantity, row + 1, riserNumber(sumCount, true));
-        reportCell(*xl, report, data::field::CrossSection, row + 1, riserNumber(sumSquares, true));
-        reportCell(*xl, report, data::field::Weight, row + 1, riserNumber(sumWeight, true));
-        reportCell(*xl, report, data::field::FireLoad, row + 1, riserNumber(sumFire, true));
+        reportCell(*xl, report, data::field::CrossSection, row + 1, riserNumber(riserShown(sumSquares), true));
+        reportCell(*xl, report, data::field::Weight, row + 1, riserNumber(riserShown(sumWeight), true));
+        reportCell(*xl, report, data::field::FireLoad, row + 1, riserNumber(riserShown(sumFire), true));
         sumCount = sumSquares = sumWeight = sumFire = 0;
         row += 2;
     }

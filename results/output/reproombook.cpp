@@ -23,6 +23,7 @@
 #include "objects/oxregiondata.h"
 #include "objects/uda.h"
 #include "platform/gui/filedialog.h"
+#include "results/boardloads.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/output/reportwriters.h"
 #include "results/oxkltables.h"
@@ -167,6 +168,8 @@ private:
     std::unique_ptr<app::OXXL> xl_;
     objects::SymbolLibrary* library_ = nullptr;
     classification::OYOBS* types_ = nullptr;
+    // A board carries what its circuits carry, as in the device list.
+    BoardLoads loads_{nullptr, nullptr};
     classification::OYOBS* tree_ = nullptr;
     bool treeAsked_ = false;
     std::unique_ptr<objects::ASHRAEUDAS> roomList_;
@@ -482,6 +485,11 @@ bool RoomBookRun::run() {
     objects::OXIDOCMANAGER* dm = objects::docManager();
     library_ = dm ? dm->GETSLOBJECT() : nullptr;
     types_ = library_ ? library_->types() : nullptr;
+    loads_ = BoardLoads(library_, types_);
+    if (!energy_) {
+        loads_.readSpares();
+        loads_.readProjectRunList();
+    }
     if (benchmark_) roomList_ = std::make_unique<objects::ASHRAEUDAS>();
     objects::UDAS recordList("UDA");
     objects::UDAS elementList("UDA");
@@ -504,7 +512,8 @@ bool RoomBookRun::run() {
             deviceGroup(values);
         }
         const bool deviceLoad = older_ ? (!energy_ || report_._XIRID != 44) : !energy_;
-        if (deviceLoad) values.load = roomBookDeviceLoad(shown, symbol, types_);
+        if (deviceLoad)
+            values.load = BoardLoads::isBoard(shown) ? loads_.load(shown) : roomBookDeviceLoad(shown, symbol, types_);
 
         const std::string room = db_->getString("OBOZ");
         if (room != lastRoom && lastRoom != "-1") ++row_;

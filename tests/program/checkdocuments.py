@@ -594,6 +594,8 @@ PAGE_MM = {'A4': (210.0, 297.0), 'Letter': (215.9, 279.4), 'A3': (297.0, 420.0)}
 # A character of a column's width as LibreOffice prints the templates' font:
 # 7 pixels at 96 dpi and a margin for the wider face.
 CHAR_MM = 7 / 96 * 25.4 * 1.2
+# The 5 pixels of padding each printed column takes beside its characters.
+COLUMN_PAD = 5 / 7
 LINE_PT = 12.0            # the least a line of text takes on a row
 
 
@@ -658,7 +660,7 @@ def expected_pages(ws):
     m = ws.page_margins
     usable_w = w - 25.4 * ((m.left or 0.7) + (m.right or 0.7))
     usable_h = (h - 25.4 * ((m.top or 0.75) + (m.bottom or 0.75))) * 72 / 25.4
-    total_w = sum(column_width(ws, get_column_letter(c)) for c in range(c1, c2 + 1)) * CHAR_MM
+    total_w = sum(column_width(ws, get_column_letter(c)) + COLUMN_PAD for c in range(c1, c2 + 1)) * CHAR_MM
     fit = bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage and
                (setup.fitToWidth or 0) >= 1)
     scale = min(1.0, usable_w / total_w) if fit and total_w else (setup.scale or 100) / 100.0
@@ -671,7 +673,7 @@ def expected_pages(ws):
     if wide > 1 and keys:
         from openpyxl.utils import column_index_from_string
         k1, k2 = (column_index_from_string(k) for k in keys)
-        key_w = sum(column_width(ws, get_column_letter(c)) for c in range(k1, k2 + 1)) * CHAR_MM * scale
+        key_w = sum(column_width(ws, get_column_letter(c)) + COLUMN_PAD for c in range(k1, k2 + 1)) * CHAR_MM * scale
         if key_w < usable_w * 0.8:
             rest = printed_w - usable_w
             wide = 1 + -(-int(rest * 100) // int((usable_w - key_w) * 100))

@@ -724,8 +724,46 @@ bool Program::end(int timeoutMs) {
             problem_ += "left in the exchange folder: " + f + "; ";
             ok = false;
         }
+    for (const auto& f : layoutFindings()) {
+        problem_ += "shown cut or misplaced: " + f + "; ";
+        ok = false;
+    }
     stop();
     return ok;
+}
+
+std::vector<std::string> Program::layoutFindings() const {
+    // resource, control, what, edition ("DE", "EN" or "*")
+    static const std::vector<std::vector<std::string>> known = [] {
+        std::vector<std::vector<std::string>> out;
+        std::ifstream in(TAMO_LAYOUT_KNOWN_LIST);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> f;
+            std::istringstream cols(line);
+            for (std::string col; std::getline(cols, col, '\t');) f.push_back(col);
+            if (f.size() >= 4) out.push_back(f);
+        }
+        return out;
+    }();
+    const std::string ed = edition_ == "DE" ? "DE" : "EN";
+    std::vector<std::string> out;
+    for (const auto& l : allShown()) {
+        if (l.empty() || l[0] != "layout") continue;
+        if (l.size() < 6) {
+            out.push_back("a layout line of too few fields");
+            continue;
+        }
+        bool listed = false;
+        for (const auto& k : known)
+            listed = listed || (k[0] == l[2] && k[1] == l[3] && k[2] == l[4] && (k[3] == "*" || k[3] == ed));
+        // A file path in an edit depends on where the program is installed:
+        // no width fits every folder, and the edit scrolls to its end.
+        const std::string finding = unescape(l[5]);
+        if (l[4] == "value" && finding.find(" value \"/") != std::string::npos) continue;
+        if (!listed) out.push_back(finding);
+    }
+    return out;
 }
 
 void Program::stop() {

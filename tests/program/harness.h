@@ -123,8 +123,15 @@ public:
     // reason: the census of English screens leaves its screens out.
     void keepOutOfEnglishCensus(const std::string& reason) { outOfEnglishCensus_ = reason; }
 
+    // What the dialogs showed cut or misplaced (the "layout" lines of the
+    // log, layoutcheck.h), each as its finding's line, but for those the
+    // resources hold by design (tools/mkmasterdata/tests/fixtures/
+    // dialoglayout_known.tsv) and a file path wider than its edit.
+    std::vector<std::string> layoutFindings() const;
+
     // Service 790; true when the program ended by itself with status 0, left
-    // no process and no stray file behind.
+    // no process and no stray file behind, and no dialog showed a layout
+    // finding.
     bool end(int timeoutMs = 10000);
     const std::string& problem() const { return problem_; }
 

@@ -587,13 +587,13 @@ TEST_F(RiserListEnv, UsEditionGivesSquareInchesPoundsAndBtu) {
     OXREPORTSDIALOG dlg(*owner, 7);
     ASSERT_TRUE(dlg.REPKABLINKS(r));
     auto got = readBack(r)["Liste"];
+    // At the decimals the cells show: the pounds over the stored feet, no
+    // tail of a round trip through metres; the total as its rows.
     const struct {
         const char* cell;
-        double value;
-    } expected[] = {
-        {"F3", 8 * 8 * 2}, {"G3", 1000 / 1000.0 * 4},          {"H3", 0.25 * 1.2192 * 3412.141633}, {"F4", 8 * 8 * 2},
-        {"G4", 4},         {"H4", 0.25 * 1.2192 * 3412.141633}};
-    for (const auto& e : expected) EXPECT_NEAR(num::leadingNumber(got[e.cell].value), e.value, 1e-3) << e.cell;
+        const char* value;
+    } expected[] = {{"F3", "128"}, {"G3", "4"}, {"H3", "1040.021"}, {"F4", "128"}, {"G4", "4"}, {"H4", "1040.021"}};
+    for (const auto& e : expected) EXPECT_EQ(got[e.cell].value, e.value) << e.cell;
 }
 
 // The writers run without a dialog: the same sheet as the dialog's writer,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <filesystem>
 #include <map>
 
 #include "app/oxxl.h"
@@ -42,6 +43,7 @@ struct RoomBookWriterRow {
     bool active = true;
     std::string farbe{};  // attribute FARBE of the record; empty: none
     std::string descr{};  // room description
+    std::string data{};   // further lines of the device's data ("0050|01001\r\n")
 };
 
 class RoomBookWriterEnv : public oxm_test::OxmEnv {
@@ -90,7 +92,7 @@ protected:
             EXPECT_TRUE(t->putString("OBDESCR1", r.descr.empty() ? "Raum " + r.room : r.descr));
             EXPECT_TRUE(t->putString("OBDESCR2", "R" + r.room));
             EXPECT_TRUE(t->putNumber("AREA", r.area));
-            EXPECT_TRUE(t->putMemo("DATA", "0001|oxISym\r\n0200|" + num::shortestText(r.load) + "\r\n"));
+            EXPECT_TRUE(t->putMemo("DATA", "0001|oxISym\r\n0200|" + num::shortestText(r.load) + "\r\n" + r.data));
             if (!r.farbe.empty()) {
                 EXPECT_TRUE(t->putMemo("UDA", "3001|FARBE\r\n3002|" + r.farbe + "\r\n"));
             }
@@ -158,6 +160,56 @@ TEST_F(RoomBookWriterEnv, PlainBookOneRowPerListedRecordRoomsApart) {
     EXPECT_EQ(at(c, "I6"), "");
     EXPECT_EQ(at(c, "A2"), "");
     EXPECT_EQ(dlg._XILASTROW, 7);
+}
+
+// A board whose load was never entered carries what the devices on its
+// lines in the cable run list carry, each once, with a board it feeds in
+// turn; without a run list it shows what was entered.
+TEST_F(RoomBookWriterEnv, ABoardCarriesWhatItsCircuitsCarry) {
+    const auto device = [](const std::string& handle, const std::string& more) {
+        return "0001|oxISym\r\n0002|" + handle + "\r\n" + more;
+    };
+    const std::string mainBoard = device("B1", "0050|01001\r\n"), subBoard = device("B2", "0050|01002\r\n");
+    struct Cable {
+        std::string line, from, fromAddress, to, toAddress;
+    };
+    const std::vector<Cable> cables = {
+        {"0101", mainBoard, "-----", device("L1", "0200|40\r\n"), "1.1.1"},
+        {"0101", device("L1", "0200|40\r\n"), "1.1.1", device("L2", "0200|25\r\n"), "1.1.2"},
+        {"0102", mainBoard, "-----", subBoard, "-----"},
+        {"0201", subBoard, "-----", device("S1", "0200|100\r\n"), "1.2.1"}};
+    for (const bool runList : {true, false}) {
+        SCOPED_TRACE(runList ? "with a run list" : "without");
+        std::filesystem::remove(pfile("OXKL.DBF"));
+        std::filesystem::remove(pfile("OXKL.DBT"));
+        if (runList) {
+            app::OXDBSERVERPTR t;
+            ASSERT_TRUE(CREATEOXKL(t, proj.string()));
+            for (const auto& c : cables) {
+                ASSERT_TRUE(t->appendBlank());
+                EXPECT_TRUE(t->putLogical("KUM", true));
+                EXPECT_TRUE(t->putString("LINEOZ", c.line));
+                EXPECT_TRUE(t->putString("DWG", "IN-0001"));
+                EXPECT_TRUE(t->putMemo("VONOBJ", c.from));
+                EXPECT_TRUE(t->putString("VONSWADR", c.fromAddress));
+                EXPECT_TRUE(t->putMemo("NACHOBJ", c.to));
+                EXPECT_TRUE(t->putString("NACHSWADR", c.toAddress));
+                EXPECT_TRUE(t->commit());
+            }
+            EXPECT_TRUE(app::CLOSEDB(t.get()));
+        }
+        auto& rep = report(28, kRoomBookWriterCols);
+        writeBook({{"1.01", "5", "", "", 0, 0, true, "", "", "0002|B1\r\n0050|01001\r\n"},
+                   {"1.02", "5", "", "", 0, 0, true, "", "", "0002|B2\r\n0050|01002\r\n"},
+                   {"1.03", "5", "", "", 30, 0, true, "", "", "0002|B3\r\n0050|01003\r\n"}});
+        OXREPORTSDIALOG dlg(*owner, 1);
+        ASSERT_TRUE(dlg.REPRZ(rep, false, false));
+        const auto c = cellValues(pfile("Raumbuch.xlsx"));
+        // Each room its row, an empty row between.
+        EXPECT_EQ(at(c, "G3"), runList ? "165" : "0");
+        EXPECT_EQ(at(c, "G5"), runList ? "100" : "0");
+        EXPECT_EQ(at(c, "G7"), "30") << "an entered load stands";
+    }
 }
 
 TEST_F(RoomBookWriterEnv, CumulatedRowCountsOnlyListedRecords) {

@@ -202,6 +202,23 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
     EXPECT_EQ(sections, (std::vector<std::string>{std::string(c.storeys[0]) + " > " + c.storeys[1],
                                                   std::string(c.storeys[1]) + " > " + c.storeys[2]}))
         << riserSheetText(risers);
+    // Their figures (count, squared diameters, weight, fire load) at the
+    // decimals the list shows, in the edition's units too: no tail of a
+    // conversion; each total the sum of its rows.
+    std::vector<double> weights;
+    for (std::size_t r = 4; r < risers.size(); ++r)
+        for (const char* col : {"G", "H", "I", "J"}) {
+            const auto cell = risers[r].find(col);
+            if (cell == risers[r].end()) continue;
+            const auto point = cell->second.find('.');
+            EXPECT_TRUE(point == std::string::npos || cell->second.size() - point - 1 <= 3)
+                << col << r + 1 << " " << cell->second << "\n"
+                << riserSheetText(risers);
+            if (std::string(col) == "I") weights.push_back(riserNumber(risers[r], col));
+        }
+    ASSERT_EQ(weights.size(), 4u) << riserSheetText(risers);
+    EXPECT_GT(weights[0], 0) << riserSheetText(risers);
+    EXPECT_DOUBLE_EQ(weights[1], weights[0]) << riserSheetText(risers);
     // Their sections as long as the run list's part in the riser.
     double risen = 0;
     for (const auto& r : tableRecords(folder + "/OXL.DBF", {"LAENGE"}, true)) risen += num::leadingNumber(r);
@@ -220,6 +237,16 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
                                                   {term("Unterverteiler", "Sub-distribution board"), 2},
                                                   {term("Wanddurchbruch", "Wall opening"), 2}}))
         << riserSheetText(book);
+    // The boards' loads under the heading that says so: what their circuits
+    // carry, the main board's with the sub-board's on its feeder.
+    const std::string bookLoad = riserColumn(book,
+                                             {"Anschlusswert (Verteiler: Stromkreise)", "Load (board: its circuits)"});
+    ASSERT_FALSE(bookLoad.empty()) << riserSheetText(book);
+    std::map<std::string, double> boardLoads;  // by room
+    for (std::size_t r = 4; r < book.size(); ++r)
+        if (book[r].count("C") && book[r].at("C") == term("Unterverteiler", "Sub-distribution board"))
+            boardLoads[book[r].count("A") ? book[r].at("A") : ""] = riserNumber(book[r], bookLoad);
+    EXPECT_EQ(boardLoads, (std::map<std::string, double>{{"1.01", 574}, {"2.01", 258}})) << riserSheetText(book);
     const RiserSheet energy = riserSheet(written.at("energy"));
     const std::string energyTotal = riserColumn(energy, {"Gesamtlast", "Total load"});
     double analysed = -1;
@@ -439,7 +466,9 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
 
     // The project copied to another folder and opened there: its lists and
     // documents as they were.
-    const std::string copy = p.layout().home() + "/Kopie Müller Büro";
+    // Its folder named in the user's language, with an umlaut all the same.
+    const std::string copy = p.layout().home() +
+                             (std::string(c.edition) == "DE" ? "/Kopie Müller Büro" : "/Copy Müller Office");
     std::filesystem::copy(project.folder, copy, std::filesystem::copy_options::recursive);
     for (const auto& w : riserWorkbooks(copy)) std::filesystem::remove(w);
     p.shownFromHere();

@@ -6,7 +6,6 @@
 // their reason (dialoglayout_known.tsv).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,37 +15,6 @@
 
 namespace tamo::harness {
 namespace {
-
-// The logged findings the resources do not cause themselves:
-// "layout" class resource control what finding.
-std::vector<std::string> shownCut(const Program& p, const std::string& edition) {
-    std::vector<std::vector<std::string>> known;
-    std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/tools/mkmasterdata/tests/fixtures/dialoglayout_known.tsv");
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::istringstream cols(line);
-        for (std::string col; std::getline(cols, col, '\t');) f.push_back(col);
-        if (f.size() >= 4) known.push_back(f);
-    }
-    const std::string ed = edition == "DE" ? "DE" : "EN";
-    std::vector<std::string> out;
-    for (const auto& l : p.shown("layout")) {
-        if (l.size() < 6) {
-            out.push_back("a layout line of too few fields");
-            continue;
-        }
-        bool listed = false;
-        for (const auto& k : known)
-            listed = listed || (k[0] == l[2] && k[1] == l[3] && k[2] == l[4] && (k[3] == "*" || k[3] == ed));
-        // A file path in an edit depends on where the program is installed:
-        // no width fits every folder, and the edit scrolls to its end.
-        const std::string finding = unescape(l[5]);
-        if (l[4] == "value" && finding.find(" value \"/") != std::string::npos) continue;
-        if (!listed) out.push_back(finding);
-    }
-    return out;
-}
 
 std::string listed(const std::vector<std::string>& lines) {
     std::string out;
@@ -70,7 +38,7 @@ TEST_P(ProgramShownLayout, DemoTourShowsNothingCut) {
             EXPECT_EQ(problem.find("answer script"), std::string::npos) << s.title << ": " << problem;
     // The check sees the dialogs it is there for.
     EXPECT_GE(p.shown("dialog").size(), 10u) << dump(p);
-    const auto layout = shownCut(p, edition);
+    const auto layout = p.layoutFindings();
     EXPECT_TRUE(layout.empty()) << edition << " edition, shown cut or misplaced:\n" << listed(layout);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -99,7 +67,7 @@ TEST(ProgramShownLayout, SymbolChooserHeightLabelNamesTheEditionsUnit) {
         for (const auto& l : p.shown("control"))
             if (l.size() > 3 && l[2] == "PBHEIGHT") label = unescape(l[3]);
         EXPECT_EQ(label, c.label) << c.edition << dump(p);
-        const auto layout = shownCut(p, c.edition);
+        const auto layout = p.layoutFindings();
         EXPECT_TRUE(layout.empty()) << c.edition << " edition, shown cut or misplaced:\n" << listed(layout);
         EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     }
