@@ -193,6 +193,13 @@ TEST_F(AttDefDialogs, RedefinitionListsDefinitionsOfTheSameKind) {
     d.get<gui::Button>("PBOK").press();
     EXPECT_EQ(d.statusToSend(), "JOB");
     EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{"1501"}));
+
+    // Its cancel button answers the CAD side with nothing chosen.
+    cadCall({"1500"});
+    OXVATTDEFEDITDIALOG cancelled(nullptr, true);
+    cancelled.get<gui::Button>("PBCANCEL").press();
+    EXPECT_EQ(cancelled.statusToSend(), "CANCEL");
+    EXPECT_TRUE(cancelled.resultsToSend().empty());
 }
 
 }  // namespace
