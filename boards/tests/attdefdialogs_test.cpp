@@ -197,7 +197,10 @@ TEST_F(AttDefDialogs, RedefinitionListsDefinitionsOfTheSameKind) {
     // Its cancel button answers the CAD side with nothing chosen.
     cadCall({"1500"});
     OXVATTDEFEDITDIALOG cancelled(nullptr, true);
+    ASSERT_FALSE(cancelled.isEnded());
     cancelled.get<gui::Button>("PBCANCEL").press();
+    EXPECT_TRUE(cancelled.isEnded());
+    EXPECT_EQ(cancelled.endCode(), 2);
     EXPECT_EQ(cancelled.statusToSend(), "CANCEL");
     EXPECT_TRUE(cancelled.resultsToSend().empty());
 }
