@@ -193,6 +193,16 @@ TEST_F(AttDefDialogs, RedefinitionListsDefinitionsOfTheSameKind) {
     d.get<gui::Button>("PBOK").press();
     EXPECT_EQ(d.statusToSend(), "JOB");
     EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{"1501"}));
+
+    // Its cancel button answers the CAD side with nothing chosen.
+    cadCall({"1500"});
+    OXVATTDEFEDITDIALOG cancelled(nullptr, true);
+    ASSERT_FALSE(cancelled.isEnded());
+    cancelled.get<gui::Button>("PBCANCEL").press();
+    EXPECT_TRUE(cancelled.isEnded());
+    EXPECT_EQ(cancelled.endCode(), 2);
+    EXPECT_EQ(cancelled.statusToSend(), "CANCEL");
+    EXPECT_TRUE(cancelled.resultsToSend().empty());
 }
 
 }  // namespace

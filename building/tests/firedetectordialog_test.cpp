@@ -21,6 +21,8 @@ TEST_F(FireDetectorDialogTest, OpensOnTheRequest) {
     EXPECT_EQ(text(dlg, "SLEY"), "8.00");
     EXPECT_EQ(fddText(sfs::path(project()) / "VDSB.CAD"), "CANCEL\r\n");
     EXPECT_EQ(dlg.statusToSend(), "CANCEL");
+    // Answer scripts and the remembered window position know it by this name.
+    EXPECT_EQ(dlg.className(), "VDSBDIALOG");
     const std::string png = std::string(TAMO_BINARY_DIR) + "/gui-png/VDSBDIALOG.png";
     sfs::create_directories(sfs::path(png).parent_path());
     EXPECT_TRUE(dlg.savePng(png));

@@ -119,10 +119,10 @@ protected:
         return lib;
     }
 
-    void storeSettings() {
+    void storeSettings(const std::string& scale = "1") {
         OXIOBJECT settings;
         settings.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
-        settings.SETPROPVALUE(OXI::KPROPSETTINGSSCALE, "1");
+        settings.SETPROPVALUE(OXI::KPROPSETTINGSSCALE, scale);
         settings.SETPROPVALUE(OXI::KPROPSETTINGSSCALEFACTOR, "1");
         settings.SETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ, "01");
         ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(settings));
@@ -333,6 +333,22 @@ TEST_F(OxeaTest, RunOverTheDrawingPerAreaAndPerLoad) {
         EXPECT_NE(text.find("010102_Load=7\r\n010102_Area=0\r\n"), std::string::npos) << text;
         EXPECT_NE(text.find("LoadPerArea=" + std::string(perArea ? "1" : "0")), std::string::npos);
     }
+}
+
+// At scale 1:10 the room of 4 x 5 drawing metres covers 0.2 m²: the load per
+// area grows above the room's sum.
+TEST_F(OxeaTest, AnAreaBelowOneSquareMetreDividesTheLoad) {
+    storeSettings("0.1");
+    saveDevice(device("A1", "010101", "100"));
+    saveDevice(device("A2", "010101", "60"));
+    OXEA map;
+    map._XLLOADPERAREA = true;
+    map.SETAREAPROP("OB_R");
+    ASSERT_TRUE(map.PROCESS());
+    levels(map, {0, 1, 2, 3, 5, 10});
+    EXPECT_TRUE(map.SAVELEVELS());
+    const std::string text = oxeaText(datFile());
+    EXPECT_NE(text.find("010101_Load_inst=160\r\n010101=C6\r\n010101_Load=800\r\n"), std::string::npos) << text;
 }
 
 // ---- the load map dialog

@@ -94,6 +94,27 @@ TEST_F(PanelPackageExport, OneBoardWithItsLinesAndTheCurrentDrawingsCables) {
     EXPECT_EQ(entries, wanted);
 }
 
+// The export's and the import's file dialogs start in the folder chosen last.
+TEST_F(PanelPackageExport, TheFileDialogsStartInTheFolderChosenLast) {
+    gui::test::reset();
+    gui::test::setActive(true);
+    const std::string kept = path("pakete");
+    sfs::create_directories(kept);
+    PANELPACKAGE package;
+    gui::test::queueFileAnswer({kept + "/Mein.vltPanel"});
+    ASSERT_TRUE(package.SETEXPORTFILE(nullptr));
+    EXPECT_EQ(package._XCFILE, kept + "/Mein");
+    gui::test::queueFileAnswer({kept + "/Mein.VLTPANEL"});
+    ASSERT_TRUE(package.SETIMPORTFILE(nullptr));
+    const auto& asked = gui::test::fileRequests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].kind, "save");
+    EXPECT_NE(asked[0].initialDir, kept);
+    EXPECT_EQ(asked[1].kind, "open");
+    EXPECT_EQ(asked[1].initialDir, kept);
+    gui::test::reset();
+}
+
 TEST_F(PanelPackageExport, AMissingSeedIsReported) {
     gui::test::queueAnswer(gui::IDOK);
     PANELPACKAGE package;

@@ -218,6 +218,13 @@ TEST_F(ExplorerTest, EmptyTreeShowsOnlyTheRoot) {
         EXPECT_FALSE(enabled(ex, n)) << n;
 }
 
+// A tree that lost its ordering system is refused before anything is shown.
+TEST_F(ExplorerTest, ATreeWithoutItsOrderingSystemIsRefused) {
+    auto t = tree(building_, kHouse);
+    t->_XOOSYSTEM = nullptr;
+    EXPECT_THROW(cl::OSYSTEMDIALOG(nullptr, *t), std::exception);
+}
+
 TEST_F(ExplorerTest, ListButtonsFollowTheSelectedRows) {
     auto t = tree(building_, kHouse);
     t->SEEKOB("0103")->_XLREADONLY = true;

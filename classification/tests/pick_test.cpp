@@ -310,6 +310,14 @@ TEST_F(PickTest, TheLevelPickerOffersOhneForNoneAndTakesADoubleClickAsOk) {
         ASSERT_TRUE(d._XOOB);
         EXPECT_EQ(d._XOOB->_XCOZ, "0201");
     }
+    {
+        // The OK button takes the entry chosen.
+        cl::OSYSTEMPICKLEVELDIALOG d(nullptr, false, *tree_, cl::LevelOrItem(tree_->SEEKOB("0201")));
+        ASSERT_FALSE(d._XOOB);
+        d.get<tamo::gui::Button>("PBOK").press();
+        ASSERT_TRUE(d._XOOB);
+        EXPECT_EQ(d._XOOB->_XCOZ, "0201");
+    }
 }
 
 TEST_F(PickTest, TheLevelInfoListsOneRowPerLevelAndOkCloses) {

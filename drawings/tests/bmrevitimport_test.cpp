@@ -220,6 +220,23 @@ TEST_F(RevitImportTest, SaveCreatesStoreysAndSortedRoomsWithOutlines) {
     EXPECT_FALSE(tree.SEEKOB("0109"));
 }
 
+// Two rooms of one number on a storey stay two rooms, each with its name.
+TEST_F(RevitImportTest, RoomsOfTheSameNumberAreEachCreated) {
+    classification::OYOBS tree(project() + "/OXOBS.DBF", system(1));
+    auto building = tree.SEEKOB("01");
+    ASSERT_TRUE(building);
+    BMREVITIMPORT imp;
+    imp.READFROMFILE(brx("[LEVELS]\r\nL1\r\n[END]\r\n[ROOMS]\r\n7\r\nA\r\nL1\r\n0\r\n7\r\nB\r\nL1\r\n0\r\n[END]\r\n"),
+                     false);
+    ASSERT_TRUE(imp.SAVE2OBS(0, tree, *building));
+    for (const auto& [oz, shortcut] : {std::pair{"010201", "A"}, std::pair{"010202", "B"}}) {
+        auto item = tree.SEEKOB(oz);
+        ASSERT_TRUE(item) << oz;
+        EXPECT_EQ(item->_XCDESCR, "7") << oz;
+        EXPECT_EQ(item->_XCSHORTCUT, shortcut) << oz;
+    }
+}
+
 TEST_F(RevitImportTest, NoUsedLevelReportsAndCreatesNothing) {
     classification::OYOBS tree(project() + "/OXOBS.DBF", system(1));
     auto building = tree.SEEKOB("01");

@@ -360,6 +360,15 @@ TEST_F(DwgTest, GroupRepairFindsFilesWhateverTheirCase) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@01", "IN-0002@01", "SO-0001@03"}));
 }
 
+// Only a group the tree does not know is repaired: a drawing in an existing
+// group other than its type's default stays in it.
+TEST_F(DwgTest, GroupRepairKeepsExistingGroups) {
+    addRows({{"IN", 1, "02"}, {"IN", 2, "99"}, {"SO", 1, "0102"}});
+    for (const char* f : {"IN-0001.DWG", "IN-0002.DWG", "SO-0001.DWG"}) touch(f);
+    man(false);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@02", "IN-0002@01", "SO-0001@0102"}));
+}
+
 TEST_F(DwgTest, GroupRepairDeletesNothingWithoutTheDocumentFolder) {
     addRows({{"IN", 1, "01"}, {"IN", 2, "99"}});  // no CAD file at all
     tree();

@@ -425,6 +425,19 @@ TEST_F(DwgManWindow, RenameGivesEarlierFilesBackWhenOneFails) {
     EXPECT_FALSE(has("B.DWG"));
 }
 
+// A group the user clicks in the tree fills the list with its drawings.
+TEST_F(DwgManWindow, ClickingAGroupListsItsDrawings) {
+    addRows({{"IN", 1, "01"}, {"IN", 2, "02"}, {"IN", 3, "02"}});
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectGroup(w, "01");
+    ASSERT_EQ(names(list(w)), std::vector<std::string>{"IN-0001"});
+    auto& tv = w.get<gui::TreeView>("TVSTRUCT");
+    ASSERT_TRUE(tv.selectItem("02"));
+    tv.notify(gui::Event::SelectionChanged);
+    EXPECT_EQ(w.currentGroup(), "02");
+    EXPECT_EQ(names(list(w)), (std::vector<std::string>{"IN-0002", "IN-0003"}));
+}
+
 TEST_F(DwgManWindow, PickerPicksOneDrawingByDoubleClick) {
     addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "02", "", "Dach"}, {"IN", 3, "02"}});
     OXDWG first;
@@ -534,14 +547,19 @@ TEST_F(DwgManWindow, PreviewOfADamagedBlockIsEmpty) {
 TEST_F(DwgManWindow, MainWindowCommandAndCadServiceOpenTheBasicWindow) {
     installDrawingManager();
     EXPECT_TRUE(cadlink::dialogClassRegistered("DWGXMANDIALOG"));
-    bool basic = false;
+    bool basic = false, byCad = true;
     gui::test::onDialog("DWGXMANDIALOG", [&](gui::Dialog& d) {
         basic = static_cast<DWGXMANDIALOG&>(d).basicMode();
+        byCad = static_cast<DWGXMANDIALOG&>(d).LCALLEDBYCAD();
         d.press("PBCLOSE");
     });
+    sfs::remove(app::exchangeFilePath());
     EXPECT_TRUE(shell::runMainWindowCommand("DWGMANEVENT"));
     EXPECT_EQ(gui::test::shownDialogs(), (std::vector<std::string>{"DWGXMANDIALOG"}));
     EXPECT_TRUE(basic);
+    // Opened from the main window, it leaves the CAD side's exchange file alone.
+    EXPECT_FALSE(byCad);
+    EXPECT_FALSE(sfs::exists(app::exchangeFilePath()));
     EXPECT_TRUE(gui::test::shownBoxes().empty());
     app::unregisterLaterDialog("DWGXMANDIALOG");
     cadlink::unregisterDialogClass("DWGXMANDIALOG");

@@ -85,6 +85,12 @@ TEST_F(DwgTest, HistoryLists) {
     d.DELINDEX(*d._XAINDEX[0]);
     ASSERT_EQ(d._XAINDEX.size(), 1u);
     EXPECT_EQ(d._XAINDEX[0]->_XCINDEX, "B");
+    // An entry past the list's end (deleted before) deletes nothing.
+    OXDWGINDEX gone = *d._XAINDEX[0];
+    gone._XIINDEX = 2;
+    d.DELINDEX(gone);
+    ASSERT_EQ(d._XAINDEX.size(), 1u);
+    EXPECT_EQ(d._XAINDEX[0]->_XCINDEX, "B");
 
     d.INOUTMEMO2ARRAY("[BEGIN]\r\nA\r\nF\r\nmk\r\n01.02.23\r\n1\r\nN\r\n0599\r\n\r\n[END]\r\n");
     d.INOUT2LV(lv, 0, &tree());

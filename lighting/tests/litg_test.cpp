@@ -313,6 +313,12 @@ TEST_F(LitgDialogTest, CalculationsFromTheInputs) {
     set(*d, "SLE3", "3");
     set(*d, "SLE4", "");
     d->get<gui::ComboBox>("CB1").setCurrentItemNo(5);
+    // The number of luminaires must be given, from 1 to 999.
+    for (const char* count : {"", "0", "1000"}) {
+        set(*d, "SLE5", count);
+        EXPECT_FALSE(d->PB1()) << count;
+        EXPECT_EQ(text(*d, "ERRMSG"), "Ungültiger Wert für Anzahl Leuchten.") << count;
+    }
     set(*d, "SLE5", "10");
     ASSERT_EQ(d->get<gui::ComboBox>("CB4").currentText(), "2 x  58");
     EXPECT_TRUE(d->PB1());

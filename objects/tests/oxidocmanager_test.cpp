@@ -227,6 +227,19 @@ TEST_F(DocManager, CableDataIsRetriedAfterAFailedLoad) {
     EXPECT_EQ(dm_.buildCounts().cableData, 2);
 }
 
+// Loaded master data is kept until a reset, which answers success; the next
+// access loads anew.
+TEST_F(DocManager, CableDataIsKeptUntilReset) {
+    setCableDataFactory([] { return std::make_unique<CableMasterData>(); });
+    ASSERT_NE(dm_.OCABLEMETADATA(), nullptr);
+    ASSERT_NE(dm_.OCABLEMETADATA(), nullptr);
+    EXPECT_EQ(dm_.buildCounts().cableData, 1);
+    EXPECT_TRUE(dm_.RESETCABLEDATA());
+    EXPECT_NE(dm_.OCABLEMETADATA(), nullptr);
+    EXPECT_EQ(dm_.buildCounts().cableData, 2);
+    setCableDataFactory(nullptr);
+}
+
 TEST_F(DocManager, DrawingListFollowsTheProject) {
     struct Drawings : DrawingList {
         bool READFROMDB(const std::vector<std::string>& kinds) override {

@@ -139,7 +139,8 @@ TEST_F(PanelCalc, SumsPerLoadTypeAreRoundedCellByCell) {
     EXPECT_EQ(rows[0].at("SUM_TOTAL"), "11");  // 11.2, not 1 + 1 + 10 + 0
     EXPECT_EQ(rows[1].at("SUM_0"), "20");
     EXPECT_EQ(rows[2].at("SUM_1"), "2");
-    EXPECT_EQ(rows[4].at("SUM_1"), "2");  // 2.1
+    EXPECT_EQ(rows[4].at("SUM_1"), "2");   // 2.1
+    EXPECT_EQ(rows[4].at("SUM_0"), "30");  // phases A and B
     EXPECT_EQ(rows[4].at("SUM_TOTAL"), "33");
     EXPECT_DOUBLE_EQ(p->FA(), 11.2);
     EXPECT_EQ(rows.front().size(), 7u);

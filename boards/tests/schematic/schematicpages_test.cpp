@@ -476,6 +476,17 @@ TEST_F(SchematicPages, APlacementAfterALargerOneShowsOnlyItsOwnCells) {
     EXPECT_TRUE(lastOfTheLargest.expired());
 }
 
+// Cells that filled the store's first block exactly are cleared by the next
+// placement without its reaching past them; cells taken again come clean.
+TEST_F(SchematicPages, APlacementAfterOneFillingAWholeBlockOfCells) {
+    for (int r = 1; r <= 16; ++r)
+        for (int c = 1; c <= 16; ++c) g->INSERTFIELD(r, c)->_XCLINE = "old";
+    g->PREPAREGENOLD();
+    g->PREPAREGENOLD();
+    for (int r = 101; r <= 116; ++r)
+        for (int c = 1; c <= 16; ++c) EXPECT_EQ(g->INSERTFIELD(r, c)->_XCLINE, "") << r << " " << c;
+}
+
 // The cells of a placement stay valid while someone holds them, across
 // later placements; a ring's loop back does not keep the matrix alive.
 TEST_F(SchematicPages, HeldCellsOutliveTheNextPlacement) {

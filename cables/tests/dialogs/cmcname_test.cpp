@@ -96,6 +96,16 @@ TEST_F(CableNames, CableNumberDialogNamesEverySelectedCable) {
         choose(*d, "0201");
         EXPECT_EQ(shown(*d), c.rows) << "stored";
     }
+    // With no cable selected the button asks nothing and names nothing.
+    select(*d, {});
+    bool asked = false;
+    gui::test::onDialog("OXCMCNAMEDIALOG", [&](gui::Dialog& dlg) {
+        asked = true;
+        dynamic_cast<OXCMCNAMEDIALOG&>(dlg).PBCANCEL();
+    });
+    d->PBCNAME();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(shown(*d), cases.back().rows);
 }
 
 TEST_F(CableNames, CableNumberDialogLayout) {

@@ -366,8 +366,10 @@ TEST_F(DrawingSettings, ExplorerOkRefillsWithoutNoneAndCancelKeepsTheView) {
         openPage(d, "OB3");
         tree(d).selectItem("01");
         std::string roomEditor, roomNew;
+        bool exchange = false;
         gui::test::onDialog("OSYSTEMDIALOG", [&](gui::Dialog& dlg) {
             auto& explorer = dynamic_cast<classification::OSYSTEMDIALOG&>(dlg);
+            exchange = explorer.control("PBEXPORT")->isVisible() && explorer.control("PBIMPORT")->isVisible();
             auto room = explorer.OOBS().SEEKOB("010101");
             roomEditor = explorer.CHECKDIALOG(room, false);
             roomNew = explorer.CHECKDIALOG(room, true, true);
@@ -383,6 +385,8 @@ TEST_F(DrawingSettings, ExplorerOkRefillsWithoutNoneAndCancelKeepsTheView) {
         d.pageOb3().PBSTRUCT();
         EXPECT_EQ(roomEditor, c.us ? "OXBMUDADIALOG" : "");
         EXPECT_EQ(roomNew, c.us ? "OXBMNEWUDADIALOG" : "");
+        // The building structure opened here can be exported and imported.
+        EXPECT_TRUE(exchange);
         if (c.ok) {
             EXPECT_FALSE(tree(d).hasItem("0"));
             EXPECT_EQ(tree(d).selectedItem(), "0101");
