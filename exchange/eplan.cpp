@@ -242,7 +242,7 @@ bool EPLAN::GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
         }
     }
     if (!fs::writeFileAtomic(_XCFILE, cp::fromUtf8(output, cp::CodePage::CP1252))) {
-        app::MBOX(app::OYPARENTWINDOW(), "Kann Datei " + _XCFILE + " nicht erzeugen.", "Fehler", gui::MB_ICONERROR);
+        (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), _XCFILE);
         return false;
     }
     return true;

@@ -71,5 +71,10 @@ bool PATHNOTSTORED(WindowHandle owner, const std::string& path, dbf::Cause cause
 // path as it is. FALSE.
 bool EXCHANGEFILENOTOPENED(WindowHandle owner, const std::string& file,
                            std::uint32_t style = gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+// A file an export cannot write: an error box "Kann Datei <file> nicht
+// erzeugen." in the interface language, and on the next line why where the
+// system said (a full disk, an I/O error: the failure the file layer noted
+// last, which it takes). FALSE.
+bool FILENOTCREATED(WindowHandle owner, const std::string& file, std::uint32_t style = gui::MB_ICONERROR);
 
 }  // namespace tamo::app

@@ -243,7 +243,7 @@ CmAnswer AMTECHOUT(QWidget* owner, OXCM& engine, const std::vector<std::string>&
     if (!dlg.SHOW() || dlg.FILENAME().empty()) return true;
     const std::string file = dlg.FILENAME();
     if (!fs::writeFileAtomic(file, cp::fromUtf8(text, cp::CodePage::CP1252))) {
-        app::MBOX(handle, "Kann Datei " + file + " nicht erzeugen.", "Fehler", gui::MB_ICONERROR);
+        (void)app::FILENOTCREATED(handle, file);
         return std::nullopt;
     }
     return true;

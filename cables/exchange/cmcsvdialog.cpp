@@ -184,9 +184,7 @@ void CMCSVDIALOG::PBEXPORTCSV() {
         app::MBOX(app::handleOf(window()), app::_T("Export-Datei") + " " + file + " " + app::_T("erzeugt."), "Info",
                   gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
     else
-        app::MBOX(app::handleOf(window()),
-                  app::_T("Kann Datei", "CMCSV") + " " + file + " " + app::_T("nicht erzeugen.", "CMCSV"),
-                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        (void)app::FILENOTCREATED(app::handleOf(window()), file, gui::MB_ICONERROR | gui::MB_TASKMODAL);
 }
 
 void CMCSVDIALOG::PBIMPORTCM() {

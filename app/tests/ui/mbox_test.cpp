@@ -161,6 +161,45 @@ TEST_F(MessageBox, AFailedSaveNamesTheFileThatFailedAndWhy) {
     EXPECT_FALSE(tamo::fs::lastWriteFailure());
 }
 
+// A file an export cannot write is named in the interface language, with the
+// reason the system gave on the next line where it gave one.
+TEST_F(MessageBox, AFileThatCannotBeCreatedIsNamedWithTheReason) {
+    const std::string file = "/home/jürgen/EXPORT 2.TQX";
+    const struct {
+        std::optional<tamo::fs::WriteFailure> noted;
+        bool english;
+        std::string shown;
+    } cases[] = {
+        {std::nullopt, false, "Kann Datei " + file + " nicht erzeugen."},
+        {tamo::fs::WriteFailure{file, ENOSPC}, false,
+         "Kann Datei " + file + " nicht erzeugen.\r\nDer Datenträger ist voll."},
+        {tamo::fs::WriteFailure{file, EISDIR}, false, "Kann Datei " + file + " nicht erzeugen."},
+        {tamo::fs::WriteFailure{file, EIO}, true, "Cannot create file " + file + ".\r\nInput/output error."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        gt::reset();
+        if (c.english) {
+            makeTermTable({{"MBOX", "Kann Datei ", "Cannot create file "},
+                           {"MBOX", " nicht erzeugen.", "."},
+                           {"MBOX", "Ein-/Ausgabefehler.", "Input/output error."},
+                           {"MBOX", "Fehler", "Error"}});
+            translationOn();
+            t = std::make_unique<T>();
+            setTranslator(t.get());
+        }
+        tamo::fs::clearWriteFailure();
+        if (c.noted) tamo::fs::noteWriteFailure(c.noted->file, c.noted->error);
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(FILENOTCREATED(0, file));
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_EQ(gt::shownBoxes()[0].text, c.shown);
+        EXPECT_EQ(gt::shownBoxes()[0].caption,
+                  c.english ? "MVLT Database Server Error" : "MVLT Database Server Fehler");
+        EXPECT_FALSE(tamo::fs::lastWriteFailure()) << "reported once";
+    }
+}
+
 TEST_F(MessageBox, NotImplementedNotice) {
     gt::queueAnswer(gui::IDOK);
     EXPECT_TRUE(NOTIMPLEMENTED());
