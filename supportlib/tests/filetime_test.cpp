@@ -102,6 +102,16 @@ TEST_F(FileTimeTest, NameIsASearchWithoutRegardToCase) {
     EXPECT_EQ(t.y, 2);
 }
 
+// A name without wildcards that exists as written is that file, though a
+// name differing only in case sorts before it.
+TEST_F(FileTimeTest, TheExactNameWinsOverOneDifferingInCase) {
+    fileAt("PLAN.DWG", 2003, 1, 1, 1, 1, 1);
+    const std::string exact = fileAt("plan.dwg", 2004, 1, 1, 1, 1, 1);
+    Stamp t;
+    ASSERT_EQ(stampOf(exact, t), 1);
+    EXPECT_EQ(t.y, 4);
+}
+
 TEST_F(FileTimeTest, NullOutputsAreSkipped) {
     const std::string file = fileAt("d.dat", 1999, 12, 31, 23, 59, 58);
     int16_t hour = -1;
