@@ -30,7 +30,7 @@ protected:
     }
     // A file last written at the given local time.
     std::string fileAt(const std::string& name, int year, int month, int day, int h, int m, int s) {
-        const std::string file = path(name);
+        std::string file = path(name);
         std::ofstream(file) << "x";
         std::tm t{};
         t.tm_year = year - 1900;
