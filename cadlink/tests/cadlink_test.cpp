@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QTimer>
 
@@ -449,6 +451,40 @@ TEST_F(CadLinkTest, BusServedWhileDialogIsOpen) {
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
     EXPECT_EQ(windowCallsFrom(0), (std::vector<std::string>{"Disable", "Disable", "Enable", "Raise"}));
+}
+
+// A call answered while an earlier call's box is up leaves the earlier call
+// to be answered when its box closes.
+TEST_F(CadLinkTest, ACallServedUnderABoxLeavesTheEarlierCallItsAnswer) {
+    gui::test::setActive(false);
+    sim_->writeRequest("CALL_INITIAL", {});
+    automation::Call inner;
+    bool asked = false;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (++ticks > 300 || (asked && inner.finished())) {  // never hang the test run
+            box->reject();
+            return;
+        }
+        if (!asked) {
+            inner = sim_->service(5555);
+            asked = true;
+        }
+    });
+    timer.start();
+    auto outer = sim_->service(123);
+    const bool answered = outer.wait(5000);
+    timer.stop();
+    gui::test::setActive(true);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(inner.finished());
+    EXPECT_FALSE(inner.isError()) << inner.errorText();
+    EXPECT_TRUE(answered) << "the call whose box was up got no answer";
+    EXPECT_FALSE(outer.isError()) << outer.errorText();
 }
 
 TEST_F(CadLinkTest, LockedNotifyLeavesCadWindowDisabled) {

@@ -437,16 +437,22 @@ TEST_F(TpxImportTest, ReconciliationListShowsTheRows) {
 
 TEST_F(TpxImportTest, CheckEndsWhenATargetTableCannotBeOpened) {
     stageTables();
-    xfs::remove(md / "OXETS2.DBF");
-    exchange::TPX tpx(project.string());
-    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
-    // The table layer's retry question is declined.
-    gui::test::queueAnswer(gui::IDCANCEL);
-    gui::test::queueAnswer(gui::IDCANCEL);
-    gui::test::setFailureHandler([](const std::string&) {});
-    EXPECT_FALSE(tpx.CHECKDATA());
-    EXPECT_TRUE(tpx._XARESULT.empty());
-    EXPECT_FALSE(tpx._XATODO.empty());
+    // The bus devices' table, and the symbol library's, checked before them.
+    for (const char* table : {"OXETS2.DBF", "OXSL.DBF"}) {
+        SCOPED_TRACE(table);
+        makeMasterData();
+        xfs::remove(md / table);
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+        // The table layer's retry question is declined.
+        gui::test::reset();
+        gui::test::queueAnswer(gui::IDCANCEL);
+        gui::test::queueAnswer(gui::IDCANCEL);
+        gui::test::setFailureHandler([](const std::string&) {});
+        EXPECT_FALSE(tpx.CHECKDATA());
+        EXPECT_TRUE(tpx._XARESULT.empty());
+        EXPECT_FALSE(tpx._XATODO.empty());
+    }
 }
 
 // --- record append -------------------------------------------------------------
@@ -787,6 +793,35 @@ TEST_F(TpxImportRunTest, HandMadeImportFolderIsSkipped) {
     ASSERT_TRUE(run(tpx, 2, 2, 1));
     EXPECT_EQ(tpx.importName(), "IMPORT2");
     EXPECT_TRUE(xfs::is_empty(importFolder(1)));
+}
+
+// A library number naming a folder below the library folder is refused as
+// well: the symbols are not unpacked there.
+TEST_F(TpxImportRunTest, ALibraryNumberWithAFolderInItIsRefused) {
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX", "V=1\r\nEIB=1\r\nCABLE=1\r\nILIB=1\r\n", "SUB/002").string()));
+    EXPECT_EQ(tpx.libraryNumber(), "SUB/002");
+    ASSERT_TRUE(run(tpx, 2, 2, 2));
+    EXPECT_NE(tpx._XCERRMSG.find("Ungültige Bibliotheksnummer: SUB/002"), std::string::npos) << tpx._XCERRMSG;
+    ASSERT_EQ(tpx.importName(), "IMPORT1");
+    EXPECT_TRUE(xfs::exists(importFolder(1) + "/DB/OXATTS.DBF"));
+    EXPECT_FALSE(xfs::exists(importFolder(1) + "/CAD_ILIB/SUB"));
+}
+
+// Without a defaults store the redirected import still lands and names its
+// folder in the project; there are no defaults to read again.
+TEST_F(TpxImportRunTest, RedirectedInstallWithoutADefaultsStoreFinishes) {
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    ASSERT_TRUE(tpx.CHECKDATA());
+    auto store = std::move(setup->_XODEFAULTS);
+    const bool done = tpx.INSTALLSOFT2REDIR();
+    setup->_XODEFAULTS = std::move(store);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(tpx.importName(), "IMPORT1");
+    profile::clearCache();
+    for (const char* key : {"ILIB", "VERT", "EIB", "CABLE"})
+        EXPECT_EQ(profile::getString((project / "TPX.INI").string(), "TPX", key, ""), "IMPORT1") << key;
 }
 
 TEST_F(TpxImportRunTest, HostilePackageWritesNothingOutside) {

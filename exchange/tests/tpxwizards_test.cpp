@@ -343,6 +343,18 @@ TEST_F(TpxOutWizardTest, BackNeedsAValidNameAndKeepsTheChoices) {
     EXPECT_EQ(w->currentPage()->get<gui::Edit>("MLEDESCR").text(), "Kommentar");
 }
 
+// The page shows the choice it is given, whichever it showed before.
+TEST_F(TpxOutWizardTest, ThePageShowsTheChoiceItIsGiven) {
+    auto w = onExportPage();
+    auto& page = static_cast<exchange::TPXOUTTABEXPORTDIALOG&>(*w->currentPage());
+    for (bool all : {true, false, true}) {
+        ASSERT_TRUE(page.SETDATA({std::string(package()), std::string("Stand"), all}));
+        EXPECT_EQ(page.get<gui::Button>("RBALL").isChecked(), all) << all;
+        EXPECT_EQ(page.get<gui::Button>("RBSYSONLY").isChecked(), !all) << all;
+        EXPECT_EQ(std::any_cast<bool>(page.GETDATA().at(2)), all) << all;
+    }
+}
+
 TEST_F(TpxOutWizardTest, BrowseStartsInTheLastFolderOrTheNamesFolderAndKeepsTheChoice) {
     ASSERT_TRUE(exchange::KXEXPORTSETLASTPATH((root / "LAST").string() + "/"));
     auto w = onExportPage();

@@ -304,6 +304,14 @@ TEST(OxucTableMerge, UnwritableTargetAnswersFalse) {
     // A target path too long for the table.
     CoxucTable t(kTableCapacity, dir.file("none"), dir.file(std::string(520, 'a')));
     EXPECT_FALSE(t.SaveMerged());
+    // One the file system would take, but longer than the table's paths.
+    const std::string folder = dir.file(std::string(200, 'd') + "/" + std::string(200, 'e'));
+    std::filesystem::create_directories(folder);
+    const std::string longTarget = folder + "/" + std::string(kMaxPath + 1 - folder.size() - 1, 'f');
+    ASSERT_EQ(longTarget.size(), kMaxPath + 1);
+    CoxucTable overLong(kTableCapacity, dir.file("none"), longTarget);
+    EXPECT_FALSE(overLong.SaveMerged());
+    EXPECT_FALSE(std::filesystem::exists(longTarget));
 }
 
 TEST(OxucTableMerge, ATargetInAMissingFolderFailsAndLeavesNothing) {

@@ -369,7 +369,7 @@ TEST(Objects, ACopiedLuminaireTypeWritesItsWholeOutline) {
     type->setManufacturer(u"Maker");
     type->setIESFile(u"T1.IES");
     type->setDimensions(600, 600, 80);
-    type->setOrigin({1, 2, 3});
+    ASSERT_EQ(type->setOrigin({1, 2, 3}), 1);
     ASSERT_EQ(type->addPoly(), 1);
     ASSERT_EQ(type->addPolyPoint(1, {0.5, 0.25, 0}), 1);
     ASSERT_EQ(type->addPoly(), 2);

@@ -30,7 +30,7 @@ protected:
     }
     // A file last written at the given local time.
     std::string fileAt(const std::string& name, int year, int month, int day, int h, int m, int s) {
-        const std::string file = path(name);
+        std::string file = path(name);
         std::ofstream(file) << "x";
         std::tm t{};
         t.tm_year = year - 1900;
@@ -100,6 +100,16 @@ TEST_F(FileTimeTest, NameIsASearchWithoutRegardToCase) {
     windowsName[windowsName.rfind('/')] = '\\';
     ASSERT_EQ(stampOf(windowsName, t), 1);
     EXPECT_EQ(t.y, 2);
+}
+
+// A name without wildcards that exists as written is that file, though a
+// name differing only in case sorts before it.
+TEST_F(FileTimeTest, TheExactNameWinsOverOneDifferingInCase) {
+    fileAt("PLAN.DWG", 2003, 1, 1, 1, 1, 1);
+    const std::string exact = fileAt("plan.dwg", 2004, 1, 1, 1, 1, 1);
+    Stamp t;
+    ASSERT_EQ(stampOf(exact, t), 1);
+    EXPECT_EQ(t.y, 4);
 }
 
 TEST_F(FileTimeTest, NullOutputsAreSkipped) {

@@ -73,6 +73,14 @@ TEST(PointInRegion, PointTextForms) {
     EXPECT_EQ(inRegion("5 5", {"0 0 7", "10 0 7", "10 10 7", "0 10 7"}), 1);
 }
 
+// A point of one number ends at its terminator: what lies behind it in the
+// caller's buffer is never read as the second number.
+TEST(PointInRegion, PointTextEndsAtItsTerminator) {
+    const char point[] = "5\0 15,1,";
+    const char* ring[] = {"0,0", "10,0", "10,10", "0,10"};
+    EXPECT_EQ(PointInRegion(point, ring, 4), 1);
+}
+
 TEST(PointInRegion, NonNumericTextReadsAsZero) {
     EXPECT_EQ(inRegion("abc,def", {"-1,-1", "1,-1", "1,1", "-1,1"}), 1);
     EXPECT_EQ(inRegion("", {"-1,-1", "1,-1", "1,1", "-1,1"}), 1);

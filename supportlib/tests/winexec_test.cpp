@@ -49,6 +49,15 @@ TEST_F(WinExecTest, QuotedArgumentsFollowedByOthersStayApart) {
     EXPECT_TRUE(appears(third));
 }
 
+// A backslash before a quote makes the quote part of the argument.
+TEST_F(WinExecTest, BackslashedQuoteIsPartOfTheArgument) {
+    const std::string line = "touch \"" + path("say \\\"hi\\\"") + "\"";
+    driver::queueAnswer(tamo::gui::IDOK);
+    EXPECT_GT(oxWinExec(line.c_str(), 1), 31);
+    EXPECT_TRUE(appears(path("say \"hi\"")));
+    EXPECT_FALSE(std::filesystem::exists(path("say hi")));
+}
+
 TEST_F(WinExecTest, NoShellSeesTheCommandLine) {
     const std::string marker = path("injected");
     const std::string line = "true hello; touch " + marker;

@@ -2,11 +2,16 @@
 // read back so.
 #include "app/tables/oopendbf.h"
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "app/values/settingslinks.h"
 #include "common/date.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -107,4 +112,39 @@ TEST(TableLayerOpen, AFolderThatTakesNoFilesGetsPrivateIndexesWithoutABox) {
     ASSERT_EQ(db->indexCount(), 1);
     db->goTop();
     EXPECT_EQ(db->getString("NAME", true), "A");
+}
+
+namespace {
+
+// The table layer's debug lines, one per open of a table among them.
+struct OpenCounter : SettingsLinks {
+    OpenCounter() { setSettingsLinks(this); }
+    ~OpenCounter() override { setSettingsLinks(nullptr); }
+    void debugOutput(const std::string& line) override {
+        if (line.rfind("FileOPEN: ", 0) == 0) ++opens;
+    }
+    int opens = 0;
+};
+
+}  // namespace
+
+// While another workstation holds the table to build its missing index, the
+// table is tried again at intervals, not as fast as the machine can, which
+// would load the file server for the whole wait.
+TEST(TableLayerOpen, WaitingForAnotherStationsIndexBuildTriesAtIntervals) {
+    SmallTable f;
+    static dbf::Table held;
+    const std::string table = f.table;
+    testsupport::HoldingChild holder([&table] { return held.open(table, dbf::Share::Exclusive) ? 'y' : 'n'; });
+    ASSERT_EQ(holder.answer(), 'y');
+    constexpr auto kWait = std::chrono::milliseconds(300);
+    const auto before = setIndexBuildWait(kWait);
+    for (int i = 0; i < 4; ++i) drv::queueAnswer(gui::IDNO);
+    OpenCounter counter;
+    OXDBSERVERPTR db;
+    EXPECT_FALSE(OPENDBSHARED(f.table, {{f.index, "NAME"}}, false, db));
+    setIndexBuildWait(before);
+    EXPECT_GE(counter.opens, 2);
+    // One try every 50 ms through the wait, and the last one that asks the user.
+    EXPECT_LE(counter.opens, kWait / std::chrono::milliseconds(50) + 3);
 }

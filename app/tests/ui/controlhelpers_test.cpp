@@ -127,6 +127,20 @@ TEST_F(HelpersTest, EditRightMarginFitsCharactersOnOneLine) {
     }
 }
 
+// One letter cannot wrap, so no width shows it on two lines: the narrowing
+// ends at its smallest width instead of going on.
+TEST_F(HelpersTest, EditRightMarginForOneCharacterEnds) {
+    for (int n : {1, 0}) {
+        Owner shown;
+        shown.show();
+        auto& mle = shown.get<gui::Edit>("MLETEXT");
+        mle.setText("x");
+        EXPECT_TRUE(app::SETMULTILINEEDITRIGHTMARGIN(mle, n));
+        EXPECT_EQ(mle.text(), "x");
+        EXPECT_GE(mle.geometry().w, 1) << n;
+    }
+}
+
 TEST_F(HelpersTest, ImageListFromBitmapFiles) {
     QImage img(16, 16, QImage::Format_RGB32);
     img.fill(Qt::red);

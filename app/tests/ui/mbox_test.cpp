@@ -1,5 +1,7 @@
 #include "app/ui/mbox.h"
 
+#include "app/tables/oopendbf.h"
+
 #include <QWidget>
 
 #include <cerrno>
@@ -64,6 +66,30 @@ TEST_F(MessageBox, CaptionAndTranslationRules) {
         EXPECT_EQ(gt::shownBoxes()[0].caption, c.shownCaption) << c.text;
         EXPECT_EQ(gt::shownBoxes()[0].flags, gui::MB_YESNO | gui::MB_ICONQUESTION);
     }
+}
+
+// The read-only notice is put together from translated texts and the folder:
+// it is shown as it is, not looked up as a whole a second time.
+TEST_F(MessageBox, ReadOnlyFolderNoticeSpeaksTheInterfaceLanguage) {
+    // Stored the way the translator looks terms up.
+    makeTermTable(
+        {{"APP_PROMPT", T::FIXASIAEAST("Der Ordner ist schreibgeschützt, seine Tabellen können nur gelesen werden:"),
+          "The folder is read-only; its tables can only be read:"},
+         {"APP_PROMPT", T::FIXASIAEAST("Änderungen werden nicht gespeichert."), "Changes are not saved."},
+         {"APP_PROMPT", "Info", "Information"}},
+        100);
+    translationOn();
+    t = std::make_unique<T>();
+    setTranslator(t.get());
+    const stdfs::path folder = root / "readonly-notice";
+    stdfs::create_directories(folder);
+    gt::reset();
+    gt::queueAnswer(gui::IDOK);
+    TELLREADONLY((folder / "OXOBS.DBF").string());
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "The folder is read-only; its tables can only be read: " +
+                                            stdfs::canonical(folder).string() + "\r\nChanges are not saved.");
+    EXPECT_EQ(gt::shownBoxes()[0].caption, "MVLT Database Server Information");
 }
 
 TEST_F(MessageBox, PlatformTextsSpeakTheInterfaceLanguage) {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -182,10 +183,15 @@ TEST_F(ProgressTest, RendersBarAndPercentage) {
     QColor right = img.pixelColor(box.x + box.w - 3, box.y + 2);
     EXPECT_EQ(left.rgb() & 0xFFFFFFu, 0x00FFFFu);
     EXPECT_EQ(right.rgb() & 0xFFFFFFu, 0xFFFFFFu);
-    // Some dark text pixels in the middle of the bar.
-    bool dark = false;
+    // Dark text pixels in the middle of the bar, as far above its middle as below.
+    int top = -1, bottom = -1;
     for (int x = box.x + box.w / 2 - 15; x < box.x + box.w / 2 + 15; ++x)
         for (int y = box.y; y < box.y + box.h; ++y)
-            if (img.pixelColor(x, y).lightness() < 80) dark = true;
-    EXPECT_TRUE(dark);
+            if (img.pixelColor(x, y).lightness() < 80) {
+                top = top < 0 ? y : std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(top, 0);
+    EXPECT_LE(std::abs((top + bottom + 1) - (2 * box.y + box.h)), 6)
+        << top << ".." << bottom << " in " << box.y << "+" << box.h;
 }

@@ -193,6 +193,26 @@ TEST_F(RvNavMarkDialogTest, TitleMarksReplaceHandMarksAndFollowUpTheTree) {
     EXPECT_EQ(listStates(d), std::vector<int>(count, 1));
 }
 
+// Coming back to a title shows the marks its positions were given, the first
+// row's as well.
+TEST_F(RvNavMarkDialogTest, ATitleChosenAgainShowsItsPositionsMarks) {
+    markRecords();
+    auto nav = open();
+    ASSERT_EQ(nav->_XSIRC, 0);
+    RVNAVMARKDIALOG d(nullptr, *nav);
+    auto& titles = d.get<gui::TreeView>("TVTITEL");
+    choose(titles, "0102");
+    const int count = d.get<gui::ListView>("LVPOS").itemCount();
+    ASSERT_GE(count, 2);
+    pickRows(d, {1});
+    d.press("PBLVPOSMARK");
+    choose(titles, "0103");
+    choose(titles, "0102");
+    std::vector<int> expected(count, 1);
+    expected[0] = 2;
+    EXPECT_EQ(listStates(d), expected);
+}
+
 // The closing buttons as the user reaches them: the messages of empty
 // to-do lists keep the dialog open, deleting asks twice.
 TEST_F(RvNavMarkDialogTest, ClosingButtonsCheckTheirListsAndDeletingAsksTwice) {
