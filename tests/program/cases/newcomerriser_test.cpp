@@ -464,6 +464,60 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
     ASSERT_NO_FATAL_FAILURE(riserCheck(c, written, project.folder, "in the project"));
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 
+    // The English editions' panel schedule of the user's own boards: the
+    // sub-board's sheet lists its two lines, their loads adding up to what its
+    // feeder carries (258 W; the UK schedule in kW).
+    if (std::string(c.edition) != "DE") {
+        const bool us = std::string(c.edition) == "US";
+        const std::string book = project.folder + "/Panel_Schedule.xlsx";
+        std::filesystem::remove(book);
+        p.setScript(base +
+                    "dialog OXMDIALOG\n  press PBGL_BSF\n  press PBCLOSE\n"
+                    "dialog PANELSELECTDIALOG\n  set CBSYSTEM \"Installation bus\"\n  show LVPANELS\n  set LVPANELS " +
+                    scriptWord(c.subBoard) +
+                    "\n  press PBOK\n"
+                    "dialog PANELPRINTOPTIONSDIALOG\n  press PBOK\nbox 1 .xlsx\nfile " +
+                    scriptWord(p.layout().data() + "/METADATA/US42.PSF") + "\n");
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, down));
+        ASSERT_TRUE(p.service(785, 60000)) << dump(p);
+        std::string boards;
+        for (const auto& s : p.shown("control"))
+            if (s.size() > 3 && s[1] == "PANELSELECTDIALOG" && s[2] == "LVPANELS") boards = unescape(s[3]);
+        EXPECT_NE(boards.find(c.mainBoard), std::string::npos) << boards;
+        EXPECT_NE(boards.find(c.subBoard), std::string::npos) << boards;
+        ASSERT_TRUE(std::filesystem::exists(book)) << dump(p);
+        office::Workbook schedule;
+        ASSERT_TRUE(schedule.load(book));
+        std::string sheetName = c.subBoard;
+        std::replace(sheetName.begin(), sheetName.end(), '-', '_');
+        int sheet = 0;
+        std::string sheets;
+        for (int i = 1; i <= schedule.sheetCount(); ++i) {
+            sheets += " [" + schedule.sheetName(i) + "]";
+            if (schedule.sheetName(i) == sheetName) sheet = i;
+        }
+        ASSERT_NE(sheet, 0) << book << sheets << "\n" << boards;
+        const RiserSheet rows = riserSheet(book, sheet);
+        // The load columns of both halves, by their heading.
+        std::set<std::string> loadColumns;
+        for (const auto& row : rows)
+            for (const auto& [col, text] : row)
+                if (text.rfind("Load", 0) == 0) loadColumns.insert(col);
+        ASSERT_FALSE(loadColumns.empty()) << riserSheetText(rows);
+        double load = 0;
+        int lines = 0;
+        for (const auto& row : rows) {
+            bool ours = false;
+            for (const auto& [col, text] : row)
+                if (text == c.lightsUp || text == c.socketsUp) ours = true, ++lines;
+            if (ours)
+                for (const auto& col : loadColumns) load += riserNumber(row, col);
+        }
+        EXPECT_EQ(lines, 2) << riserSheetText(rows);
+        EXPECT_NEAR(load, us ? 258.0 : 0.258, us ? 0.01 : 0.011) << riserSheetText(rows);
+        EXPECT_EQ(germanWordsIn(riserSheetText(rows)), std::vector<std::string>{}) << riserSheetText(rows);
+    }
+
     // The project copied to another folder and opened there: its lists and
     // documents as they were.
     // Its folder named in the user's language, with an umlaut all the same.
