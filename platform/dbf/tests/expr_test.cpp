@@ -41,12 +41,14 @@ TEST(ExpressionValues, TextsDatesNumbersAndComparisons) {
         {"DTOS(WHEN)", 'C', "20240229", 0, false},
         {"WHEN + 1", 'D', "20240301", 0, false},
         {"WHEN - 60", 'D', "20231231", 0, false},
+        {"WHEN - (WHEN - 59)", 'N', "", 59, false},
         {"IIF(OK, NAME, \"no\")", 'C', "  ab    ", 0, false},
         {"VAL(\" -12.5kg\")", 'N', "", -12.5, false},
         {"NUM / 0", 'N', "", 0, false},
         {"-NUM * 2", 'N', "", -84, false},
         {"NUM <= 42", 'L', "", 0, true},
         {"NUM < 42", 'L', "", 0, false},
+        {"NUM <= 41", 'L', "", 0, false},
         {"NUM >= 42", 'L', "", 0, true},
         {"NUM > 42", 'L', "", 0, false},
         {"NUM # 42", 'L', "", 0, false},
@@ -69,6 +71,22 @@ TEST(ExpressionValues, TextsDatesNumbersAndComparisons) {
             EXPECT_EQ(v.l, c.logical);
         else
             EXPECT_EQ(v.s, c.text);
+    }
+}
+
+// The decimals a numeric key is written with: a sum keeps its operands' most,
+// a count of days has none.
+TEST(ExpressionValues, NumericDecimals) {
+    const struct {
+        const char* expr;
+        int decimals;
+    } cases[] = {{"WHEN - WHEN", 0}, {"NUM + 1.25", 2}, {"NUM * 2", 0}, {"-1.5", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        std::string error;
+        auto e = Expr::compile(c.expr, kFields, &error);
+        ASSERT_TRUE(e) << error;
+        EXPECT_EQ(e->decimals(), c.decimals);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 
 #include <cstdlib>
 #include <memory>
@@ -123,6 +125,41 @@ TEST_F(DdeTest, RefusedCommandIsAFailureButStillRecorded) {
     Client client;
     EXPECT_FALSE(client.execute("AutoCAD.r15.DDE", "System", "x"));
     EXPECT_EQ(server.received().size(), 1u);
+}
+
+// A call with other arguments than service, topic and data is refused
+// without reaching the handler, and the server goes on serving.
+TEST_F(DdeTest, ACallOfOtherArgumentsIsRefused) {
+    Endpoint server("AutoCAD.r15.DDE", "System");
+    ASSERT_TRUE(server.isRegistered()) << server.error();
+    int handled = 0;
+    server.setHandler([&](const tamo::dde::Execute&) { return ++handled > 0; });
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "dde-test-raw");
+    ASSERT_TRUE(bus.isConnected());
+    const QString name = QString::fromStdString(tamo::dde::busNameFor("AutoCAD.r15.DDE", "System"));
+    const struct {
+        const char* what;
+        QVariantList args;
+    } cases[] = {
+        {"two", {QString("AutoCAD.r15.DDE"), QString("System")}},
+        {"four", {QString("AutoCAD.r15.DDE"), QString("System"), QByteArray("x", 2), QString("more")}},
+        {"none", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDBusMessage call = QDBusMessage::createMethodCall(name, "/dde", "org.tamocad.dde.Server", "Execute");
+        call.setArguments(c.args);
+        const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, 10000);
+        const bool accepted = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                              reply.arguments().first().toBool();
+        EXPECT_FALSE(accepted);
+    }
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(server.received().empty());
+    Client client;
+    EXPECT_TRUE(client.execute("AutoCAD.r15.DDE", "System", "x"));
+    EXPECT_EQ(handled, 1);
+    QDBusConnection::disconnectFromBus("dde-test-raw");
 }
 
 TEST_F(DdeTest, HandlerSeesEachCommandInOrder) {

@@ -352,6 +352,35 @@ TEST_F(FsTest, ArmedFaultFailsTheCallsItNames) {
     EXPECT_FALSE(fs::injectedFault(elsewhere));
 }
 
+// An atomic write whose Nth call fails (open, write, sync, rename) answers
+// false with the error and leaves the old file as it was, with no temporary.
+TEST_F(FsTest, AnAtomicWriteFailingAtAnyCallKeepsTheOldFile) {
+    const auto f = put("plan.ini", "old");
+    const std::string big(200000, 'n');
+    int failing = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        fs::failCalls(ENOSPC, n, 1);
+        errno = 0;
+        const bool written = fs::writeFileAtomic(f.string(), big);
+        const int error = errno;
+        const long injected = fs::faultsInjected();
+        fs::clearFault();
+        if (injected == 0) {
+            EXPECT_TRUE(written);
+            break;
+        }
+        ++failing;
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, ENOSPC);
+        EXPECT_EQ(tamo::testsupport::readAll(f), "old");
+        EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
+        ASSERT_LT(n, 20);
+    }
+    EXPECT_GE(failing, 4);
+    EXPECT_EQ(tamo::testsupport::readAll(f), big);
+}
+
 TEST_F(FsTest, FileTimeInLocalTime) {
     const auto f = put("t.dat", "x");
     const fs::FileTime when{2003, 7, 14, 9, 30, 15};

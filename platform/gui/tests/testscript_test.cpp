@@ -2,6 +2,7 @@
 // pictures a run leaves for reviewers.
 #include "platform/gui/testscript.h"
 #include "gui_test_util.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testhooks.h"
 
@@ -109,6 +110,7 @@ TEST_F(GuiTest, ScriptRefusesControlsNoUserReaches) {
         {"set TABS B\n  set EFPAGE Wert", "", "EFPAGE"},
         {"check CBOFF 1", "cannot check CBOFF \"1\" in dialog SCRIPTWIN: the control is disabled", ""},
         {"press PBGONE", "cannot press PBGONE in dialog SCRIPTWIN: the control is hidden", ""},
+        {"set EFNONE Wert", "dialog SCRIPTWIN has no control EFNONE", ""},
         // After its OK the dialog is gone: nothing more is done in it.
         {"press PBOK\n  set EFOPEN Wert", "cannot set EFOPEN in dialog SCRIPTWIN: the dialog is closed", ""},
         {"press PBOK\n  escape", "cannot escape in dialog SCRIPTWIN: the dialog is closed", ""},
@@ -388,5 +390,34 @@ TEST_F(GuiTest, ScriptFileLinesTakePathsWithBlanksAndQuotes) {
         else
             EXPECT_EQ(paths, std::vector<std::string>{c.answer});
         EXPECT_NE(log.find(std::string("\t") + c.answer + "\n"), std::string::npos) << log;
+    }
+}
+
+// A clipboard line puts its text on the clipboard, \t, \n and \r standing
+// for tab, LF and CR wherever in the text they are.
+TEST_F(GuiTest, ScriptClipboardLineTakesEscapesAnywhere) {
+    struct Case {
+        const char* word;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a\\tb", "a\tb"},
+        {"Stromkreis1\\t2\\r\\n", "Stromkreis1\t2\r\n"},
+        {"0123456789abc\\n", "0123456789abc\n"},
+        {"x\\qy", "x\\qy"},
+        {"end\\", "end\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        ScriptRun run("clipboard");
+        run.run(std::string("clipboard ") + c.word + "\nfile /tmp/x\n", [&] {
+            std::vector<std::string> paths;
+            test::FileRequest req;
+            req.kind = "open";
+            req.caption = "Datei";
+            EXPECT_TRUE(test::answerFileDialog(req, paths));
+            EXPECT_EQ(clipboardText(), c.text);
+        });
+        setClipboardTextForTest(std::nullopt);
     }
 }

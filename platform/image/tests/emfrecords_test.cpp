@@ -162,4 +162,44 @@ TEST_F(EmfRecordsTest, TextIsDrawnInTheSelectedFont) {
     EXPECT_NE(italic, plain);
 }
 
+// Lines and areas of 32-bit points: the points the record holds, and a
+// record too short for the points it claims draws nothing.
+TEST_F(EmfRecordsTest, RecordsOf32BitPointsDrawTheirPoints) {
+    const struct {
+        std::uint32_t type;
+        std::uint32_t count;
+        bool drawn;
+    } cases[] = {{4, 2, true}, {3, 3, true}, {4, 9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                    .record(c.type,
+                                            {0, 0, 0, 0, static_cast<std::int32_t>(c.count), 10, 50, 90, 50, 50, 52})
+                                    .eof()
+                                    .bytes();
+        auto mf = readEnhanced(emf);
+        ASSERT_TRUE(mf);
+        const QImage img = mf->render(QSize(100, 100));
+        EXPECT_EQ(inked(img, 30, 50), c.drawn);
+        EXPECT_EQ(inked(img, 70, 50), c.drawn);
+    }
+}
+
+// A pen made by the extended record is the one the lines after its
+// selection are drawn with.
+TEST_F(EmfRecordsTest, AnExtendedPenDrawsInItsColour) {
+    const std::int32_t geometric = 0x10000, red = 0x0000FF;
+    const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                .record(95, {1, 0, 0, 0, 0, geometric, 40, 0, red, 0, 0})
+                                .record(37, {1})
+                                .polyline16({{10, 50}, {90, 50}})
+                                .eof()
+                                .bytes();
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    const QRgb px = mf->render(QSize(100, 100)).pixel(50, 50);
+    EXPECT_GT(qRed(px), 200);
+    EXPECT_LT(qGreen(px), 60);
+}
+
 }  // namespace

@@ -119,6 +119,29 @@ TEST_F(ImageTest, PlaceableHeaderIsRead) {
     EXPECT_EQ(h->unitsPerInch, 1440);
     EXPECT_FALSE(readPlaceableHeader(WmfWriter().eof().bytes()));
     EXPECT_FALSE(readPlaceableHeader(bytes.substr(0, 21)));
+    EXPECT_TRUE(readPlaceableHeader(bytes.substr(0, 22))) << "the header alone";
+}
+
+// The old-style header a file is known by: its type, its size in words and
+// the two versions written.
+TEST_F(ImageTest, OldStyleMetafilesAreKnownByTheirHeader) {
+    const auto header = [](int type, int words, int version) {
+        std::string h(18, '\0');
+        h[0] = static_cast<char>(type);
+        h[2] = static_cast<char>(words);
+        h[4] = static_cast<char>(version & 0xFF);
+        h[5] = static_cast<char>(version >> 8);
+        return h;
+    };
+    const struct {
+        int type, words, version;
+        bool known;
+    } cases[] = {{1, 9, 0x0300, true},  {2, 9, 0x0100, true},  {1, 9, 0x0100, true}, {1, 9, 0x0200, false},
+                 {3, 9, 0x0300, false}, {0, 9, 0x0300, false}, {1, 8, 0x0300, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(looksLikeWindowsMetafile(header(c.type, c.words, c.version)), c.known)
+            << c.type << " " << c.words << " " << c.version;
+    EXPECT_FALSE(looksLikeWindowsMetafile(header(1, 9, 0x0300).substr(0, 17)));
 }
 
 TEST_F(ImageTest, PlaceableBoxIsTheWindowWhenTheFileSetsNone) {

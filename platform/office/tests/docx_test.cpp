@@ -41,6 +41,16 @@ TEST(WordSections, EachSectionTypedOnce) {
             EXPECT_STREQ(c.attribute("w:val").value(), "nextPage");
         }
         EXPECT_EQ(types, 1);
+        // In the place the schema orders it: after the references and
+        // note settings, before the page's size (else Word will not open it).
+        const pugi::xml_node type = sect.child("w:type");
+        for (auto p = type.previous_sibling(); p; p = p.previous_sibling()) {
+            const std::string name = p.name();
+            EXPECT_TRUE(name == "w:headerReference" || name == "w:footerReference" || name == "w:footnotePr" ||
+                        name == "w:endnotePr")
+                << name << " before the section's type";
+        }
+        EXPECT_STREQ(type.next_sibling().name(), "w:pgSz");
         // The layout the template gave, kept.
         EXPECT_TRUE(sect.child("w:pgSz"));
         EXPECT_TRUE(sect.child("w:pgMar"));

@@ -207,25 +207,32 @@ TEST(OfficeWorkbook, ListThatAReadersFacePushesOverItsPageIsShrunkToIt) {
     TempFolder tmp("office");
     const struct {
         const char* name;
-        int columns;  // each 20 characters wide, A4 landscape
+        int columns;  // landscape
         const char* scale;
         bool fitted;
+        int paper = 9;   // A4
+        int width = 20;  // characters, each column
     } cases[] = {
         {"fits in any face", 4, nullptr, false},
         {"over the edge in a wider face", 6, nullptr, true},
         {"too wide for a legible shrink", 8, nullptr, false},
         {"scaled by its writer", 6, "90", false},
+        {"Letter: over the edge in a wider face", 5, nullptr, true, 1, 22},
+        {"A4: fits where Letter is over the edge", 5, nullptr, false, 9, 22},
+        {"Letter: fits", 5, nullptr, false, 1},
+        {"A3: fits where A4 is over the edge", 6, nullptr, false, 8},
     };
     const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     for (const auto& c : cases) {
         Package p = emptyWorkbook("Liste");
         p.setPart("xl/worksheets/sheet1.xml",
-                  "<worksheet xmlns=\"" + ns + "\"><sheetData/><pageSetup paperSize=\"9\" orientation=\"landscape\"" +
+                  "<worksheet xmlns=\"" + ns + "\"><sheetData/><pageSetup paperSize=\"" + std::to_string(c.paper) +
+                      "\" orientation=\"landscape\"" +
                       (c.scale ? std::string(" scale=\"") + c.scale + "\"" : std::string()) + "/></worksheet>");
         Workbook wb;
         ASSERT_TRUE(wb.open(p));
         ASSERT_TRUE(wb.setCell("A", 1, "Liste"));
-        for (int i = 0; i < c.columns; ++i) ASSERT_TRUE(wb.setColumnWidth(std::string(1, char('A' + i)), 20));
+        for (int i = 0; i < c.columns; ++i) ASSERT_TRUE(wb.setColumnWidth(std::string(1, char('A' + i)), c.width));
         ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
         Package back;
         ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
@@ -462,6 +469,7 @@ TEST(OfficeWorkbook, CopyOfASheetLeavesItsPicturesBehind) {
     ASSERT_TRUE(wb.merge("A1:A3"));
     ASSERT_TRUE(wb.insertPicture("B2", "\x89PNG fake", 10, 10, 1, 1));
     EXPECT_FALSE(wb.insertPicture("1B", "\x89PNG", 10, 10, 1, 1));
+    EXPECT_FALSE(wb.insertPicture("C2", "", 10, 10, 1, 1)) << "a picture of no bytes";
     EXPECT_FALSE(wb.merge("A3:A1"));
     EXPECT_FALSE(wb.addRowBreak(1));
     EXPECT_EQ(wb.copySheet(1, "Blatt"), 2);

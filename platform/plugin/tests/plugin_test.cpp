@@ -55,6 +55,12 @@ TEST(PluginLibrary, RefusesWhatIsNotAnAbsolutePathOrNotThere) {
         EXPECT_FALSE(lib.loaded()) << path;
         EXPECT_FALSE(lib.error().empty()) << path;
     }
+    // A bare name the loader's own search would find is refused all the
+    // same: which file it takes must not depend on the environment.
+    tamo::plugin::Library lib;
+    EXPECT_FALSE(lib.load("libm.so.6"));
+    EXPECT_FALSE(lib.loaded());
+    EXPECT_EQ(lib.error(), "not an absolute path: libm.so.6");
 }
 
 TEST(PluginLibrary, AMovedLibraryStaysLoaded) {

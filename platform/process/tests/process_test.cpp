@@ -71,6 +71,18 @@ TEST_F(ProcessTest, AMoveAssignedProcessBelongsToItsNewHandle) {
     EXPECT_EQ(WTERMSIG(b.status()), SIGTERM);
 }
 
+// An ended process moved onto another handle takes its status along: the
+// handle it left has no end to tell of.
+TEST_F(ProcessTest, AMoveAssignedEndedProcessLeavesNoStatusBehind) {
+    Process ended, taker;
+    ASSERT_EQ(ended.start("sh", {"-c", "exit 5"}), 0);
+    ASSERT_TRUE(ended.wait());
+    taker = std::move(ended);
+    EXPECT_EQ(ended.status(), -1);  // NOLINT(bugprone-use-after-move): a moved-from handle holds nothing
+    EXPECT_FALSE(ended.wait());
+    EXPECT_EQ(WEXITSTATUS(taker.status()), 5);
+}
+
 // A handle started again after a wait tells of the new process only.
 TEST_F(ProcessTest, AHandleStartedAgainTellsOfTheNewProcess) {
     Process p;
