@@ -594,8 +594,13 @@ TEST(Locks, TextsAnotherStationWritesAgainUnchangedTakeNoBlocks) {
                 good = t.goTo(r) && t.rlock() && t.putMemo(3, text(static_cast<int>(r))) && t.commit();
                 t.unlock();
             }
-            if (++rounds == 1) refreshed.send('r');
+            ++rounds;
+            if (rounds == 1) refreshed.send('r');
+            // A second round, also when this station is slow: it refreshes
+            // after this station's appends began.
+            if (rounds == 2) refreshed.send('R');
         }
+        if (!good) refreshed.send('F');
         return good && rounds > 1;
     });
     ASSERT_GE(pid, 0);
@@ -609,6 +614,7 @@ TEST(Locks, TextsAnotherStationWritesAgainUnchangedTakeNoBlocks) {
             ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) && t.putMemo(3, text(i)) &&
                         t.commit());
     }
+    EXPECT_EQ(refreshed.receive(), 'R');
     ::kill(pid, SIGTERM);
     EXPECT_EQ(waitChild(pid), 0);
     EXPECT_EQ(std::filesystem::file_size(dir / "ITEMS.DBT"), std::filesystem::file_size(alone / "ITEMS.DBT"));
