@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -353,6 +354,7 @@ TEST(ZipDll, ExtractionBeyondItsLimitsIsRefusedAndLeavesNothing) {
     };
     const Case cases[] = {
         {"one entry over the entry limit", {{"A.TXT", 100}, {"BIG.DAT", 70000}}, ""},
+        {"an entry that replaces a file before one over the limit", {{"KEEP.DBF", 100}, {"BIG.DAT", 70000}}, ""},
         {"entries together over the total", {{"A.DAT", 50000}, {"B.DAT", 50000}, {"C.DAT", 50000}}, ""},
         {"declared size lies", {{"A.TXT", 100}, {"LIAR.DAT", 200000}}, "LIAR.DAT"},
         {"lying entry first", {{"LIAR.DAT", 200000}, {"Z.TXT", 100}}, "LIAR.DAT"},
@@ -518,6 +520,29 @@ TEST(ZipDll, ExtractTakesEachEntryOnceAndReportsEveryNameNotFound) {
         EXPECT_EQ(notFound, c.notFound) << run;
     }
     EXPECT_EQ(readAll(tmp.path() / "t4" / "x*"), "data of x*");
+}
+
+// Each file extracted is reported under its name with its size, and no
+// message code: a code on a file record reads as a warning to the caller.
+TEST(ZipDll, ExtractReportsEachFileWithItsSize) {
+    TempFolder tmp;
+    const fsys::path archive = tmp.path() / "PACK.ZIP";
+    makeSizedArchive(archive, {{"A.DAT", 300}, {"B.DAT", 7}});
+    UnzipParams p;
+    p.Overwrite = 1;
+    NameBuffers names;
+    p.ArchiveName = names.add(archive.string());
+    p.Names[p.NameCount++] = names.add("*");
+    std::vector<std::tuple<std::string, int32_t, int32_t>> files;
+    const ExecResult r = UnzDllExec(p, names, (tmp.path() / "out").string(),
+                                    [&](const CallbackRecord& rec) -> uint32_t {
+                                        if (rec.Action == kNewFile)
+                                            files.emplace_back(rec.Text, rec.MessageCode, rec.FileSize);
+                                        return 1;
+                                    });
+    EXPECT_FALSE(r.Failed);
+    const std::vector<std::tuple<std::string, int32_t, int32_t>> want{{"A.DAT", 0, 300}, {"B.DAT", 0, 7}};
+    EXPECT_EQ(files, want);
 }
 
 }  // namespace
