@@ -33,6 +33,7 @@
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/rwpromptlink.h"
+#include "data/oyrltc.h"
 #include "data/projnav.h"
 #include "data/stationid.h"
 #include "objects/dialogs/itemeditor.h"
@@ -833,4 +834,18 @@ TEST_F(StartupTest, TextSystemCopyGoesAtExit) {
         setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress->c_str(), 1);
     else
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// The built-in exit routine lets go of the workstation lock manager: the
+// program has none left to lock or unlock with.
+TEST(StartLinks, TheLockManagerGoesAtExit) {
+    // No workstation name: the question is answered with Cancel.
+    gui::test::onDialog("STATIONIDDIALOG", [](gui::Dialog& dlg) { dlg.endDialog(2); });
+    shell::setStartLinks(nullptr);
+    shell::StartLinks& links = shell::startLinks();
+    links.createLockManager();
+    EXPECT_NE(data::programRltc(), nullptr);
+    links.destroyLockManager();
+    EXPECT_EQ(data::programRltc(), nullptr);
+    gui::test::removeDialogHandler("STATIONIDDIALOG");
 }
