@@ -879,6 +879,7 @@ HandStart startByHand(const stdfs::path& home, const std::vector<std::string>& a
         std::vector<std::string> store{"tamocad"};
         store.insert(store.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(store.size() + 1);
         for (auto& a : store) argv.push_back(a.data());
         argv.push_back(nullptr);
         ::_exit(shell::APP_START(static_cast<int>(store.size()), argv.data()));
