@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -140,6 +141,24 @@ TEST(RouteGraphFile, AMissingFileOrAFolderReadsAsEmpty) {
         EXPECT_FALSE(graph.hasSection("EDGES")) << file;
         EXPECT_EQ(graph.integer("EDGES", "HOWMANY", 3), 3) << file;
     }
+}
+
+// The end of the file ends the reading whatever errno a call before left:
+// an interrupted read is tried again, the end is not.
+TEST(RouteGraphFile, TheEndOfTheFileEndsTheReadingWhateverErrnoWasLeft) {
+    const testsupport::TempFolder dir("graphfile");
+    const std::string file = dir.file("CSSGEN.CAD");
+    testsupport::writeAll(file, "[EDGES]\r\nHowMany=2\r\n");
+    const pid_t child = tamo::testsupport::forkWithTimeLimit(20);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        errno = EINTR;
+        const RouteGraphFile graph(file);
+        ::_exit(graph.integer("EDGES", "HOWMANY", 0) == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
 }
 
 TEST(RouteGraphFile, KeepsTheVersionItReadWhileAnotherProcessRewritesCutsOrDeletesTheFile) {

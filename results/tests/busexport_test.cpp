@@ -252,6 +252,19 @@ TEST_F(BusExport, ASecondExportReplacesTheFileAndTheNotes) {
     EXPECT_EQ(notes().size(), 5u);
 }
 
+// The drawing open in the program is read where it is: its table keeps the
+// order the program had it in, as the program's next seek relies on it.
+TEST_F(BusExport, TheOpenDrawingKeepsItsTablesOrder) {
+    drawings();
+    ASSERT_TRUE(dm.OPENDOC(file("IN-0001")));
+    ASSERT_NE(dm._XODOC, nullptr);
+    ASSERT_EQ(dm._XODOC->_XCDBNAME, file("IN-0001.TDB"));
+    ASSERT_TRUE(dm._XODOC->_XODB->setOrder(1));
+    ASSERT_TRUE(exportTo(proj / "TAMOCAD.EDL"));
+    EXPECT_EQ(tamo::testsupport::readAll(proj / "TAMOCAD.EDL"), tamo::testsupport::readAll(kEdlGolden));
+    EXPECT_EQ(dm._XODOC->_XODB->order(), 1);
+}
+
 TEST_F(BusExport, WithoutBusDevicesTheFileIsEmpty) {
     drawing("IN-0001", {{"00201", "1.1.9", kEdlSwitch, "010101"}});
     // IN-0002 has no object database: it adds nothing.

@@ -379,6 +379,28 @@ TEST_F(MainWindowCommands, BuildingManagerExplorerOffersExportAndImport) {
     tamo::objects::installDocManager(nullptr);
 }
 
+// The explorer shows the whole building the program has loaded already,
+// not a tree loaded again for the open drawing's part of it.
+TEST_F(MainWindowCommands, BuildingExplorerShowsTheWholeTreeAlreadyLoaded) {
+    writeAll(md / "OXI.INI",
+             "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\nDescr=Gebaeude\r\n");
+    tamo::profile::clearCache();
+    ASSERT_TRUE(tamo::data::CHECKKXOBS((project / "OXOBS.DBF").string()));
+    tamo::objects::OXIDOCMANAGER docs;
+    tamo::objects::installDocManager(&docs);
+    std::shared_ptr<tamo::classification::OSYSTEMREQUEST> seen;
+    registerLaterDialog("OSYSTEMDIALOG", [&](WindowHandle, const std::vector<Value>& args) {
+        seen = args.at(0).objectAs<tamo::classification::OSYSTEMREQUEST>();
+        return DialogOutcome{0, {}};
+    });
+    tamo::classification::OYOBS* const whole = docs.GETESOBS(true);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(runMainWindowCommand("ADREVENT"));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->TREE(), whole);
+    tamo::objects::installDocManager(nullptr);
+}
+
 namespace {
 
 // The cabling structure in the explorer: the cable engine it made lets go

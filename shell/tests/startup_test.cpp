@@ -2,7 +2,9 @@
 // CAD side played by the simulator on a private bus.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,6 +36,7 @@
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/rwpromptlink.h"
+#include "data/oyrltc.h"
 #include "data/projnav.h"
 #include "data/stationid.h"
 #include "objects/dialogs/itemeditor.h"
@@ -55,6 +59,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/revisionlinks.h"
 #include "tender/revisions/kxrevs.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/runprogram.h"
 #include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
@@ -833,4 +838,98 @@ TEST_F(StartupTest, TextSystemCopyGoesAtExit) {
         setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress->c_str(), 1);
     else
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// The built-in exit routine lets go of the workstation lock manager: the
+// program has none left to lock or unlock with.
+TEST(StartLinks, TheLockManagerGoesAtExit) {
+    // No workstation name: the question is answered with Cancel.
+    gui::test::onDialog("STATIONIDDIALOG", [](gui::Dialog& dlg) { dlg.endDialog(2); });
+    shell::setStartLinks(nullptr);
+    shell::StartLinks& links = shell::startLinks();
+    links.createLockManager();
+    EXPECT_NE(data::programRltc(), nullptr);
+    links.destroyLockManager();
+    EXPECT_EQ(data::programRltc(), nullptr);
+    gui::test::removeDialogHandler("STATIONIDDIALOG");
+}
+
+namespace {
+
+// What a start by hand writes on stderr: the start in a child of its own,
+// with its own exchange folder and home, without a session bus.
+struct HandStart {
+    int status = -1;
+    std::string err;
+};
+HandStart startByHand(const stdfs::path& home, const std::vector<std::string>& args, bool display) {
+    const stdfs::path errFile = home / "start.err";
+    const pid_t child = ts::forkWithTimeLimit(120);
+    if (child == 0) {
+        const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::dup2(fd, 2) < 0) ::_exit(90);
+        for (const char* d : {"temp", "run"}) stdfs::create_directories(home / d);
+        setenv("HOME", home.c_str(), 1);
+        setenv("TEMP", (home / "temp").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("TAMO_GUI_SCRIPT");
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(v);
+        if (display) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::vector<std::string> store{"tamocad"};
+        store.insert(store.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        argv.reserve(store.size() + 1);
+        for (auto& a : store) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::_exit(shell::APP_START(static_cast<int>(store.size()), argv.data()));
+    }
+    HandStart r;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile, std::ios::binary);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (r.status < 0) r.err += "\n(" + ts::childEnd(status) + ")";
+    return r;
+}
+
+}  // namespace
+
+// A start by hand without a display says it runs offscreen; a missing
+// section of the start-up file names the one the other way of starting reads.
+TEST(StartByHand, TellsWhatItRunsOnAndWhatTheStartupFileLacks) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        bool display;
+        std::string startup;
+        std::string line;
+    } cases[] = {
+        {"no display", {}, false, "", "tamocad: no display (DISPLAY and WAYLAND_DISPLAY unset): running offscreen\n"},
+        {"-LOCAL without its section",
+         {"-LOCAL"},
+         true,
+         "[LOCALIZATION]\r\nMVLTVER=UK\r\n[UK_DIRECTORY_NET]\r\nBIN=/x\r\nDATA=/y\r\n",
+         " has no section [UK_DIRECTORY_LOCAL] with the folders BIN and DATA (-LOCAL reads it; without -LOCAL "
+         "[UK_DIRECTORY_NET])\n"},
+        {"the network section missing",
+         {},
+         true,
+         "[LOCALIZATION]\r\nMVLTVER=UK\r\n[UK_DIRECTORY_LOCAL]\r\nBIN=/x\r\nDATA=/y\r\n",
+         " has no section [UK_DIRECTORY_NET] with the folders BIN and DATA (without -LOCAL; -LOCAL reads "
+         "[UK_DIRECTORY_LOCAL])\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ts::TempFolder home("handstart");
+        if (!c.startup.empty()) {
+            stdfs::create_directories(home.path() / "temp");
+            ts::writeAll(home.path() / "temp" / "MVLT_STARTUP.INI", c.startup);
+        }
+        const HandStart r = startByHand(home.path(), c.args, c.display);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("running offscreen") != std::string::npos, !c.display) << r.err;
+    }
 }

@@ -34,12 +34,15 @@ namespace gt = gui::test;
 using List = std::vector<std::string>;
 
 // Group 0020101: three layers, two types; 0020102: one layer, no type;
-// library 004's group: nothing at all.
+// library 004's group: nothing at all. The subgroup 00201 above them names
+// an application too, which only groups offer.
 std::vector<std::vector<std::string>> chooserTrees() {
     auto rows = fixtureRows("oxslgr.tsv");
-    for (auto& r : rows)
+    for (auto& r : rows) {
         if (r[0] == "0010020101")
             r[4] = "002001001\r\n002001002\r\n002001003\r\n003001001\r\n003001002\r\n004001\r\n004010\r\n005001\r\n";
+        if (r[0] == "00100201") r[4] = "004010\r\n";
+    }
     return rows;
 }
 

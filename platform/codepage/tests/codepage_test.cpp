@@ -27,6 +27,12 @@ TEST(CodePage, RoundTripsUmlautsPerPage) {
 
 TEST(CodePage, UnmappableCharacterBecomesReplacement) {
     EXPECT_EQ(fromUtf8("a€b", CodePage::CP850), "a?b");
+    // A stray 0x80 is cp1252's euro sign, which cp850 has not: it is not
+    // copied over as cp850's "Ç".
+    EXPECT_EQ(fromUtf8("a\x80"
+                       "b",
+                       CodePage::CP850),
+              "a?b");
     EXPECT_EQ(fromUtf8("日", CodePage::CP1252, '_'), "_");
 }
 
@@ -62,6 +68,8 @@ TEST(CodePage, WellFormedSequencesAndTheMalformed) {
         {"cut at the end", "\xE2\x82", false, 2},
         {"overlong", "\xC0\xAF", false, 2},
         {"surrogate", "\xED\xA0\x80", false, 3},
+        {"last surrogate", "\xED\xBF\xBF", false, 3},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", false, 4},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, 4},
         {"five-byte lead", "\xF8\x88\x80\x80\x80", false, 5},
     };

@@ -89,4 +89,15 @@ TEST(Xml, ANewRootReplacesTheDocument) {
     EXPECT_EQ(doc.text(), "<New><C/></New>");
 }
 
+// An attribute present with an empty value is there; one absent is not,
+// and no element has none.
+TEST(Xml, TellsWhetherAnAttributeIsThere) {
+    tamo::xml::Document doc;
+    ASSERT_TRUE(doc.loadText("<a x=\"\" y=\"1\"/>"));
+    EXPECT_TRUE(doc.root().hasAttribute("x"));
+    EXPECT_TRUE(doc.root().hasAttribute("y"));
+    EXPECT_FALSE(doc.root().hasAttribute("z"));
+    EXPECT_FALSE(doc.root().selectFirst("./b").hasAttribute("x"));
+}
+
 }  // namespace

@@ -4,13 +4,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +29,27 @@ using namespace tamo::zip;
 using tamo::testsupport::readAll;
 using tamo::testsupport::TempFolder;
 using tamo::testsupport::writeAll;
+
+// A close that fails as on a full network disk: while armed, closing the
+// extraction's file beside its destination closes it and answers EIO.
+namespace {
+std::atomic<bool> gFailExtractClose{false};
+}  // namespace
+
+extern "C" int close(int fd) {
+    if (gFailExtractClose.load()) {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n > 0 &&
+            std::string_view(target, static_cast<std::size_t>(n)).find("/.tamozip-") != std::string_view::npos) {
+            ::syscall(SYS_close, fd);
+            errno = EIO;
+            return -1;
+        }
+    }
+    return static_cast<int>(::syscall(SYS_close, fd));
+}
 
 namespace {
 
@@ -353,6 +380,7 @@ TEST(ZipDll, ExtractionBeyondItsLimitsIsRefusedAndLeavesNothing) {
     };
     const Case cases[] = {
         {"one entry over the entry limit", {{"A.TXT", 100}, {"BIG.DAT", 70000}}, ""},
+        {"an entry that replaces a file before one over the limit", {{"KEEP.DBF", 100}, {"BIG.DAT", 70000}}, ""},
         {"entries together over the total", {{"A.DAT", 50000}, {"B.DAT", 50000}, {"C.DAT", 50000}}, ""},
         {"declared size lies", {{"A.TXT", 100}, {"LIAR.DAT", 200000}}, "LIAR.DAT"},
         {"lying entry first", {{"LIAR.DAT", 200000}, {"Z.TXT", 100}}, "LIAR.DAT"},
@@ -518,6 +546,50 @@ TEST(ZipDll, ExtractTakesEachEntryOnceAndReportsEveryNameNotFound) {
         EXPECT_EQ(notFound, c.notFound) << run;
     }
     EXPECT_EQ(readAll(tmp.path() / "t4" / "x*"), "data of x*");
+}
+
+// Each file extracted is reported under its name with its size, and no
+// message code: a code on a file record reads as a warning to the caller.
+TEST(ZipDll, ExtractReportsEachFileWithItsSize) {
+    TempFolder tmp;
+    const fsys::path archive = tmp.path() / "PACK.ZIP";
+    makeSizedArchive(archive, {{"A.DAT", 300}, {"B.DAT", 7}});
+    UnzipParams p;
+    p.Overwrite = 1;
+    NameBuffers names;
+    p.ArchiveName = names.add(archive.string());
+    p.Names[p.NameCount++] = names.add("*");
+    std::vector<std::tuple<std::string, int32_t, int32_t>> files;
+    const ExecResult r = UnzDllExec(p, names, (tmp.path() / "out").string(),
+                                    [&](const CallbackRecord& rec) -> uint32_t {
+                                        if (rec.Action == kNewFile)
+                                            files.emplace_back(rec.Text, rec.MessageCode, rec.FileSize);
+                                        return 1;
+                                    });
+    EXPECT_FALSE(r.Failed);
+    const std::vector<std::tuple<std::string, int32_t, int32_t>> want{{"A.DAT", 0, 300}, {"B.DAT", 0, 7}};
+    EXPECT_EQ(files, want);
+}
+
+// A file whose close fails is not there: the destination keeps what it
+// held, no half file stays beside it, and the extraction says it failed.
+TEST(ZipDll, AFileThatCannotBeClosedIsNotExtracted) {
+    TempFolder tmp;
+    const fsys::path archive = tmp.path() / "PACK.ZIP";
+    makeArchive(archive, {"A.TXT", "B.TXT"});
+    const fsys::path target = tmp.path() / "project";
+    fsys::create_directories(target);
+    writeAll(target / "A.TXT", "old");
+    std::vector<std::string> messages;
+    gFailExtractClose = true;
+    const ExecResult r = extract(archive, target, false, {"*"}, &messages);
+    gFailExtractClose = false;
+    EXPECT_TRUE(r.Failed);
+    EXPECT_EQ(r.Operated, 0u);
+    EXPECT_EQ(readAll(target / "A.TXT"), "old");
+    EXPECT_EQ(allFiles(target), std::vector<std::string>{"A.TXT"});
+    EXPECT_EQ(messages, (std::vector<std::string>{"Nicht zu schreiben: " + (target / "A.TXT").string() + "\r\n",
+                                                  "Nicht zu schreiben: " + (target / "B.TXT").string() + "\r\n"}));
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST_F(HangerLineUpDialog, FirstOpeningAndOkWithoutAHanger) {
         EXPECT_EQ(rule(d), (Strings{"x", "x", "x", "x", "0.000", "0.000", "1.000", "0.000"}));
         EXPECT_FALSE(enabled(d, "PBOK"));
         EXPECT_EQ(error(d), "");
+        EXPECT_FALSE(d.control("ERRMSG")->isVisible());
         savePng(d, "OXHANGERREFLINEUPDIALOG");
         // Averaging alone counts, as any check box click, while a place is checked.
         d.press("CBCENTERCALC");

@@ -208,6 +208,14 @@ TEST_F(Insertion, AnEmptyObjectFileIsNotShown) {
     EXPECT_EQ(openPreset()->_XSIRC, -1);
 }
 
+// The two insertions keep their window positions and texts each under its
+// own name, not under the layout they share.
+TEST_F(Insertion, EachInsertionGoesByItsOwnName) {
+    picked("1", "0001", "0.15");
+    EXPECT_EQ(openFitting()->className(), "RWEINSERTDIALOG");
+    EXPECT_EQ(openPreset()->className(), "RWEINSERTPRESETDIALOG");
+}
+
 // ---- preset insertion
 
 TEST_F(Insertion, PresetOpensInDistanceModeWithTheStartValues) {
