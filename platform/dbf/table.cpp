@@ -788,7 +788,14 @@ struct Table::Impl {
     }
 
     bool skip(long n) {
-        if (!commit()) return false;
+        if (!commit()) {
+            // The record cannot be written (a full disk, an I/O error): the
+            // walk ends here, so a loop over the table stops instead of
+            // trying the same record for ever. The change stays pending and
+            // the failure is the handle's status.
+            eof = bof = true;
+            return false;
+        }
         if (n == 0) {
             if (!eof) readRecord(recno);
             return true;

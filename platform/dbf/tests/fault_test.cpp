@@ -131,6 +131,41 @@ TEST(FailedWrite, ARecordAndAnIndexNameTheirFile) {
     }
 }
 
+// A walk that changes every record and leaves the writing to the next step
+// ends when a record cannot be written, walking either way, instead of
+// trying that record for ever; the record stays as it was on disk, the
+// failure is the handle's status, and with room again the change goes in.
+TEST(FailedWrite, AWalkEndsAtARecordThatCannotBeWritten) {
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "backward");
+        TempDir dir;
+        makeFaultRows(dir, 5);
+        Table t;
+        ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive));
+        int steps = 0;
+        {
+            const Fault fault(ENOSPC, 1, -1);
+            for (forward ? t.goTop() : t.goBottom(); !(forward ? t.eof() : t.bof()) && steps < 50;
+                 (void)t.skip(forward ? 1 : -1)) {
+                ++steps;
+                ASSERT_TRUE(t.putString(1, "W" + std::to_string(t.recNo())));
+            }
+        }
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(t.status(), Status::IoError);
+        EXPECT_EQ(t.cause(), Cause::DiskFull);
+        const std::uint32_t first = forward ? 1 : 5;
+        const std::string changed = "W" + std::to_string(first);
+        EXPECT_EQ(readFile(dir / "ROWS.DBF").find(changed), std::string::npos);
+        EXPECT_TRUE(t.commit());
+        EXPECT_NE(readFile(dir / "ROWS.DBF").find(changed), std::string::npos);
+        t.close();
+        ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive));
+        ASSERT_TRUE(t.goTo(first));
+        EXPECT_EQ(t.getString(1, true), "W" + std::to_string(first));
+    }
+}
+
 // Created aside: a new index or table that cannot be written leaves no
 // file; one built again over an old one leaves the old one as it was.
 TEST(FailedWrite, ACreatedFileIsPutInPlaceWholeOrNotAtAll) {
