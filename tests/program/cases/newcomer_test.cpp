@@ -18,6 +18,7 @@
 #include "platform/fs/fs.h"
 #include "platform/office/xlsx.h"
 #include "tests/program/cases/buildingcases.h"
+#include "tests/program/cases/workbookcases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -132,33 +133,8 @@ TEST_P(ProgramNewcomer, FirstDrawingIsRefusedUntilRegisteredThenWorks) {
     EXPECT_EQ(with("5A9"), 0) << ::testing::PrintToString(stored);
 }
 
-// Every workbook below a folder.
-std::set<std::string> newcomerWorkbooks(const std::string& folder) {
-    std::set<std::string> out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        if (e.is_regular_file() && common::upperAscii(e.path().extension().string()) == ".XLSX")
-            out.insert(e.path().string());
-    return out;
-}
-
-// A sheet as its rows of cells, the cells by column letter.
-using NewcomerSheet = std::vector<std::map<std::string, std::string>>;
-NewcomerSheet newcomerSheet(const std::string& path, int sheet = 1) {
-    NewcomerSheet out;
-    office::Workbook book;
-    if (!book.load(path) || !book.selectSheet(sheet)) return out;
-    for (long r = 1; r <= book.lastRow(); ++r) {
-        std::map<std::string, std::string> row;
-        for (char col = 'A'; col <= 'Z'; ++col)
-            if (const std::string t = book.cellText(std::string(1, col) + std::to_string(r)); !t.empty())
-                row[std::string(1, col)] = t;
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
 // The column whose heading begins with one of the words.
-std::string newcomerColumn(const NewcomerSheet& rows, const std::vector<std::string>& words) {
+std::string newcomerColumn(const SheetRows& rows, const std::vector<std::string>& words) {
     for (const auto& row : rows)
         for (const auto& [col, text] : row)
             for (const auto& w : words)
@@ -251,12 +227,12 @@ TEST_P(ProgramNewcomer, OwnProjectsDocumentsCountEachDeviceOnce) {
                        {"PBRB", roomBook, ""},
                        {"PBEA", roomBook + "dialog OXEAPRINTDIALOG\n  press PBOK\n", "  press PBCLOSE\n"}};
         for (const auto& [button, dialogs, then] : outputs) {
-            const auto before = newcomerWorkbooks(folder);
+            const auto before = workbooksBelow(folder);
             p.setScript(project.script + dialogs +
                         "box 6\nbox 1 .xlsx\ndialog OXREPORTSDIALOG\n  press PBOK\ndialog OXMDIALOG\n  press " +
                         button + "\n" + then);
             if (!(p.cad().writeRequest("CALL_INITIAL", {}, at) && p.service(785, 60000))) continue;
-            for (const auto& w : newcomerWorkbooks(folder))
+            for (const auto& w : workbooksBelow(folder))
                 if (!before.count(w)) written[button] = w;
         }
         return written;
@@ -264,7 +240,7 @@ TEST_P(ProgramNewcomer, OwnProjectsDocumentsCountEachDeviceOnce) {
     const auto check = [&](const std::map<std::string, std::string>& written, const std::string& where) {
         ASSERT_EQ(written.size(), 3u) << where << ::testing::PrintToString(written) << dump(p);
         // The device list: the three cabled devices, 316 W on the board.
-        const NewcomerSheet deviceList = newcomerSheet(written.at("PBGL"));
+        const SheetRows deviceList = sheetRows(written.at("PBGL"));
         const std::string load = newcomerColumn(deviceList, {"Anschlusswert", "Load"});
         const std::string symbol = newcomerColumn(deviceList, {"Symbol"});
         double listed = 0;
@@ -277,14 +253,14 @@ TEST_P(ProgramNewcomer, OwnProjectsDocumentsCountEachDeviceOnce) {
         EXPECT_EQ(rows, 3) << where << written.at("PBGL");
         EXPECT_DOUBLE_EQ(listed, 316) << where;
         // The room book: each of the four devices once.
-        const NewcomerSheet roomBookRows = newcomerSheet(written.at("PBRB"));
+        const SheetRows roomBookRows = sheetRows(written.at("PBRB"));
         const std::string device = newcomerColumn(roomBookRows, {"Gerät", "Device"});
         int booked = 0;
         for (const auto& row : roomBookRows)
             if (row.count(device) && row.at(device) != "Gerät" && row.at(device) != "Device") ++booked;
         EXPECT_EQ(booked, 4) << where << written.at("PBRB");
         // The energy analysis: the devices' 316 W once, in their two rooms.
-        const NewcomerSheet energy = newcomerSheet(written.at("PBEA"));
+        const SheetRows energy = sheetRows(written.at("PBEA"));
         const std::string total = newcomerColumn(energy, {"Gesamtlast", "Total load"});
         ASSERT_FALSE(total.empty()) << where << written.at("PBEA");
         std::string totalled;
@@ -297,7 +273,7 @@ TEST_P(ProgramNewcomer, OwnProjectsDocumentsCountEachDeviceOnce) {
     // The project copied to another folder and opened there: the same.
     const std::string copy = p.layout().home() + "/Meier copy";
     std::filesystem::copy(project.folder, copy, std::filesystem::copy_options::recursive);
-    for (const auto& w : newcomerWorkbooks(copy)) std::filesystem::remove(w);
+    for (const auto& w : workbooksBelow(copy)) std::filesystem::remove(w);
     check(documents(copy, cadsim::ProjectSync{copy, "EG", "IN"}), "in its copy");
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

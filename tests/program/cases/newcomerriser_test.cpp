@@ -25,6 +25,7 @@
 #include "platform/office/xlsx.h"
 #include "tests/program/cases/buildingcases.h"
 #include "tests/program/cases/cablecases.h"
+#include "tests/program/cases/workbookcases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -49,32 +50,7 @@ struct RiserCase {
 
 class ProgramNewcomerRiser : public ::testing::TestWithParam<RiserCase> {};
 
-// Every workbook below a folder.
-std::set<std::string> riserWorkbooks(const std::string& folder) {
-    std::set<std::string> out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        if (e.is_regular_file() && common::upperAscii(e.path().extension().string()) == ".XLSX")
-            out.insert(e.path().string());
-    return out;
-}
-
-// A sheet as its rows of cells, the cells by column letter.
-using RiserSheet = std::vector<std::map<std::string, std::string>>;
-RiserSheet riserSheet(const std::string& path, int sheet = 1) {
-    RiserSheet out;
-    office::Workbook book;
-    if (!book.load(path) || !book.selectSheet(sheet)) return out;
-    for (long r = 1; r <= book.lastRow(); ++r) {
-        std::map<std::string, std::string> row;
-        for (char col = 'A'; col <= 'Z'; ++col)
-            if (const std::string t = book.cellText(std::string(1, col) + std::to_string(r)); !t.empty())
-                row[std::string(1, col)] = t;
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-std::string riserSheetText(const RiserSheet& rows) {
+std::string riserSheetText(const SheetRows& rows) {
     std::string out;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         out += std::to_string(r + 1) + ":";
@@ -101,7 +77,7 @@ std::string riserCabling(Program& p, const std::string& base, const cadsim::Proj
 }
 
 // The column whose heading (in the rows above `below`) begins with a word.
-std::string riserColumn(const RiserSheet& rows, const std::vector<std::string>& words, std::size_t below = 5) {
+std::string riserColumn(const SheetRows& rows, const std::vector<std::string>& words, std::size_t below = 5) {
     for (std::size_t r = 0; r < rows.size() && r + 1 < below; ++r)
         for (const auto& [col, text] : rows[r])
             for (const auto& w : words)
@@ -116,7 +92,7 @@ double riserNumber(const std::map<std::string, std::string>& row, const std::str
 }
 
 // The sum of a column over the data rows (from row 5).
-double riserSum(const RiserSheet& rows, const std::string& col) {
+double riserSum(const SheetRows& rows, const std::string& col) {
     double sum = 0;
     for (std::size_t r = 4; r < rows.size(); ++r) sum += riserNumber(rows[r], col);
     return sum;
@@ -135,7 +111,7 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
 
     // The run list: every cable once, the feeder in its three parts, the
     // riser's part as high as the storeys it passes; no end left open.
-    const RiserSheet run = riserSheet(written.at("runlist"));
+    const SheetRows run = sheetRows(written.at("runlist"));
     const std::string runText = riserSheetText(run);
     const std::string length = riserColumn(run, {"Länge", "Length"});
     ASSERT_FALSE(length.empty()) << runText;
@@ -149,28 +125,28 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
         }
     EXPECT_EQ(riserParts, 1) << runText;
     EXPECT_EQ(runText.find(english ? "Not connected." : "Nicht verbunden."), std::string::npos) << runText;
-    const RiserSheet types = riserSheet(written.at("runlist"), 2);
+    const SheetRows types = sheetRows(written.at("runlist"), 2);
     EXPECT_DOUBLE_EQ(riserRound(riserSum(types, riserColumn(types, {"Länge", "Length"}))), total)
         << riserSheetText(types);
 
     // The drum list, the bill of materials and the device list's lines: the
     // same length of the one cable type.
-    const RiserSheet drums = riserSheet(written.at("drums"));
+    const SheetRows drums = sheetRows(written.at("drums"));
     EXPECT_DOUBLE_EQ(riserRound(riserSum(drums, "D")), total) << riserSheetText(drums);
-    const RiserSheet bill = riserSheet(written.at("bill"));
+    const SheetRows bill = sheetRows(written.at("bill"));
     double billed = 0;
     for (const auto& row : bill)
         if (row.count("A") && row.at("A").rfind("NYM-J", 0) == 0)
             billed += riserNumber(row, riserColumn(bill, {"Menge", "Quantity"}));
     EXPECT_DOUBLE_EQ(riserRound(billed), total) << riserSheetText(bill);
-    const RiserSheet circuits = riserSheet(written.at("devices"), 2);
+    const SheetRows circuits = sheetRows(written.at("devices"), 2);
     const std::string lineLength = riserColumn(circuits, {"Länge", "Length"});
     ASSERT_FALSE(lineLength.empty()) << riserSheetText(circuits);
     EXPECT_DOUBLE_EQ(riserRound(riserSum(circuits, lineLength)), total) << riserSheetText(circuits);
 
     // The device list: the feeder carries what the sub-board's circuits
     // carry; each board's total counts each device once.
-    const RiserSheet devices = riserSheet(written.at("devices"));
+    const SheetRows devices = sheetRows(written.at("devices"));
     const std::string devicesText = riserSheetText(devices);
     const std::string load = riserColumn(devices, {"Anschlusswert", "Load"});
     double feeder = -1, subBoard = 0;
@@ -195,7 +171,7 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
     EXPECT_EQ(boardTotals, (std::vector<double>{574, 258})) << riserSheetText(circuits);
 
     // The riser routes: a row for each section the feeder passes.
-    const RiserSheet risers = riserSheet(written.at("risers"));
+    const SheetRows risers = sheetRows(written.at("risers"));
     std::vector<std::string> sections;
     for (std::size_t r = 4; r < risers.size(); ++r)
         if (risers[r].count("A")) sections.push_back(risers[r].at("A") + " > " + risers[r].at("D"));
@@ -226,7 +202,7 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
 
     // The room book: each of the eleven symbols once; the energy analysis:
     // each device once, no board.
-    const RiserSheet book = riserSheet(written.at("roombook"));
+    const SheetRows book = sheetRows(written.at("roombook"));
     std::map<std::string, int> booked;
     for (std::size_t r = 4; r < book.size(); ++r)
         if (book[r].count("C")) ++booked[book[r].at("C")];
@@ -247,7 +223,7 @@ void riserCheck(const RiserCase& c, const std::map<std::string, std::string>& wr
         if (book[r].count("C") && book[r].at("C") == term("Unterverteiler", "Sub-distribution board"))
             boardLoads[book[r].count("A") ? book[r].at("A") : ""] = riserNumber(book[r], bookLoad);
     EXPECT_EQ(boardLoads, (std::map<std::string, double>{{"1.01", 574}, {"2.01", 258}})) << riserSheetText(book);
-    const RiserSheet energy = riserSheet(written.at("energy"));
+    const SheetRows energy = sheetRows(written.at("energy"));
     const std::string energyTotal = riserColumn(energy, {"Gesamtlast", "Total load"});
     double analysed = -1;
     for (const auto& row : energy)
@@ -449,13 +425,13 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
                        {"roombook", "PBRB", roomBook, ""},
                        {"energy", "PBEA", roomBook + "dialog OXEAPRINTDIALOG\n  press PBOK\n", ""}};
         for (const auto& o : outputs) {
-            const auto before = riserWorkbooks(folder);
+            const auto before = workbooksBelow(folder);
             const std::string pick = *o.report ? "  set LBREPS " + scriptWord(o.report) + "\n" : std::string();
             p.setScript(base + o.dialogs + "box 6\nbox 1 .xlsx\ndialog OXREPORTSDIALOG\n" + pick +
                         "  press PBOK\ndialog OXMDIALOG\n  press " + o.button + "\n" +
                         (std::string(o.button) == "PBEA" ? "  press PBCLOSE\n" : ""));
             if (!(p.cad().writeRequest("CALL_INITIAL", {}, at) && p.service(785, 60000))) continue;
-            for (const auto& w : riserWorkbooks(folder))
+            for (const auto& w : workbooksBelow(folder))
                 if (!before.count(w)) written[o.document] = w;
         }
         return written;
@@ -497,7 +473,7 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
             if (schedule.sheetName(i) == sheetName) sheet = i;
         }
         ASSERT_NE(sheet, 0) << book << sheets << "\n" << boards;
-        const RiserSheet rows = riserSheet(book, sheet);
+        const SheetRows rows = sheetRows(book, sheet);
         // The load columns of both halves, by their heading.
         std::set<std::string> loadColumns;
         for (const auto& row : rows)
@@ -524,7 +500,7 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
     const std::string copy = p.layout().home() +
                              (std::string(c.edition) == "DE" ? "/Kopie Müller Büro" : "/Copy Müller Office");
     std::filesystem::copy(project.folder, copy, std::filesystem::copy_options::recursive);
-    for (const auto& w : riserWorkbooks(copy)) std::filesystem::remove(w);
+    for (const auto& w : workbooksBelow(copy)) std::filesystem::remove(w);
     p.shownFromHere();
     const auto again = documents(copy, cadsim::ProjectSync{copy, "EG", "IN"});
     ASSERT_NO_FATAL_FAILURE(riserCheck(c, again, copy, "in its copy"));
@@ -532,7 +508,7 @@ TEST_P(ProgramNewcomerRiser, FeederOverTheRiserAndEveryDocumentAgrees) {
         ASSERT_TRUE(again.count(document)) << document;
         EXPECT_EQ(std::filesystem::path(again.at(document)).filename(), std::filesystem::path(book).filename());
         for (int sheet : {1, 2})
-            EXPECT_EQ(riserSheetText(riserSheet(again.at(document), sheet)), riserSheetText(riserSheet(book, sheet)))
+            EXPECT_EQ(riserSheetText(sheetRows(again.at(document), sheet)), riserSheetText(sheetRows(book, sheet)))
                 << document << " sheet " << sheet;
     }
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -25,6 +25,7 @@
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
 #include "tests/program/cases/buildingcases.h"
+#include "tests/program/cases/workbookcases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -68,15 +69,6 @@ std::string projectDefault(const std::string& folder, const std::string& tag) {
             common::upperAscii(tag))
             return profile::getString(file, "Defaults", "DEFVAL" + std::to_string(j), "");
     return {};
-}
-
-// Every workbook below a folder.
-std::set<std::string> workbooksIn(const std::string& folder) {
-    std::set<std::string> out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        if (e.is_regular_file() && common::upperAscii(e.path().extension().string()) == ".XLSX")
-            out.insert(e.path().string());
-    return out;
 }
 
 // A workbook's sheet names and every cell's text, row by row ("|" between
@@ -358,7 +350,7 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
     };
     std::map<std::string, std::string> documents;  // by button: every cell's text
     for (const Output& o : outputs) {
-        const auto before = workbooksIn(project.folder);
+        const auto before = workbooksBelow(project.folder);
         p.setScript(project.script + o.dialogs +
                     "box 6\n"
                     "box 1 .xlsx\n"
@@ -370,7 +362,7 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
                     o.button + "\n  press PBCLOSE\n");
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
         ASSERT_TRUE(p.service(785, 60000)) << o.button << dump(p);
-        for (const auto& w : workbooksIn(project.folder))
+        for (const auto& w : workbooksBelow(project.folder))
             if (!before.count(w)) documents[o.button] += w + "\n" + workbookText(w);
     }
     // Every device, cable and length (in the edition's unit), under the
@@ -426,7 +418,7 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
         const auto panels = tableRecords(project.folder + "/CMSTRUCT.DBF", {"OZ", "DESCR"}, true);
         EXPECT_NE(std::find(panels.begin(), panels.end(), "02001|LP-H"), panels.end()) << dump(p);
 
-        const auto before = workbooksIn(project.folder);
+        const auto before = workbooksBelow(project.folder);
         p.setScript(project.script +
                     "dialog OXMDIALOG\n"
                     "  press PBGL_BSF\n"
@@ -442,7 +434,7 @@ TEST_P(ProgramNewProject, MadeThroughTheNavigatorItWorksFromTheFirstDay) {
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, sync));
         ASSERT_TRUE(p.service(785, 60000)) << dump(p);
         std::string schedule;
-        for (const auto& w : workbooksIn(project.folder))
+        for (const auto& w : workbooksBelow(project.folder))
             if (!before.count(w)) schedule += w + "\n" + workbookText(w);
         for (const char* line : {"[LP_H]", "Panel Schedule|", "Panel:|LP-H|Additional A:|0|",
                                  "Voltage:|208, 3ph 120, 1ph|Additional C:|0|"})
