@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/dialogs/pickcollection.h"
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -291,6 +292,20 @@ public:
         return true;
     }
 
+    // The symbol and group tables change as one unit: a run cut off at any
+    // call leaves them both as they were.
+    bool beginChange() {
+        if (change_.begin(libDir_, {"OXSL.DBF", "OXSL.DBT", "OXSL.IX1", "OXSLGR.DBF", "OXSLGR.DBT"}, {"OXSLGRIX"}))
+            return true;
+        prompt_.reset();
+        closeTables();
+        return app::NOTSAVED(app::handleOf(owner_), joinFolder(libDir_, "OXSL.DBF"));
+    }
+    bool commitChange() {
+        if (change_.commit()) return true;
+        return app::NOTSAVED(app::handleOf(owner_), joinFolder(libDir_, "OXSL.DBF"));
+    }
+
     // Copies the cell library and appends the library's symbols under the
     // target number with their files; the first record not saved stops it.
     bool copySymbols() {
@@ -504,6 +519,7 @@ private:
     std::vector<std::string> chosenSystems_;  // system OZ of each element
     std::string currentSys_;
     std::unique_ptr<OYOBS> setSys_, libSys_;
+    app::TableSetChange change_;
 };
 
 }  // namespace
@@ -517,7 +533,9 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         !import.chooseTargetLibrary())
         return false;
     // From here on the import runs to its end.
-    if (!import.copySymbols() || !import.mergeGroupTree() || !import.reloadLibrary()) return false;
+    if (!import.beginChange() || !import.copySymbols() || !import.mergeGroupTree() || !import.commitChange() ||
+        !import.reloadLibrary())
+        return false;
     import.chooseResources(import.wantedResources());
     import.askMerge();
     import.applyResources();

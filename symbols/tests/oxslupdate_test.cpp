@@ -1,6 +1,7 @@
 // Importing a library update set: numbers, symbol records, files, groups,
 // backups and the set file; and the sets that must be refused untouched.
 #include "symbols/oxslupdate.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -8,6 +9,7 @@
 #include "platform/profile/profile.h"
 #include "symbols/symupdatedialog.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/faultloop.h"
 
 namespace tamo::symbols::testing {
 namespace {
@@ -289,6 +291,40 @@ TEST_F(UpdateSet, PickListOffersTheFreeLibraryNumbers) {
         ASSERT_EQ(after.size(), before.size() + 2);
         EXPECT_EQ(after[before.size()], number + "01010001|SY;" + number + "01010002");
         buildLibrary(settings_.master);
+    }
+}
+
+// Every call of the file layer fails in turn, as a full disk from there on and
+// as one I/O error: the symbol and group tables are wholly as they were or
+// wholly imported, and the box names the file and why. Without a document
+// manager a run with room ends at the library reload, its symbols and groups in.
+TEST_F(UpdateSet, EveryWriteFailsInTurnAndTheTablesAreWhollyOldOrWhollyNew) {
+    const std::string reload = app::_T("Symbolbibliothek kann nicht geladen werden.");
+    // The backups are taken by every run and stay in every outcome.
+    const auto dropBackups = [](std::map<std::string, std::string>& files) {
+        std::erase_if(files, [](const auto& f) { return f.first.find(".UPDSAVE") != std::string::npos; });
+    };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            settings_.master, error, onwards,
+            [&] {
+                gui::test::reset();
+                gui::test::setFailureHandler([](const std::string&) {});
+                gui::test::queueAnswer(gui::IDOK);
+                gui::test::queueAnswer(gui::IDOK);
+                const bool done = import();
+                testsupport::RunAnswer a;
+                a.box = testsupport::boxesSince(0);
+                a.ok = !done && a.box.ends_with("\n" + reload);
+                return a;
+            },
+            dropBackups);
+        testsupport::printFaultLoop("library update", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+        EXPECT_EQ(counts.mixed, 0);
+        EXPECT_EQ(counts.empty, 0);
+        EXPECT_EQ(counts.successes, 0);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "common/tenderlink.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/morven.h"
@@ -291,7 +292,14 @@ struct MorvenImport {
             std::filesystem::remove(tempIndex.path, ec);
         }
         lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), tempIndex.path, *mask, *pa, false);
-        if (lv->_XSIRC != 0 || !lv->ODB()) return IMPORTOUTCOME::NotSaved;
+        if (lv->_XSIRC != 0 || !lv->ODB()) {
+            // The working table or the index could not be made: say which and why.
+            const int error = errno;
+            const auto failure = fs::takeWriteFailure();
+            return IMPORTNOTSAVED(owner, dir, failure ? failure->file : revisionFile("KXLVPOS.DBF"),
+                                  "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
+                                  failure ? failure->error : error);
+        }
         return IMPORTOUTCOME::Done;
     }
 

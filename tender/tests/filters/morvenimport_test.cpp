@@ -31,6 +31,7 @@
 #include "tender/model/lv.h"
 #include "tender/tests/filters/settingskill.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/forklimit.h"
 #include "testsupport/hostilefiles.h"
@@ -457,6 +458,40 @@ TEST_F(MorvenImportRevision, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew)
         },
         60, 223, {}, {}, {"MORVENIMP.NTX"}, {"MVLT.INI"});
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 60);
+}
+
+// Every call of the file layer fails in turn, as a full disk from there on and
+// as one I/O error: the revision is wholly as it was or wholly imported, and
+// the box names the file and why.
+TEST_F(MorvenImportRevision, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
+    sources({{"01010010", "000", "N", 2.5, "Kabel"}});
+    quantities({{"01010010", 4}});
+    (void)file({mviFileLine("01", {{6, "424242"}, {12, "07"}, {32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+                mviFileLine("20", {{4, "020100100"}, {53, "A"}}), mviFileLine("20", {{4, "020100200"}, {53, "B"}})});
+    const std::string name = in("CALC.DAT");
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            project.string(), error, onwards,
+            [&] {
+                migt::reset();
+                migt::setFailureHandler([](const std::string&) {});
+                migt::queueAnswer(gui::IDOK);
+                migt::queueAnswer(gui::IDYES);
+                testsupport::RunAnswer a;
+                std::string file = name;
+                a.ok = IMPORTORXGTEMORVEN(0, file, false, "NT1", true) == 2;
+                a.box = testsupport::boxesSince(0);
+                return a;
+            },
+            [](std::map<std::string, std::string>& files) { files.erase("CALC.ERR"); });
+        testsupport::printFaultLoop("tender import (Morven)", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+        EXPECT_EQ(counts.mixed, 0);
+        EXPECT_EQ(counts.empty, 0);
+        EXPECT_EQ(counts.successes, 0);
+    }
 }
 
 namespace {
