@@ -194,7 +194,9 @@ TEST(ChangedUnderHandle, CutOrCopiedOverFilesGiveErrorsNeverASignal) {
                                              : readFile(dir /
                                                         (c.target == CutTarget::Table ? "OTHER.DBF" : "OTHER.NTX"));
                 EXPECT_EQ(readFile(victim), left) << "round " << round;
-                if (c.target == CutTarget::Index) EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));
+                if (c.target == CutTarget::Index) {
+                    EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));
+                }
             }
             EXPECT_EQ(crashes, 0);
             EXPECT_EQ(answered, 0) << "calls after the change answered as if nothing happened";
@@ -256,7 +258,9 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
         EXPECT_EQ(failure->error, ESTALE);
         t.close();
         EXPECT_EQ(readFile(victim), left) << "the handle wrote into the file";
-        if (c.target == CutTarget::Index) EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));
+        if (c.target == CutTarget::Index) {
+            EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));
+        }
     }
     setHeaderMapping(true);
 }
@@ -369,7 +373,9 @@ TEST(ChangedUnderHandle, AnExclusiveHandleIdleBetweenRunsFindsAFileAnotherProces
         Table t;
         ASSERT_TRUE(t.create(dir / (std::string(name) + ".DBF"), name[1] == 'T' ? kCutOther : s)) << t.lastError();
         ASSERT_TRUE(t.createIndex(dir / (std::string(name) + ".NTX"), name[1] == 'T' ? "NAME" : "KEY"));
-        if (name[1] == 'L') ASSERT_EQ(run(t, 1, 30), 30);
+        if (name[1] == 'L') {
+            ASSERT_EQ(run(t, 1, 30), 30);
+        }
         ASSERT_TRUE(t.flush());
     }
     {
@@ -451,7 +457,9 @@ TEST(ChangedUnderHandle, ATextForATableChangedUnderTheHandleIsRefused) {
             Table t;
             ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared)) << t.lastError();
             ASSERT_TRUE(t.appendBlank() && t.putString(1, "NEW")) << t.lastError();
-            if (std::string(what).rfind("second", 0) == 0) ASSERT_TRUE(t.putMemo(2, "first")) << t.lastError();
+            if (std::string(what).rfind("second", 0) == 0) {
+                ASSERT_TRUE(t.putMemo(2, "first")) << t.lastError();
+            }
             ASSERT_TRUE(copyOver(dir / "OTHER.DBF", dir / "ROWS.DBF"));
             const std::string memo = readFile(dir / "ROWS.DBT");
             const bool answered = write(t);

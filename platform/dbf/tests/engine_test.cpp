@@ -260,7 +260,9 @@ TEST(Memo, ATextWrittenAgainUnchangedKeepsItsBlocks) {
                 ASSERT_TRUE(t.rlock() && t.putMemo(2, c.after) && t.commit()) << t.lastError();
                 ASSERT_TRUE(t.flush());
                 EXPECT_EQ(t.rawField(2) == pointer, c.kept) << t.rawField(2);
-                if (c.kept) EXPECT_EQ(std::filesystem::file_size(dir / "M.DBT"), size);
+                if (c.kept) {
+                    EXPECT_EQ(std::filesystem::file_size(dir / "M.DBT"), size);
+                }
                 EXPECT_EQ(t.getMemo(2), c.after);
                 // The next new text goes behind everything written so far.
                 ASSERT_TRUE(t.appendBlank() && t.putNumber(1, 3) && t.putMemo(2, "third") && t.commit());
@@ -1147,7 +1149,9 @@ TEST(Indexes, ARecordBeyondTheTableFailsTheCheck) {
             ASSERT_TRUE(t.putString(1, "K" + std::to_string(i)));
         }
         ASSERT_TRUE(t.commit());
-        if (rows == 3) ASSERT_TRUE(t.createIndex(dir / "K.NTX", "K")) << t.lastError();
+        if (rows == 3) {
+            ASSERT_TRUE(t.createIndex(dir / "K.NTX", "K")) << t.lastError();
+        }
     }
     Table t;
     ASSERT_TRUE(t.open(dir / "TWO.DBF", Share::Exclusive)) << t.lastError();

@@ -54,7 +54,9 @@ TEST(FailedWrite, AMemoTextNamesTheMemoFileAndLeavesItAsLongAsItWas) {
             Table t;
             ASSERT_TRUE(t.open(dir / "ROWS.DBF", shared ? Share::Shared : Share::Exclusive));
             ASSERT_TRUE(t.goTo(2));
-            if (shared) ASSERT_TRUE(t.rlock());
+            if (shared) {
+                ASSERT_TRUE(t.rlock());
+            }
             {
                 const Fault fault(c.error, 1, -1);
                 EXPECT_FALSE(t.putMemo(2, std::string(5000, 'x')));

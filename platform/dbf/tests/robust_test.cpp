@@ -327,7 +327,9 @@ TEST(Damage, IndexHeaderFieldsOutOfRange) {
         patch(dir / "ROWS.NTX", c.offset, le16(c.value));
         std::string why;
         EXPECT_EQ(indexFileValid(dir / "ROWS.NTX", &why), c.valid) << why;
-        if (!c.valid) EXPECT_NE(why.find("damaged index header"), std::string::npos) << why;
+        if (!c.valid) {
+            EXPECT_NE(why.find("damaged index header"), std::string::npos) << why;
+        }
     }
 }
 

@@ -43,9 +43,13 @@ std::string unmarkedTable(const TempDir& dir, const std::vector<Row>& rows) {
         for (const Row& r : rows) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("NAME", bytes(r.text)));
-            if (!r.memo.empty()) EXPECT_TRUE(t.putMemo("NOTE", bytes(r.memo)));
+            if (!r.memo.empty()) {
+                EXPECT_TRUE(t.putMemo("NOTE", bytes(r.memo)));
+            }
             EXPECT_TRUE(t.putNumber("N", 228));  // 0xE4 as a number is no text
-            if (r.deleted) EXPECT_TRUE(t.deleteRecord());
+            if (r.deleted) {
+                EXPECT_TRUE(t.deleteRecord());
+            }
         }
     }
     unmark(path);

@@ -80,7 +80,9 @@ TEST(WriteHook, EveryRecordWriteIsToldBeforeItGoesOut) {
         std::optional<std::string> last;
         for (const Told& x : told)
             if (x.recno == r) last = x.after;
-        if (r >= 2) EXPECT_EQ(last, fresh.rawRecord()) << r;
+        if (r >= 2) {
+            EXPECT_EQ(last, fresh.rawRecord()) << r;
+        }
     }
 }
 

@@ -279,9 +279,10 @@ TEST_F(FsTest, AtomicWriteThroughALinkOutOfItsFolderIsRefused) {
         EXPECT_EQ(fs::writeFileAtomic(dir / "proj" / "link.ini", "new"), c.followed);
         EXPECT_EQ(fs::readFile(real), c.followed ? "new" : "old");
         EXPECT_TRUE(stdfs::is_symlink(dir / "proj" / "link.ini"));
-        if (!c.followed)
+        if (!c.followed) {
             EXPECT_EQ(why, (dir / "proj" / "link.ini").string() + " is a symbolic link to " + real.string() +
                                ", a file outside its folder");
+        }
     }
 }
 
@@ -341,7 +342,9 @@ TEST_F(FsTest, ArmedFaultFailsTheCallsItNames) {
             errno = 0;
             const bool failed = fs::injectedFault(c.file);
             seen += failed ? 'F' : '.';
-            if (failed) EXPECT_EQ(errno, c.error);
+            if (failed) {
+                EXPECT_EQ(errno, c.error);
+            }
         }
         EXPECT_EQ(seen, c.failing);
         EXPECT_EQ(fs::faultsInjected(), static_cast<long>(std::count(seen.begin(), seen.end(), 'F')));

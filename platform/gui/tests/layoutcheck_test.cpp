@@ -101,7 +101,9 @@ TEST_F(GuiTest, LayoutCheckTakesATextAsHighAsItsFieldAsFitting) {
         EXPECT_EQ(std::count(got.begin(), got.end(), "text FTFITS"), cut ? 1 : 0);
         if (cut)
             for (const auto& f : checkLayout(dlg))
-                if (f.control == "FTFITS") EXPECT_NE(f.detail.find("height needs"), std::string::npos) << f.detail;
+                if (f.control == "FTFITS") {
+                    EXPECT_NE(f.detail.find("height needs"), std::string::npos) << f.detail;
+                }
     }
 }
 

@@ -526,7 +526,9 @@ TEST_F(ExcelImportDlgTest, OpeningAndClosingLeavesTheProjectAsItWas) {
     };
     for (const Case& c : std::vector<Case>{{nullptr, ""}, {"3__KXLVPOS.NTX", " +3__KXLVPOS.NTX"}, {nullptr, ""}}) {
         SCOPED_TRACE(c.removed ? c.removed : "none");
-        if (c.removed) ASSERT_TRUE(xfs::remove(in(c.removed)));
+        if (c.removed) {
+            ASSERT_TRUE(xfs::remove(in(c.removed)));
+        }
         const auto before = tamo::testsupport::folderSnapshot(project);
         const auto outcome = tamo::app::showLaterDialog("EXCELIMPORTDIALOG", 0, {});
         ASSERT_TRUE(outcome.has_value());

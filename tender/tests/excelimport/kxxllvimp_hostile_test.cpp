@@ -123,7 +123,9 @@ TEST_F(LvImportHostileTest, AWorkbookThatCannotBeReadLeavesTheProjectAsItWas) {
         SCOPED_TRACE(c.name);
         const std::string path = (std::filesystem::path(books.path()) / "kaputt.xlsx").string();
         std::filesystem::remove(path);
-        if (c.bytes) ASSERT_TRUE(tamo::fs::writeFileAtomic(path, *c.bytes));
+        if (c.bytes) {
+            ASSERT_TRUE(tamo::fs::writeFileAtomic(path, *c.bytes));
+        }
         const auto before = tamo::testsupport::folderSnapshot(project);
         const std::size_t boxes = gt::shownBoxes().size();
         gt::queueAnswer(tamo::gui::IDOK);

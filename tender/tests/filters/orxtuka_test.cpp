@@ -446,7 +446,9 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
             ASSERT_FALSE(tkgt::shownBoxes().empty());
             EXPECT_NE(tkgt::shownBoxes()[0].text.find(c.box), std::string::npos) << tkgt::shownBoxes()[0].text;
         }
-        if (result != 2) EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        if (result != 2) {
+            EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        }
     }
     tkgt::reset();
 }
@@ -631,9 +633,10 @@ TEST_F(TukaImportProject, ALineFaultyInItselfRefusesTheTableWhole) {
             EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
             EXPECT_EQ(testsupport::folderChanges(beforeOutside, testsupport::folderSnapshot(outside.path())), "");
         }
-        if (c.name == "a position the bill lacks")
+        if (c.name == "a position the bill lacks") {
             EXPECT_NE(logOf(path).find("Zeile:       2     Fehler   :  OZ nicht in LV vorhanden."), std::string::npos)
                 << logOf(path);
+        }
     }
     tkgt::reset();
 }

@@ -256,8 +256,9 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
         EXPECT_EQ(pdaRecordRows(), c.records);
         EXPECT_EQ(pdaPositionRows().size(), c.positions);
         ASSERT_EQ(pdagt::shownBoxes().size(), nothing || !c.passed.empty() ? 1u : 0u);
-        if (nothing)
+        if (nothing) {
             EXPECT_EQ(pdagt::shownBoxes()[0].text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0), 0u);
+        }
         if (!c.passed.empty()) {
             // Named with its line, in the box and in the log beside the file.
             EXPECT_NE(pdagt::shownBoxes()[0].text.find("übergangen:\r\n" + c.passed + "\r\n"), std::string::npos)

@@ -762,7 +762,9 @@ TEST_F(GaebImportEnv, CostImportRefusesHostileFilesWhole) {
         ASSERT_TRUE(d->CHECKFILE());
         ASSERT_TRUE(d->CONVERTFILE());
         ASSERT_TRUE(fs::writeFileAtomic(in("lv.D81"), c.bytes, false));
-        if (c.tablesOpened) ASSERT_TRUE(d->openRevisionTables());
+        if (c.tablesOpened) {
+            ASSERT_TRUE(d->openRevisionTables());
+        }
         const auto before = testsupport::folderSnapshot(project);
         gt::queueAnswer(gui::IDOK);
         EXPECT_FALSE(d->GETGAEBKOSTEN());
