@@ -33,7 +33,7 @@ struct Row {
 // A table of a text, a memo and a number field holding the rows' bytes as
 // they are, its mark cleared.
 std::string unmarkedTable(const TempDir& dir, const std::vector<Row>& rows) {
-    const std::string path = dir / "IN.DBF";
+    std::string path = dir / "IN.DBF";
     {
         // Every byte has its own character in cp1252: the bytes go to disk unchanged.
         const auto bytes = [](const std::string& raw) { return cp::toUtf8(raw, CodePage::CP1252); };
