@@ -881,24 +881,24 @@ TEST_F(DwgManCheckInOut, LinkedFileIsOpenedByStartingTheCadProgram) {
 TEST_F(DwgManCheckInOut, LaunchShowsNewerServerCopiesFirst) {
     struct Case {
         const char* why;
-        bool serverNewer;
+        int serverLater;     // hours the server copy is later than the local file
         const char* button;  // pressed in the manager dialog
         std::vector<std::string> shown;
         bool opened;
     };
     const std::string a = (srv_ / "A.DWG").string();
     const Case cases[] = {
-        {"the local files are newer", false, "", {}, true},
-        {"a newer server copy, cancelled", true, "PBCANCEL", {"Server " + a}, false},
-        {"a newer server copy, continued", true, "PBOK", {"Server " + a}, true},
+        {"the local files are newer", -2, "", {}, true},
+        {"a server copy as old as the local file", 0, "", {}, true},
+        {"a newer server copy, cancelled", 2, "PBCANCEL", {"Server " + a}, false},
+        {"a newer server copy, continued", 2, "PBOK", {"Server " + a}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         gui::test::reset();
         const auto local = sfs::last_write_time(proj_ / "IN-0002.DWG");
         sfs::last_write_time(proj_ / "IN-0001.DWG", local);
-        sfs::last_write_time(srv_ / "A.DWG",
-                             c.serverNewer ? local + std::chrono::hours(2) : local - std::chrono::hours(2));
+        sfs::last_write_time(srv_ / "A.DWG", local + std::chrono::hours(c.serverLater));
         std::vector<std::string> shown;
         if (*c.button)
             gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) {
