@@ -2,7 +2,10 @@
 
 #include <any>
 
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "class_fixture.h"
 #include "classification/classlinks.h"
 #include "platform/gui/controls.h"
@@ -261,6 +264,28 @@ TEST_F(ListFillerTest, FilterListShowsMarkedSystems) {
     EXPECT_EQ(links.asked,
               (std::vector<std::string>{"OBFilter_WS1_Gebaeude_001_HowMany", "OBFilter_WS1_Panels_007_HowMany"}));
     EXPECT_EQ(lv.currentItemNo(), 2);
+}
+
+// The built-in links read the program's defaults; without a settings object
+// or without its defaults store the caller's fallback is the answer.
+TEST_F(ListFillerTest, BuiltInDefaultsFallBackWithoutAStore) {
+    setClassificationLinks(nullptr);
+    auto* const before = app::appObject();
+    app::OYSETUP setup("MVLT.INI", "NET");
+    ASSERT_TRUE(setup._XODEFAULTS->SETDEFAULT("OBFilter_Mark", Value(3)));
+    const struct {
+        bool withSetup, withStore;
+        double answer;
+    } cases[] = {{false, false, 7}, {true, false, 7}, {true, true, 3}};
+    for (const auto& c : cases) {
+        std::unique_ptr<app::OYDEFAULTS> store;
+        if (!c.withStore) store = std::move(setup._XODEFAULTS);
+        app::setAppObject(c.withSetup ? &setup : nullptr);
+        EXPECT_EQ(classificationLinks().getDefault("OBFilter_Mark", Value(7)).numberOr(-1), c.answer)
+            << c.withSetup << c.withStore;
+        if (store) setup._XODEFAULTS = std::move(store);
+    }
+    app::setAppObject(before);
 }
 
 TEST_F(ListFillerTest, LevelInfoRows) {

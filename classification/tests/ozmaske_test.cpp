@@ -131,6 +131,21 @@ TEST_F(OzMaskTest, APartWiderThanItsPlaceIsRefused) {
     for (const auto& c : cases) EXPECT_EQ(m.OZEXTERN2INTERN(c.dotted), c.internal) << c.dotted.substr(0, 20);
 }
 
+// Without an index place a dotted OZ has exactly one part a level and the
+// position: one more or one less is refused.
+TEST_F(OzMaskTest, AMaskWithoutIndexTakesExactlyItsParts) {
+    OZMASKE m("112233PPP");
+    ASSERT_FALSE(m.HASINDEX());
+    const struct {
+        std::string dotted, internal;  // empty: refused
+    } cases[] = {
+        {"1.2.3.45", pad20("010203045")},
+        {"1.2.3.45.6", ""},
+        {"1.2.3", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(m.OZEXTERN2INTERN(c.dotted), c.internal) << c.dotted;
+}
+
 TEST_F(OzMaskTest, DottedAndInternalForms) {
     OZMASKE m("1122PPPPI");
     EXPECT_EQ(m.OZINTERN2EXTERN("01020012A"), " 1. 2.  12.A");

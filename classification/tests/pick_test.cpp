@@ -465,6 +465,11 @@ protected:
         std::vector<std::string> out;
         for (const auto& ob : d._XADATA) out.push_back(ob->_XCOZ);
         EXPECT_EQ(d.control("PBIMPORT")->isEnabled(), !out.empty());
+        // Nothing read: the import is refused and the dialog stays open.
+        if (out.empty()) {
+            EXPECT_FALSE(d.PBIMPORT());
+            EXPECT_NE(d._XSIRC, 0);
+        }
         return out;
     }
 };

@@ -205,6 +205,29 @@ TEST_F(OxIconTest, BlankInBitmapModeIsWhiteUntilTheNextPaint) {
     EXPECT_TRUE(iconfix::allColour(repainted(), Qt::red));
 }
 
+// A bitmap drawn outside a paint asks the window for a repaint, so the user
+// sees it without waiting for something else to cover the control.
+TEST_F(OxIconTest, ABitmapDrawnOutsideAPaintRepaintsTheWindow) {
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    iconfix::writeBitmap(path("b.BMP"), Qt::red, 8, 8);
+    icon().SETIMAGE(path("b.BMP"));
+    dlg_->show();
+    QApplication::processEvents();
+    icon().widget()->installEventFilter(&count);
+    count.paints = 0;
+    icon().DISPLAYBMP();
+    QApplication::processEvents();
+    icon().widget()->removeEventFilter(&count);
+    EXPECT_GE(count.paints, 1);
+    EXPECT_TRUE(iconfix::allColour(icon().surface(), Qt::red));
+}
+
 TEST_F(OxIconTest, BlankInSlideModeStaysWhite) {
     iconfix::writeSlide(path("v.SLD"), {{10, 20, 110, 70}});
     icon().SETIMAGE(path("v.SLD"));

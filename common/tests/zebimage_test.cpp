@@ -118,6 +118,31 @@ TEST(ZebImage, DrawAtOwnSizeWhenAWidthOrHeightIsZero) {
     }
 }
 
+// A DIB's size comes from its header's 32-bit fields once the block holds the
+// whole 40-byte header (a header alone is a DIB without pixels); a shorter
+// block is read as the old 12-byte header.
+TEST(ZebImage, DibSizeByTheBlockItsHeaderFits) {
+    const struct {
+        std::size_t pixelBytes;
+        int width, height;
+        ZEBDIMENSION size;
+    } cases[] = {
+        {0, 300, 70000, {300, 70000}},
+        {16, 2, 2, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        ZEBDIB dib(makeDib(c.width, c.height, 24, 0, 0, c.pixelBytes));
+        EXPECT_EQ(dib.SIZE(), c.size) << c.pixelBytes;
+    }
+    const ZEBHANDLE cut = zebGlobalAlloc(39);
+    uint8_t* d = zebGlobalLock(cut);
+    put32(d, 40);
+    put16(d + 4, 5);
+    put16(d + 6, 9);
+    ZEBDIB dib(cut);
+    EXPECT_EQ(dib.SIZE(), (ZEBDIMENSION{5, 9}));
+}
+
 // A true-colour DIB may carry a colour table (for a palette display): its
 // pixels begin behind it.
 TEST(ZebImage, TrueColourPixelsBehindAColourTable) {

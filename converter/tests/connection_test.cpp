@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -208,6 +209,23 @@ TEST_F(Installation, RegistrySettings) {
     EXPECT_EQ(reg::openKey(reg::HKEY_LOCAL_MACHINE, std::string(kKey) + "\\App"), reg::ERROR_FILE_NOT_FOUND);
     r.RegSettingDelete("Gone", "", "", "");
     EXPECT_EQ(r.Error(), -2147220500);
+}
+
+// A key's values come back by name: text as text, a DWORD as its number,
+// any other type without a value.
+TEST_F(Installation, RegistryValuesAreEnumeratedWithTheirData) {
+    const std::string key = std::string(kKey) + "\\Enum";
+    ASSERT_EQ(reg::createKey(reg::HKEY_LOCAL_MACHINE, key, ""), reg::ERROR_SUCCESS);
+    reg::setValue(reg::HKEY_LOCAL_MACHINE, key, "Name", reg::REG_SZ, std::string("Gr\xfcn\0", 5));
+    reg::setValue(reg::HKEY_LOCAL_MACHINE, key, "Count", reg::REG_DWORD, std::string("\xf9\xff\xff\xff", 4));
+    reg::setValue(reg::HKEY_LOCAL_MACHINE, key, "Raw", reg::REG_BINARY, std::string("\1\2", 2));
+    sclass_Registry r;
+    std::map<std::string, RegVariant> values;
+    for (auto& [name, data] : r.EnumValues(key)) values[name] = data;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values["Name"], RegVariant(std::string("Grün")));
+    EXPECT_EQ(values["Count"], RegVariant(std::int32_t(-7)));
+    EXPECT_EQ(values["Raw"], RegVariant{});
 }
 
 TEST_F(Installation, ExecutablePathFromTheRegistry) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
@@ -430,6 +431,27 @@ TEST(VltImport, RotationsComeBackWithinSinglePrecision) {
     Matrix3x3 bad;
     bad.m12 = 1.5f;
     EXPECT_EQ(cLuxomatoVLT::LCSToRotations(bad).count, 0);
+}
+
+// The exported LCS applies as many rotations as the set counts: the second
+// of two is applied, a third beyond the count is not.
+TEST(VltExport, TheLcsAppliesTheCountedRotations) {
+    const auto lcs = [](std::int16_t count, double third) {
+        RotationSet r;
+        r.count = count;
+        r.axis1 = 1, r.angle1 = 30;
+        r.axis2 = 2, r.angle2 = 90;
+        r.axis3 = 0, r.angle3 = third;
+        return cVLTtoLuxoma::RotationsToLCS(r);
+    };
+    const auto near = [](const Matrix3x3& a, const Matrix3x3& b) {
+        const float d[] = {a.m11 - b.m11, a.m12 - b.m12, a.m13 - b.m13, a.m21 - b.m21, a.m22 - b.m22,
+                           a.m23 - b.m23, a.m31 - b.m31, a.m32 - b.m32, a.m33 - b.m33};
+        return std::all_of(std::begin(d), std::end(d), [](float x) { return std::fabs(x) < 1e-5f; });
+    };
+    EXPECT_TRUE(near(lcs(2, 45), lcs(3, 0)));
+    EXPECT_FALSE(near(lcs(2, 45), lcs(1, 0)));
+    EXPECT_FALSE(near(lcs(2, 45), lcs(3, 45)));
 }
 
 TEST(VltImport, AFailingPolylinePointShowsOneBoxAndTheNextTypeIsWritten) {

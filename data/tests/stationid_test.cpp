@@ -81,6 +81,7 @@ TEST_F(StationId, EditDialogTrimsAndRefusesNamesTheLockTableCannotHold) {
         dlg.get<gui::Edit>("SLESTATIONID").setText(c.typed);
         dlg.PBOK();
         EXPECT_EQ(dlg.isEnded(), c.accepted);
+        EXPECT_EQ(dlg.endCode(), c.accepted ? 0 : 2);  // what the CAD side and the menu are answered
         EXPECT_EQ(getIni("Login", "StationID"), c.accepted ? c.stored : "ALT");
         if (!c.accepted) {
             EXPECT_NE(stationError(dlg), "");

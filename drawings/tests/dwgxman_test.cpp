@@ -3,8 +3,10 @@
 // object (master data, seed drawings, defaults store).
 #include "app/tests/lang_testenv.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -283,6 +285,29 @@ TEST_F(DwgManWindow, CutPasteMovesCopyPasteNumbersAnew) {
     w.PBPASTE();
     EXPECT_EQ(names(list(w), "DWGS_NAME"),
               (std::vector<std::string>{"Schnitt", "Kopie (1) von Schnitt", "Kopie (2) von Schnitt"}));
+}
+
+// After a cut the list is filled afresh from its top and scrolled only as far
+// as the row above the cut one, which is selected: the rows below it stay
+// out of view, whichever drawing the table holds first.
+TEST_F(DwgManWindow, CutScrollsTheListOnlyToTheRowSelected) {
+    std::vector<Row> group = {{"IN", 60, "01"}};  // the table's first record lists last
+    for (int nr = 1; nr < 60; ++nr) group.push_back({"IN", nr, "01"});
+    addRows(group);
+    DWGXMANDIALOG w(nullptr, false, true);
+    w.show();
+    QApplication::processEvents();
+    auto* view = static_cast<QTreeWidget*>(list(w).widget());
+    ASSERT_EQ(list(w).itemCount(), 60);
+    selectRows(w, {59});
+    w.PBCUT();
+    ASSERT_EQ(list(w).itemCount(), 59);
+    EXPECT_EQ(list(w).currentItemNo(), 58);
+    const auto shown = [&](int no) {
+        return view->visualItemRect(view->topLevelItem(no - 1)).intersects(view->viewport()->rect());
+    };
+    EXPECT_TRUE(shown(58));
+    EXPECT_FALSE(shown(59));
 }
 
 TEST_F(DwgManWindow, SeekGoesOnAcrossGroupsThenReportsNotFound) {
@@ -881,24 +906,24 @@ TEST_F(DwgManCheckInOut, LinkedFileIsOpenedByStartingTheCadProgram) {
 TEST_F(DwgManCheckInOut, LaunchShowsNewerServerCopiesFirst) {
     struct Case {
         const char* why;
-        bool serverNewer;
+        int serverLater;     // hours the server copy is later than the local file
         const char* button;  // pressed in the manager dialog
         std::vector<std::string> shown;
         bool opened;
     };
     const std::string a = (srv_ / "A.DWG").string();
     const Case cases[] = {
-        {"the local files are newer", false, "", {}, true},
-        {"a newer server copy, cancelled", true, "PBCANCEL", {"Server " + a}, false},
-        {"a newer server copy, continued", true, "PBOK", {"Server " + a}, true},
+        {"the local files are newer", -2, "", {}, true},
+        {"a server copy as old as the local file", 0, "", {}, true},
+        {"a newer server copy, cancelled", 2, "PBCANCEL", {"Server " + a}, false},
+        {"a newer server copy, continued", 2, "PBOK", {"Server " + a}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         gui::test::reset();
         const auto local = sfs::last_write_time(proj_ / "IN-0002.DWG");
         sfs::last_write_time(proj_ / "IN-0001.DWG", local);
-        sfs::last_write_time(srv_ / "A.DWG",
-                             c.serverNewer ? local + std::chrono::hours(2) : local - std::chrono::hours(2));
+        sfs::last_write_time(srv_ / "A.DWG", local + std::chrono::hours(c.serverLater));
         std::vector<std::string> shown;
         if (*c.button)
             gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) {

@@ -588,6 +588,26 @@ TEST_F(TpxImportRunTest, SecondQuestionWithoutDrawings) {
     EXPECT_EQ(gui::test::shownBoxes()[1].text, "Sind Sie sicher ?");
 }
 
+// The second question is put together of translated texts: the box shows
+// them as they are, even where an English text is a term of its own.
+TEST_F(TpxImportRunTest, TheSecondQuestionIsTranslatedOnce) {
+    xfs::remove(project / "OLD.DWG");
+    makeTermTable({{"MBOX", "Anfrage", "Query"},
+                   {"MBOX", "Sind Sie sicher ?", "Are you sure?"},
+                   {"MBOX", "Query", "Database query"},
+                   {"MBOX", "Are you sure?", "Are you quite sure?"}});
+    translationOn();
+    app::T terms(md.string());
+    app::setTranslator(&terms);
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    EXPECT_FALSE(run(tpx, 1, 1));
+    app::setTranslator(nullptr);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_EQ(gui::test::shownBoxes()[1].text, "Are you sure?");
+    EXPECT_TRUE(gui::test::shownBoxes()[1].caption.ends_with(" Query")) << gui::test::shownBoxes()[1].caption;
+}
+
 TEST_F(TpxImportRunTest, NoProjectAsksNothing) {
     exchange::TPX tpx(app::kUndefinedProject);
     EXPECT_FALSE(tpx.IMPORTPROJECT([](exchange::TPX&) { return 1; }));
@@ -730,6 +750,26 @@ TEST_F(TpxImportRunTest, PackageTooLargeUnpackedIsRefusedBeforeTheProjectIsEmpti
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[2], "Fehler: Das Archiv ist entpackt zu groß und wird nicht entpackt: " + package.string());
     EXPECT_FALSE(xfs::exists(work() / "PROJECT.STG"));
+}
+
+// Installed straight from the package (nothing staged), one that unpacks too
+// large is answered as a failure, with its error, and leaves no library behind.
+TEST_F(TpxImportRunTest, InstallingATooLargePackageUnstagedFails) {
+    const xfs::path package = pack("P.TPX");
+    std::string bytes = readAll(package);
+    const std::size_t central = bytes.rfind("PROJECT.DWG") - 46;
+    ASSERT_EQ(bytes.compare(central, 4, std::string("PK\x01\x02", 4)), 0);
+    bytes.replace(central + 24, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    writeAll(package, bytes);
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(package.string()));
+    ASSERT_TRUE(tpx.CHECKDATA());
+    EXPECT_FALSE(tpx.INSTALLPROJECT());
+    EXPECT_EQ(tpx._XIERRORS, 1);
+    EXPECT_NE(tpx._XCERRMSG.find("Das Archiv ist entpackt zu groß und wird nicht entpackt: " + package.string()),
+              std::string::npos)
+        << tpx._XCERRMSG;
+    EXPECT_FALSE(xfs::exists(project / "ILIB.DTA"));
 }
 
 TEST_F(TpxImportRunTest, ProjectWithoutExchangeSettingsGetsNone) {

@@ -172,7 +172,11 @@ TEST_F(KxAssistTest, InputChangedOnAStepComesBackAfterBackAndForward) {
     ASSERT_EQ(w.currentStep(), 2);
     EXPECT_EQ(w.page().text(), "zwei");
     EXPECT_EQ(record.setData, (std::vector<std::string>{"1:<leer>", "2:<leer>", "1:eins", "2:zwei"}));
+    // Each step's stored input by its number; none before the first or after the last.
+    ASSERT_EQ(w.GETSTEPDATA(1).size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(w.GETSTEPDATA(1).at(0)), "eins");
     EXPECT_EQ(std::any_cast<std::string>(w.GETSTEPDATA(2).at(0)), "zwei");
+    EXPECT_TRUE(w.GETSTEPDATA(0).empty());
     EXPECT_TRUE(w.GETSTEPDATA(3).empty());
 }
 

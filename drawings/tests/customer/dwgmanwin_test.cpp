@@ -186,6 +186,19 @@ TEST_F(DwgManWinTest, LastGroupAndRowComeBack) {
     EXPECT_EQ(d.currentPage()->ASELECTED(), std::vector<int>{2});
 }
 
+// Opening the manager drops the rows whose drawing file has gone: from the
+// drawing list and from its page.
+TEST_F(DwgManWinTest, OpeningDropsTheRowsOfMissingDrawingFiles) {
+    rows({{"IN", 1}, {"IN", 2}});
+    wfs::remove(project / "IN-0002.DWG");
+    DWGMANDIALOG d(nullptr);
+    ASSERT_EQ(d._XSIRC, 2);
+    ASSERT_EQ(d.DWGS()[0].size(), 1u);
+    EXPECT_EQ(d.DWGS()[0][0][0].textOr(), "IN-0001");
+    EXPECT_EQ(rowValue("IN", 2, "ART"), "<none>");
+    EXPECT_EQ(rowValue("IN", 1, "ART"), "IN");
+}
+
 TEST_F(DwgManWinTest, ControlsFollowTabAndSelection) {
     rows({{"IN", 1}, {"IN", 2}});
     touch("Fremd.DWG");

@@ -8,7 +8,9 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <filesystem>
@@ -163,8 +165,17 @@ TEST_F(RvNavDialogTest, OpensOnTheRecordsWithoutTermAndTheButtonsFollowTheSelect
     d.press("PBUNMARK");
     EXPECT_EQ(list.text(1, "LVM_MENGE2"), "");
     EXPECT_EQ(list.selectedItems(), std::vector<int>{1});  // unmarking keeps the selection too
-    // The details page shows the single selected row's position.
-    EXPECT_EQ(d.detailsPage(1).get<gui::ListView>("LVDETAILS").text(1, "DETAILS_VAL"), "MAT-1");
+    // The details page shows the single selected row's position, its cells
+    // ruled by grid lines.
+    auto& details = d.detailsPage(1).get<gui::ListView>("LVDETAILS");
+    EXPECT_EQ(details.text(1, "DETAILS_VAL"), "MAT-1");
+    auto* detailsView = static_cast<QTreeWidget*>(details.widget());
+    detailsView->resize(400, 200);
+    const QImage cells = gui::renderWidget(detailsView->viewport()).convertToFormat(QImage::Format_RGB32);
+    int ruled = 0;
+    for (int y = 0; y < cells.height(); ++y)
+        for (int x = 0; x < cells.width(); ++x) ruled += cells.pixel(x, y) == qRgb(0xd0, 0xd0, 0xd0) ? 1 : 0;
+    EXPECT_GT(ruled, 100);
     d.CLEANUP();
 }
 
@@ -179,6 +190,10 @@ TEST_F(RvNavDialogTest, SwitchingTheViewKeepsTheRecordAndTheNextOpeningShowsThat
         d.get<gui::ComboBox>("CBVIEW").notify(gui::Event::SelectionChanged);
         auto& list = d.get<gui::ListView>("LVRECS");
         ASSERT_EQ(d.ONAV()->currentView(), &d.ONAV()->viewBySpecs());
+        // The title tree shows its titles' pictures.
+        const auto& titleImages = gui::keptImageLists(d.navSpecsPage().get<gui::TreeView>("TVTITEL")).images;
+        ASSERT_TRUE(titleImages);
+        EXPECT_EQ(titleImages->count(), 2);
         EXPECT_EQ(d.navSpecsPage().get<gui::ListView>("LVPOS").currentItemNo(), 2);
         ASSERT_EQ(list.selectedItems().size(), 1u);
         EXPECT_EQ(d.ONAV()->currentView()->GETRECBYINDEX(list.selectedItems().front()), 5u);

@@ -294,6 +294,20 @@ TEST_F(RvNavTimeTest, ParametersTheRevisionListCannotHoldStopTheHandOff) {
     EXPECT_EQ(revs->GETREV(1)[tender::revisions::kRevStdmt - 1].numberOr(0), 7.5);
 }
 
+// Opened without its navigator and totals the time dialog is not shown and
+// answers so.
+TEST_F(RvNavTimeTest, WithoutItsNavigatorTheTimeDialogIsNotShown) {
+    installRvNavDialog();
+    for (const std::vector<Value>& args : {std::vector<Value>{}, std::vector<Value>{Value(600), Value(0)},
+                                           std::vector<Value>{Value(), Value(600), Value(0)}}) {
+        timegt::reset();
+        const auto outcome = app::showLaterDialog("RVNAVTIMEDIALOG", app::WindowHandle{}, args);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->status, -1) << args.size();
+        EXPECT_TRUE(timegt::shownDialogs().empty());
+    }
+}
+
 // The navigator's time command: the totals of its revision under a prompt
 // window, handed to the dialog it opens.
 TEST_F(RvNavTimeTest, TheNavigatorsTimeCommandOpensTheDialogWithItsTotals) {
