@@ -198,12 +198,14 @@ TEST_F(CadHostTest, MissingCadProgramIsNotStarted) {
 TEST_F(CadHostTest, TheSettingsFileNamesTheModuleToLoad) {
     cadsim::CadSim sim(cad_, 6003, "Autodesk Architectural Desktop 2004", "AfxFrame");
     ASSERT_TRUE(sim.start());
-    const std::string oldIni = app::iniDirectory();
+    // A copy: the folder changes below and is put back from it.
+    const std::string oldIni = app::iniDirectory();  // NOLINT(performance-unnecessary-copy-initialization)
     const struct {
         int version;
         const char* server;
         const char* module;
-    } cases[] = {{16, "AutoCAD.r16.DDE", "OX4R2K4"}, {15, "AutoCAD.r15.DDE", "OX4R2K"}, {14, "AutoCAD.r14.DDE", "OX4R14"}};
+    } cases[] = {
+        {16, "AutoCAD.r16.DDE", "OX4R2K4"}, {15, "AutoCAD.r15.DDE", "OX4R2K"}, {14, "AutoCAD.r14.DDE", "OX4R14"}};
     std::vector<std::string> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);

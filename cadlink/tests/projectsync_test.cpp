@@ -1,11 +1,11 @@
 // Following the CAD side's project: synchronisation, switch and the drawing methods.
 #include "cadlink/projectsync.h"
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "cadlink/tamocadcom.h"
 #include "data/newproject.h"
 #include "data/oyrltc.h"
@@ -274,9 +274,10 @@ TEST_F(ProjectSyncTest, TheUnregisteredDrawingsBoxIsInTheEditionsLanguage) {
     stdfs::create_directories(md);
     {
         dbf::Table t;
-        ASSERT_TRUE(t.create((md / "OXLANG.DBF").string(),
-                             {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', 200, 0}, {"TFOR", 'C', 200, 0}, {"TCODE", 'C', 120, 0}},
-                             dbf::Share::Exclusive, cp::CodePage::CP1252));
+        ASSERT_TRUE(
+            t.create((md / "OXLANG.DBF").string(),
+                     {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', 200, 0}, {"TFOR", 'C', 200, 0}, {"TCODE", 'C', 120, 0}},
+                     dbf::Share::Exclusive, cp::CodePage::CP1252));
         for (const auto& [nat, foreign] : std::vector<std::pair<std::string, std::string>>{
                  {"Die Zeichnung der CAD-Seite ist im Projekt nicht registriert:",
                   "The CAD side's drawing is not registered in the project:"},
