@@ -13,6 +13,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/programcad.h"
 
 using namespace tamo;
 using namespace tamo::boards;
@@ -322,6 +323,45 @@ TEST_F(SymbolDialogs, TheCadSideReportsASymbolInASubfolder) {
     EXPECT_EQ(record("1P", "\\ABGANG\\LS3"), "2|3|5|40|10|T|1000 ");
     EXPECT_EQ(dlg.statusToSend(), "CANCEL");
     EXPECT_TRUE(dlg.resultsToSend().empty());
+}
+
+// The CAD side's service opens the master data dialog as its own, on the
+// library and the symbol it names.
+class SymbolDialogService : public testsupport::ProgramCadTest<SymbolDialogs> {
+protected:
+    void SetUp() override {
+        SymbolDialogs::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startProgram("symbols", "NET"));
+        ole_->SETUP();
+        ole_->_XODEFAULTS->TPXSET(proj);
+        ASSERT_EQ(ole_->_XODEFAULTS->TPXGETV_3P(), lib3);
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
+    }
+    void TearDown() override {
+        stopProgram();
+        SymbolDialogs::TearDown();
+    }
+};
+
+TEST_F(SymbolDialogService, TheCadSideOpensTheMasterDataOnItsLibraryAndSymbol) {
+    cadCall({"3P", lib3 + "/Abgang/LS3", "40", "10", "1000"});
+    bool shown = false, byCad = false;
+    std::string root, current;
+    drv::onDialog("OXVDEFDIALOG", [&](gui::Dialog& d) {
+        shown = true;
+        byCad = static_cast<app::_OXBASEDIALOG&>(d).LCALLEDBYCAD();
+        root = d.get<OXDIRTV>("TVDIR")._XCROOT;
+        current = static_cast<OXVDEFDIALOG&>(d).currentItem();
+        d.get<gui::Button>("PBOK").press();
+    });
+    ole_->IPCDISPATCH(522);
+    drv::removeDialogHandler("OXVDEFDIALOG");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(byCad);
+    EXPECT_EQ(root, lib3 + "/");
+    EXPECT_EQ(current, "LS3");
+    // What the CAD side reported is stored.
+    EXPECT_EQ(record("3P", "\\ABGANG\\LS3"), "1|3|5|40|10|T|1000 ");
 }
 
 TEST_F(SymbolDialogs, FromTheMenuForTheAllPoleLibrary) {

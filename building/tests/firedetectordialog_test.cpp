@@ -118,6 +118,11 @@ TEST_F(FireDetectorDialogTest, SymbolChoiceAndOkHandOff) {
     EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + 8),
               (std::vector<std::string>{"1", "1", "1", "2", "2", "0", "1", "3.00"}));
     EXPECT_EQ(fddText(sfs::path(project()) / "VDSB.CAD"), "CANCEL\r\n");
+    // The symbol after the points: its drawing, insertion mode, then the
+    // layer chosen for its group with that layer's colour.
+    ASSERT_GT(r.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(r.begin() + 9, r.begin() + 12),
+              (std::vector<std::string>{"1", "E-LICHT-SYM", "2"}));
 }
 
 TEST_F(FireDetectorDialogTest, HeightListRecalculates) {

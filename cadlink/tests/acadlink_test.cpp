@@ -3,7 +3,9 @@
 // program and records how it was started.
 #include "cadlink/acadlink.h"
 
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
 #include "cadlink/tests/cadlink_testenv.h"
 #include "ox_c2.h"
 #include "platform/automation/privatebus.h"
@@ -189,6 +191,42 @@ TEST_F(CadHostTest, MissingCadProgramIsNotStarted) {
     bool started = true;
     EXPECT_FALSE(link().START_ACAD(nullptr, started));
     EXPECT_FALSE(started);
+}
+
+// The link takes the CAD program, its version and module from the program's
+// settings file: the module it loads is the one of that version.
+TEST_F(CadHostTest, TheSettingsFileNamesTheModuleToLoad) {
+    cadsim::CadSim sim(cad_, 6003, "Autodesk Architectural Desktop 2004", "AfxFrame");
+    ASSERT_TRUE(sim.start());
+    // A copy: the folder changes below and is put back from it.
+    const std::string oldIni = app::iniDirectory();  // NOLINT(performance-unnecessary-copy-initialization)
+    const struct {
+        int version;
+        const char* server;
+        const char* module;
+    } cases[] = {
+        {16, "AutoCAD.r16.DDE", "OX4R2K4"}, {15, "AutoCAD.r15.DDE", "OX4R2K"}, {14, "AutoCAD.r14.DDE", "OX4R14"}};
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        ASSERT_TRUE(sim.serveDde(c.server, "System"));
+        std::ofstream(dir_ / "MVLT.INI") << "[CAD]\r\nVersion=" << c.version
+                                         << "\r\n[MVLT Settings]\r\nStartUpDelay=3\r\n";
+        app::OYSETUP setup("MVLT.INI", "LOCAL");
+        app::setIniDirectory(dir_.string());
+        setup.SETUP();
+        app::setAppObject(&setup);
+        const CadHostSettings s = CadHostSettings::fromApplication();
+        CadHostLink l(program_, s);
+        EXPECT_TRUE(l.LOAD_ADS_APP(nullptr));
+        app::setAppObject(nullptr);
+        app::setIniDirectory(oldIni);
+        EXPECT_EQ(s.acadVersion, c.version);
+        EXPECT_EQ(s.startupDelay, 3);
+        EXPECT_EQ(s.arxName, c.module);
+        expected.push_back(std::string(c.server) + "|System|[^3^3(load \"" + c.module + "\") ]");
+    }
+    EXPECT_EQ(sim.ddeCommands(), expected);
 }
 
 TEST_F(CadHostTest, CommandStringsGoThroughDde) {

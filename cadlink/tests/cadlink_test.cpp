@@ -487,6 +487,51 @@ TEST_F(CadLinkTest, ACallServedUnderABoxLeavesTheEarlierCallItsAnswer) {
     EXPECT_FALSE(outer.isError()) << outer.errorText();
 }
 
+// A dialog open for one call of the CAD side while the next call opens
+// another: the first dialog ends, and its call is answered then, not only
+// when the second dialog, whose call runs above it, closes.
+TEST_F(CadLinkTest, ADialogEndedByTheNextCallAnswersItsOwnCallAtOnce) {
+    gui::test::setActive(false);
+    sim_->writeRequest("CALL_INITIAL", {});
+    automation::Call outer, inner;
+    bool asked = false, secondShown = false, outerDoneWhileSecondOpen = false;
+    int ticks = 0, waited = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* d = ole_->currentCadDialog();
+        if (++ticks > 500) {  // never hang the test run
+            if (d && d->isInModalState()) d->pressEscape();
+            return;
+        }
+        if (!d || !d->isInModalState()) return;
+        if (!asked) {
+            sim_->writeRequest("CALL_INITIAL", {"second"});
+            inner = sim_->service(901);
+            asked = true;
+            return;
+        }
+        if (d != pick_) return;
+        secondShown = true;
+        if (!outer.finished() && ++waited < 100) return;
+        outerDoneWhileSecondOpen = outer.finished();
+        d->pressEscape();
+    });
+    timer.start();
+    outer = sim_->service(900);
+    const bool answered = outer.wait(10000);
+    const bool innerAnswered = inner.wait(10000);
+    timer.stop();
+    gui::test::setActive(true);
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(secondShown);
+    EXPECT_TRUE(outerDoneWhileSecondOpen) << "the ended dialog's call waited for the next dialog";
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(innerAnswered);
+    EXPECT_FALSE(outer.isError()) << outer.errorText();
+    EXPECT_FALSE(inner.isError()) << inner.errorText();
+}
+
 TEST_F(CadLinkTest, LockedNotifyLeavesCadWindowDisabled) {
     ole_->_XLLOCKNTFYCAD = true;
     sim_->writeRequest("CALL_INITIAL", {});

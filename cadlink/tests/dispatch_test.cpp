@@ -249,6 +249,22 @@ TEST_F(DispatchTableTest, UnknownNumberAndUnregisteredClassAnswerCancel) {
     EXPECT_TRUE(opened_.empty());
 }
 
+// A number whose class the program defines nowhere is answered as unknown,
+// even where a class of that name is registered (here by the fixture).
+TEST_F(DispatchTableTest, AClassDefinedNowhereIsAnsweredAsUnknown) {
+    const std::vector<int> numbers = {2, 8, 34, 748, 753, 772, 773};
+    for (std::size_t i = 0; i < numbers.size(); ++i) gui::test::queueAnswer(gui::IDOK);
+    sim_->writeRequest("CALL_INITIAL", {"x"});
+    const auto calls = dispatchAll(numbers);
+    ASSERT_EQ(gui::test::shownBoxes().size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(gui::test::shownBoxes()[i].text, "Unbekannter IPC-Service: " + std::to_string(numbers[i]));
+        EXPECT_EQ(calls.at(i), kBoxThenHandBack);
+    }
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
+}
+
 // An error raised inside a service routine carries the routine and the
 // dispatch in its call stack, as the error log lists it.
 TEST_F(DispatchTableTest, ErrorInARoutineNamesItInTheCallStack) {

@@ -1,6 +1,7 @@
 // Following the CAD side's project: synchronisation, switch and the drawing methods.
 #include "cadlink/projectsync.h"
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
 #include "app/values/exchangefile.h"
@@ -260,6 +261,50 @@ TEST_F(ProjectSyncTest, ADrawingOfTheGroupInThatTheListLacksIsNotRegistered) {
         EXPECT_TRUE(app_->drawing().SYNCPROJECT());
         EXPECT_EQ(app_->drawing().drawingNotRegistered(), c.notRegistered);
     }
+}
+
+// The box about an unregistered drawing is put together from translated
+// terms and the names: in an English edition it shows the English terms
+// with the drawing and the folder, nothing marked untranslated.
+TEST_F(ProjectSyncTest, TheUnregisteredDrawingsBoxIsInTheEditionsLanguage) {
+    const std::string register_ =
+        "Registrieren Sie sie zuerst (\"DGN Registrierung\") oder nehmen Sie sie im Zeichnungs-Manager auf "
+        "(\"Import ...\").";
+    const stdfs::path md = dir_ / "md";
+    stdfs::create_directories(md);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(
+            t.create((md / "OXLANG.DBF").string(),
+                     {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', 200, 0}, {"TFOR", 'C', 200, 0}, {"TCODE", 'C', 120, 0}},
+                     dbf::Share::Exclusive, cp::CodePage::CP1252));
+        for (const auto& [nat, foreign] : std::vector<std::pair<std::string, std::string>>{
+                 {"Die Zeichnung der CAD-Seite ist im Projekt nicht registriert:",
+                  "The CAD side's drawing is not registered in the project:"},
+                 {"Projektordner:", "Project folder:"},
+                 {register_, "Register it first or take it into the drawing manager."},
+                 {"Info", "Information"}}) {
+            ASSERT_TRUE(t.appendBlank() && t.putString("TTAG", "MBOX") && t.putString("TNAT", nat) &&
+                        t.putString("TFOR", foreign) && t.commit());
+        }
+    }
+    cadIsIn(p("p/PROJ1"), "E01.DWG", "IN");
+    ASSERT_TRUE(app_->drawing().SYNCPROJECT());
+    ASSERT_TRUE(app_->drawing().drawingNotRegistered());
+    app::T english(md.string());
+    app::setTranslator(&english);
+    app_->_XLTRANSLATE = true;
+    gui::test::reset();
+    gui::test::queueAnswer(gui::IDOK);
+    app_->drawing().tellDrawingNotRegistered();
+    app_->_XLTRANSLATE = false;
+    app::setTranslator(nullptr);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    const auto& box = gui::test::shownBoxes()[0];
+    EXPECT_EQ(box.text, "The CAD side's drawing is not registered in the project: E01.DWG\r\nProject folder: " +
+                            p("p/PROJ1") + "\r\nRegister it first or take it into the drawing manager.");
+    EXPECT_TRUE(box.caption.ends_with(" Information")) << box.caption;
+    gui::test::reset();
 }
 
 TEST_F(ProjectSyncTest, DrawingThatDoesNotOpenStillSwitchesTheProject) {

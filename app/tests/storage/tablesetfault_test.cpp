@@ -148,4 +148,43 @@ TEST(TableSetFaults, EveryCallOfAnEvaluationFailsInTurnAndLeavesTheTablesAsBefor
     }
 }
 
+// Any error a write of the unit's copies meets is the one the box names,
+// also one without a reason text of its own (EPERM of a share that refuses).
+TEST(TableSetFaults, TheBoxOfAFailedCopyNamesTheCopyWhateverTheError) {
+    for (const int error : {EPERM, ENOSPC}) {
+        SCOPED_TRACE(error);
+        tamo::testsupport::TempFolder work;
+        prepare(work.path());
+        long failedBegins = 0;
+        for (long n = 1;; ++n) {
+            tamo::gui::test::reset();
+            tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+            tamo::fs::clearWriteFailure();
+            tamo::fs::failCalls(error, n);
+            TableSetChange unit;
+            const bool begun = unit.begin(work.path().string(), {"CMDATA.DBF"});
+            const long injected = tamo::fs::faultsInjected();
+            tamo::fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(begun);
+                break;
+            }
+            ASSERT_FALSE(begun) << "call " << n;
+            ++failedBegins;
+            const auto failure = tamo::fs::lastWriteFailure();
+            ASSERT_TRUE(failure) << "call " << n << ": the failure was not kept for the box";
+            EXPECT_EQ(failure->error, error) << "call " << n;
+            EXPECT_EQ(stdfs::path(failure->file).parent_path(), work.path()) << "call " << n;
+            EXPECT_FALSE(tamo::app::NOTSAVED(0, work.path().string()));
+            const auto& boxes = tamo::gui::test::shownBoxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.find(failure->file), std::string::npos) << "call " << n << ": " << boxes[0].text;
+            tamo::app::recoverTableSets(work.path().string());
+            EXPECT_EQ(tamo::testsupport::leftoverFiles(work.path()), "") << "call " << n;
+            ASSERT_LT(n, 100);
+        }
+        EXPECT_GE(failedBegins, 2) << "the copy's creation and its write";
+    }
+}
+
 }  // namespace tablesetfault

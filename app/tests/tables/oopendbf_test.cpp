@@ -57,6 +57,47 @@ TEST(TableLayerPut, ValuesAreConvertedToTheFieldsType) {
     EXPECT_TRUE(drv::shownBoxes().empty());
 }
 
+// Values that fit are written and read back; a missing field or a text
+// longer than its field is refused, and what follows it is not written.
+TEST(TableLayerPut, FittingValuesAreWrittenAndAMisfitIsRefused) {
+    drv::reset();
+    drv::setActive(true);
+    testsupport::TempFolder tmp("tablefit");
+    const std::string table = (tmp.path() / "FIT.DBF").string();
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(table, {{"CODE", 'C', 4, 0}, {"NUM", 'N', 8, 2}}));
+        ASSERT_TRUE(t.appendBlank() && t.commit());
+    }
+    struct Case {
+        std::vector<std::pair<std::string, Value>> values;
+        bool written;
+        std::string code;
+        double num;
+    } cases[] = {
+        {{{"CODE", Value("AB")}, {"NUM", Value(2.5)}}, true, "AB  ", 2.5},
+        {{{"CODE", Value("ÄÖÜß")}}, true, "ÄÖÜß", 0},
+        {{{"NONE", Value("X")}, {"NUM", Value(7.0)}}, false, "    ", 0},
+        {{{"CODE", Value("ABCDE")}, {"NUM", Value(7.0)}}, false, "    ", 0},
+        {{{"NUM", Value(3.0)}, {"NONE", Value("X")}, {"CODE", Value("ZZ")}}, false, "    ", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code + " " + std::to_string(c.num));
+        OXDBSERVERPTR db;
+        ASSERT_TRUE(OOPEN_DBF(table, "", false, db));
+        db->goTo(1);
+        ASSERT_TRUE(db->PUTDATA({{"CODE", Value("")}, {"NUM", Value(0.0)}}, false));
+        EXPECT_EQ(db->PUTFITTING(c.values), c.written);
+        ASSERT_TRUE(db->commit());
+        db.reset();
+        ASSERT_TRUE(OOPEN_DBF(table, "", false, db));
+        db->goTo(1);
+        EXPECT_EQ(db->FIELDGET("CODE").textOr(), c.code);
+        EXPECT_EQ(db->FIELDGET("NUM").numberOr(-1), c.num);
+    }
+    EXPECT_TRUE(drv::shownBoxes().empty());
+}
+
 namespace {
 
 // A folder with a table of three records and no index yet.

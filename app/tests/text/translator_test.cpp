@@ -3,6 +3,7 @@
 #include "app/tests/lang_testenv.h"
 #include "app/ui/oxbasedialog.h"
 #include "common/trace.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 
@@ -290,6 +291,42 @@ TEST_F(Translator, TextsLongerThanTheFieldAreNotAddedAgain) {
     _T(longText);
     _T(longText);
     EXPECT_EQ(records(md / "OXLANG.DBF").size(), kTerms.size() + 1);
+}
+
+// A new term that cannot be written (a full disk, a table cut under its
+// handle) changes none of the terms already there (the search ends beside
+// one of them) and asks nothing: the text comes back untranslated.
+TEST_F(Translator, ANewTermThatCannotBeWrittenChangesNoOtherTermAndAsksNothing) {
+    start(kTerms);
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        const auto before = records(md / "OXLANG.DBF");
+        gt::reset();
+        tamo::fs::failCalls(ENOSPC, n);
+        EXPECT_EQ(_T("Nie gesehen " + std::to_string(n)), "<<untranslated>>");
+        const long injected = tamo::fs::faultsInjected();
+        tamo::fs::clearFault();
+        t->CLOSEDB();
+        auto after = records(md / "OXLANG.DBF");
+        ASSERT_GE(after.size(), before.size());
+        after.resize(before.size());
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(gt::shownBoxes().empty());
+        if (injected == 0) break;
+        ASSERT_LT(n, 50);
+    }
+    {
+        // Another program cuts the table under the open handle.
+        ASSERT_TRUE(t->OPENDB());
+        stdfs::resize_file(md / "OXLANG.DBF", stdfs::file_size(md / "OXLANG.DBF") - 200);
+        gt::reset();
+        EXPECT_EQ(_T("Gekuerzt eins"), "<<untranslated>>");
+        EXPECT_EQ(_T("Gekuerzt zwei"), "<<untranslated>>");
+        // The handle answers every call with an error now: no record is
+        // locked by anyone, so nobody is asked to retry.
+        EXPECT_TRUE(gt::shownBoxes().empty());
+        t->CLOSEDB();
+    }
 }
 
 TEST_F(Translator, TableHeldOpenByATranslationDialogStaysOpen) {

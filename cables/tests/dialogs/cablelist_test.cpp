@@ -4,6 +4,8 @@
 // number 0007 in the other drawing only, line 0107 for the picks.
 #include "cables/tests/cmwindowfixture.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -716,6 +718,8 @@ TEST_F(CableList, ManyNeverConnectedCablesShowTheHourglass) {
         for (int i = 1; i <= n; ++i) all.push_back(i);
         select(*d, all);
         EXPECT_EQ(d->hourglasses(), n == 16 ? 1 : 0);
+        // and takes it away again when the list is done.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
 

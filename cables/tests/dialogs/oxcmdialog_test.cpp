@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "cables/cmdialoglinks.h"
 #include "cables/oxcmcable.h"
+#include "classification/obitemdialog.h"
 #include "classification/osystemdialog.h"
 #include "platform/gui/messagebox.h"
 
@@ -276,6 +278,71 @@ TEST_F(CableManager, ExplorerOkDeletesAndCarriesTheCablesOfChangedLines) {
     std::vector<std::string> lines;
     for (const auto& r : cableRowsNow()) lines.push_back(r.dwg + "/" + r.line + "/" + r.knr);
     EXPECT_EQ(lines, (std::vector<std::string>{"IN-0001/0104/0001", "IN-0001/0104/0002"}));
+}
+
+// An item dialog of the explorer, as the tree clients see it.
+struct ItemField : classification::OBDIALOGFIELD {
+    std::string text() const override { return value; }
+    void setText(const std::string& t) override { value = t; }
+    bool enabled() const override { return true; }
+    void enable(bool) override {}
+    void setFocus() override {}
+    std::string value;
+};
+struct NewItem : classification::OBNEWDIALOG {
+    int ISTUFIG() const override { return 2; }
+    classification::OBDIALOGFIELD& ODCSLEDESCR() override { return descr; }
+    classification::OBDIALOGFIELD& ODCSLESHORTCUT() override { return other; }
+    classification::OBDIALOGFIELD& ODCSLEMACRO() override { return other; }
+    classification::OBDIALOGFIELD& ODCCBTEXT() override { return other; }
+    classification::OBDIALOGFIELD& ODCCBSHORTCUT() override { return other; }
+    classification::OBDIALOGFIELD& ODCCBMACRO() override { return other; }
+    classification::OBDIALOGFIELD* ODCSLEHOWMANY() override { return nullptr; }
+    classification::OBDIALOGFIELD* ODCSLESTEPSIZE() override { return nullptr; }
+    void ERRMSG(const std::string& text) override { error = text; }
+    ItemField descr, other;
+    std::string error;
+};
+
+// The explorer of the structure button asks the edition's rules (the
+// structure client of the links) for its item dialogs' mode and check.
+TEST_F(CableManager, ExplorerAsksTheStructureClientsModeAndCheck) {
+    std::vector<std::string> asked;
+    tamo::cables::CMDIALOGLINKS links = tamo::cables::cmDialogLinks();
+    links.structureClient = [&](classification::OYOBS&) {
+        classification::OBDIALOGCLIENT client;
+        client.mode = [&](classification::OBITEMDIALOG& d) {
+            asked.push_back("mode " + std::to_string(d.ISTUFIG()));
+            return true;
+        };
+        client.check = [&](classification::OBITEMDIALOG& d) {
+            asked.push_back("check " + d.ODCSLEDESCR().text());
+            d.ERRMSG("refused by the rule");
+            return false;
+        };
+        return client;
+    };
+    tamo::cables::setCmDialogLinks(links);
+    struct Reset {
+        ~Reset() { tamo::cables::resetCmDialogLinks(); }
+    } reset;
+    auto d = open();
+    bool checked = true, moded = false;
+    std::string error;
+    gui::test::onDialog("OSYSTEMDIALOG", [&](gui::Dialog& dlg) {
+        auto& ex = dynamic_cast<classification::OSYSTEMDIALOG&>(dlg);
+        NewItem item;
+        item.descr.value = " ";
+        moded = ex.INVOKEMODEMETHOD(item);
+        checked = ex.INVOKECHECKMETHOD(item);
+        error = item.error;
+        ex.PBCANCEL();
+    });
+    d->PBSTRUCT();
+    EXPECT_TRUE(moded);
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(error, "refused by the rule");
+    EXPECT_EQ(asked, (std::vector<std::string>{"mode 2", "check  "}));
 }
 
 TEST_F(CableManager, PanelManagerGetsTheBoardOfTheCurrentItem) {
