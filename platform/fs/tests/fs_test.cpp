@@ -136,6 +136,7 @@ TEST(FsPaths, ComparesAndSplits) {
     EXPECT_TRUE(fs::equalPaths("/a//b", "/a/b"));
     EXPECT_TRUE(fs::equalPaths("/Ärger", "/ärger"));
     EXPECT_FALSE(fs::equalPaths("/a/b", "/a/bc"));
+    EXPECT_FALSE(fs::equalPaths("/p/ab", "/pa/b"));
     EXPECT_TRUE(fs::equalPaths("/", "/"));
 
     struct Case {
@@ -181,6 +182,12 @@ TEST(FsPaths, NamesCompareWithoutRegardToCaseWithinTheirLength) {
         {"plan", "plan2", false},
         {"", "", true},
         {"plam", "PLAN", false},
+        {"Anlage", "ANLAGE", true},
+        {"Anlage", "anlage", true},
+        {"Zähler", "zÄhler", true},
+        {"Àla", "àla", true},
+        {"Þorn", "þorn", true},
+        {"×", "÷", false},
     };
     for (const auto& c : cases) EXPECT_EQ(fs::equalNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
@@ -429,7 +436,46 @@ TEST_F(FsTest, FileInUseIsSeenByOtherProcessesAndHandles) {
     EXPECT_FALSE(exclusive.held());  // NOLINT(bugprone-use-after-move): a moved-from hold holds nothing
     EXPECT_TRUE(fs::isFileInUse(f));
     moved.release();
+    EXPECT_FALSE(moved.held());
     EXPECT_FALSE(fs::isFileInUse(f));
+}
+
+// A hold released and then ended closes nothing else: descriptor 0 (standard
+// input or a file opened on it) stays open.
+TEST_F(FsTest, FileInUseReleasedClosesNothingElse) {
+    const auto f = put("drawing.dwg", "x");
+    const bool zeroOpen = ::fcntl(0, F_GETFD) != -1;
+    {
+        fs::FileInUse hold(f, true);
+        ASSERT_TRUE(hold.held());
+        hold.release();
+        EXPECT_FALSE(hold.held());
+        hold.release();
+    }
+    EXPECT_EQ(::fcntl(0, F_GETFD) != -1, zeroOpen);
+}
+
+// A failure noted without a reason keeps the one noted with its reason; one
+// without a reason after another without a reason names the later file.
+TEST(FsWriteFailure, NoteWithoutReasonKeepsTheReasonedOne) {
+    const struct {
+        int firstError, secondError;
+        const char* file;
+        int error;
+    } cases[] = {
+        {0, 0, "second", 0},     {EPERM, 0, "first", EPERM},        {ENOSPC, 0, "first", ENOSPC},
+        {0, EIO, "second", EIO}, {ENOSPC, ESTALE, "first", ENOSPC}, {EACCES, ESTALE, "second", ESTALE},
+    };
+    for (const auto& c : cases) {
+        fs::clearWriteFailure();
+        fs::noteWriteFailure("first", c.firstError);
+        fs::noteWriteFailure("second", c.secondError);
+        const auto note = fs::takeWriteFailure();
+        ASSERT_TRUE(note) << c.firstError << " " << c.secondError;
+        EXPECT_EQ(note->file, c.file) << c.firstError << " " << c.secondError;
+        EXPECT_EQ(note->error, c.error) << c.firstError << " " << c.secondError;
+        EXPECT_FALSE(fs::lastWriteFailure());
+    }
 }
 
 // A program started without standard input opens the file it looks at on

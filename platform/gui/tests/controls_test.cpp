@@ -11,11 +11,15 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -657,6 +661,39 @@ TEST_F(GuiTest, KeyFilterSwallowsReplacesAndRunsAfterTheControl) {
     EXPECT_EQ(ctrlC, 1);
 }
 
+// A typed character comes as a Ctrl+letter only when Ctrl is down and it is
+// one of Ctrl+A to Ctrl+Z; AltGr (Ctrl with Alt) types its character, and a
+// control character without Ctrl is no shortcut.
+TEST_F(GuiTest, TypedCharactersBecomeShortcutsOnlyWithCtrl) {
+    struct Case {
+        int ch;
+        bool ctrl, alt;
+        const char* text;  // "abc" with the cursor at its end, then the key, then "x"
+    };
+    const Case cases[] = {
+        {'@', true, true, "abc@x"},  // AltGr+Q on a German keyboard
+        {'a', true, false, "abcax"},
+        {1, false, false, "abcx"},
+        {1, true, false, "x"},  // Ctrl+A selects all, the x replaces it
+    };
+    for (const auto& c : cases) {
+        GUITESTWIN dlg;
+        auto& e = dlg.get<Edit>("SLENAME");
+        e.setText("abc");
+        auto* line = qobject_cast<QLineEdit*>(e.widget());
+        ASSERT_NE(line, nullptr);
+        line->end(false);
+        KeyEvent k;
+        k.type = KeyEvent::Char;
+        k.ch = c.ch;
+        k.ctrl = c.ctrl;
+        k.alt = c.alt;
+        e.sendKey(k);
+        e.sendChar('x');
+        EXPECT_EQ(e.text(), c.text) << c.ch << " ctrl " << c.ctrl << " alt " << c.alt;
+    }
+}
+
 namespace {
 struct ReturnKeyHandler {
     virtual ~ReturnKeyHandler() = default;
@@ -793,6 +830,30 @@ TEST_F(GuiTest, ListBoxTabStopsFollowTheOwnersBaseUnits) {
         EXPECT_GE(ink, stop) << cx;
         EXPECT_LT(ink, stop + 30) << cx;
     }
+}
+
+// A list with tab stops draws its own texts: the selected row still shows
+// the selection's background, the others the list's.
+TEST_F(GuiTest, ListBoxWithTabStopsShowsTheSelectedRow) {
+    RecordingOwner owner;
+    owner.units.cx = 6;
+    QListWidget widget;
+    widget.resize(400, 80);
+    ListBox lb(&owner, resourceOf(Kind::ListBox, "LBTABS", {40}), &widget);
+    lb.addItem("\tW");
+    lb.addItem("\tX");
+    lb.setCurrentItemNo(2);
+    const QImage img = widget.grab().toImage();
+    const QRect first = widget.visualItemRect(widget.item(0));
+    const QRect second = widget.visualItemRect(widget.item(1));
+    const QPoint offset = widget.viewport()->mapTo(&widget, QPoint(0, 0));
+    const QColor unselected = img.pixelColor(offset + QPoint(first.left() + 4, first.center().y()));
+    const QColor selected = img.pixelColor(offset + QPoint(second.left() + 4, second.center().y()));
+    EXPECT_NE(selected, unselected);
+    const QPalette pal = widget.palette();
+    EXPECT_TRUE(selected == pal.color(QPalette::Active, QPalette::Highlight) ||
+                selected == pal.color(QPalette::Inactive, QPalette::Highlight))
+        << selected.name().toStdString();
 }
 
 TEST_F(GuiTest, TabControlRefusesAPageWithoutAWindow) {

@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPoint>
@@ -52,6 +54,18 @@ TEST_F(GuiTest, DialogFontResolvesToDejaVuCondensedWithWindowsCell) {
     }
     EXPECT_EQ(QFontInfo(windowsFont("Courier New", 8)).family().toStdString(), "DejaVu Sans Mono");
     EXPECT_TRUE(QFontInfo(windowsFont("Microsoft Sans Serif", 8, true)).bold());
+}
+
+// A tiny font still measures: letters about a pixel wide give a base unit of
+// 1; only a font that measures nothing falls back to the dialog font's 6.
+TEST_F(GuiTest, BaseUnitsOfATinyFontAreMeasured) {
+    QFont f("DejaVu Sans Condensed");
+    f.setPixelSize(2);
+    const int width = QFontMetrics(f).horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    ASSERT_GE(width, 26);
+    ASSERT_LT(width, 78);  // an average of one or two pixels
+    EXPECT_EQ(baseUnits(f).cx, 1);
 }
 
 TEST_F(GuiTest, CurrencyDialogControlsSitWhereTheResourcePutsThem) {

@@ -335,7 +335,7 @@ TEST_F(GuiTest, ScriptSetsAVirtualListRowByItsShownText) {
         ScriptRun run("virtual");
         std::vector<int> heard;
         const std::string log = run.run(
-            std::string("dialog SCRIPTVLISTWIN\n  set LVROWS \"") + c.value + "\"\n  press PBOK\n", [&] {
+            std::string("dialog SCRIPTVLISTWIN\n  set LVROWS \"") + c.value + "\"\n  show LVROWS\n  press PBOK\n", [&] {
                 Dialog dlg(nullptr, "SCRIPTVLISTWIN");
                 auto& lv = dlg.get<ListView>("LVROWS");
                 lv.addColumn({"TEXT", "Text", 60, 0});
@@ -356,6 +356,10 @@ TEST_F(GuiTest, ScriptSetsAVirtualListRowByItsShownText) {
             EXPECT_EQ(log.find("fail\t"), std::string::npos) << log;
             EXPECT_EQ(heard, (std::vector<int>{c.row}));
         }
+        // Every row as the user sees it, its columns in order.
+        EXPECT_NE(log.find("control\tSCRIPTVLISTWIN\tLVROWS\tZeile 1;1.00|Zeile 2;2.00|Zeile 3;3.00\n"),
+                  std::string::npos)
+            << log;
     }
 }
 

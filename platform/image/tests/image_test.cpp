@@ -81,6 +81,24 @@ TEST_F(ImageTest, SelectedPenAndBrushAreUsed) {
 }
 
 // A deleted object frees its slot: the next object created takes it.
+// The pen's style is its first parameter: a null pen draws nothing, a solid
+// one of the same width draws.
+TEST_F(ImageTest, OldStylePenStyleIsItsFirstParameter) {
+    for (const auto& [style, drawn] : {std::pair{0, true}, std::pair{5, false}}) {
+        const std::string wmf = WmfWriter()
+                                    .windowExt(100, 100)
+                                    .createPen(1, 0x000000, style)
+                                    .select(0)
+                                    .moveTo(0, 50)
+                                    .lineTo(100, 50)
+                                    .eof()
+                                    .bytes();
+        auto mf = readWindows(wmf, QSize(1000, 1000));
+        ASSERT_TRUE(mf);
+        EXPECT_EQ(dark(mf->render(QSize(100, 100)), 50, 50), drawn) << style;
+    }
+}
+
 TEST_F(ImageTest, ADeletedObjectsSlotIsTakenByTheNextOne) {
     const std::string wmf = WmfWriter()
                                 .windowExt(100, 100)
@@ -181,6 +199,54 @@ TEST_F(ImageTest, EnhancedAnisotropicMappingScalesRecords) {
     const QImage img = mf->render(QSize(100, 100));
     EXPECT_TRUE(dark(img, 50, 50));
     EXPECT_FALSE(dark(img, 50, 5));
+}
+
+// Isotropic mapping takes the smaller of the two scales both ways, whichever
+// axis it is on: a line at logical 5 lands at device 50 either way.
+TEST_F(ImageTest, EnhancedIsotropicMappingTakesTheSmallerScale) {
+    struct Case {
+        int vpX, vpY;
+        int x1, y1, x2, y2;  // the line, logical
+        int darkX, darkY;    // a pixel on it
+        int lightX, lightY;  // where the larger scale would put it
+    };
+    const Case cases[] = {
+        {100, 200, 0, 5, 10, 5, 50, 50, 50, 99},  // y would scale by 20
+        {200, 100, 5, 0, 5, 10, 50, 50, 99, 50},  // x would scale by 20
+    };
+    for (const auto& c : cases) {
+        const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                    .record(17, {7})  // isotropic
+                                    .record(9, {10, 10})
+                                    .record(11, {c.vpX, c.vpY})
+                                    .record(27, {c.x1, c.y1})
+                                    .record(54, {c.x2, c.y2})
+                                    .eof()
+                                    .bytes();
+        auto mf = readEnhanced(emf);
+        ASSERT_TRUE(mf);
+        const QImage img = mf->render(QSize(100, 100));
+        EXPECT_TRUE(dark(img, c.darkX, c.darkY)) << c.vpX << "x" << c.vpY;
+        EXPECT_FALSE(dark(img, c.lightX, c.lightY)) << c.vpX << "x" << c.vpY;
+    }
+}
+
+// Metric mapping goes by the header's device: here 1 pixel a millimetre
+// down, so 10 mm down (logical -100 in tenths of a millimetre) is pixel 10.
+TEST_F(ImageTest, EnhancedMetricMappingUsesTheHeadersDevice) {
+    std::string emf = EmfWriter(99, 99, 2000, 2000)
+                          .record(17, {2})  // tenths of a millimetre, y up
+                          .record(27, {0, -100})
+                          .record(54, {300, -100})
+                          .eof()
+                          .bytes();
+    const std::int32_t device[] = {320, 1, 100, 1};  // pixels, then millimetres
+    std::memcpy(emf.data() + 72, device, sizeof device);
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(dark(img, 50, 10));
+    EXPECT_FALSE(dark(img, 50, 38));  // at the default 3.78 pixels a millimetre
 }
 
 TEST_F(ImageTest, TheStockBlackPenIsOnePixelWideAtAnyScale) {
@@ -352,6 +418,12 @@ TEST_F(ImageTest, EnhancedFrameTooWideForAnIntIsRefused) {
         const std::uint32_t intMin = 0x80000000u;
         std::memcpy(bad.data() + at, &intMin, 4);
         EXPECT_FALSE(readEnhanced(bad)) << at;
+    }
+    // A side of exactly the largest int still fits.
+    for (const auto& [right, bottom] : {std::pair{0x7FFFFFFF, 100}, std::pair{100, 0x7FFFFFFF}}) {
+        auto mf = readEnhanced(EmfWriter(9, 9, right, bottom).polyline16({{0, 0}, {9, 9}}).eof().bytes());
+        ASSERT_TRUE(mf) << right << " " << bottom;
+        EXPECT_EQ(mf->frameSize(), QSize(right, bottom));
     }
     // Headers found by fuzzing, each with such a frame.
     const fs::path dir = fs::path(TAMO_SOURCE_DIR) / "platform/image/tests/fixtures/emf-frame";

@@ -2,7 +2,9 @@
 // text and come back when looked at again; the sheet part is written from
 // them in row order. And the file itself: a write that fails or is killed
 // leaves the previous file under the name.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -95,6 +97,11 @@ TEST(OfficeWorkbookRows, RowsBroughtBackPrintAsTheyWere) {
         order.push_back(std::stol(xml.substr(at + 8)));
     ASSERT_EQ(order.size(), static_cast<std::size_t>(kRows));
     for (long r = 1; r <= kRows; ++r) EXPECT_EQ(order[static_cast<std::size_t>(r - 1)], r);
+    // Other readers drop a text's outer blanks unless told to keep them.
+    for (const char* t : {"<t xml:space=\"preserve\">  blanks kept  </t>", "<t xml:space=\"preserve\"> </t>",
+                          "<t xml:space=\"preserve\">plain</t>"})
+        EXPECT_NE(xml.find(t), std::string::npos) << t;
+    EXPECT_EQ(xml.find("<t>"), std::string::npos);
 
     Workbook back;
     ASSERT_TRUE(back.load(tmp.file("straight.xlsx"))) << back.error();
@@ -178,6 +185,30 @@ TEST(OfficeWorkbookRows, WholeSheetStepsReachRowsHeldAsText) {
     for (long r = 1; r <= kRows; ++r) EXPECT_EQ(second.cellText("A" + std::to_string(r)), std::to_string(r)) << r;
     EXPECT_EQ(second.cellText("B3"), "one\ntwo\nthree");
     EXPECT_EQ(second.lastRow(), kRows + 1);
+}
+
+// Fitting the heights of a long list row by row holds no more rows in the
+// tree than writing it: the workbook grows by a little of what the rows' text
+// takes, not by their tree (several times the text).
+TEST(OfficeWorkbookRows, FittingRowHeightsHoldsFewRows) {
+    constexpr long kRows = 20000;
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Liste")));
+    for (long r = 1; r <= kRows; ++r) {
+        ASSERT_TRUE(wb.setCell("A", r, "Leitung " + std::to_string(r)));
+        ASSERT_TRUE(wb.setCell("B", r, "NYM-J 3x1,5"));
+        ASSERT_TRUE(wb.setCell("C", r, std::to_string(r)));
+    }
+    (void)wb.cellText("A1");  // the last rows written leave the tree too
+    const auto inUse = [] {
+        const struct mallinfo2 m = ::mallinfo2();
+        return static_cast<long long>(m.uordblks) + static_cast<long long>(m.hblkhd);
+    };
+    const long long before = inUse();
+    for (long r = 1; r <= kRows; ++r) wb.fitRowHeight(r, 0);
+    const long long grown = inUse() - before;
+    EXPECT_LT(grown, 40LL * kRows) << "bytes a row: " << grown / kRows;
+    EXPECT_EQ(wb.cellText("A" + std::to_string(kRows)), "Leitung " + std::to_string(kRows));
 }
 
 namespace {
@@ -277,6 +308,29 @@ TEST(OfficeWorkbookFile, FailedWriteLeavesThePreviousFile) {
         EXPECT_EQ(readAll(locked / "list.xlsx"), before);
         EXPECT_TRUE(onlyTheTarget(locked));
     }
+}
+
+// A program started without standard input opens the written file on
+// descriptor 0 to put it on the disk: the save succeeds all the same.
+TEST(OfficeWorkbookFile, SavedWithoutStandardInput) {
+    TempFolder tmp("xlsxfd0");
+    const std::string target = tmp.file("list.xlsx");
+    Workbook wb = largeWorkbook("first", 10);
+    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
+    ::close(0);
+    const bool ok = wb.save(target);
+    const std::string why = wb.error();
+    const bool zeroFree = ::fcntl(0, F_GETFD) == -1;
+    if (saved >= 0) {
+        ASSERT_EQ(::dup2(saved, 0), 0);
+        ::close(saved);
+    }
+    EXPECT_TRUE(ok) << why;
+    EXPECT_TRUE(zeroFree) << "the save kept descriptor 0 open";
+    Workbook back;
+    ASSERT_TRUE(back.load(target)) << back.error();
+    EXPECT_EQ(back.cellText("A1"), "first");
+    EXPECT_EQ(back.lastRow(), 10);
 }
 
 // A writer killed while it writes leaves a whole workbook under the name:
