@@ -22,6 +22,7 @@
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -185,16 +186,27 @@ public:
                   "Symbol-Update", gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
     }
 
-    // Saves the library tables under the next free backup number.
-    void backUpTables() {
+    // Saves the library tables under the next free backup number. The backup
+    // is the way back: an update without it does not run, and a part of one
+    // is no backup, so what this run copied goes again.
+    bool backUpTables() {
         libDir_ = symbolSettings().masterDataDirectory();
         int n = 1;
         while (fs::fileExists(joinFolder(libDir_, "OXSL.DBF.UPDSAVE" + std::to_string(n)))) ++n;
+        std::vector<std::string> made;
         for (const char* f : {"OXSL.DBF", "OXSL.DBT", "OXSLGR.DBF", "OXSLGR.DBT"}) {
             const std::string source = joinFolder(libDir_, f);
-            if (fs::fileExists(source))
-                common::COPYFILE32(fs::resolvePath(source).string(), source + ".UPDSAVE" + std::to_string(n), false);
+            if (!fs::fileExists(source)) continue;
+            const std::string backup = source + ".UPDSAVE" + std::to_string(n);
+            fs::clearWriteFailure();
+            if (!common::COPYFILE32(fs::resolvePath(source).string(), backup, false)) {
+                (void)app::NOTSAVED(app::handleOf(owner_), backup);
+                for (const auto& file : made) common::DELETE_IF_EXIST(file);
+                return false;
+            }
+            made.push_back(backup);
         }
+        return true;
     }
 
     // Refuses a set whose fields lead astray or whose folder holds no library.
@@ -527,8 +539,8 @@ private:
 bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) {
     LibraryImport import(_XOOWNER, set, setDirectory);
     import.announce();
-    // The backups come before any check and stay in every outcome.
-    import.backUpTables();
+    // The backups come before any check; once whole they stay in every outcome.
+    if (!import.backUpTables()) return false;
     if (!import.checkSetFolder() || !import.openTables() || !import.readTrees() || !import.checkSymbolNames() ||
         !import.chooseTargetLibrary())
         return false;
