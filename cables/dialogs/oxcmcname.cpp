@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDialog>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
@@ -16,6 +17,7 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::cables {
@@ -34,9 +36,13 @@ void OXCMCNAMEDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
+std::string cmStoredText(const OXCM& engine, const OXCMCABLE& cable) {
+    return (engine._XODB ? engine._XODB->path() + ": " : std::string()) + common::trimSpaces(cable._XCLINENR) +
+           cable._XCKNR;
+}
+
 void cmNotStored(const OXCM& engine, const OXCMCABLE& cable) {
-    (void)app::NOTSAVED(app::OYPARENTWINDOW(), (engine._XODB ? engine._XODB->path() + ": " : std::string()) +
-                                                   common::trimSpaces(cable._XCLINENR) + cable._XCKNR);
+    (void)app::NOTSAVED(app::OYPARENTWINDOW(), cmStoredText(engine, cable));
 }
 
 std::string cmLockedName(const OXCMCABLE& cable) {
@@ -116,9 +122,20 @@ void OXCMDIALOG::PBCUNLOCK() {
 
 void OXCMDIALOG::SYSTEMLOCK(bool lock) {
     if (!_XOPAGE || !_XOCM || !_XOOB) return;
+    // The sort numbers and every line's designations change together; a
+    // row held elsewhere keeps its own (the user was asked).
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto failed = [&](const std::string& what) {
+        QApplication::restoreOverrideCursor();
+        return failCableStep(step, what);
+    };
     // The row order of the shown line is its chain's start.
-    _XOCM->STORESORTNR(ODCLVC());
+    if (!storeSortNumbers()) {
+        failed(tableText());
+        return;
+    }
     const auto lines = cmLinesBelowCurrent(*this);
     _XAKABZLERRORS.clear();
     for (const auto& line : lines) {
@@ -130,8 +147,15 @@ void OXCMDIALOG::SYSTEMLOCK(bool lock) {
         for (const auto& cable : chain) {
             cable->_XCKNAME = lock ? cmLockedName(*cable) : std::string();
             // Only the designation: the record's other fields stay as stored.
-            _XOCM->STORECABLENAMEBYRECNO(*cable);
+            if (!_XOCM->STORECABLENAMEBYRECNO(*cable) && fs::lastWriteFailure()) {
+                failed(cmStoredText(*_XOCM, *cable));
+                return;
+            }
         }
+    }
+    if (!step.commit()) {
+        failed(tableText());
+        return;
     }
     DISPLAYC();
     SETSELECTEDC();
