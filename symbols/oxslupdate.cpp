@@ -325,7 +325,7 @@ public:
         symDir_ = joinFolder(symbolSettings().symbolFileDirectory(), outOz_);
         std::error_code ec;
         stdfs::create_directories(symDir_, ec);
-        copyIn("vltCells.cel");
+        if (!copyIn("vltCells.cel")) return false;
         const long inNumber = std::atol(set_._XCINLIB.c_str());
         for (source_->goTop(); !source_->eof(); source_->skip(1)) {
             const std::string oz = source_->getString("OZ", true);
@@ -458,10 +458,18 @@ private:
         app::CLOSEDB(target_.get());
     }
 
-    // Copies a file of the set into the target symbol folder when the set has it.
-    void copyIn(const std::string& name) const {
+    // Copies a file of the set into the target symbol folder when the set has
+    // it. A copy that fails (a full disk) stops the import with a box naming
+    // the file and why: a library whose symbols lack their files is no update.
+    bool copyIn(const std::string& name) {
         const std::string from = joinFolder(setDir_, name);
-        if (fs::fileExists(from)) common::COPYFILE32(fs::resolvePath(from).string(), joinFolder(symDir_, name), false);
+        if (!fs::fileExists(from)) return true;
+        const std::string to = joinFolder(symDir_, name);
+        fs::clearWriteFailure();
+        if (common::COPYFILE32(fs::resolvePath(from).string(), to, false)) return true;
+        prompt_.reset();
+        closeTables();
+        return app::NOTSAVED(app::handleOf(owner_), to);
     }
 
     // Appends one symbol of the set under the target number, with its files
@@ -474,7 +482,8 @@ private:
         if (ok) data::ARRAY2DBF(*target_, record);
         ok = ok && target_->putString("OZ", newOz);
         const std::string dwg = source_->getString("DWG", true);
-        for (const char* ending : {".DWG", ".SLD", ".BMP", "_16.BMP", "_32.BMP", "_40.BMP"}) copyIn(dwg + ending);
+        for (const char* ending : {".DWG", ".SLD", ".BMP", "_16.BMP", "_32.BMP", "_40.BMP"})
+            if (!copyIn(dwg + ending)) return false;
         std::string vis = target_->getString("VIS");
         if (vis.size() >= 3 && fs::equalNoCase(vis.substr(0, 3), "SY;") &&
             std::atol(vis.substr(3, 3).c_str()) == inNumber) {

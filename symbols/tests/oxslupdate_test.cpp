@@ -312,10 +312,15 @@ TEST_F(UpdateSet, EveryWriteFailsInTurnAndTheTablesAreWhollyOldOrWhollyNew) {
                 gui::test::setFailureHandler([](const std::string&) {});
                 gui::test::queueAnswer(gui::IDOK);
                 gui::test::queueAnswer(gui::IDOK);
+                stdfs::remove_all(settings_.symbols + "/012");
                 const bool done = import();
                 testsupport::RunAnswer a;
                 a.box = testsupport::boxesSince(0);
-                a.ok = !done && a.box.ends_with("\n" + reload);
+                // Through to the reload only with every symbol file copied.
+                bool files = true;
+                for (const char* f : {"vltCells.cel", "S1.DWG", "S1_40.BMP", "S2.SLD"})
+                    files = files && testsupport::readAll(settings_.symbols + "/012/" + f) == f;
+                a.ok = !done && a.box.ends_with("\n" + reload) && files;
                 return a;
             },
             dropBackups);
