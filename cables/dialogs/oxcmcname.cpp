@@ -80,44 +80,35 @@ void OXCMDIALOG::PBCNAME() {
         if (dlg._XSIRC != 0) return;
         name = dlg._XCKNAME;
     }
-    for (const auto& row : _XASELC) {
-        const auto cable = cableOf(row);
-        if (!cable) continue;
-        cable->_XCKNAME = name;
-        if (!_XOCM->STORECABLE(*cable)) {
-            cmNotStored(*_XOCM, *cable);
-            return;
-        }
-        refreshRow(ITEMINDEX(row), cable);
-    }
+    storeSelectedNames([&name](const OXCMCABLE&) { return name; });
 }
 
 void OXCMDIALOG::PBCLOCK() {
     if (!_XOPAGE || !_XOCM) return;
-    for (const auto& row : _XASELC) {
-        const auto cable = cableOf(row);
-        if (!cable) continue;
-        cable->_XCKNAME = cmLockedName(*cable);
-        if (!_XOCM->STORECABLE(*cable)) {
-            cmNotStored(*_XOCM, *cable);
-            return;
-        }
-        refreshRow(ITEMINDEX(row), cable);
-    }
+    storeSelectedNames([](const OXCMCABLE& cable) { return cmLockedName(cable); });
 }
 
 void OXCMDIALOG::PBCUNLOCK() {
     if (!_XOPAGE || !_XOCM) return;
+    storeSelectedNames([](const OXCMCABLE&) { return std::string(); });
+}
+
+void OXCMDIALOG::storeSelectedNames(const std::function<std::string(const OXCMCABLE&)>& nameOf) {
+    // The selected cables change together: a write that fails leaves every
+    // one of them as it was.
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
     for (const auto& row : _XASELC) {
         const auto cable = cableOf(row);
         if (!cable) continue;
-        cable->_XCKNAME.clear();
+        cable->_XCKNAME = nameOf(*cable);
         if (!_XOCM->STORECABLE(*cable)) {
-            cmNotStored(*_XOCM, *cable);
+            failCableStep(step, cmStoredText(*_XOCM, *cable));
             return;
         }
         refreshRow(ITEMINDEX(row), cable);
     }
+    (void)endCableStep(step);
 }
 
 void OXCMDIALOG::SYSTEMLOCK(bool lock) {

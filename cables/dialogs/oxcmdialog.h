@@ -330,6 +330,7 @@ private:
     bool finishRun(int current, app::TableSetChange& step);
     void showConnection(OXCMCABLE& cable, int trRow);
     bool deleteSelectedCables();
+    void storeSelectedNames(const std::function<std::string(const OXCMCABLE&)>& nameOf);
     void afterDeletion(int pasteIndex, bool offerReconnection);
 
     // A step of the cable list that writes several rows of the cable table

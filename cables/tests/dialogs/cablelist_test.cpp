@@ -816,10 +816,11 @@ TEST_F(CableList, EveryWriteOfANewCableFailsInTurnAndTheLineIsWhollyOldOrWhollyN
     }
 }
 
-// Each move that rewrites sort numbers (with the cables it writes), and the
-// deletion, fails at each of its writes in turn, as a disk that fills there
-// and as one I/O error: the cable table is wholly as before or wholly moved,
-// the list shows the table, and the box names the file and why.
+// Each move that rewrites sort numbers (with the cables it writes), the
+// deletion and the designations of several cables fail at each write in
+// turn, as a disk that fills there and as one I/O error: the cable table is
+// wholly as before or wholly moved, the list shows the table, and the box
+// names the file and why.
 TEST_F(CableList, EveryWriteOfAMoveFailsInTurnAndTheLineIsWhollyOldOrWhollyMoved) {
     using Step = std::function<void(OXCMDIALOG&)>;
     struct Move {
@@ -879,6 +880,14 @@ TEST_F(CableList, EveryWriteOfAMoveFailsInTurnAndTheLineIsWhollyOldOrWhollyMoved
          {gui::IDYES},
          [](OXCMDIALOG& d) { d.page().press("PBCLDEL"); },
          {"H1-H2", "H2-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
+        {"three designations fixed",
+         "0104",
+         [](OXCMDIALOG& d) {
+             select(d, {2, 3, 4});
+         },
+         {},
+         [](OXCMDIALOG& d) { d.PBCLOCK(); },
+         {"H1-H2", "H2-H3", "H3-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
         {"numbered in chain order",
          "0108",
          [](OXCMDIALOG& d) { select(d, {}); },
