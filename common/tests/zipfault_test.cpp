@@ -78,9 +78,8 @@ TEST(ZipFault, UnzipDirOnAFullDiskFailsAndCutsNoFile) {
             EXPECT_EQ(noted->file.rfind(target + "/", 0), 0u) << noted->file;
             EXPECT_TRUE(owner.reported(noted->file)) << noted->file;
             for (const auto& name : tree(target)) {
-                const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
-                    return e.name == "P/DATA/" + name;
-                });
+                const auto entry = std::find_if(entries.begin(), entries.end(),
+                                                [&](const auto& e) { return e.name == "P/DATA/" + name; });
                 ASSERT_NE(entry, entries.end()) << name;
                 EXPECT_EQ(tamo::testsupport::readAll(stdfs::path(target) / name), entry->data) << name;
             }
