@@ -135,7 +135,8 @@ public:
     std::vector<OXCMCABLEPTR> SORTCABLE(const std::vector<OXCMCABLEPTR>& cables, const std::string& lineDescr,
                                         OXMKABZLERRORSINK* sink = nullptr) const;
     // The cables in the order they are listed become sort numbers 0001 on;
-    // FALSE when a row was refused (locked elsewhere) or could not be written.
+    // FALSE when a row was refused (locked elsewhere: it keeps its number) or
+    // could not be written (which ends the run).
     bool STORESORTNR(const std::vector<OXCMCABLEPTR>& listed);
     std::string GETNEXTKABELNR(const std::string& system, const std::string& line);
     OXCMCABLEPTR CLONECABLE(const OXCMCABLE& cable, bool withExtras = false);

@@ -80,7 +80,7 @@ public:
             size_ = static_cast<unsigned char>(text.size());
         } else {
             const std::string* at = &text;
-            std::memcpy(bytes_, &at, sizeof at);
+            std::memcpy(bytes_, &at, sizeof at);  // NOLINT(bugprone-sizeof-expression): the pointer is kept
             size_ = kLong;
         }
     }
@@ -93,7 +93,7 @@ private:
     static constexpr unsigned char kLong = 0xff;
     const std::string& longText() const {
         const std::string* at = nullptr;
-        std::memcpy(&at, bytes_, sizeof at);
+        std::memcpy(&at, bytes_, sizeof at);  // NOLINT(bugprone-sizeof-expression): the pointer is kept
         return *at;
     }
     char bytes_[15] = {};
@@ -259,7 +259,11 @@ bool OXCM::STORESORTNR(const std::vector<OXCMCABLEPTR>& listed) {
                   link("LINKFT", cable->_XCLINKFT) && link("LINKTF", cable->_XCLINKTF) &&
                   link("LINKTT", cable->_XCLINKTT);
         ok = ok && db.commit();
-        all = ok && all;
+        if (!ok) {
+            // A failed write ends the run: the caller undoes it whole.
+            all = false;
+            break;
+        }
     }
     db.unlock();
     db.setOrder(1);

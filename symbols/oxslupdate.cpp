@@ -22,6 +22,7 @@
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -185,16 +186,27 @@ public:
                   "Symbol-Update", gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
     }
 
-    // Saves the library tables under the next free backup number.
-    void backUpTables() {
+    // Saves the library tables under the next free backup number. The backup
+    // is the way back: an update without it does not run, and a part of one
+    // is no backup, so what this run copied goes again.
+    bool backUpTables() {
         libDir_ = symbolSettings().masterDataDirectory();
         int n = 1;
         while (fs::fileExists(joinFolder(libDir_, "OXSL.DBF.UPDSAVE" + std::to_string(n)))) ++n;
+        std::vector<std::string> made;
         for (const char* f : {"OXSL.DBF", "OXSL.DBT", "OXSLGR.DBF", "OXSLGR.DBT"}) {
             const std::string source = joinFolder(libDir_, f);
-            if (fs::fileExists(source))
-                common::COPYFILE32(fs::resolvePath(source).string(), source + ".UPDSAVE" + std::to_string(n), false);
+            if (!fs::fileExists(source)) continue;
+            const std::string backup = source + ".UPDSAVE" + std::to_string(n);
+            fs::clearWriteFailure();
+            if (!common::COPYFILE32(fs::resolvePath(source).string(), backup, false)) {
+                (void)app::NOTSAVED(app::handleOf(owner_), backup);
+                for (const auto& file : made) common::DELETE_IF_EXIST(file);
+                return false;
+            }
+            made.push_back(backup);
         }
+        return true;
     }
 
     // Refuses a set whose fields lead astray or whose folder holds no library.
@@ -313,7 +325,7 @@ public:
         symDir_ = joinFolder(symbolSettings().symbolFileDirectory(), outOz_);
         std::error_code ec;
         stdfs::create_directories(symDir_, ec);
-        copyIn("vltCells.cel");
+        if (!copyIn("vltCells.cel")) return false;
         const long inNumber = std::atol(set_._XCINLIB.c_str());
         for (source_->goTop(); !source_->eof(); source_->skip(1)) {
             const std::string oz = source_->getString("OZ", true);
@@ -446,10 +458,18 @@ private:
         app::CLOSEDB(target_.get());
     }
 
-    // Copies a file of the set into the target symbol folder when the set has it.
-    void copyIn(const std::string& name) const {
+    // Copies a file of the set into the target symbol folder when the set has
+    // it. A copy that fails (a full disk) stops the import with a box naming
+    // the file and why: a library whose symbols lack their files is no update.
+    bool copyIn(const std::string& name) {
         const std::string from = joinFolder(setDir_, name);
-        if (fs::fileExists(from)) common::COPYFILE32(fs::resolvePath(from).string(), joinFolder(symDir_, name), false);
+        if (!fs::fileExists(from)) return true;
+        const std::string to = joinFolder(symDir_, name);
+        fs::clearWriteFailure();
+        if (common::COPYFILE32(fs::resolvePath(from).string(), to, false)) return true;
+        prompt_.reset();
+        closeTables();
+        return app::NOTSAVED(app::handleOf(owner_), to);
     }
 
     // Appends one symbol of the set under the target number, with its files
@@ -462,7 +482,8 @@ private:
         if (ok) data::ARRAY2DBF(*target_, record);
         ok = ok && target_->putString("OZ", newOz);
         const std::string dwg = source_->getString("DWG", true);
-        for (const char* ending : {".DWG", ".SLD", ".BMP", "_16.BMP", "_32.BMP", "_40.BMP"}) copyIn(dwg + ending);
+        for (const char* ending : {".DWG", ".SLD", ".BMP", "_16.BMP", "_32.BMP", "_40.BMP"})
+            if (!copyIn(dwg + ending)) return false;
         std::string vis = target_->getString("VIS");
         if (vis.size() >= 3 && fs::equalNoCase(vis.substr(0, 3), "SY;") &&
             std::atol(vis.substr(3, 3).c_str()) == inNumber) {
@@ -527,8 +548,8 @@ private:
 bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) {
     LibraryImport import(_XOOWNER, set, setDirectory);
     import.announce();
-    // The backups come before any check and stay in every outcome.
-    import.backUpTables();
+    // The backups come before any check; once whole they stay in every outcome.
+    if (!import.backUpTables()) return false;
     if (!import.checkSetFolder() || !import.openTables() || !import.readTrees() || !import.checkSymbolNames() ||
         !import.chooseTargetLibrary())
         return false;

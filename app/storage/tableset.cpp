@@ -898,8 +898,12 @@ void TableSetChange::rollback() {
     if (!active_) return;
     std::map<std::string, dbf::Table*> attached;
     for (std::size_t i = 0; i < handles_.size() && i < shared_.size(); ++i) attached[shared_[i].table] = handles_[i];
-    // The undoing writes nothing into the journal.
-    for (dbf::Table* h : handles_) h->setRecordWriteHook({});
+    // The undoing writes nothing into the journal, and a record whose write
+    // failed is not written later behind it.
+    for (dbf::Table* h : handles_) {
+        h->setRecordWriteHook({});
+        h->dropChange();
+    }
     if (journal_) journal_->close();
     // Left undone (a shared table locked elsewhere), the marker stays for
     // the next recovery, which runs once the hold is gone.

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
@@ -25,6 +26,7 @@
 #include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -139,8 +141,15 @@ void OXCMDIALOG::PBSYSTEMSORT() {
         naming = true;
     }
     classification::OYLOCALMACRO evaluator;
+    // The sort numbers and every line's numbers (and names) change together;
+    // a row held elsewhere keeps its own (the user was asked).
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
     // The shown line's rows are its chain's order from here on.
-    _XOCM->STORESORTNR(ODCLVC());
+    if (!storeSortNumbers()) {
+        failCableStep(step, tableText());
+        return;
+    }
     const auto lines = cmLinesBelowCurrent(*this);
     _XAKABZLERRORS.clear();
     for (const auto& line : lines) {
@@ -188,9 +197,13 @@ void OXCMDIALOG::PBSYSTEMSORT() {
             }
             cable->_XCKNR = common::LEAD0(mine, 4);
             if (naming) cable->_XCKNAME = evaluator.EVALUATEMACRO(macro, myCounter);
-            _XOCM->STORECABLENRBYRECNO(*cable, naming);
+            if (!_XOCM->STORECABLENRBYRECNO(*cable, naming) && fs::lastWriteFailure()) {
+                failCableStep(step, cmStoredText(*_XOCM, *cable));
+                return;
+            }
         }
     }
+    if (!endCableStep(step)) return;
     DISPLAYC();
     SETSELECTEDC();
     SETSELECTEDCL();

@@ -69,6 +69,61 @@ void OXCMDIALOG::insertRow(int after, const std::shared_ptr<OXCMCABLE>& cable) {
     _XOPAGE->get<gui::ListView>("LVC").insertItem(cable->BUILDLVITEM(cable), after + 1);
 }
 
+// ---- steps over several rows ----------------------------------------------------------------------
+
+std::string OXCMDIALOG::tableText() const { return _XOCM && _XOCM->_XODB ? _XOCM->_XODB->path() : std::string(); }
+
+bool OXCMDIALOG::beginCableStep(app::TableSetChange& step) {
+    stepRows_.clear();
+    stepSelection_.clear();
+    if (!_XOPAGE || !_XOCM || !_XOCM->_XODB) return false;
+    const auto& lv = ODCLVC();
+    stepSelection_ = lv.selectedItems();
+    for (int no = 1; no <= lv.itemCount(); ++no) {
+        const auto cable = cableAt(no);
+        stepRows_.emplace_back(cable, cable ? std::make_shared<OXCMCABLE>(*cable) : nullptr);
+    }
+    auto& db = *_XOCM->_XODB;
+    fs::clearWriteFailure();
+    if (step.begin(std::filesystem::path(db.path()).parent_path().string(), {}, {}, {&db})) return true;
+    return app::NOTSAVED(app::OYPARENTWINDOW(), db.path());
+}
+
+bool OXCMDIALOG::failCableStep(app::TableSetChange& step, const std::string& what) {
+    // The box names the write that failed, not one of the undoing.
+    const auto failure = fs::takeWriteFailure();
+    step.rollback();
+    // The rows as they were, not read again: an undoing the disk refuses as
+    // well is finished by the next opening of the table.
+    auto& lv = ODCLVC();
+    lv.deleteAll();
+    for (const auto& [cable, was] : stepRows_) {
+        if (!cable) continue;
+        *cable = *was;
+        lv.insertItem(cable->BUILDLVITEM(cable), lv.itemCount() + 1);
+    }
+    stepRows_.clear();
+    for (int row : stepSelection_)
+        if (row <= lv.itemCount()) lv.selectItem(row, true);
+    DISPLAYLINEINFO();
+    SETSELECTEDC();
+    MODECONTROLS();
+    UPDATELINEMARKER();
+    fs::clearWriteFailure();
+    if (failure) fs::noteWriteFailure(failure->file, failure->error);
+    return app::NOTSAVED(app::OYPARENTWINDOW(), what);
+}
+
+bool OXCMDIALOG::endCableStep(app::TableSetChange& step) {
+    // A commit that fails has rolled the step back.
+    return step.commit() || failCableStep(step, tableText());
+}
+
+bool OXCMDIALOG::storeSortNumbers() {
+    fs::clearWriteFailure();
+    return _XOCM->STORESORTNR(ODCLVC()) || !fs::lastWriteFailure();
+}
+
 // ---- the cable list -------------------------------------------------------------------------------
 
 bool OXCMDIALOG::DISPLAYC(int cablePosition, bool noLineInfo) {
@@ -218,13 +273,8 @@ void OXCMDIALOG::PBCEDIT() {
         if (const auto cable = cableOf(row)) refreshRow(ITEMINDEX(row), cable);
 }
 
-void OXCMDIALOG::PBCDEL(bool noQuestion, bool offerReconnection) {
-    if (!_XOPAGE || !_XOCM) return;
-    if (!noQuestion && app::MBOX(app::handleOf(window()), "Wollen Sie diese Kabel wirklich löschen ?", "Anfrage",
-                                 kCableListAsk | gui::MB_DEFBUTTON2) != gui::IDYES)
-        return;
+bool OXCMDIALOG::deleteSelectedCables() {
     auto& lv = _XOPAGE->get<app::OXLV>("LVC");
-    const int n = GETPASTEINDEX(_XASELC, true, lv);
     // The selection is in list order: its rows are found before the first
     // goes, and taken from the bottom up each deletion leaves the rows above
     // it where they were. Out of order, each row is looked up when it goes.
@@ -243,8 +293,34 @@ void OXCMDIALOG::PBCDEL(bool noQuestion, bool offerReconnection) {
         const auto cable = cableOf(selected);
         const int row = bottomUp ? rows[k] : ITEMINDEX(selected);
         if (row > 0) lv.deleteItem(row);
-        if (cable) _XOCM->DELETECABLE(*cable);
+        // A row held elsewhere stays in the table (the user was asked).
+        if (cable && !_XOCM->DELETECABLE(*cable) && fs::lastWriteFailure()) return false;
     }
+    return true;
+}
+
+void OXCMDIALOG::PBCDEL(bool noQuestion, bool offerReconnection) {
+    if (!_XOPAGE || !_XOCM) return;
+    if (!noQuestion && app::MBOX(app::handleOf(window()), "Wollen Sie diese Kabel wirklich löschen ?", "Anfrage",
+                                 kCableListAsk | gui::MB_DEFBUTTON2) != gui::IDYES)
+        return;
+    auto& lv = _XOPAGE->get<app::OXLV>("LVC");
+    const int n = GETPASTEINDEX(_XASELC, true, lv);
+    {
+        // The selected cables go together or not at all.
+        app::TableSetChange step;
+        if (!beginCableStep(step)) return;
+        if (!deleteSelectedCables()) {
+            failCableStep(step, tableText());
+            return;
+        }
+        if (!endCableStep(step)) return;
+    }
+    afterDeletion(n, offerReconnection);
+}
+
+void OXCMDIALOG::afterDeletion(int n, bool offerReconnection) {
+    auto& lv = _XOPAGE->get<app::OXLV>("LVC");
     if (lv.itemCount() > 0) lv.CURRENTITEMNO(std::max(n, 1));
     SETSELECTEDC();
     if (offerReconnection && _XASELC.size() == 1) {
@@ -352,14 +428,16 @@ std::vector<std::string> OXCMDIALOG::pickedRun() const {
     return run;
 }
 
-void OXCMDIALOG::finishRun(int current) {
+bool OXCMDIALOG::finishRun(int current, app::TableSetChange& step) {
     auto& lv = _XOPAGE->get<app::OXLV>("LVC");
     DISPLAYLINEINFO();
-    _XOCM->STORESORTNR(lv);
+    if (!storeSortNumbers()) return failCableStep(step, tableText());
+    if (!endCableStep(step)) return false;
     lv.CURRENTITEMNO(current);
     SETSELECTEDC();
     MODECONTROLS();
     UPDATELINEMARKER();
+    return true;
 }
 
 void OXCMDIALOG::PBCLLINECALLBACK() {
@@ -371,26 +449,35 @@ void OXCMDIALOG::PBCLLINECALLBACK() {
     const int p = ITEMINDEX(_XASELC.front());
     if (!s || p == 0) return;
     const int n = static_cast<int>(h.size());
-    s->_XCHFROM = h[0];
     if (n == 1) {
+        s->_XCHFROM = h[0];
         UPDATECONNECTION(*s);
         return;
     }
+    // The run's cables and the sort numbers they move on change together.
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
+    s->_XCHFROM = h[0];
     s->_XCHTO = h[1];
-    UPDATECONNECTION(*s);
+    s->CONNECT();
+    if (!_XOCM->STORECABLE(*s)) {
+        failCableStep(step, cmStoredText(*_XOCM, *s));
+        return;
+    }
+    showConnection(*s, -1);
     const bool star = _XOPAGE->get<gui::Button>("CBSTAR").isChecked();
     for (int k = 3; k <= n; ++k) {
         auto c = _XOCM->CLONECABLE(*s, true);
         c->_XCHFROM = star ? h[0] : h[static_cast<std::size_t>(k - 2)];
         c->_XCHTO = h[static_cast<std::size_t>(k - 1)];
         if (!_XOCM->STORECABLE(*c)) {
-            cmNotStored(*_XOCM, *c);
+            failCableStep(step, cmStoredText(*_XOCM, *c));
             return;
         }
         c->CONNECT();
         insertRow(p + (k - 3), c);
     }
-    finishRun(p + n - 2);
+    finishRun(p + n - 2, step);
 }
 
 void OXCMDIALOG::PBCLINSERTCALLBACK() {
@@ -402,20 +489,23 @@ void OXCMDIALOG::PBCLINSERTCALLBACK() {
     const int p = ITEMINDEX(_XASELC.front());
     if (!s || p == 0) return;
     const int n = static_cast<int>(h.size());
+    // The inserted cables and the sort numbers they move on change together.
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
     const std::string tail = s->_XCHTO;
     // The tail first: it takes over where the span ended.
     auto last = _XOCM->CLONECABLE(*s, true);
     last->_XCHFROM = h.back();
     last->_XCHTO = tail;
     if (!_XOCM->STORECABLE(*last)) {
-        cmNotStored(*_XOCM, *last);
+        failCableStep(step, cmStoredText(*_XOCM, *last));
         return;
     }
     last->CONNECT();
     insertRow(p, last);
     s->_XCHTO = h.front();
     if (!_XOCM->STORECABLE(*s)) {
-        cmNotStored(*_XOCM, *s);
+        failCableStep(step, cmStoredText(*_XOCM, *s));
         return;
     }
     s->CONNECT();
@@ -426,13 +516,13 @@ void OXCMDIALOG::PBCLINSERTCALLBACK() {
         c->_XCHFROM = h[static_cast<std::size_t>(k - 2)];
         c->_XCHTO = h[static_cast<std::size_t>(k - 1)];
         if (!_XOCM->STORECABLE(*c)) {
-            cmNotStored(*_XOCM, *c);
+            failCableStep(step, cmStoredText(*_XOCM, *c));
             return;
         }
         c->CONNECT();
         insertRow(p + (k - 2), c);
     }
-    finishRun(p + n - 1);
+    finishRun(p + n - 1, step);
 }
 
 bool OXCMDIALOG::CHECKRECON(const OXCMCABLE& cable, int row, bool startEnd) const {
@@ -454,18 +544,27 @@ bool OXCMDIALOG::RECON(OXCMCABLE& cable, int row, bool linkedFrom, bool linkedTo
     const int changed = linkedFrom ? row - 1 : row + 1;
     const auto neighbour = cableAt(changed);
     if (!neighbour) return false;
+    // The neighbour takes the cable's end and the cable goes, together; a
+    // failed write ends the step with both as they were.
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return true;
     if (linkedFrom)
         neighbour->_XCHTO = cable._XCHTO;
     else
         neighbour->_XCHFROM = cable._XCHFROM;
     if (!_XOCM->STORECABLE(*neighbour)) {
-        cmNotStored(*_XOCM, *neighbour);
-        return false;
+        failCableStep(step, cmStoredText(*_XOCM, *neighbour));
+        return true;
     }
     neighbour->CONNECT();
     refreshRow(changed, neighbour);
     SETSELECTEDC();
-    PBCDEL(true, false);
+    const int n = GETPASTEINDEX(_XASELC, true, _XOPAGE->get<gui::ListView>("LVC"));
+    if (!deleteSelectedCables()) {
+        failCableStep(step, tableText());
+        return true;
+    }
+    if (endCableStep(step)) afterDeletion(n, false);
     return true;
 }
 
@@ -499,6 +598,10 @@ void OXCMDIALOG::UPDATECONNECTION(OXCMCABLE& cable, int trRow) {
         cmNotStored(*_XOCM, cable);
         return;
     }
+    showConnection(cable, trRow);
+}
+
+void OXCMDIALOG::showConnection(OXCMCABLE& cable, int trRow) {
     if (!_XASELC.empty()) refreshRow(ITEMINDEX(_XASELC.front()), cableOf(_XASELC.front()));
     // The end addresses of the line are not recomputed here.
     cable.CLIENTS2LV(_XOPAGE->get<gui::ListView>("LVCL"));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "cables/cmtable.h"
@@ -52,6 +53,10 @@ void OXCMDIALOG::PBCPASTE() {
     if (!_XOPAGE || !_XOCM || !_XOOB || !_XLLINE) return;
     auto& lv = _XOPAGE->get<app::OXLV>("LVC");
     int n = GETPASTEINDEX(_XASELC, _XOPAGE->get<gui::Button>("CBINSERTBEFORE").isChecked(), lv);
+    // The pasted cables and the sort numbers they move on change together;
+    // a paste that fails pastes nothing, and nothing is duplicated.
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
     for (const auto& source : _XACCLIP) {
         if (!source || !ISGOODCLIENT(source->_XCHFROM) || !ISGOODCLIENT(source->_XCHTO)) continue;
         auto cable = std::make_shared<OXCMCABLE>(_XOCM, _XOOBS);
@@ -65,7 +70,8 @@ void OXCMDIALOG::PBCPASTE() {
         cable->_XCSORTNR = common::LEAD0(n, 4);
         cable->CONNECT();
         if (!_XOCM->STORECABLE(*cable)) {
-            cmNotStored(*_XOCM, *cable);
+            _XAPASTED.clear();
+            failCableStep(step, cmStoredText(*_XOCM, *cable));
             return;
         }
         insertRow(n, cable);
@@ -77,7 +83,12 @@ void OXCMDIALOG::PBCPASTE() {
     SETSELECTEDC();
     MODECONTROLS();
     DISPLAYLINEINFO();
-    _XOCM->STORESORTNR(lv);
+    if (!storeSortNumbers()) {
+        _XAPASTED.clear();
+        failCableStep(step, tableText());
+        return;
+    }
+    if (!endCableStep(step)) _XAPASTED.clear();
 }
 
 void OXCMDIALOG::PBCDUPLICATE() {
@@ -134,7 +145,9 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
             }
         return false;
     };
-    auto& lv = _XOPAGE->get<app::OXLV>("LVC");
+    // The pasted cables take the copies' handles together.
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
     for (const auto& pasted : _XAPASTED) {
         const int row = pasted->_XUCARGO;
         const auto cable = cableAt(row);
@@ -143,7 +156,7 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
         const bool to = copyOf(cable->_XCHTO, cable->_XCHTO);
         if (!from && !to) continue;
         if (!_XOCM->STORECABLE(*cable)) {
-            cmNotStored(*_XOCM, *cable);
+            failCableStep(step, cmStoredText(*_XOCM, *cable));
             return;
         }
         cable->CONNECT();
@@ -152,7 +165,11 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
     SETSELECTEDC();
     MODECONTROLS();
     DISPLAYLINEINFO();
-    _XOCM->STORESORTNR(lv);
+    if (!storeSortNumbers()) {
+        failCableStep(step, tableText());
+        return;
+    }
+    (void)endCableStep(step);
 }
 
 void installCableClipboardCommands() {

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDialog>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
@@ -16,6 +17,7 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::cables {
@@ -34,9 +36,13 @@ void OXCMCNAMEDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
+std::string cmStoredText(const OXCM& engine, const OXCMCABLE& cable) {
+    return (engine._XODB ? engine._XODB->path() + ": " : std::string()) + common::trimSpaces(cable._XCLINENR) +
+           cable._XCKNR;
+}
+
 void cmNotStored(const OXCM& engine, const OXCMCABLE& cable) {
-    (void)app::NOTSAVED(app::OYPARENTWINDOW(), (engine._XODB ? engine._XODB->path() + ": " : std::string()) +
-                                                   common::trimSpaces(cable._XCLINENR) + cable._XCKNR);
+    (void)app::NOTSAVED(app::OYPARENTWINDOW(), cmStoredText(engine, cable));
 }
 
 std::string cmLockedName(const OXCMCABLE& cable) {
@@ -74,51 +80,53 @@ void OXCMDIALOG::PBCNAME() {
         if (dlg._XSIRC != 0) return;
         name = dlg._XCKNAME;
     }
-    for (const auto& row : _XASELC) {
-        const auto cable = cableOf(row);
-        if (!cable) continue;
-        cable->_XCKNAME = name;
-        if (!_XOCM->STORECABLE(*cable)) {
-            cmNotStored(*_XOCM, *cable);
-            return;
-        }
-        refreshRow(ITEMINDEX(row), cable);
-    }
+    storeSelectedNames([&name](const OXCMCABLE&) { return name; });
 }
 
 void OXCMDIALOG::PBCLOCK() {
     if (!_XOPAGE || !_XOCM) return;
-    for (const auto& row : _XASELC) {
-        const auto cable = cableOf(row);
-        if (!cable) continue;
-        cable->_XCKNAME = cmLockedName(*cable);
-        if (!_XOCM->STORECABLE(*cable)) {
-            cmNotStored(*_XOCM, *cable);
-            return;
-        }
-        refreshRow(ITEMINDEX(row), cable);
-    }
+    storeSelectedNames([](const OXCMCABLE& cable) { return cmLockedName(cable); });
 }
 
 void OXCMDIALOG::PBCUNLOCK() {
     if (!_XOPAGE || !_XOCM) return;
+    storeSelectedNames([](const OXCMCABLE&) { return std::string(); });
+}
+
+void OXCMDIALOG::storeSelectedNames(const std::function<std::string(const OXCMCABLE&)>& nameOf) {
+    // The selected cables change together: a write that fails leaves every
+    // one of them as it was.
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
     for (const auto& row : _XASELC) {
         const auto cable = cableOf(row);
         if (!cable) continue;
-        cable->_XCKNAME.clear();
+        cable->_XCKNAME = nameOf(*cable);
         if (!_XOCM->STORECABLE(*cable)) {
-            cmNotStored(*_XOCM, *cable);
+            failCableStep(step, cmStoredText(*_XOCM, *cable));
             return;
         }
         refreshRow(ITEMINDEX(row), cable);
     }
+    (void)endCableStep(step);
 }
 
 void OXCMDIALOG::SYSTEMLOCK(bool lock) {
     if (!_XOPAGE || !_XOCM || !_XOOB) return;
+    // The sort numbers and every line's designations change together; a
+    // row held elsewhere keeps its own (the user was asked).
+    app::TableSetChange step;
+    if (!beginCableStep(step)) return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto failed = [&](const std::string& what) {
+        QApplication::restoreOverrideCursor();
+        return failCableStep(step, what);
+    };
     // The row order of the shown line is its chain's start.
-    _XOCM->STORESORTNR(ODCLVC());
+    if (!storeSortNumbers()) {
+        failed(tableText());
+        return;
+    }
     const auto lines = cmLinesBelowCurrent(*this);
     _XAKABZLERRORS.clear();
     for (const auto& line : lines) {
@@ -130,8 +138,15 @@ void OXCMDIALOG::SYSTEMLOCK(bool lock) {
         for (const auto& cable : chain) {
             cable->_XCKNAME = lock ? cmLockedName(*cable) : std::string();
             // Only the designation: the record's other fields stay as stored.
-            _XOCM->STORECABLENAMEBYRECNO(*cable);
+            if (!_XOCM->STORECABLENAMEBYRECNO(*cable) && fs::lastWriteFailure()) {
+                failed(cmStoredText(*_XOCM, *cable));
+                return;
+            }
         }
+    }
+    if (!step.commit()) {
+        failed(tableText());
+        return;
     }
     DISPLAYC();
     SETSELECTEDC();

@@ -20,6 +20,10 @@
 #include "cables/dialogs/cablelistrows.h"
 #include "cables/oxmkabzlerror.h"
 
+namespace tamo::app {
+class TableSetChange;
+}
+
 namespace tamo::classification {
 class OYOB;
 class OYOBS;
@@ -323,7 +327,27 @@ private:
     std::shared_ptr<OXCMCABLE> cableAt(int row) const;
     void refreshRow(int row, const std::shared_ptr<OXCMCABLE>& cable);
     void insertRow(int after, const std::shared_ptr<OXCMCABLE>& cable);
-    void finishRun(int current);
+    bool finishRun(int current, app::TableSetChange& step);
+    void showConnection(OXCMCABLE& cable, int trRow);
+    bool deleteSelectedCables();
+    void storeSelectedNames(const std::function<std::string(const OXCMCABLE&)>& nameOf);
+    void afterDeletion(int pasteIndex, bool offerReconnection);
+
+    // A step of the cable list that writes several rows of the cable table
+    // (cables, their ends, the sort numbers the row order gives) changes
+    // them together: a write that fails undoes the step whole, the list
+    // shows its rows as they were with the rows selected before, and the box
+    // names the file and why. Each answers false after its box.
+    bool beginCableStep(app::TableSetChange& step);
+    bool failCableStep(app::TableSetChange& step, const std::string& what);
+    bool endCableStep(app::TableSetChange& step);
+    // The list's order as sort numbers; false only when a write failed (a
+    // row held elsewhere keeps its number, the user was asked).
+    bool storeSortNumbers();
+    std::string tableText() const;
+    // The rows as the step found them: each cable and a copy of its values.
+    std::vector<std::pair<std::shared_ptr<OXCMCABLE>, std::shared_ptr<OXCMCABLE>>> stepRows_;
+    std::vector<int> stepSelection_;
 
     // Segments.
     int trPasteIndex(bool before) const;
@@ -346,5 +370,7 @@ void installCableExchangeCommands();
 
 // A cable that could not be stored stops the step and says which cable.
 void cmNotStored(const OXCM& engine, const OXCMCABLE& cable);
+// The table and the cable, as that box names them.
+std::string cmStoredText(const OXCM& engine, const OXCMCABLE& cable);
 
 }  // namespace tamo::cables

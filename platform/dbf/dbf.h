@@ -308,6 +308,10 @@ public:
 
     // Every record this handle writes is told to `hook` first (empty: none).
     void setRecordWriteHook(RecordWriteHook hook);
+    // Gives up a change of the current record that is not written yet (one
+    // whose write failed stays pending otherwise, for the next commit): the
+    // record reads as stored again, an append not written is no record.
+    void dropChange();
 
 private:
     struct Impl;

@@ -2119,6 +2119,17 @@ bool Table::putRawRecord(std::string_view bytes) {
 
 void Table::setRecordWriteHook(RecordWriteHook hook) { implOf(d).hook = std::move(hook); }
 
+void Table::dropChange() {
+    Impl& m = implOf(d);
+    if (!m.dirty) return;
+    if (m.pendingAppend) {
+        m.dropPendingAppend();
+        return;
+    }
+    std::memcpy(m.rec.data(), m.orig.data(), static_cast<std::size_t>(m.recLen));
+    m.dirty = m.isNew = false;
+}
+
 // The packed table is written beside and renamed over the old one, already
 // locked as ours: a crash leaves the old table or the new one, never records
 // half moved (and so none twice or lost).

@@ -1,5 +1,6 @@
 #include "platform/zip/zipdll.h"
 
+#include "platform/fs/fault.h"
 #include "platform/zip/libzip.h"
 
 #include <fcntl.h>
@@ -282,16 +283,23 @@ enum class WriteOutcome { Written, Failed, TooLarge };
 
 // Writes beside the destination and renames; never more than `cap` bytes:
 // beyond it the partial file is removed. `written` receives the bytes written.
+// Every creation, write and rename asks the file layer's failure seam first,
+// and a write that fails (a full disk, an I/O error) is noted with the
+// destination and why, for the box that reports it.
 WriteOutcome writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mtime, std::uint64_t cap,
                         std::uint64_t& written) {
     written = 0;
     const std::string tmpl = (dest.parent_path() / (".tamozip-XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return WriteOutcome::Failed;
+    const int fd = fs::injectedFault(dest.string()) ? -1 : ::mkstemp(name.data());
+    if (fd < 0) {
+        fs::noteWriteFailure(dest.string(), errno);
+        return WriteOutcome::Failed;
+    }
     bool ok = true;
     bool tooLarge = false;
+    int error = 0;
     zip_file_t* zf = lz().zip_fopen_index(z, index, 0);
     if (!zf) ok = false;
     char buf[65536];
@@ -310,8 +318,10 @@ WriteOutcome writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, ti
         written += static_cast<std::uint64_t>(n);
         zip_int64_t off = 0;
         while (off < n) {
-            const ssize_t w = ::write(fd, buf + off, static_cast<size_t>(n - off));
+            const ssize_t w = fs::injectedFault(fd) ? -1 : ::write(fd, buf + off, static_cast<size_t>(n - off));
+            if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
+                error = w < 0 ? errno : ENOSPC;
                 ok = false;
                 break;
             }
@@ -320,13 +330,18 @@ WriteOutcome writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, ti
     }
     if (zf) lz().zip_fclose(zf);
     ::fchmod(fd, 0644);
-    if (::close(fd) != 0) ok = false;
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
     if (ok) {
         struct timespec ts[2] = {{mtime, 0}, {mtime, 0}};
         ::utimensat(AT_FDCWD, name.data(), ts, 0);
-        ok = ::rename(name.data(), dest.c_str()) == 0;
+        ok = !fs::injectedFault(dest.string()) && ::rename(name.data(), dest.c_str()) == 0;
+        if (!ok) error = errno;
     }
     if (!ok) ::unlink(name.data());
+    if (error != 0) fs::noteWriteFailure(dest.string(), error);
     if (tooLarge) return WriteOutcome::TooLarge;
     return ok ? WriteOutcome::Written : WriteOutcome::Failed;
 }

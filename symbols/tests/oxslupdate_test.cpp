@@ -312,10 +312,15 @@ TEST_F(UpdateSet, EveryWriteFailsInTurnAndTheTablesAreWhollyOldOrWhollyNew) {
                 gui::test::setFailureHandler([](const std::string&) {});
                 gui::test::queueAnswer(gui::IDOK);
                 gui::test::queueAnswer(gui::IDOK);
+                stdfs::remove_all(settings_.symbols + "/012");
                 const bool done = import();
                 testsupport::RunAnswer a;
                 a.box = testsupport::boxesSince(0);
-                a.ok = !done && a.box.ends_with("\n" + reload);
+                // Through to the reload only with every symbol file copied.
+                bool files = true;
+                for (const char* f : {"vltCells.cel", "S1.DWG", "S1_40.BMP", "S2.SLD"})
+                    files = files && testsupport::readAll(settings_.symbols + "/012/" + f) == f;
+                a.ok = !done && a.box.ends_with("\n" + reload) && files;
                 return a;
             },
             dropBackups);
@@ -325,6 +330,45 @@ TEST_F(UpdateSet, EveryWriteFailsInTurnAndTheTablesAreWhollyOldOrWhollyNew) {
         EXPECT_EQ(counts.mixed, 0);
         EXPECT_EQ(counts.empty, 0);
         EXPECT_EQ(counts.successes, 0);
+    }
+}
+
+// A backup that cannot be written (a full disk, an I/O error) stops the update
+// before anything changes: the box names the backup file and why, no part of
+// a backup stays, and the set waits for the next update.
+TEST_F(UpdateSet, ABackupThatCannotBeWrittenStopsTheUpdateBeforeAnythingChanges) {
+    const auto before = testsupport::faultloop_detail::snapshot(settings_.master);
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const std::string reason = app::writeFailureReason(error);
+        ASSERT_FALSE(reason.empty());
+        long n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE(std::to_string(error) + " at call " + std::to_string(n));
+            gui::test::reset();
+            gui::test::setFailureHandler([](const std::string&) {});
+            gui::test::queueAnswer(gui::IDOK);
+            gui::test::queueAnswer(gui::IDOK);
+            tamo::fs::clearWriteFailure();
+            tamo::fs::failCalls(error, n, onwards ? -1 : 1);
+            const bool done = import();
+            tamo::fs::clearFault();
+            const std::string box = testsupport::boxesSince(0);
+            // Past the backups the failure is the import's own.
+            if (box.find(".UPDSAVE") == std::string::npos) break;
+            EXPECT_FALSE(done);
+            EXPECT_NE(box.find(settings_.master + "/OXSL"), std::string::npos) << box;
+            EXPECT_NE(box.find(".UPDSAVE1: " + reason), std::string::npos) << box;
+            EXPECT_EQ(gui::test::shownBoxes().size(), 2u) << box;
+            EXPECT_TRUE(testsupport::faultloop_detail::sameFiles(
+                testsupport::faultloop_detail::snapshot(settings_.master), before));
+            EXPECT_FALSE(stdfs::exists(settings_.symbols + "/012"));
+            EXPECT_EQ(profile::getString(upd_, "LIB", "Done", ""), "0");
+        }
+        // Each of the four backups failed at some call.
+        EXPECT_GT(n, 4);
+        testsupport::faultloop_detail::restore(settings_.master, before);
+        stdfs::remove_all(settings_.symbols + "/012");
+        ini("Done", "0");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -469,13 +470,23 @@ std::vector<std::string> KXREVS::INDEXFILES() {
 }
 
 bool KXREVS::DELETEREVFILES(const std::string& directory, int revision) {
-    bool all = true;
+    std::vector<std::string> names;
     for (const kxrevs_impl::SetTable& t : kxrevs_impl::fileSet())
-        for (const char* name : t.deleted) {
-            const std::string file = kxrevs_impl::revisionFile(directory, revision, name);
-            if (common::FINDFILE(file)) all = common::DELETE_IF_EXIST(file) && all;
-        }
-    return all;
+        names.insert(names.end(), t.deleted.begin(), t.deleted.end());
+    // The item table's own index, which the item tree builds when it opens the table.
+    names.push_back(classification::itemIndexFile("KXOBS.DBF"));
+    std::string stayed;
+    for (const std::string& name : names) {
+        const std::string file = kxrevs_impl::revisionFile(directory, revision, name.c_str());
+        if (!common::FINDFILE(file) || common::DELETE_IF_EXIST(file)) continue;
+        stayed += "\r\n" + file;
+        if (const std::string reason = app::writeFailureReason(errno); !reason.empty()) stayed += ": " + reason;
+    }
+    if (stayed.empty()) return true;
+    // A file left behind would be taken for the next revision of this number.
+    app::MBOX(app::handleOf(owner_), app::_T("Datei kann nicht gelöscht werden:", "MBOX") + stayed,
+              app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    return false;
 }
 
 // ---------------------------------------------------------------- rule text

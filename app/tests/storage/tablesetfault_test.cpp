@@ -188,3 +188,47 @@ TEST(TableSetFaults, TheBoxOfAFailedCopyNamesTheCopyWhateverTheError) {
 }
 
 }  // namespace tablesetfault
+
+namespace tablesetfault {
+
+// A record of a shared table whose write fails inside a unit (its journal
+// entry or the record itself) stays pending in the handle; rolled back, the
+// unit gives it up, so no later move, unlock or close of that handle writes
+// it behind the undoing once there is room again.
+TEST(TableSetFaults, ARecordWhoseWriteFailedIsNotWrittenAfterTheRollback) {
+    for (const int error : {ENOSPC, EIO}) {
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE(std::to_string(error) + " at call " + std::to_string(n));
+            tamo::testsupport::TempFolder work;
+            prepare(work.path());
+            const std::string table = (work.path() / "CMDATA.DBF").string();
+            const std::string before = tamo::testsupport::readAll(table);
+            dbf::Table t;
+            ASSERT_TRUE(t.open(table, dbf::Share::Shared));
+            ASSERT_TRUE(t.openIndex((work.path() / "CMDATA.NTX").string()));
+            TableSetChange unit;
+            ASSERT_TRUE(unit.begin(work.path().string(), {}, {}, {&t}));
+            tamo::fs::failCalls(error, n, -1);
+            const bool written = t.goTo(3) && t.rlock() && t.deleteRecord() && t.putString(1, "GONE") && t.commit();
+            const long injected = tamo::fs::faultsInjected();
+            if (!written) unit.rollback();
+            tamo::fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(written);
+                EXPECT_TRUE(unit.commit());
+                break;
+            }
+            ASSERT_FALSE(written);
+            ++failed;
+            (void)t.goTo(1);
+            t.unlock();
+            t.close();
+            tamo::app::recoverTableSets(work.path().string());
+            EXPECT_EQ(tamo::testsupport::readAll(table), before);
+        }
+        EXPECT_GT(failed, 1);
+    }
+}
+
+}  // namespace tablesetfault

@@ -819,3 +819,152 @@ TEST_F(CableList, EveryWriteOfANewCableFailsInTurnAndTheLineIsWhollyOldOrWhollyN
         EXPECT_GT(counts.failedCalls, 3);
     }
 }
+
+// Each move that rewrites sort numbers (with the cables it writes), the
+// deletion and the designations of several cables fail at each write in
+// turn, as a disk that fills there and as one I/O error: the cable table is
+// wholly as before or wholly moved, the list shows the table, and the box
+// names the file and why.
+TEST_F(CableList, EveryWriteOfAMoveFailsInTurnAndTheLineIsWhollyOldOrWhollyMoved) {
+    using Step = std::function<void(OXCMDIALOG&)>;
+    struct Move {
+        const char* what;
+        std::string line;
+        Step before;  // what the user does first, writing nothing
+        std::vector<int> answers;
+        Step step;
+        std::vector<std::string> spans;  // the line afterwards, with room
+    };
+    // The CAD side's answer is in its file before the pick comes back.
+    const auto picked = [](std::vector<std::string> handles) {
+        return [handles = std::move(handles)](OXCMDIALOG& d) {
+            select(d, {3});
+            ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", handles));
+        };
+    };
+    const std::vector<Move> moves = {
+        {"delete two",
+         "0104",
+         [](OXCMDIALOG& d) {
+             select(d, {3, 4});
+         },
+         {gui::IDYES},
+         [](OXCMDIALOG& d) { d.page().press("PBCDEL"); },
+         {"H1-H2", "H2-H3", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
+        {"paste two",
+         "0104",
+         [](OXCMDIALOG& d) {
+             select(d, {1, 2});
+             d.PBCCOPY();
+             select(d, {5});
+         },
+         {},
+         [](OXCMDIALOG& d) { d.PBCPASTE(); },
+         {"H1-H2", "H2-H3", "H3-H4", "H4-H5", "H5-H6", "H1-H2", "H2-H3", "H6-H7", "H7-H8", "H8-H9"}},
+        {"chain picked",
+         "0104",
+         picked({"A", "B", "C"}),
+         {},
+         [](OXCMDIALOG& d) { d.PBCLLINECALLBACK(); },
+         {"H1-H2", "H2-H3", "A-B", "B-C", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
+        {"inserted",
+         "0104",
+         picked({"X", "Y"}),
+         {},
+         [](OXCMDIALOG& d) { d.PBCLINSERTCALLBACK(); },
+         {"H1-H2", "H2-H3", "H3-X", "X-Y", "Y-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
+        {"taken out of its chain",
+         "0104",
+         [](OXCMDIALOG& d) {
+             select(d, {3});
+             d.page().get<gui::ListView>("LVCL").selectItem(1, true);
+             d.SETSELECTEDCL();
+             d.MODECONTROLS();
+         },
+         {gui::IDYES},
+         [](OXCMDIALOG& d) { d.page().press("PBCLDEL"); },
+         {"H1-H2", "H2-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
+        {"three designations fixed",
+         "0104",
+         [](OXCMDIALOG& d) {
+             select(d, {2, 3, 4});
+         },
+         {},
+         [](OXCMDIALOG& d) { d.PBCLOCK(); },
+         {"H1-H2", "H2-H3", "H3-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
+        {"numbered in chain order",
+         "0108",
+         [](OXCMDIALOG& d) { select(d, {}); },
+         {},
+         [](OXCMDIALOG& d) { d.PBSYSTEMSORT(); },
+         {"A-B", "B-C", "C-D"}},
+        {"designations fixed",
+         "0108",
+         [](OXCMDIALOG& d) { select(d, {}); },
+         {},
+         [](OXCMDIALOG& d) { d.SYSTEMLOCK(true); },
+         {"A-B", "B-C", "C-D"}},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        if (&m != &moves.front()) {
+            TearDown();
+            SetUp();
+        }
+        gui::test::setFailureHandler([](const std::string&) {});
+        // Line 0108 holds a chain whose numbers are out of chain order.
+        lineRows("0108",
+                 {clRow("0003", "0001", "A", "B"), clRow("0001", "0002", "B", "C"), clRow("0002", "0003", "C", "D")});
+        openOn(m.line).reset();
+        const auto table = [&] {
+            std::vector<std::string> out;
+            for (const auto& r : cablesOf(m.line)) out.push_back(r.sortnr + " " + r.knr + " " + r.from + "-" + r.to);
+            return out;
+        };
+        for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+            long n = -1;
+            const auto counts = tamo::testsupport::faultLoop(
+                project(), error, onwards,
+                [&, e = error, o = onwards] {
+                    ++n;
+                    tamo::fs::clearFault();
+                    auto d = openOn(m.line);
+                    m.before(*d);
+                    for (int a : m.answers) gui::test::queueAnswer(a);
+                    const std::size_t shown = gui::test::shownBoxes().size();
+                    const std::string was = tamo::testsupport::readAll(project() + "/CMDATA.DBF");
+                    if (n > 0) tamo::fs::failCalls(e, n, o ? -1 : 1);
+                    m.step(*d);
+                    tamo::testsupport::RunAnswer a;
+                    a.box = tamo::testsupport::boxesSince(shown);
+                    a.ok = a.box.find("nicht gespeichert") == std::string::npos;
+                    tamo::fs::clearFault();
+                    if (n == 0) {
+                        EXPECT_EQ(spans(cablesOf(m.line)), m.spans);
+                        EXPECT_NE(tamo::testsupport::readAll(project() + "/CMDATA.DBF"), was);
+                    }
+                    // The list holds what the table holds, each row its own sort number.
+                    std::vector<std::string> listedRows;
+                    for (int row = 1; row <= lvc(*d).itemCount(); ++row) {
+                        const auto c = OXCMDIALOG::cableOf(*lvc(*d).itemRef(row));
+                        listedRows.push_back(c->_XCSORTNR + " " + tamo::common::trimSpaces(c->_XCKNR) + " " +
+                                             tamo::common::trimSpaces(c->_XCHFROM) + "-" +
+                                             tamo::common::trimSpaces(c->_XCHTO));
+                    }
+                    EXPECT_EQ(listedRows, table()) << n << a.box;
+                    d.reset();
+                    return a;
+                },
+                [](std::map<std::string, std::string>& state) {
+                    // Put back in place, an index counts its update on.
+                    for (auto& [name, bytes] : state)
+                        if (name.rfind("CMDATA.IX", 0) == 0 && bytes.size() > 4) bytes[2] = bytes[3] = '\0';
+                });
+            tamo::testsupport::printFaultLoop(std::string("cable manager's move: ") + m.what, error, counts);
+            EXPECT_EQ(counts.problems, "");
+            EXPECT_GT(counts.failedCalls, 2);
+            EXPECT_EQ(counts.mixed, 0);
+            EXPECT_EQ(counts.successes, 0);
+        }
+    }
+}

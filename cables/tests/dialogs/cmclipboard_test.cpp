@@ -2,7 +2,12 @@
 // duplication whose end symbols the CAD side copies.
 #include "cables/tests/cmnamingfixture.h"
 
+#include <utility>
+
+#include "app/storage/tableset.h"
+#include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
+#include "platform/fs/fault.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace cmnaming_test;
@@ -300,6 +305,68 @@ TEST_F(CableDuplicate, OnlyBoardAndTransitionEndsSendsNoJob) {
     const auto spans = spansHere("0203");
     ASSERT_EQ(spans.size(), 6u);
     EXPECT_EQ(spans[4], "UV-T1");
+}
+
+}  // namespace
+
+namespace {
+
+// The CAD side's copies are taken into the pasted cables together: each call
+// of the file layer fails in turn from there on (a disk that fills up), and
+// the pasted cables are either all wired to the copies or all as pasted, in
+// the table and in the list; rewiring that did not happen is said with the
+// cable table's name and why.
+TEST_F(CableDuplicate, RewiringOnAFullDiskTakesEveryCopyOrNone) {
+    const std::vector<std::string> pasted = {"D1-UV", "D1-D2", "D2-T1", "D3-D4", "D1-UV", "D1-D2", "D2-T1"};
+    const std::vector<std::string> rewired = {"D1-UV", "D1-D2", "D2-T1", "D3-D4", "C1-UV", "C1-C2", "C2-T1"};
+    gui::test::setFailureHandler([](const std::string&) {});
+    long cableFailures = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("at call " + std::to_string(n));
+        if (n > 1) {
+            TearDown();
+            SetUp();
+            gui::test::setFailureHandler([](const std::string&) {});
+        }
+        auto d = openOn("0203");
+        select(*d, {1, 2, 3});
+        d->PBCCOPY();
+        select(*d, {4});
+        d->PBCDUPLICATE();
+        ASSERT_EQ(spansHere("0203"), pasted);
+        std::vector<tamo::cadsim::ObjectProperties> objects;
+        for (const auto& [source, copy] : {std::pair{"D1", "C1"}, std::pair{"D2", "C2"}})
+            objects.push_back({{OXI::KPROPOBJECTTYPE, "oxISym"},
+                               {OXI::KPROPCADHANDLE, copy},
+                               {OXI::KPROPSYMOZ, "S1"},
+                               {OXI::KPROPCARGO, source}});
+        ASSERT_TRUE(CadSim::writeObjects("OXIDB.IPC", objects));
+        ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS("JOB", {}));
+        const std::size_t shown = gui::test::shownBoxes().size();
+        tamo::fs::failCalls(ENOSPC, n, -1);
+        d->PBCDUPLICATECALLBACK();
+        const long injected = tamo::fs::faultsInjected();
+        tamo::fs::clearFault();
+        bool cableBox = false;
+        for (std::size_t i = shown; i < gui::test::shownBoxes().size(); ++i)
+            cableBox = cableBox || gui::test::shownBoxes()[i].text.find(project() + "/CMDATA.DBF") != std::string::npos;
+        tamo::app::recoverTableSets(project());
+        const auto spans = spansHere("0203");
+        EXPECT_EQ(spans, cableBox ? pasted : rewired);
+        std::vector<std::string> listed;
+        for (int row = 1; row <= lvc(*d).itemCount(); ++row) {
+            const auto c = OXCMDIALOG::cableOf(*lvc(*d).itemRef(row));
+            listed.push_back(tamo::common::trimSpaces(c->_XCHFROM) + "-" + tamo::common::trimSpaces(c->_XCHTO));
+        }
+        EXPECT_EQ(listed, spans);
+        if (cableBox) {
+            ++cableFailures;
+            EXPECT_NE(gui::test::shownBoxes().back().text.find(tamo::app::writeFailureReason(ENOSPC)),
+                      std::string::npos);
+        }
+        if (injected == 0) break;
+    }
+    EXPECT_GT(cableFailures, 3);
 }
 
 }  // namespace

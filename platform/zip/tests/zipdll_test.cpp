@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/fault.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/testsupport.h"
 
@@ -590,6 +591,56 @@ TEST(ZipDll, AFileThatCannotBeClosedIsNotExtracted) {
     EXPECT_EQ(allFiles(target), std::vector<std::string>{"A.TXT"});
     EXPECT_EQ(messages, (std::vector<std::string>{"Nicht zu schreiben: " + (target / "A.TXT").string() + "\r\n",
                                                   "Nicht zu schreiben: " + (target / "B.TXT").string() + "\r\n"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each call of the file layer an extraction makes fails in turn, as a disk
+// that fills from there on and as one I/O error: the extraction fails and
+// says which file, the failure noted names that file and why, and no file
+// is cut: each is whole, kept as it was, or not there, with nothing left
+// beside it.
+TEST(ZipDll, AnExtractionOnAFullDiskFailsNamesTheFileAndCutsNone) {
+    TempFolder tmp;
+    const fsys::path archive = tmp.path() / "PACK.ZIP";
+    makeArchive(archive, {"A.TXT", "B.TXT", "C.TXT"});
+    for (const auto& [error, onwards] : {std::pair{ENOSPC, true}, std::pair{EIO, false}}) {
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE(std::to_string(error) + " at call " + std::to_string(n));
+            const fsys::path target = tmp.path() / ("run" + std::to_string(error) + "-" + std::to_string(n));
+            fsys::create_directories(target);
+            writeAll(target / "A.TXT", "old");
+            std::vector<std::string> messages;
+            tamo::fs::clearWriteFailure();
+            tamo::fs::failCalls(error, n, onwards ? -1 : 1);
+            const ExecResult r = extract(archive, target, false, {"*"}, &messages);
+            const long injected = tamo::fs::faultsInjected();
+            tamo::fs::clearFault();
+            if (injected == 0) {
+                EXPECT_FALSE(r.Failed);
+                EXPECT_EQ(r.Operated, 3u);
+                EXPECT_EQ(readAll(target / "A.TXT"), "data of A.TXT");
+                break;
+            }
+            ++failed;
+            EXPECT_TRUE(r.Failed);
+            const auto noted = tamo::fs::lastWriteFailure();
+            ASSERT_TRUE(noted);
+            EXPECT_EQ(noted->error, error);
+            ASSERT_FALSE(messages.empty());
+            // The last failed write is the one noted.
+            EXPECT_EQ(messages.back(), "Nicht zu schreiben: " + noted->file + "\r\n");
+            for (const auto& name : allFiles(target)) {
+                const std::string bytes = readAll(target / name);
+                EXPECT_TRUE(bytes == "data of " + name || (name == "A.TXT" && bytes == "old")) << name << ": " << bytes;
+            }
+        }
+        // Each entry's creation, its one write and its rename.
+        EXPECT_EQ(failed, 9);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tender/revisions/kxrevs.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cerrno>
 
 #include <filesystem>
@@ -549,12 +550,12 @@ TEST_F(RevisionList, CopyTakesWhatExistsWithoutIndexesAndKeepsTheTargetsBidders)
 }
 
 TEST_F(RevisionList, DeleteFilesTakesTheWholeSetAndIsSilentWithoutFiles) {
-    const char* all[] = {"KXLVTITEL.DBF", "KXLVPOS.DBF",    "KXLVPOS.DBT",  "KXLVPOS.NTX",  "KXNACHL.DBF",
-                         "KXNACHL.NTX",   "KXMA.DBF",       "KXMA.DBT",     "KXOB1OB3.DBF", "KXOB1OB3.NTX",
-                         "KXOBS.DBF",     "KXOBS.DBT",      "KXMAOZ.NTX",   "KXMAPOZ.NTX",  "KXMAOB.NTX",
-                         "KXMABL.NTX",    "KXMAPBL.NTX",    "KXMAOB1.NTX",  "OXRLDWG.DBF",  "OXRLDWG.IX1",
-                         "OXRLDWG.IX2",   "OXRLDATA.DBF",   "OXRLDATA.DBT", "OXRLDATA.IX1", "KXBIETER.DBF",
-                         "KXBIETER.DBT",  "KXBIETERIX1.NTX"};
+    const char* all[] = {"KXLVTITEL.DBF", "KXLVPOS.DBF",     "KXLVPOS.DBT",  "KXLVPOS.NTX",  "KXNACHL.DBF",
+                         "KXNACHL.NTX",   "KXMA.DBF",        "KXMA.DBT",     "KXOB1OB3.DBF", "KXOB1OB3.NTX",
+                         "KXOBS.DBF",     "KXOBS.DBT",       "KXMAOZ.NTX",   "KXMAPOZ.NTX",  "KXMAOB.NTX",
+                         "KXMABL.NTX",    "KXMAPBL.NTX",     "KXMAOB1.NTX",  "OXRLDWG.DBF",  "OXRLDWG.IX1",
+                         "OXRLDWG.IX2",   "OXRLDATA.DBF",    "OXRLDATA.DBT", "OXRLDATA.IX1", "KXBIETER.DBF",
+                         "KXBIETER.DBT",  "KXBIETERIX1.NTX", "KXOBSIX1.NTX"};
     for (const char* name : all) testsupport::writeAll(in(KXDBNAME(2, name)), "x");
     testsupport::writeAll(in(KXDBNAME(2, "KXOTHER.DBF")), "x");
     testsupport::writeAll(in(KXDBNAME(12, "KXLVPOS.DBF")), "x");
@@ -565,6 +566,49 @@ TEST_F(RevisionList, DeleteFilesTakesTheWholeSetAndIsSilentWithoutFiles) {
     EXPECT_TRUE(exists(12, "KXLVPOS.DBF"));
     EXPECT_TRUE(revs->DELETEREVFILES(project.string(), 3));
     EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+// A revision deleted from the list takes every file of its own along, also
+// the index its item tree built; a file that cannot be deleted is named, and
+// the others go all the same.
+TEST_F(RevisionList, ADeletedRevisionLeavesNoFileOfItsOwn) {
+    const auto filesOf = [&](int revision) {
+        std::vector<std::string> out;
+        const std::string prefix = std::to_string(revision) + "__";
+        for (const auto& e : stdfs::directory_iterator(project))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto revs = load();
+    ASSERT_EQ(revs->ADDREV(1, "Erster", 0, "", 16, false, ""), 1);
+    ASSERT_EQ(revs->ADDREV(1, "Zweiter", 0, "", 16, false, ""), 2);
+    for (int revision : {1, 2}) {
+        // The tables as the program leaves them once opened: with their indexes.
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in(KXDBNAME(revision, "KXOBS.DBF"))));
+        ASSERT_TRUE(t.createIndex(in(KXDBNAME(revision, "KXOBSIX1.NTX")), "OZ"));
+        t.close();
+        ASSERT_TRUE(t.open(in(KXDBNAME(revision, "KXLVPOS.DBF"))));
+        ASSERT_TRUE(t.createIndex(in(KXDBNAME(revision, "KXLVPOS.NTX")), "OZ"));
+    }
+    const auto second = filesOf(2);
+    ASSERT_NE(std::find(second.begin(), second.end(), "2__KXOBSIX1.NTX"), second.end());
+    ASSERT_TRUE(revs->DELETEREV(revs->GETREVINDEX(2)));
+    EXPECT_EQ(filesOf(2), std::vector<std::string>{});
+    EXPECT_EQ(filesOf(1).size(), second.size());
+    EXPECT_TRUE(gt::shownBoxes().empty());
+
+    // A file that stays (here a folder of its name) is named in the box.
+    const std::string held = in(KXDBNAME(1, "KXOBSIX1.NTX"));
+    stdfs::remove(held);
+    stdfs::create_directories(held);
+    testsupport::writeAll(held + "/inside", "x");
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(revs->DELETEREVFILES(project.string(), 1));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes().back().text, "Datei kann nicht gelöscht werden:\r\n" + held);
+    EXPECT_EQ(filesOf(1), std::vector<std::string>{"1__KXOBSIX1.NTX"});
 }
 
 TEST_F(RevisionList, TakeOffNumbersAndNewerRevisions) {
