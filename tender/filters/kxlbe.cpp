@@ -304,7 +304,7 @@ struct LbeImport {
         if (!lines) return IMPORTOUTCOME::Refused;
         classification::OZMASKE mask(expected);
         RevisionTitles titles(rev.titles, mask);
-        if (!rev.open(true)) return IMPORTOUTCOME::NotSaved;
+        if (!rev.open(owner, true)) return IMPORTOUTCOME::NotSaved;
 
         const bool toEuro = app::MBOX(owner, "Währungs-Umwandlung in EUR vornehmen ?", "Anfrage",
                                       gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
@@ -408,12 +408,7 @@ struct LbeImport {
 
     IMPORTOUTCOME apply() {
         if (!rev.write(owner, positionRows, titleList, quantityRows)) return IMPORTOUTCOME::NotSaved;
-        errno = 0;
-        if (!settings.SAVE2DB(app::projectFile(GETKXSET()))) {
-            const int error = errno;
-            return IMPORTNOTSAVED(owner, app::currentProjectDirectory(), GETKXSET(), {}, error);
-        }
-        return IMPORTOUTCOME::Done;
+        return rev.saveSettings(owner, settings) ? IMPORTOUTCOME::Done : IMPORTOUTCOME::NotSaved;
     }
 };
 
