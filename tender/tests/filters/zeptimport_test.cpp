@@ -554,6 +554,7 @@ TEST_F(ZeptImport, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
             testsupport::printFaultLoop(service, error, counts);
             EXPECT_EQ(counts.problems, "") << service;
             EXPECT_GT(counts.failedCalls, 5) << service;
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
         }
     };
     // The import names the price shares: the settings change too.
