@@ -17,6 +17,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -141,6 +142,34 @@ TEST_F(MorvenExportRevision, AValueTooWideStopsTheExportNamingThePosition) {
     ASSERT_EQ(mxgt::shownBoxes().size(), 1u);
     EXPECT_NE(mxgt::shownBoxes()[0].text.find("EP2"), std::string::npos) << mxgt::shownBoxes()[0].text;
     EXPECT_NE(mxgt::shownBoxes()[0].text.find(common::trimSpaces(mask.OZINTERN2EXTERN("01010010"))), std::string::npos);
+    // Nothing of the stopped export is left under the name.
+    EXPECT_FALSE(fs::fileExists(in("OUT.DAT")));
+}
+
+// Each write of the export fails in turn, as a disk that fills there and as
+// one I/O error: the file before stays whole under its name, never cut or
+// empty, and the box names the file and why.
+TEST_F(MorvenExportRevision, EveryWriteFailsInTurnAndTheFileBeforeStays) {
+    rows({{"01010010", "O", 2.5, "Erste Zeile\r\nZweite"}, {"01020010", "A", 1}});
+    quantities({{"01010010", 4}});
+    const std::string file = in("OUT.DAT");
+    // The tables as an opening leaves them (brought up to date, indexed).
+    ASSERT_EQ(EXPORTORXGTEMORVEN(0, file, false, false, true), 0);
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the export before\r\n", false));
+    mxgt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+            const std::size_t shown = mxgt::shownBoxes().size();
+            testsupport::RunAnswer a;
+            a.ok = EXPORTORXGTEMORVEN(0, file, false, false, true) == 0;
+            a.box = testsupport::boxesSince(shown);
+            return a;
+        });
+        testsupport::printFaultLoop("MORVEN export", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 }  // namespace
