@@ -26,6 +26,10 @@ void EXPORTNOTCREATED(app::WindowHandle owner, const std::string& file) {
     (void)app::MBOX(owner, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
 }
 
+void TABLESNOTOPENED(app::WindowHandle owner) {
+    if (const auto failure = fs::lastWriteFailure()) (void)app::NOTSAVED(owner, failure->file);
+}
+
 namespace {
 
 std::map<int, FilterRoutine>& kxfRoutines() {

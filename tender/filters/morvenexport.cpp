@@ -150,7 +150,11 @@ std::int16_t EXPORTORXGTEMORVEN(app::WindowHandle owner, const std::string& file
     classification::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return 1;
     tender::RevisionTables tables(dir, common::currentRevisionNumber(), mask, *pa);
-    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) return 1;
+    fs::clearWriteFailure();
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) {
+        TABLESNOTOPENED(owner);
+        return 1;
+    }
     const LVTITEL& titles = *tables.titles();
     LV& lv = *tables.positions();
     MASSEN& massen = *tables.quantities();

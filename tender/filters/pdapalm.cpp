@@ -115,8 +115,12 @@ std::string CSVFORMATSTR(std::string_view text) {
 }
 
 std::int16_t EXPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
+    fs::clearWriteFailure();
     PdaRevision rev(owner);
-    if (!rev.ok) return 1;
+    if (!rev.ok) {
+        TABLESNOTOPENED(owner);
+        return 1;
+    }
     // Gathered first and put in place whole: a full disk leaves the file
     // before, never a cut one.
     std::ostringstream out;

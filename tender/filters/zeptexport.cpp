@@ -117,10 +117,7 @@ bool EXPORTVTZEPT(app::WindowHandle owner, const std::string& file) {
     tender::RevisionTables tables(app::currentProjectDirectory(), common::currentRevisionNumber(), mask, *pa);
     fs::clearWriteFailure();
     if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) {
-        // Opening brings a table up to date and builds its index: a write
-        // that failed there is said with its file and why (a table that
-        // could not be opened at all said so itself).
-        if (const auto failure = fs::lastWriteFailure()) (void)app::NOTSAVED(owner, failure->file);
+        TABLESNOTOPENED(owner);
         return true;
     }
     const LVTITEL& titleList = *tables.titles();

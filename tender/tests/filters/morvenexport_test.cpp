@@ -146,6 +146,30 @@ TEST_F(MorvenExportRevision, AValueTooWideStopsTheExportNamingThePosition) {
     EXPECT_FALSE(fs::fileExists(in("OUT.DAT")));
 }
 
+// Tables still to be brought up to date that cannot be, on a full disk or
+// at an I/O error: the export stops, the box names the file and why, and the
+// file before stays.
+TEST_F(MorvenExportRevision, TablesThatCannotBeBroughtUpToDateStopTheExportWithTheFileAndWhy) {
+    rows({{"01010010", "O", 2.5}});
+    const std::string file = in("OUT.DAT");
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the export before\r\n", false));
+    const std::string positionsBefore = testsupport::readAll(posTable());
+    mxgt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::size_t shown = mxgt::shownBoxes().size();
+        fs::failCalls(error, 1, onwards ? -1 : 1);
+        EXPECT_EQ(EXPORTORXGTEMORVEN(0, file, false, false, true), 1);
+        fs::clearFault();
+        const std::string box = testsupport::boxesSince(shown);
+        // The table or the copy it is rebuilt in.
+        EXPECT_NE(box.find(posTable().substr(0, posTable().size() - 4)), std::string::npos) << box;
+        EXPECT_NE(box.find(app::writeFailureReason(error)), std::string::npos) << box;
+        EXPECT_EQ(testsupport::readAll(file), "the export before\r\n");
+        EXPECT_EQ(testsupport::readAll(posTable()), positionsBefore);
+    }
+}
+
 // Each write of the export fails in turn, as a disk that fills there and as
 // one I/O error: the file before stays whole under its name, never cut or
 // empty, and the box names the file and why.

@@ -184,6 +184,30 @@ TEST_F(PdaPalmRevision, ExportThatCannotBeWrittenSaysSoAndFails) {
     EXPECT_EQ(pdagt::shownBoxes().size(), 2u);
 }
 
+// Tables still to be brought up to date that cannot be, on a full disk or
+// at an I/O error: the export stops, the box names the file and why, and the
+// file before stays.
+TEST_F(PdaPalmRevision, TablesThatCannotBeBroughtUpToDateStopTheExportWithTheFileAndWhy) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the export before\r\n", false));
+    const std::string positionsBefore = testsupport::readAll(posTable());
+    pdagt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::size_t shown = pdagt::shownBoxes().size();
+        fs::failCalls(error, 1, onwards ? -1 : 1);
+        EXPECT_EQ(EXPORTPDAPALM(0, file), 1);
+        fs::clearFault();
+        const std::string box = testsupport::boxesSince(shown);
+        // The table or the copy it is rebuilt in.
+        EXPECT_NE(box.find(posTable().substr(0, posTable().size() - 4)), std::string::npos) << box;
+        EXPECT_NE(box.find(app::writeFailureReason(error)), std::string::npos) << box;
+        EXPECT_EQ(testsupport::readAll(file), "the export before\r\n");
+        EXPECT_EQ(testsupport::readAll(posTable()), positionsBefore);
+    }
+}
+
 // Each write of the export fails in turn, as a disk that fills there and as
 // one I/O error: the file before stays whole under its name, never cut or
 // empty, and the box names the file and why.
