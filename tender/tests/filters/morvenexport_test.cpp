@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -182,13 +183,21 @@ TEST_F(MorvenExportRevision, EveryWriteFailsInTurnAndTheFileBeforeStays) {
     ASSERT_TRUE(fs::writeFileAtomic(file, "the export before\r\n", false));
     mxgt::setFailureHandler([](const std::string&) {});
     for (const auto& [error, onwards] : testsupport::kFaultModes) {
-        const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
-            const std::size_t shown = mxgt::shownBoxes().size();
-            testsupport::RunAnswer a;
-            a.ok = EXPORTORXGTEMORVEN(0, file, false, false, true) == 0;
-            a.box = testsupport::boxesSince(shown);
-            return a;
-        });
+        const auto counts = testsupport::faultLoop(
+            project.string(), error, onwards,
+            [&] {
+                const std::size_t shown = mxgt::shownBoxes().size();
+                testsupport::RunAnswer a;
+                a.ok = EXPORTORXGTEMORVEN(0, file, false, false, true) == 0;
+                a.box = testsupport::boxesSince(shown);
+                return a;
+            },
+            [](std::map<std::string, std::string>& state) {
+                // The head record names the day and time of the export.
+                if (auto out = state.find("OUT.DAT");
+                    out != state.end() && out->second.rfind("$01", 0) == 0 && out->second.size() > 28)
+                    out->second.replace(13, 14, std::string(14, ' '));
+            });
         testsupport::printFaultLoop("MORVEN export", error, counts);
         EXPECT_EQ(counts.problems, "");
         EXPECT_GE(counts.failedCalls, 3);
