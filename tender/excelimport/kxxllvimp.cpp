@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <any>
+#include <cerrno>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "tender/curindlg.h"
 #include "tender/filters/importnothing.h"
 #include "tender/import/importpipeline.h"
@@ -222,7 +224,7 @@ bool KXXLLVIMP::CHECKTITLE(gui::ListView& lv, LVIMPROW& row) {
     return false;
 }
 
-void KXXLLVIMP::WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed) {
+bool KXXLLVIMP::WRITEROWS(std::vector<LVIMPROW>& rows) {
     LVTITEL& titles = *OTITEL();
     LV& positions = *OLV();
     classification::OZMASKE& mask = *OOZMASKE();
@@ -246,16 +248,13 @@ void KXXLLVIMP::WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& f
             row.pairs.emplace_back(std::string("DSPSTRING"), Value(BUILDDSPSTRING(row.shortText, row.longText, 80)));
             if (row.longText.empty() && !row.shortText.empty())
                 row.pairs.emplace_back(std::string("LANGTEXT"), Value(row.shortText));
-            if (!db.PUTDATA(row.pairs, !found)) {
-                REFUSEROW(lv, row.no, row.item,
-                          kxxlimpLabel(app::_T("Zeileninhalt")) + ": " +
-                              app::_T("Die Position konnte nicht gespeichert werden."));
-                ++failed;
-                continue;
-            }
+            // The values were checked against their fields: a row that is
+            // not stored is a failed write, which ends the import.
+            if (!db.PUTDATA(row.pairs, !found)) return false;
         }
         row.written = true;
     }
+    return true;
 }
 
 bool KXXLLVIMP::INCOMINGCURRENCY(gui::ListView& lv, std::string& incoming) {
@@ -275,23 +274,16 @@ bool KXXLLVIMP::INCOMINGCURRENCY(gui::ListView& lv, std::string& incoming) {
     return true;
 }
 
-void KXXLLVIMP::SAYRESULT(gui::ListView& lv, bool titlesSaved, int failed) {
+void KXXLLVIMP::SAYRESULT(gui::ListView& lv, int failed) {
     const app::WindowHandle ownerHandle = importOwner(lv);
-    if (!titlesSaved || failed > 0) {
-        std::string text;
-        if (!titlesSaved) text = app::_T("Die Titel konnten nicht gespeichert werden.", "MBOX");
-        if (failed > 0) {
-            if (!text.empty()) text += "\r\n";
-            text += app::_T("Nicht übernommene Datensätze:", "MBOX") + " " + std::to_string(failed);
-        }
-        app::MBOX(ownerHandle, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL,
-                  true);
-    }
+    if (failed > 0)
+        app::MBOX(ownerHandle, app::_T("Nicht übernommene Datensätze:", "MBOX") + " " + std::to_string(failed),
+                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
     // Every row left out (errors, or warnings not taken) and none refused:
     // said, not ended as if imported.
     bool anyTaken = false;
     for (int i = 1; i <= lv.itemCount() && !anyTaken; ++i) anyTaken = lv.itemRef(i)->image == KIMPORTOK;
-    if (titlesSaved && failed == 0 && !anyTaken) filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
+    if (failed == 0 && !anyTaken) filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
 }
 
 // One import of the list: what its steps read, ask and leave for the
@@ -305,7 +297,7 @@ struct KXXLLVIMP::LVIMPRUN {
     app::WindowHandle owner;
     std::string incoming;
     int failed = 0;
-    bool emptyFirst = false, emptied = true, titlesSaved = true, nothing = false;
+    bool emptyFirst = false, nothing = false;
     std::vector<LVIMPROW> rows;
     app::TableSetChange change;
 };
@@ -343,16 +335,44 @@ tender::IMPORTOUTCOME KXXLLVIMP::ASKEMPTY(LVIMPRUN& run) {
     return tender::IMPORTOUTCOME::Done;
 }
 
+namespace {
+
+// A write of the import failed: the file the table engine saw fail (a memo,
+// an index) or else `table`, and why. The pipeline puts the revision back.
+tender::IMPORTOUTCOME lvImpNotSaved(app::WindowHandle owner, const std::string& table, const std::string& ownText,
+                                    int error) {
+    const auto failure = fs::takeWriteFailure();
+    return tender::IMPORTNOTSAVED(owner, app::currentProjectDirectory(), failure ? failure->file : table, ownText,
+                                  failure ? failure->error : error);
+}
+
+std::string lvImpTitleTable() { return app::projectFile(KXDBNAME(common::currentRevisionNumber(), "KXLVTITEL.DBF")); }
+
+}  // namespace
+
 tender::IMPORTOUTCOME KXXLLVIMP::APPLYROWS(LVIMPRUN& run) {
-    if (run.emptyFirst && (!EMPTYTITEL() || !OLV()->ODB()->zap() || !OMASSEN()->ODB()->zap())) {
-        run.emptied = false;
-        app::MBOX(run.owner, "Das bestehende LV konnte nicht gelöscht werden.", "Fehler",
-                  gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
-        return tender::IMPORTOUTCOME::NotSaved;
+    errno = 0;
+    fs::clearWriteFailure();
+    if (run.emptyFirst) {
+        const bool titles = EMPTYTITEL();
+        const int error = errno;
+        if (!titles)
+            return lvImpNotSaved(run.owner, lvImpTitleTable(), "Das bestehende LV konnte nicht gelöscht werden.",
+                                 error);
+        for (app::OXDBSERVER* db : {OLV()->ODB(), OMASSEN()->ODB()}) {
+            errno = 0;
+            if (!db->zap()) {
+                const int zapError = errno;
+                return lvImpNotSaved(run.owner, db->path(), "Das bestehende LV konnte nicht gelöscht werden.",
+                                     zapError);
+            }
+        }
     }
     const auto written = writing(run.owner, {}, [&] {
-        WRITEROWS(run.lv, run.rows, run.failed);
-        return tender::IMPORTOUTCOME::Done;
+        errno = 0;
+        if (WRITEROWS(run.rows)) return tender::IMPORTOUTCOME::Done;
+        const int error = errno;
+        return lvImpNotSaved(run.owner, OLV()->ODB()->path(), {}, error);
     });
     if (written != tender::IMPORTOUTCOME::Done) return written;
     // 4. The title list back into its table. The positions and quantity
@@ -360,12 +380,20 @@ tender::IMPORTOUTCOME KXXLLVIMP::APPLYROWS(LVIMPRUN& run) {
     // record counts included: nothing the closing would still write may
     // come after it. Titles that could not be saved would leave
     // positions without them.
-    run.titlesSaved = OTITEL()->SAVE2DB() && OLV()->ODB()->flush() && OMASSEN()->ODB()->flush();
-    if (!run.titlesSaved)
-        run.change.rollback();
-    else
-        run.titlesSaved = run.change.commit();
-    return run.titlesSaved ? tender::IMPORTOUTCOME::Done : tender::IMPORTOUTCOME::NotSaved;
+    errno = 0;
+    if (!OTITEL()->SAVE2DB()) {
+        const int error = errno;
+        return lvImpNotSaved(run.owner, lvImpTitleTable(), "Die Titel konnten nicht gespeichert werden.", error);
+    }
+    for (app::OXDBSERVER* db : {OLV()->ODB(), OMASSEN()->ODB()}) {
+        errno = 0;
+        if (!db->flush()) {
+            const int error = errno;
+            return lvImpNotSaved(run.owner, db->path(), {}, error);
+        }
+    }
+    // The pipeline commits the unit.
+    return tender::IMPORTOUTCOME::Done;
 }
 
 bool KXXLLVIMP::ENDIMPORT(LVIMPRUN& run, tender::IMPORTOUTCOME outcome) {
@@ -379,14 +407,14 @@ bool KXXLLVIMP::ENDIMPORT(LVIMPRUN& run, tender::IMPORTOUTCOME outcome) {
                 row.item.image = KIMPORTOK;
                 (void)run.lv.setItem(row.no, row.item);
             }
-    if (!run.emptied) return false;
     if (run.nothing) {
-        SAYRESULT(run.lv, true, run.failed);
+        SAYRESULT(run.lv, run.failed);
         return true;
     }
-    // Refused, or the unit could not begin.
-    if (outcome != tender::IMPORTOUTCOME::Done && run.titlesSaved) return false;
-    SAYRESULT(run.lv, run.titlesSaved, run.failed);
+    // Refused, a write that failed (said so, the revision as it was), or
+    // the unit could not begin.
+    if (outcome != tender::IMPORTOUTCOME::Done) return false;
+    SAYRESULT(run.lv, run.failed);
     return true;
 }
 

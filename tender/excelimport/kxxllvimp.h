@@ -38,13 +38,14 @@ private:
     // The values of a position row as its fields take them; the first value
     // that does not fit its field as the row's refusal, empty when all fit.
     std::string POSITIONVALUES(LVIMPROW& row, const std::string& incoming);
-    // Writes the checked rows into the title and position tables.
-    void WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed);
+    // Writes the checked rows into the title list and the position table;
+    // FALSE when a position could not be stored.
+    [[nodiscard]] bool WRITEROWS(std::vector<LVIMPROW>& rows);
     // The currency of the incoming prices (the UK edition takes GBP);
     // FALSE when the dialog was cancelled.
     bool INCOMINGCURRENCY(gui::ListView& lv, std::string& incoming);
-    // The closing message: rows left out, titles not saved, or nothing taken.
-    void SAYRESULT(gui::ListView& lv, bool titlesSaved, int failed);
+    // The closing message: rows left out, or nothing taken.
+    void SAYRESULT(gui::ListView& lv, int failed);
     static void REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& reason);
     // The steps of one import in the unit, and its end: the rows marked,
     // the closing message, the result.

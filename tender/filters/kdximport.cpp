@@ -176,7 +176,7 @@ struct KdxImport {
             if (held._XSIRC != 0) return IMPORTOUTCOME::Refused;
             titleList = held.ATITEL();
         }
-        if (!rev.open(takeQuantities)) return IMPORTOUTCOME::NotSaved;
+        if (!rev.open(owner, takeQuantities)) return IMPORTOUTCOME::NotSaved;
         app::OXDBSERVER& db = *rev.pos;
         for (const char* name : {"KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"}) {
             if (db.fieldPosOf(std::string(name)) < 1) break;
@@ -311,12 +311,7 @@ struct KdxImport {
         pa._XLEPAN2 = settings._XSIEP2ID != 0;
         pa._XLEPAN3 = settings._XSIEP3ID != 0;
         pa._XLEPAN4 = settings._XSIEP4ID != 0;
-        errno = 0;
-        if (!pa.SAVE2DB(app::projectFile(GETKXSET()))) {
-            const int error = errno;
-            return IMPORTNOTSAVED(owner, app::currentProjectDirectory(), GETKXSET(), {}, error);
-        }
-        return IMPORTOUTCOME::Done;
+        return rev.saveSettings(owner, pa) ? IMPORTOUTCOME::Done : IMPORTOUTCOME::NotSaved;
     }
 };
 

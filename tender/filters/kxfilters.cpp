@@ -11,11 +11,24 @@
 #include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "common/value.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/orxlog.h"
 
 namespace tamo::tender::filters {
+
+void EXPORTNOTCREATED(app::WindowHandle owner, const std::string& file) {
+    std::string text = app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file;
+    if (const auto failure = fs::takeWriteFailure())
+        if (const std::string reason = app::writeFailureReason(failure->error); !reason.empty())
+            text += "\r\n" + reason;
+    (void)app::MBOX(owner, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+}
+
+void TABLESNOTOPENED(app::WindowHandle owner) {
+    if (const auto failure = fs::lastWriteFailure()) (void)app::NOTSAVED(owner, failure->file);
+}
 
 namespace {
 

@@ -38,6 +38,16 @@ struct FILTERCALL {
 // file, -1 to keep the dialog open with its inputs.
 using FilterRoutine = std::function<std::int16_t(FILTERCALL&)>;
 
+// "Fehler beim Anlegen der Datei:" and the file of an export that could not
+// be written, with the reason where the system gave one (a full disk, an
+// I/O error). The file under its name is the one before, never a cut one.
+void EXPORTNOTCREATED(app::WindowHandle owner, const std::string& file);
+
+// After the tables of the revision could not be opened: a table the opening
+// brought up to date or indexed that could not be written is said with its
+// file and why (an opening that failed otherwise said so itself).
+void TABLESNOTOPENED(app::WindowHandle owner);
+
 // The filter ids the launcher knows, in the order it compares them.
 const std::vector<int>& launcherFilterIds();
 // Installs the routine of a filter id (an empty one removes it).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "tender/filters/revisionrows.h"
 #include "tender/formats/b2063rec.h"
@@ -165,12 +165,11 @@ std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options) {
         }
     }
 
-    std::ofstream file(fs::resolvePath(call.file), std::ios::binary | std::ios::trunc);
-    if (file) file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (file) file.close();
-    if (!file) {
-        (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + call.file,
-                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+    // Written aside and put in place whole: a full disk leaves the file
+    // before, never a cut one.
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(fs::resolvePath(call.file), out)) {
+        EXPORTNOTCREATED(owner, call.file);
         return 1;
     }
     return 0;
@@ -304,7 +303,7 @@ struct LbeImport {
         if (!lines) return IMPORTOUTCOME::Refused;
         classification::OZMASKE mask(expected);
         RevisionTitles titles(rev.titles, mask);
-        if (!rev.open(true)) return IMPORTOUTCOME::NotSaved;
+        if (!rev.open(owner, true)) return IMPORTOUTCOME::NotSaved;
 
         const bool toEuro = app::MBOX(owner, "Währungs-Umwandlung in EUR vornehmen ?", "Anfrage",
                                       gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
@@ -408,12 +407,7 @@ struct LbeImport {
 
     IMPORTOUTCOME apply() {
         if (!rev.write(owner, positionRows, titleList, quantityRows)) return IMPORTOUTCOME::NotSaved;
-        errno = 0;
-        if (!settings.SAVE2DB(app::projectFile(GETKXSET()))) {
-            const int error = errno;
-            return IMPORTNOTSAVED(owner, app::currentProjectDirectory(), GETKXSET(), {}, error);
-        }
-        return IMPORTOUTCOME::Done;
+        return rev.saveSettings(owner, settings) ? IMPORTOUTCOME::Done : IMPORTOUTCOME::NotSaved;
     }
 };
 

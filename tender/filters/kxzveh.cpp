@@ -445,7 +445,7 @@ struct ZvTransfer {
         if (!app::OPENDBSHARED(itemTable, {{index, key}}, false, items) || !items) return false;
         mask.emplace(pa->_XCOZMASKE);
         titles.emplace(rev.titles, *mask);
-        return rev.open(true);
+        return rev.open(owner, true);
     }
 
     // Titles: series and groups in record order, each number once. A group
@@ -519,7 +519,7 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
     classification::OZMASKE mask(pa->_XCOZMASKE);
     RevisionRewrite rev;
     RevisionTitles titles(rev.titles, mask);
-    if (!rev.open(false)) return 1;
+    if (!rev.open(owner, false)) return 1;
     // The file is read before anything is emptied or saved: a file that
     // cannot be opened leaves the revision and its settings as they were.
     const auto lines = zvReadOemLines(file);

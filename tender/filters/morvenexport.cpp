@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/text/translator.h"
@@ -14,8 +18,11 @@
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/kxfilters.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/morvenimport.h"
 #include "tender/gaeb90/gaeb90writer.h"
@@ -37,30 +44,34 @@ bool mxStartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The output file, closed on every way out; a failed write or close makes the
-// whole export fail.
+// The output, gathered in memory and put in place whole when it is done: a
+// stopped export or a full disk leaves the file before, never a cut one.
 class MorvenOut {
 public:
-    explicit MorvenOut(const std::string& name) : file_(std::fopen(name.c_str(), "wb")) {}
+    explicit MorvenOut(std::string name) : name_(std::move(name)), file_(::open_memstream(&buffer_, &size_)) {}
     ~MorvenOut() {
         if (file_) (void)std::fclose(file_);
+        std::free(buffer_);
     }
+    MorvenOut(const MorvenOut&) = delete;
+    MorvenOut& operator=(const MorvenOut&) = delete;
     bool opened() const { return file_ != nullptr; }
     [[nodiscard]] bool write(const MORVENEXPORTREC& rec) { return rec.WRITEREC(file_); }
+    // Written aside and renamed over the file.
     [[nodiscard]] bool close() {
         std::FILE* f = file_;
         file_ = nullptr;
-        return std::fflush(f) == 0 && std::fclose(f) == 0;
+        if (!f || std::fclose(f) != 0) return false;
+        fs::clearWriteFailure();
+        return fs::writeFileAtomic(fs::resolvePath(std::string_view(name_)), std::string_view(buffer_, size_));
     }
 
 private:
+    std::string name_;
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
     std::FILE* file_;
 };
-
-void mxCannotWrite(app::WindowHandle owner, const std::string& file) {
-    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
-                    gui::MB_OK | gui::MB_ICONERROR);
-}
 
 struct MorvenWalk {
     app::OXDBSERVER& positions;
@@ -139,14 +150,18 @@ std::int16_t EXPORTORXGTEMORVEN(app::WindowHandle owner, const std::string& file
     classification::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return 1;
     tender::RevisionTables tables(dir, common::currentRevisionNumber(), mask, *pa);
-    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) return 1;
+    fs::clearWriteFailure();
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) {
+        TABLESNOTOPENED(owner);
+        return 1;
+    }
     const LVTITEL& titles = *tables.titles();
     LV& lv = *tables.positions();
     MASSEN& massen = *tables.quantities();
 
     MorvenOut out(file);
     if (!out.opened()) {
-        mxCannotWrite(owner, file);
+        EXPORTNOTCREATED(owner, file);
         return 1;
     }
     MorvenWalk walk{*lv.ODB(), massen.ODB(), out, mask, openOnly, measuredOnly, boqQuantity, {}};
@@ -192,14 +207,13 @@ std::int16_t EXPORTORXGTEMORVEN(app::WindowHandle owner, const std::string& file
         return out.write(rec);
     };
     const bool written = body();
-    const bool closed = out.close();
     if (!walk.tooWide.empty()) {
         (void)app::MBOX(owner, app::_T("Wert passt nicht in das Feld:", "MBOX") + " " + walk.tooWide,
                         app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
         return 1;
     }
-    if (!written || !closed) {
-        mxCannotWrite(owner, file);
+    if (!written || !out.close()) {
+        EXPORTNOTCREATED(owner, file);
         return 1;
     }
     return 0;

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -29,6 +28,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/importnothing.h"
@@ -98,11 +98,6 @@ struct PdaRevision {
     }
 };
 
-void pdaCannotCreate(app::WindowHandle owner, const std::string& file) {
-    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
-                    gui::MB_OK | gui::MB_ICONERROR);
-}
-
 // The planned quantity always with "." as decimal point: under a ","
 // separator the column would otherwise hold the field separator.
 std::string pdaPlanned(double quantity) { return common::trimSpaces(num::str(quantity, 9, 2)); }
@@ -120,13 +115,15 @@ std::string CSVFORMATSTR(std::string_view text) {
 }
 
 std::int16_t EXPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
+    fs::clearWriteFailure();
     PdaRevision rev(owner);
-    if (!rev.ok) return 1;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        pdaCannotCreate(owner, file);
+    if (!rev.ok) {
+        TABLESNOTOPENED(owner);
         return 1;
     }
+    // Gathered first and put in place whole: a full disk leaves the file
+    // before, never a cut one.
+    std::ostringstream out;
     app::OXDBSERVER& ma = *rev.massen->ODB();
     const classification::OZMASKE* termMask = rev.termMask();
     (void)ma.goTop();
@@ -154,10 +151,9 @@ std::int16_t EXPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
         }
         out << "---\r\n";
     }
-    out.flush();
-    out.close();
-    if (!out) {
-        pdaCannotCreate(owner, file);
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(fs::resolvePath(std::string_view(file)), out.str())) {
+        EXPORTNOTCREATED(owner, file);
         return 1;
     }
     return 0;

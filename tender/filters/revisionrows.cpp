@@ -12,6 +12,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "tender/import/importpipeline.h"
 #include "tender/model/kxprojektangaben.h"
@@ -109,7 +110,7 @@ RevisionRewrite::RevisionRewrite()
       titles(app::projectFile(KXDBNAME(revision, "KXLVTITEL.DBF"))),
       quantities(app::projectFile(KXDBNAME(revision, "KXMA.DBF"))) {}
 
-bool RevisionRewrite::open(bool withQuantities) {
+bool RevisionRewrite::openTables(bool withQuantities) {
     // Bringing a table up to date is already part of the change.
     if (!startChange()) return false;
     if (!CHECKKXLVPOS(positions) || !CHECKKXLVTITEL(titles)) return false;
@@ -155,6 +156,25 @@ bool revisionNotSaved(app::WindowHandle owner, const std::string& table, int err
 }
 
 }  // namespace
+
+bool RevisionRewrite::open(app::WindowHandle owner, bool withQuantities) {
+    fs::clearWriteFailure();
+    if (openTables(withQuantities)) return true;
+    // A failure the opening said itself was taken by its box.
+    if (const auto failure = fs::takeWriteFailure()) return revisionNotSaved(owner, failure->file, failure->error);
+    return false;
+}
+
+bool RevisionRewrite::saveSettings(app::WindowHandle owner, KXPROJEKTANGABEN& settings) {
+    const std::string file = app::projectFile(GETKXSET());
+    errno = 0;
+    fs::clearWriteFailure();
+    if (settings.SAVE2DB(file)) return true;
+    const int error = errno;
+    // The memo may be the file that failed.
+    const auto failure = fs::takeWriteFailure();
+    return revisionNotSaved(owner, failure ? failure->file : file, failure ? failure->error : error);
+}
 
 bool RevisionRewrite::beginChange(app::WindowHandle owner) {
     holdChange_ = true;

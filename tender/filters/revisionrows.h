@@ -15,6 +15,7 @@
 #include "app/ui/mbox.h"
 #include "common/tenderlink.h"
 #include "common/value.h"
+#include "tender/model/kxprojektangaben.h"
 #include "tender/model/lvtitel.h"
 
 namespace tamo::classification {
@@ -60,8 +61,10 @@ struct RevisionRewrite {
     app::TableSetChange change;
 
     RevisionRewrite();
-    // FALSE when one of them cannot be held (nothing is changed).
-    [[nodiscard]] bool open(bool withQuantities);
+    // FALSE when one of them cannot be held (nothing is changed); a table
+    // brought up to date or an index built that could not be written is
+    // said here, naming the file and why, for every filter.
+    [[nodiscard]] bool open(app::WindowHandle owner, bool withQuantities);
     // The revision's tables and the project settings change as one unit
     // from open() (or here) to the end of write(), or with beginChange() to
     // commitChange(); a unit not committed is rolled back. FALSE (with a
@@ -84,9 +87,13 @@ struct RevisionRewrite {
     // unit rolled back).
     [[nodiscard]] bool write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
                              const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows = {});
+    // The project settings saved inside the unit; FALSE after a message
+    // naming the file that failed (the table or its memo) and why.
+    [[nodiscard]] bool saveSettings(app::WindowHandle owner, KXPROJEKTANGABEN& settings);
 
 private:
     [[nodiscard]] bool startChange();
+    [[nodiscard]] bool openTables(bool withQuantities);
     bool holdChange_ = false;
 };
 

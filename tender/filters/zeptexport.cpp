@@ -6,12 +6,14 @@
 
 #include <fmt/format.h>
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/kxfilters.h"
@@ -48,11 +50,6 @@ std::string zeptChars(const std::string& text, std::size_t from, std::size_t cou
 
 void zeptReplace(common::StringArray& lines, std::size_t lineNo, const std::string& text) {
     if (lineNo >= 1 && lineNo <= lines.size()) lines[lineNo - 1] = text;
-}
-
-void zeptCannotCreate(app::WindowHandle owner, const std::string& file) {
-    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
-                    gui::MB_OK | gui::MB_ICONERROR, true);
 }
 
 struct ZeptPosition {
@@ -118,7 +115,11 @@ bool EXPORTVTZEPT(app::WindowHandle owner, const std::string& file) {
     classification::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return true;
     tender::RevisionTables tables(app::currentProjectDirectory(), common::currentRevisionNumber(), mask, *pa);
-    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) return true;
+    fs::clearWriteFailure();
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) {
+        TABLESNOTOPENED(owner);
+        return true;
+    }
     const LVTITEL& titleList = *tables.titles();
     LV& lv = *tables.positions();
     // Note texts are no part of an offer.
@@ -188,10 +189,12 @@ bool EXPORTVTZEPT(app::WindowHandle owner, const std::string& file) {
         return true;
     };
     const bool complete = body();
-    // An export file that cannot be created is reported, and the export
-    // counts as stopped.
-    if (!fs::writeFileAtomic(fs::resolvePath(std::string_view(file)), cp::fromUtf8(out, cp::CodePage::CP1252), false)) {
-        zeptCannotCreate(owner, file);
+    // An export file that cannot be written is reported, and the export
+    // counts as stopped; it is written aside and put in place whole, so the
+    // file before stays where the disk is full.
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(fs::resolvePath(std::string_view(file)), cp::fromUtf8(out, cp::CodePage::CP1252))) {
+        EXPORTNOTCREATED(owner, file);
         return true;
     }
     return !complete;

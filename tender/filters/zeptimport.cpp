@@ -343,7 +343,7 @@ struct ZeptImport {
 
     IMPORTOUTCOME ask() {
         prompt.DISPLAY("Öffne LV-Datenbank ...");
-        if (!rev.open(takeQuantities)) return IMPORTOUTCOME::NotSaved;
+        if (!rev.open(owner, takeQuantities)) return IMPORTOUTCOME::NotSaved;
         rev.pos->goTop();
         bool holdsRecords = false;
         for (; !rev.pos->eof() && !holdsRecords; rev.pos->skip(1)) holdsRecords = !rev.pos->deleted();
@@ -365,12 +365,7 @@ struct ZeptImport {
         prompt.DISPLAY("Speichere neue Projektangaben ...");
         pa._XCOZMASKE = mask->COZMASKE();
         ORXSETPRICESHARES(pa);
-        errno = 0;
-        if (!pa.SAVE2DB(app::projectFile(GETKXSET()))) {
-            const int error = errno;
-            return IMPORTNOTSAVED(owner, app::currentProjectDirectory(), GETKXSET(), {}, error);
-        }
-        return IMPORTOUTCOME::Done;
+        return rev.saveSettings(owner, pa) ? IMPORTOUTCOME::Done : IMPORTOUTCOME::NotSaved;
     }
 };
 
@@ -471,7 +466,7 @@ struct ZeptReimport {
             titleList = held.ATITEL();
         }
         prompt.DISPLAY("Öffne LV-Datenbank ...");
-        if (!rev.open(takeQuantities)) return IMPORTOUTCOME::NotSaved;
+        if (!rev.open(owner, takeQuantities)) return IMPORTOUTCOME::NotSaved;
         for (rev.pos->goTop(); !rev.pos->eof(); rev.pos->skip(1)) {
             if (rev.pos->deleted()) continue;
             rows.push_back(recordRevisionRow(*rev.pos));

@@ -22,6 +22,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/excelimport/testenv.h"
 #include "tender/tests/kxreptable_testutil.h"
+#include "testsupport/faultloop.h"
 
 using tamo::tender::IMP;
 using tamo::tender::KXXLBIETERIMP;
@@ -238,6 +239,55 @@ TEST_F(BieterImportTest, BidderPriceImportCases) {
         EXPECT_EQ(bidderPositions(), c.positions);
         EXPECT_EQ(bidderTitles(), c.titles);
         EXPECT_EQ(gt::pendingAnswers(), 0);
+    }
+}
+
+// Each write of the import fails in turn, as a disk that fills there and as
+// one I/O error, with the bidder's prices emptied first and without: the
+// bill stays wholly as it was or is wholly priced, and the box names the
+// file and why.
+TEST_F(BieterImportTest, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    const int O = KXXLIMP::KFIELDOZ, P = KXXLIMP::KFIELDEP, G = KXXLIMP::KFIELDGB;
+    bieterRevision();
+    answerCurrency("EUR");
+    {
+        KXXLBIETERIMP opened;
+        opened._XOBIETERFIELDS = std::make_shared<tamo::tender::KXBIETERFIELDS>(1);
+        opened.INIT();
+        ASSERT_EQ(opened._XSIRC, 0);
+        opened.DESTROY();
+    }
+    gt::setFailureHandler([](const std::string&) {});
+    for (const int deleteFirst : {tamo::gui::IDYES, tamo::gui::IDNO}) {
+        const std::string service = std::string("Excel import of bidder prices (") +
+                                    (deleteFirst == tamo::gui::IDYES ? "emptied first)" : "updated)");
+        for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+            const auto counts = tamo::testsupport::faultLoop(project.string(), error, onwards, [&] {
+                // The question comes only where the unit could begin: an
+                // answer left over is used up.
+                while (gt::pendingAnswers() > 0) (void)tamo::gui::messageBox(nullptr, "", "", 0);
+                const std::size_t shown = gt::shownBoxes().size();
+                gt::queueAnswer(deleteFirst);
+                tamo::testsupport::RunAnswer a;
+                KXXLBIETERIMP imp;
+                imp._XOBIETERFIELDS = std::make_shared<tamo::tender::KXBIETERFIELDS>(1);
+                imp.INIT();
+                if (imp._XSIRC == 0) {
+                    excelimport_test::LvImpListOwner owner;
+                    auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+                    read(imp, lv, {P, G},
+                         {{{O, "1.1.10"}, {P, "2"}, {G, "20"}}, {{O, "1.1.20"}, {P, "4"}}, {{O, "1.1"}, {G, "30"}}});
+                    a.ok = imp.IMPORTDATA(lv, true);
+                }
+                imp.DESTROY();
+                a.box = tamo::testsupport::boxesSince(shown);
+                return a;
+            });
+            tamo::testsupport::printFaultLoop(service, error, counts);
+            EXPECT_EQ(counts.problems, "") << service;
+            EXPECT_GT(counts.failedCalls, 5) << service;
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include "tender/model/massen.h"
 #include "tender/tests/excelimport/testenv.h"
 #include "tender/tests/kxreptable_testutil.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using tamo::tender::IMP;
@@ -144,6 +145,38 @@ TEST_F(KabAfmImportTest, FirstRowFilesBoardAndLineAndAppendsTwoRecords) {
                                                          kabAfmRec("01010020", "20.0", "10+10\\r\\n")}));
     EXPECT_EQ(kabAfmTerms(in("KXOBSG.DBF")), terms);
     EXPECT_EQ(kabAfmTerms(in("3__KXOBS.DBF")), terms);
+}
+
+// Each write of the import fails in turn, as a disk that fills there and as
+// one I/O error: the quantity records and both term tables stay wholly as
+// they were or are wholly imported, and the box names the file and why.
+TEST_F(KabAfmImportTest, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    seedRecord("10101", 5, "5", 1);
+    importRows({kabAfmRow("UV 1", "L1", "1.1.10", "1")});
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(project.string(), error, onwards, [&] {
+            const std::size_t shown = gt::shownBoxes().size();
+            tamo::testsupport::RunAnswer a;
+            KXXLKABAFMIMP imp;
+            imp.INIT();
+            if (imp._XSIRC == 0) {
+                excelimport_test::LvImpListOwner owner;
+                auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+                read(imp, lv, {KXXLIMP::KFIELDOZ2, KXXLIMP::KFIELDMENGE2},
+                     {kabAfmRow("UV 1", "L1", "1.1.10", "12,5", "1.1.20", "10"),
+                      kabAfmRow("UV 2", "L7", "1.1.10", "3")});
+                a.ok = imp.IMPORTDATA(lv, false);
+            }
+            imp.DESTROY();
+            a.box = tamo::testsupport::boxesSince(shown);
+            return a;
+        });
+        tamo::testsupport::printFaultLoop("Excel import of a cable take-off", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 TEST_F(KabAfmImportTest, RowCases) {

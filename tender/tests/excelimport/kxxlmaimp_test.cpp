@@ -23,6 +23,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/excelimport/testenv.h"
 #include "tender/tests/kxreptable_testutil.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using tamo::tender::IMP;
@@ -281,6 +282,52 @@ namespace {
 
 // A quantity sheet written by a script: the Mengenansatz cells hold
 // formulas without their values (openpyxl stores none).
+// Each write of the import fails in turn, as a disk that fills there and as
+// one I/O error, with the records emptied first and without: the quantity
+// records and the terms stay wholly as they were or are wholly imported, and
+// the box names the file and why.
+TEST_F(MaImportTest, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    maRevision();
+    {
+        KXXLMAIMP opened;
+        opened.INIT();
+        ASSERT_EQ(opened._XSIRC, 0);
+        opened.DESTROY();
+    }
+    gt::setFailureHandler([](const std::string&) {});
+    for (const int deleteFirst : {tamo::gui::IDYES, tamo::gui::IDNO}) {
+        const std::string service = std::string("Excel import of quantities (") +
+                                    (deleteFirst == tamo::gui::IDYES ? "emptied first)" : "added)");
+        for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+            const auto counts = tamo::testsupport::faultLoop(project.string(), error, onwards, [&] {
+                // The question comes only where the unit could begin: an
+                // answer left over is used up.
+                while (gt::pendingAnswers() > 0) (void)tamo::gui::messageBox(nullptr, "", "", 0);
+                const std::size_t shown = gt::shownBoxes().size();
+                gt::queueAnswer(deleteFirst);
+                tamo::testsupport::RunAnswer a;
+                KXXLMAIMP imp;
+                imp.INIT();
+                if (imp._XSIRC == 0) {
+                    excelimport_test::LvImpListOwner owner;
+                    auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+                    read(imp, lv, {kMaImpFormula, kMaImpText},
+                         {{{kMaImpOz, "1.1.10"}, {kMaImpFormula, "=2*3"}, {kMaImpText, "Kabel"}},
+                          {{kMaImpOz, "1.1.10"}, {kMaImpFormula, "4"}, {kMaImpText, "Dose"}}});
+                    a.ok = imp.IMPORTDATA(lv, true);
+                }
+                imp.DESTROY();
+                a.box = tamo::testsupport::boxesSince(shown);
+                return a;
+            });
+            tamo::testsupport::printFaultLoop(service, error, counts);
+            EXPECT_EQ(counts.problems, "") << service;
+            EXPECT_GT(counts.failedCalls, 5) << service;
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
+        }
+    }
+}
+
 TEST_F(MaImportTest, AFormulaCellInTheQuantityColumnComesOverAsItsValue) {
     maRevision();
     KXXLMAIMP imp;

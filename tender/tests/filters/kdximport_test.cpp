@@ -22,6 +22,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
@@ -447,4 +448,34 @@ TEST_F(KdxImport, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
             return zf::IMPORTKDX(0, (dir / "import.kdx").string(), true) == 0;
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Each write of the import fails in turn, as a disk that fills there and as
+// one I/O error, with the quantities taken over: the revision and the
+// settings stay wholly as they were or are wholly imported, and the box
+// names the file and why.
+TEST_F(KdxImport, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    kdxSettings("1122PPPPI", "EUR");
+    titles({"01"});
+    kdxRows({{"01020010"}, {"01020020"}});
+    quantities({{"01020010", 2}});
+    kdxFile("Struktur=1122PPPPI\r\nEP1Descr=Lohn\r\nEP1ID=1\r\n", "EUR", {"OZ=07\r\nDescr=Neu\r\n"},
+            {kdxPos("07.01.0010", "000", "Menge=3\r\n"), kdxPos("07.01.0010", "001", "Menge=1\r\n"),
+             kdxPos("07.01.0020", "000", "Menge=4\r\n")});
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+            // The question to overwrite comes only where no write failed before it.
+            if (gt::pendingAnswers() == 0) gt::queueAnswer(gui::IDYES);
+            const std::size_t shown = gt::shownBoxes().size();
+            testsupport::RunAnswer a;
+            a.ok = zf::IMPORTKDX(0, file, true) == 0;
+            a.box = testsupport::boxesSince(shown);
+            return a;
+        });
+        testsupport::printFaultLoop("KDX import", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }

@@ -16,6 +16,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -225,6 +226,34 @@ TEST_F(LbeExport, FolderInPlaceOfTheFileIsReportedAsFailure) {
     EXPECT_EQ(run(), 1);
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Fehler beim Anlegen der Datei:\r\n" + out);
+}
+
+// Each write of the export fails in turn, as a disk that fills there and as
+// one I/O error, in both forms: the file before stays whole under its name,
+// never cut or empty, and the box names the file and why.
+TEST_F(LbeExport, EveryWriteFailsInTurnAndTheFileBeforeStays) {
+    lbePositions({{"0101001", "", "", "Kabel", "m", 1}, {"0101002", "", "", "Dose", "St", 4}});
+    ASSERT_TRUE(fs::writeFileAtomic(out, "the export before\r\n", false));
+    gt::reset();
+    gt::setFailureHandler([](const std::string&) {});
+    for (const bool listing : {true, false}) {
+        tender::filters::LBEEXPORTOPTIONS options;
+        options.listing = listing;
+        const std::string service = listing ? "LBE export (listing)" : "LBE export (records)";
+        for (const auto& [error, onwards] : testsupport::kFaultModes) {
+            const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+                const std::size_t shown = gt::shownBoxes().size();
+                testsupport::RunAnswer a;
+                a.ok = run(options) == 0;
+                a.box = testsupport::boxesSince(shown);
+                return a;
+            });
+            testsupport::printFaultLoop(service, error, counts);
+            EXPECT_EQ(counts.problems, "") << service;
+            EXPECT_GE(counts.failedCalls, 3) << service;
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
+        }
+    }
 }
 
 TEST_F(LbeExport, SummedQuantityTooWideIsRefusedNotCut) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
@@ -475,6 +477,33 @@ TEST_F(LbeImportUnchanged, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
         },
         30, 223, {"LBEIMP.TMP"});
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Each write of the import fails in turn, as a disk that fills there and as
+// one I/O error: the revision and the settings stay wholly as they were or
+// are wholly imported, and the box names the file and why.
+TEST_F(LbeImportUnchanged, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            project.string(), error, onwards,
+            [&] {
+                // A question not reached leaves its answer: used up here.
+                while (gt::pendingAnswers() > 0) (void)gui::messageBox(nullptr, "", "", 0);
+                const std::size_t shown = gt::shownBoxes().size();
+                for (int a : {gui::IDNO, gui::IDYES, gui::IDNO}) gt::queueAnswer(a);
+                testsupport::RunAnswer a;
+                a.ok = run(true) == 0;
+                a.box = testsupport::boxesSince(shown);
+                return a;
+            },
+            // The work table of the reading is no part of the project.
+            [](std::map<std::string, std::string>& state) { state.erase("LBEIMP.TMP"); });
+        testsupport::printFaultLoop("LBE import", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 TEST_F(LbeImportUnchanged, LauncherRunsFilterFourteenWithTheQuantitiesChoice) {

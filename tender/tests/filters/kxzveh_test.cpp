@@ -407,6 +407,31 @@ TEST_F(ZvehToRevision, ArticlesBecomePositionsWithPricesAndTimes) {
     EXPECT_EQ(keys(*lv), std::vector<std::string>{"12340005/000"});
 }
 
+// Each write of the transfer into the revision fails in turn, as a disk
+// that fills there and as one I/O error: the revision and the settings stay
+// wholly as they were or are wholly replaced, and the box names the file and
+// why.
+TEST_F(ZvehToRevision, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    catalogue();
+    oldRevision();
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+            // The question comes only where no write failed before it.
+            if (gt::pendingAnswers() == 0) gt::queueAnswer(gui::IDYES);
+            const std::size_t shown = gt::shownBoxes().size();
+            testsupport::RunAnswer a;
+            a.ok = tender::filters::KXZVEH2LV(0) == 0;
+            a.box = testsupport::boxesSince(shown);
+            return a;
+        });
+        testsupport::printFaultLoop("ZVEH catalogue into the revision", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 5);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+}
+
 TEST_F(ZvehToRevision, AnotherBaseCurrencyTakesTheHourlyRateAsItIs) {
     settings("1122PPPPI", "DEM");
     catalogue();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -141,6 +143,66 @@ TEST_F(MorvenExportRevision, AValueTooWideStopsTheExportNamingThePosition) {
     ASSERT_EQ(mxgt::shownBoxes().size(), 1u);
     EXPECT_NE(mxgt::shownBoxes()[0].text.find("EP2"), std::string::npos) << mxgt::shownBoxes()[0].text;
     EXPECT_NE(mxgt::shownBoxes()[0].text.find(common::trimSpaces(mask.OZINTERN2EXTERN("01010010"))), std::string::npos);
+    // Nothing of the stopped export is left under the name.
+    EXPECT_FALSE(fs::fileExists(in("OUT.DAT")));
+}
+
+// Tables still to be brought up to date that cannot be, on a full disk or
+// at an I/O error: the export stops, the box names the file and why, and the
+// file before stays.
+TEST_F(MorvenExportRevision, TablesThatCannotBeBroughtUpToDateStopTheExportWithTheFileAndWhy) {
+    rows({{"01010010", "O", 2.5}});
+    const std::string file = in("OUT.DAT");
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the export before\r\n", false));
+    const std::string positionsBefore = testsupport::readAll(posTable());
+    mxgt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::size_t shown = mxgt::shownBoxes().size();
+        fs::failCalls(error, 1, onwards ? -1 : 1);
+        EXPECT_EQ(EXPORTORXGTEMORVEN(0, file, false, false, true), 1);
+        fs::clearFault();
+        const std::string box = testsupport::boxesSince(shown);
+        // The table or the copy it is rebuilt in.
+        EXPECT_NE(box.find(posTable().substr(0, posTable().size() - 4)), std::string::npos) << box;
+        EXPECT_NE(box.find(app::writeFailureReason(error)), std::string::npos) << box;
+        EXPECT_EQ(testsupport::readAll(file), "the export before\r\n");
+        EXPECT_EQ(testsupport::readAll(posTable()), positionsBefore);
+    }
+}
+
+// Each write of the export fails in turn, as a disk that fills there and as
+// one I/O error: the file before stays whole under its name, never cut or
+// empty, and the box names the file and why.
+TEST_F(MorvenExportRevision, EveryWriteFailsInTurnAndTheFileBeforeStays) {
+    rows({{"01010010", "O", 2.5, "Erste Zeile\r\nZweite"}, {"01020010", "A", 1}});
+    quantities({{"01010010", 4}});
+    const std::string file = in("OUT.DAT");
+    // The tables as an opening leaves them (brought up to date, indexed).
+    ASSERT_EQ(EXPORTORXGTEMORVEN(0, file, false, false, true), 0);
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the export before\r\n", false));
+    mxgt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            project.string(), error, onwards,
+            [&] {
+                const std::size_t shown = mxgt::shownBoxes().size();
+                testsupport::RunAnswer a;
+                a.ok = EXPORTORXGTEMORVEN(0, file, false, false, true) == 0;
+                a.box = testsupport::boxesSince(shown);
+                return a;
+            },
+            [](std::map<std::string, std::string>& state) {
+                // The head record names the day and time of the export.
+                if (auto out = state.find("OUT.DAT");
+                    out != state.end() && out->second.rfind("$01", 0) == 0 && out->second.size() > 28)
+                    out->second.replace(13, 14, std::string(14, ' '));
+            });
+        testsupport::printFaultLoop("MORVEN export", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
@@ -181,6 +182,55 @@ TEST_F(PdaPalmRevision, ExportThatCannotBeWrittenSaysSoAndFails) {
     pdagt::queueAnswer(gui::IDOK);
     EXPECT_EQ(EXPORTPDAPALM(0, in("DIR.CSV")), 1);
     EXPECT_EQ(pdagt::shownBoxes().size(), 2u);
+}
+
+// Tables still to be brought up to date that cannot be, on a full disk or
+// at an I/O error: the export stops, the box names the file and why, and the
+// file before stays.
+TEST_F(PdaPalmRevision, TablesThatCannotBeBroughtUpToDateStopTheExportWithTheFileAndWhy) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the export before\r\n", false));
+    const std::string positionsBefore = testsupport::readAll(posTable());
+    pdagt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::size_t shown = pdagt::shownBoxes().size();
+        fs::failCalls(error, 1, onwards ? -1 : 1);
+        EXPECT_EQ(EXPORTPDAPALM(0, file), 1);
+        fs::clearFault();
+        const std::string box = testsupport::boxesSince(shown);
+        // The table or the copy it is rebuilt in.
+        EXPECT_NE(box.find(posTable().substr(0, posTable().size() - 4)), std::string::npos) << box;
+        EXPECT_NE(box.find(app::writeFailureReason(error)), std::string::npos) << box;
+        EXPECT_EQ(testsupport::readAll(file), "the export before\r\n");
+        EXPECT_EQ(testsupport::readAll(posTable()), positionsBefore);
+    }
+}
+
+// Each write of the export fails in turn, as a disk that fills there and as
+// one I/O error: the file before stays whole under its name, never cut or
+// empty, and the box names the file and why.
+TEST_F(PdaPalmRevision, ExportWithEveryWriteFailingInTurnKeepsTheFileBefore) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    // The tables as an opening leaves them (brought up to date, indexed).
+    ASSERT_EQ(EXPORTPDAPALM(0, file), 0);
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the export before\r\n", false));
+    pdagt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+            const std::size_t shown = pdagt::shownBoxes().size();
+            testsupport::RunAnswer a;
+            a.ok = EXPORTPDAPALM(0, file) == 0;
+            a.box = testsupport::boxesSince(shown);
+            return a;
+        });
+        testsupport::printFaultLoop("PDA export", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 using PdaRows = std::vector<std::string>;

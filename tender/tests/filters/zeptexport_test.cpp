@@ -20,6 +20,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -186,6 +187,31 @@ TEST_F(ZeptExport, AFileThatCannotBeCreatedIsReported) {
     EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
+// Each write of the export fails in turn, as a disk that fills there and as
+// one I/O error: the offer file before stays whole under its name, never cut
+// or empty, the export counts as stopped and the box names the file and why.
+TEST_F(ZeptExport, EveryWriteFailsInTurnAndTheFileBeforeStays) {
+    zeptRows({"02"},
+             {{"020010", "000", "N", "N", 2, "Eins", "Langtext eins"}, {"020020", "000", "N", "N", 3, "Zwei", ""}});
+    // The tables as an opening leaves them (brought up to date, indexed).
+    EXPECT_FALSE(zf::EXPORTVTZEPT(0, file));
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the offer before\r\n", false));
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+            const std::size_t shown = gt::shownBoxes().size();
+            testsupport::RunAnswer a;
+            a.ok = !zf::EXPORTVTZEPT(0, file);
+            a.box = testsupport::boxesSince(shown);
+            return a;
+        });
+        testsupport::printFaultLoop("ZEPT export", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+}
+
 TEST_F(ZeptExport, LauncherRunsFilter12) {
     zeptRows({"02"}, {{"020010", "000", "N", "N", 1, "Eins", "e"}});
     zf::installZeptFilters();
@@ -199,3 +225,25 @@ TEST_F(ZeptExport, LauncherRunsFilter12) {
 }
 
 }  // namespace
+// Tables still to be brought up to date that cannot be, on a full disk or
+// at an I/O error: the export stops, the box names the file and why, and the
+// offer file before stays.
+TEST_F(ZeptExport, TablesThatCannotBeBroughtUpToDateStopWithTheFileAndWhy) {
+    zeptRows({"02"}, {{"020010", "000", "N", "N", 2, "Eins", "Langtext eins"}});
+    ASSERT_TRUE(fs::writeFileAtomic(file, "the offer before\r\n", false));
+    const std::string positionsBefore = testsupport::readAll(posTable());
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::size_t shown = gt::shownBoxes().size();
+        fs::failCalls(error, 1, onwards ? -1 : 1);
+        EXPECT_TRUE(zf::EXPORTVTZEPT(0, file));
+        fs::clearFault();
+        const std::string box = testsupport::boxesSince(shown);
+        // The table or the copy it is rebuilt in.
+        EXPECT_NE(box.find(posTable().substr(0, posTable().size() - 4)), std::string::npos) << box;
+        EXPECT_NE(box.find(app::writeFailureReason(error)), std::string::npos) << box;
+        EXPECT_EQ(testsupport::readAll(file), "the offer before\r\n");
+        EXPECT_EQ(testsupport::readAll(posTable()), positionsBefore);
+    }
+}

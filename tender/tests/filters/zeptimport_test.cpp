@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/filters/settingskill.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
@@ -516,4 +518,51 @@ TEST_F(ZeptImport, ARevisionTableLinkedToAFileOutsideIsNotWrittenThrough) {
         std::filesystem::remove(table);
         std::filesystem::rename(table + ".keep", table);
     }
+}
+
+// Each write of the import and of the re-import fails in turn, as a disk that
+// fills there and as one I/O error: the revision and the settings stay wholly
+// as they were or are wholly imported, and the box names the file and why.
+TEST_F(ZeptImport, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) {
+    const auto useShare = [this](const char* name) {
+        tender::KXPROJEKTANGABEN p(in(tender::GETKXSET()));
+        p._XCOZMASKE = "11PPPP";
+        p._XCBEZEPAN1 = name;
+        ASSERT_TRUE(p.SAVE2DB(in(tender::GETKXSET())));
+    };
+    titles({"01"});
+    positions({{"010010"}, {"010010", "001"}, {"010020"}});
+    quantities({{"010010", 2}});
+    zeptImpFile(zeptImpTitle("01", "Eins",
+                             {{"01.0010", "B", "1", "4", "Haupt"},
+                              {"01.0010", "0", "2", "1", "Neu eins"},
+                              {"01.0010", "B", "3", "0", "Preis", "12.5", "2.75", "3.5", "4.25"}}) +
+                zeptImpTitle("03", "Drei", {{"10", "0", "0", "5", "Kabel"}, {"20", "0", "0", "2", "Dose"}}));
+    const std::string dir = project.string();
+    const auto loop = [&](const char* service, const std::function<bool()>& import) {
+        for (const auto& [error, onwards] : testsupport::kFaultModes) {
+            const auto counts = testsupport::faultLoop(dir, error, onwards, [&] {
+                const std::size_t shown = gt::shownBoxes().size();
+                gt::setFailureHandler([](const std::string&) {});
+                // The question to overwrite comes only where no write failed before it.
+                if (gt::pendingAnswers() == 0) gt::queueAnswer(gui::IDYES);
+                testsupport::RunAnswer a;
+                a.ok = import();
+                a.box = testsupport::boxesSince(shown);
+                return a;
+            });
+            testsupport::printFaultLoop(service, error, counts);
+            EXPECT_EQ(counts.problems, "") << service;
+            EXPECT_GT(counts.failedCalls, 5) << service;
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
+        }
+    };
+    // The import names the price shares: the settings change too.
+    useShare("Anteil alt");
+    loop("ZEPT import", [&] { return zf::IMPORTVTZEPT(0, file, true) == 0; });
+    useShare("Material");
+    app::registerLaterDialog("GAEB84INNOGOODDIALOG",
+                             [](app::WindowHandle, const std::vector<Value>&) { return app::DialogOutcome{}; });
+    loop("ZEPT re-import", [&] { return !zf::REIMPORTVTZEPT(0, file, true); });
+    app::unregisterLaterDialog("GAEB84INNOGOODDIALOG");
 }

@@ -15,6 +15,7 @@
 #include "platform/fs/fs.h"
 #include "tests/program/cases/customermenus.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -316,6 +317,106 @@ TEST(ProgramKdxZept, ASavePastAFileSizeLimitFailsWithAMessage) {
     for (const auto& [name, bytes] : before) EXPECT_EQ(fs::readFile(demoDir + "/" + name), bytes) << name;
     const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
     ::prlimit(p.pid(), RLIMIT_FSIZE, &none, nullptr);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
+
+#include <sys/stat.h>
+
+namespace tamo::harness {
+namespace {
+
+ino_t zeptProgramInode(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The ZEPT offer on a disk that fills up under the project (the program's
+// failure seam, TAMO_FAULT, while a trigger file lies there): the box names
+// the offer file and says the disk is full, the offer of the run before
+// stays as it was under its name, and the revision's tables are as before.
+// With room again the same export writes the offer. The English run gives
+// the commands no English menu offers.
+class ProgramZeptOfferFullDisk : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramZeptOfferFullDisk, ::testing::Values("VELSK-ST", "UK"),
+                         [](const auto& info) { return editionParamName(info.param); });
+
+TEST_P(ProgramZeptOfferFullDisk, TheOfferBeforeStaysAndTheBoxSaysWhy) {
+    Program p(GetParam() == "VELSK-ST" ? "zeptexport-fulldisk" : editionRun("zeptexport-fulldisk", GetParam()),
+              GetParam());
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.allowWrittenBeforeStart("projects/Demo/ANGEBOT.KDX", "an exchange file the user received");
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    const std::string in = demoDir + "/ANGEBOT.KDX", out = demoDir + "/ANGEBOT.ANG", full = demoDir + "/.disk-full";
+    stdfs::copy_file(zeptFixture("demo.kdx"), in);
+    p.setFault("ENOSPC:1+@" + full);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS " +
+                scriptWord(p.dataText("KDX-Austauschdatei einlesen")) +
+                "\n"
+                "  set SLEFILE " +
+                scriptWord(in) +
+                "\n"
+                "  press PBOK\n"
+                "dialog KDXOPTIONSDIALOG\n"
+                "  check CBPOS 1\n"
+                "  press PBOK\n"
+                "box 6 " +
+                scriptWord(p.uiText("Vorhandene LV-Datenbank wird überschrieben.")) + "\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
+    ASSERT_TRUE(menuCommand(p, "LVIMPORTEVENT")) << dump(p);
+    const std::string notCreated = p.uiText("Fehler beim Anlegen der Datei:");
+    const std::string exportScript =
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS " +
+        scriptWord(p.dataText("ZEPT-Angebotsdatei ausgeben")) +
+        "\n"
+        "  set SLEFILE " +
+        scriptWord(out) +
+        "\n"
+        "  press PBOK\n"
+        "box 1 " +
+        scriptWord(notCreated) + "\n";
+    p.setScript(exportScript);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
+    const auto offer = fs::readFile(out);
+    ASSERT_TRUE(offer) << dump(p);
+    const ino_t written = zeptProgramInode(out);
+    std::vector<std::pair<std::string, std::string>> tables;
+    for (const auto& e : stdfs::directory_iterator(demoDir))
+        if (e.path().filename().string().rfind("1__", 0) == 0)
+            tables.emplace_back(e.path().filename().string(), *fs::readFile(e.path()));
+    ASSERT_FALSE(tables.empty());
+
+    // The disk fills from the next request of the CAD side on.
+    testsupport::writeAll(full, "");
+    (void)p.service(5555);
+    p.setScript(exportScript);
+    menuCommand(p, "LVEXPORTEVENT");
+    bool told = false;
+    for (const auto& b : p.shown("box"))
+        told = told || (b.size() > 2 && unescape(b[2]).find(notCreated + "\r\n" + out) != std::string::npos &&
+                        unescape(b[2]).find(p.uiText("Der Datenträger ist voll.")) != std::string::npos);
+    EXPECT_TRUE(told) << dump(p);
+    EXPECT_EQ(fs::readFile(out), offer);
+    EXPECT_EQ(zeptProgramInode(out), written) << "the offer before was replaced";
+    for (const auto& [name, bytes] : tables) EXPECT_EQ(fs::readFile(demoDir + "/" + name), bytes) << name;
+    for (const auto& e : stdfs::directory_iterator(demoDir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    stdfs::remove(full);
+    (void)p.service(5555);
+    const std::size_t boxes = p.shown("box").size();
+    p.setScript(exportScript);
+    ASSERT_TRUE(menuCommand(p, "LVEXPORTEVENT")) << dump(p);
+    EXPECT_EQ(p.shown("box").size(), boxes) << dump(p);
+    EXPECT_NE(zeptProgramInode(out), written) << "with room the offer is written anew";
+    EXPECT_EQ(fs::readFile(out), offer);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
