@@ -5,6 +5,7 @@
 // of the profile folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -319,14 +320,6 @@ TEST(ProgramKdxZept, ASavePastAFileSizeLimitFailsWithAMessage) {
     ::prlimit(p.pid(), RLIMIT_FSIZE, &none, nullptr);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
-
-}  // namespace
-}  // namespace tamo::harness
-
-#include <sys/stat.h>
-
-namespace tamo::harness {
-namespace {
 
 ino_t zeptProgramInode(const std::string& file) {
     struct stat st {};
