@@ -17,9 +17,10 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// Every file below a layout's root, relative to it, but the harness's own
-// (the recording opener in bin/): its bytes (a link: its target). The program file counts by its size; a table's date of last change
-// is left out, as two layouts a midnight apart differ there.
+// Every file and folder below a layout's root, relative to it, but the
+// harness's own (the recording opener in bin/): its permissions and bytes (a
+// link: its target). The program file counts by its size; a table's date of
+// last change is left out, as two layouts a midnight apart differ there.
 std::map<std::string, std::string> layoutBytes(const std::string& root) {
     std::map<std::string, std::string> out;
     for (auto it = stdfs::recursive_directory_iterator(root); it != stdfs::recursive_directory_iterator(); ++it) {
@@ -30,15 +31,18 @@ std::map<std::string, std::string> layoutBytes(const std::string& root) {
         }
         if (it->is_symlink()) {
             out[rel] = "-> " + stdfs::read_symlink(it->path()).string();
-        } else if (it->is_directory()) {
-            out[rel + "/"] = "";
+            continue;
+        }
+        const std::string mode = std::to_string(static_cast<int>(it->status().permissions())) + " ";
+        if (it->is_directory()) {
+            out[rel + "/"] = mode;
         } else if (rel == "program/tamocad") {
-            out[rel] = std::to_string(stdfs::file_size(it->path()));
+            out[rel] = mode + std::to_string(stdfs::file_size(it->path()));
         } else {
             std::string bytes = readBytes(it->path().string());
             if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".DBF") == 0 && bytes.size() > 4)
                 bytes.replace(1, 3, "ymd");
-            out[rel] = bytes;
+            out[rel] = mode + bytes;
         }
     }
     return out;
