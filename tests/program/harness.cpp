@@ -132,13 +132,15 @@ public:
     // The program file the layouts link: the copy, or the program file itself.
     const std::string& programFile() const { return file_; }
 
-    // Lays out the demo under `root`: a copy of this process's layout of the
-    // edition, made by the first run that asks for it; without a scratch
-    // folder, or where that layout cannot be made, each run its own.
+    // Lays out the demo under `root`: from the second run of an edition on, a
+    // copy of this process's layout of it, made then (a process of one run
+    // lays out once); without a scratch folder, or where that layout cannot
+    // be made, each run its own.
     bool layOut(const std::string& root, const std::string& masterData, const std::string& edition,
                 std::string& error) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (dir_.empty() || !demo::layoutCopies(edition)) return demo::layOut(root, file_, masterData, error, edition);
+        if (dir_.empty() || !demo::layoutCopies(edition) || ++runs_[edition] == 1)
+            return demo::layOut(root, file_, masterData, error, edition);
         auto it = made_.find(edition);
         if (it == made_.end()) {
             const std::string made = dir_ + "/layouts/" + edition;
@@ -155,6 +157,7 @@ private:
     std::string dir_;
     std::mutex mutex_;
     std::map<std::string, std::string> made_;  // edition: its layout, empty where it failed
+    std::map<std::string, int> runs_;          // edition: the runs laid out
 };
 
 ProcessScratch& processScratch(const std::string& programFile) {
