@@ -24,37 +24,82 @@ set(TAMO_INSTALL_LIBEXEC ${CMAKE_INSTALL_LIBEXECDIR}/tamocad)
 set(TAMO_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/tamocad)
 set(TAMO_INSTALL_PRIVATE ${TAMO_INSTALL_LIBDIR}/tamocad)
 
-# tamocad keeps $ORIGIN first: the oxuc copy beside it wins (see above).
+# The run paths. In the build tree a program or library finds ours in the
+# build folders, installed relative to itself. CMake's own rewrite at install
+# pads the build tree's path with empty entries, and an empty entry is the
+# current folder: the loader looked for every library there, in whatever
+# folder the program was started. So each installed target is linked with its
+# build tree's path, padded to the installed one's length by repeating an
+# entry (the loader takes a folder once), and the installation rewrites it in
+# place (tamo_install_runpaths below).
+# tamo_runpath(target "build entries" "installed entries"), entries joined by ":".
+function(tamo_runpath target build installed)
+  if(build STREQUAL "")
+    set(build "$ORIGIN")
+  endif()
+  string(REPLACE ":" ";" _entries "${build}")
+  list(GET _entries 0 _first)
+  string(LENGTH "${installed}" _need)
+  set(_path "${build}")
+  string(LENGTH "${_path}" _have)
+  while(_have LESS _need)
+    string(APPEND _path ":${_first}")
+    string(LENGTH "${_path}" _have)
+  endwhile()
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${_path}"
+    TAMO_INSTALLED_RUNPATH "${installed}")
+endfunction()
+# The installed files of these targets in DESTINATION get their installed run path.
+function(tamo_install_runpaths destination component)
+  foreach(t ${ARGN})
+    get_target_property(_built ${t} INSTALL_RPATH)
+    get_target_property(_installed ${t} TAMO_INSTALLED_RUNPATH)
+    string(REPLACE "$" "\\$" _built "${_built}")
+    string(REPLACE "$" "\\$" _installed "${_installed}")
+    install(CODE "file(RPATH_CHANGE FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${t}>\"
+  OLD_RPATH \"${_built}\" NEW_RPATH \"${_installed}\")" COMPONENT ${component})
+  endforeach()
+endfunction()
+
 set(_lib "${TAMO_INSTALL_LIBDIR}")
-set_target_properties(tamocad PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/../${_lib}:$ORIGIN/../${_lib}/tamocad")
+set(_b "${CMAKE_BINARY_DIR}")
+# tamocad keeps $ORIGIN first: the oxuc copy beside it wins (see above).
+tamo_runpath(tamocad "$ORIGIN:${_b}/supportlib:${_b}/langdlg:${_b}/platform"
+  "$ORIGIN:$ORIGIN/../${_lib}:$ORIGIN/../${_lib}/tamocad")
 foreach(t LuxomaVLT cadsim dbfdump)
-  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/../${_lib}:$ORIGIN/../${_lib}/tamocad")
+  tamo_runpath(${t} "${_b}/platform" "$ORIGIN/../${_lib}:$ORIGIN/../${_lib}/tamocad")
 endforeach()
 foreach(t demolayout demotour)
-  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/../../${_lib}:$ORIGIN/../../${_lib}/tamocad")
+  tamo_runpath(${t} "${_b}:${_b}/supportlib:${_b}/langdlg:${_b}/platform"
+    "$ORIGIN/../../${_lib}:$ORIGIN/../../${_lib}/tamocad")
 endforeach()
 # The delivered libraries find the private ones below them; these find each
 # other beside them and the delivered ones above.
 set(TAMO_DELIVERED_LIBRARIES ox_c2 oxuc)
 set(TAMO_PRIVATE_LIBRARIES tamo_platform_core tamo_platform_qt tamocore)
 foreach(t ${TAMO_DELIVERED_LIBRARIES})
-  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/tamocad"
-    VERSION ${PROJECT_VERSION} SOVERSION ${TAMO_SOVERSION})
+  tamo_runpath(${t} "${_b}/platform" "$ORIGIN/tamocad")
+  set_target_properties(${t} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${TAMO_SOVERSION})
 endforeach()
-foreach(t ${TAMO_PRIVATE_LIBRARIES})
-  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
-endforeach()
+tamo_runpath(tamo_platform_core "" "$ORIGIN:$ORIGIN/..")
+tamo_runpath(tamo_platform_qt "${_b}/platform" "$ORIGIN:$ORIGIN/..")
+tamo_runpath(tamocore "${_b}/supportlib:${_b}/langdlg:${_b}/platform" "$ORIGIN:$ORIGIN/..")
 
 install(TARGETS tamocad LuxomaVLT RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+tamo_install_runpaths(${CMAKE_INSTALL_BINDIR} program tamocad LuxomaVLT)
 install(TARGETS ${TAMO_DELIVERED_LIBRARIES} LIBRARY DESTINATION ${TAMO_INSTALL_LIBDIR} COMPONENT program
   NAMELINK_COMPONENT program)
+tamo_install_runpaths(${TAMO_INSTALL_LIBDIR} program ${TAMO_DELIVERED_LIBRARIES})
 install(TARGETS ${TAMO_PRIVATE_LIBRARIES} LIBRARY DESTINATION ${TAMO_INSTALL_PRIVATE} COMPONENT program)
+tamo_install_runpaths(${TAMO_INSTALL_PRIVATE} program ${TAMO_PRIVATE_LIBRARIES})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/masterdata ${CMAKE_SOURCE_DIR}/resources/slides
   DESTINATION ${TAMO_INSTALL_DATA} COMPONENT program)
 install(FILES ${CMAKE_SOURCE_DIR}/supportlib/include/ox_c2.h ${CMAKE_SOURCE_DIR}/langdlg/oxuc.h
   DESTINATION ${TAMO_INSTALL_INCLUDEDIR} COMPONENT program)
 install(TARGETS cadsim dbfdump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+tamo_install_runpaths(${CMAKE_INSTALL_BINDIR} tools cadsim dbfdump)
 install(TARGETS demolayout demotour RUNTIME DESTINATION ${TAMO_INSTALL_LIBEXEC} COMPONENT demo)
+tamo_install_runpaths(${TAMO_INSTALL_LIBEXEC} demo demolayout demotour)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/demo-install DESTINATION ${TAMO_INSTALL_LIBEXEC} COMPONENT demo)
 
 # The documents a Debian package carries: copyright, the changelog and a

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMetaObject>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
@@ -119,9 +120,13 @@ void prepareFontsAndImages() {
     }
     // The first window measures its text and loads the style's pictures:
     // reading the font configuration is the longest single step of a start.
+    // The event loop lets the thread go when it is done, so a request the
+    // loop takes first is not held up by it.
     g_preparing = std::thread([] {
         QFontDatabase::families();
         QImageReader::supportedImageFormats();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { awaitPreparation(); }, Qt::QueuedConnection);
     });
 }
 
@@ -131,12 +136,12 @@ void awaitPreparation() {
 
 int runEventLoop() {
     ensureApplication();
-    awaitPreparation();
     if (!g_quitRequested) {
         g_inLoop = true;
         g_quitCode = QApplication::exec();
         g_inLoop = false;
     }
+    awaitPreparation();
     runExitRoutine();
     g_quitRequested = false;
     return g_quitCode;

@@ -29,7 +29,8 @@ bool loadQtTranslations(const std::string& language);
 // Reads the font configuration and loads the image-format plugins on a
 // thread of their own while the caller goes on starting up; the first font
 // or picture the caller needs waits for them (Qt's font database and plugin
-// loader hold a lock). After ensureApplication; runEventLoop() waits for it.
+// loader hold a lock). After ensureApplication; the event loop takes its
+// requests meanwhile and lets the thread go once it is done.
 void prepareFontsAndImages();
 // Waits for that preparation. A program that ends without the event loop
 // calls it before it returns: the thread must not run on while Qt's own

@@ -20,6 +20,10 @@ for f in "$P"/bin/* "$P/$L"/*.so "$P/$L"/tamocad/*.so "$P"/libexec/tamocad/*; do
   if readelf -d "$f" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$BUILD"; then
     fail "$f keeps a path into the build folder: $(readelf -d "$f" | grep -E 'R(UN)?PATH')"
   fi
+  # An empty entry is the current folder.
+  if readelf -d "$f" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qE '\[:|::|:\]'; then
+    fail "$f has an empty entry in its run path: $(readelf -d "$f" | grep -E 'R(UN)?PATH')"
+  fi
 done
 readelf -d "$P/bin/tamocad" | grep -qF 'RUNPATH' || fail "tamocad has no RUNPATH"
 readelf -d "$P/bin/tamocad" | grep 'RUNPATH' | grep -qF "\$ORIGIN/../$L" || fail "tamocad has no RUNPATH \$ORIGIN/../$L"

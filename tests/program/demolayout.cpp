@@ -167,11 +167,16 @@ std::string takeoffIglLine(const std::pair<const char*, const char*>& line) {
     return std::string(15, ' ') + line.first + std::string(13, ' ') + line.second;
 }
 
+// The settings file that names the IGL file by its full path.
+bool writeTakeoffSettings(const std::string& dir) {
+    return writeText(dir + "/OXZUV.INI", profile::textToDisk("[IGL]\r\nPath=" + dir + "/ZUV.IGL\r\n"));
+}
+
 bool writeTakeoffFiles(const std::string& dir, std::string& error) {
     std::string igl;
     for (const auto& line : kTakeoffIglLines) igl += takeoffIglLine(line) + "\r\n";
     if (!writeText(dir + "/" + kTakeoffTransferFile, kTakeoffTransferText) || !writeText(dir + "/ZUV.IGL", igl) ||
-        !writeText(dir + "/OXZUV.INI", profile::textToDisk("[IGL]\r\nPath=" + dir + "/ZUV.IGL\r\n"))) {
+        !writeTakeoffSettings(dir)) {
         error = "cannot write the take-off files";
         return false;
     }
@@ -976,9 +981,67 @@ Sources sources(const std::string& builtProgram, const std::string& builtMasterD
     return {builtProgram, builtMasterData};
 }
 
+namespace {
+
+std::string directorySection(const std::string& edition) { return "[" + edition + "_DIRECTORY_NET]\r\n"; }
+
+// The main settings file beside the program: the project root, the station.
+bool writeMainSettings(const Layout& l, const std::string& edition, std::string& error) {
+    if (!writeText(l.program() + "/MVLT.INI",
+                   profile::textToDisk(directorySection(edition) + "PROJECTS=" + l.projects() +
+                                       "\r\n[MVLT Settings]\r\nDBSep=0\r\n[Login]\r\nSTATIONID=DEMO\r\n"))) {
+        error = "cannot write the main settings file";
+        return false;
+    }
+    // Text prints go to the desktop's opener, started with the print as its argument.
+    if (!profile::writeString(l.program() + "/MVLT.INI", "Textsystem", "EXEC", "xdg-open") ||
+        !profile::writeString(l.program() + "/MVLT.INI", "WORD", "VERSION", "0")) {
+        error = "cannot write the text system settings";
+        return false;
+    }
+    return true;
+}
+
+// The start-up file the CAD side writes into the exchange folder.
+bool writeStartupFile(const Layout& l, const std::string& edition, std::string& error) {
+    // Each line in cp1252 where cp1252 holds it, else in UTF-8, as the CAD side writes it.
+    if (!writeText(l.temp() + "/MVLT_STARTUP.INI",
+                   profile::textToDisk("[LOCALIZATION]\r\nMVLTVER=" + edition +
+                                       "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + directorySection(edition) +
+                                       "BIN=" + l.program() + "\r\nDATA=" + l.data() + "\r\nHOMEPREFS=" + l.home() +
+                                       "\r\n"))) {
+        error = "cannot write the start-up file";
+        return false;
+    }
+    return true;
+}
+
+// The drawing register names each drawing's file below the project root
+// ("<root>/Demo|IN-0001"): the entries of a copied layout named for its own.
+bool moveRegisterFiles(const std::string& table, const std::string& fromRoot, const std::string& toRoot,
+                       std::string& error) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Exclusive)) {
+        error = "cannot open " + table + ": " + t.lastError();
+        return false;
+    }
+    const std::string prefix = fromRoot + "/";
+    for (bool more = t.goTop(); more && !t.eof(); more = t.skip()) {
+        const std::string file = t.getString("FNAME", true);
+        if (file.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!(t.putStringExact("FNAME", toRoot + "/" + file.substr(prefix.size())) && t.commit())) {
+            error = "cannot write " + table + ": " + t.lastError();
+            return false;
+        }
+    }
+    t.close();
+    return true;
+}
+
+}  // namespace
+
 bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
             std::string& error, const std::string& edition) {
-    const std::string section = "[" + edition + "_DIRECTORY_NET]\r\n";
     Layout l{root};
     std::error_code ec;
     stdfs::remove_all(root, ec);
@@ -1005,18 +1068,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot copy " + programFile + ": " + ec.message();
         return false;
     }
-    if (!writeText(l.program() + "/MVLT.INI",
-                   profile::textToDisk(section + "PROJECTS=" + l.projects() +
-                                       "\r\n[MVLT Settings]\r\nDBSep=0\r\n[Login]\r\nSTATIONID=DEMO\r\n"))) {
-        error = "cannot write the main settings file";
-        return false;
-    }
-    // Text prints go to the desktop's opener, started with the print as its argument.
-    if (!profile::writeString(l.program() + "/MVLT.INI", "Textsystem", "EXEC", "xdg-open") ||
-        !profile::writeString(l.program() + "/MVLT.INI", "WORD", "VERSION", "0")) {
-        error = "cannot write the text system settings";
-        return false;
-    }
+    if (!writeMainSettings(l, edition, error)) return false;
 
     // The translation library lies beside the program, which loads it from
     // there by its soname.
@@ -1117,16 +1169,68 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
             }
         }
 
-    // The start-up file the CAD side writes into the exchange folder.
-    // Each line in cp1252 where cp1252 holds it, else in UTF-8, as the CAD side writes it.
-    if (!writeText(l.temp() + "/MVLT_STARTUP.INI",
-                   profile::textToDisk("[LOCALIZATION]\r\nMVLTVER=" + edition +
-                                       "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section + "BIN=" + l.program() +
-                                       "\r\nDATA=" + l.data() + "\r\nHOMEPREFS=" + l.home() + "\r\n"))) {
-        error = "cannot write the start-up file";
+    return writeStartupFile(l, edition, error);
+}
+
+bool layoutCopies(const std::string& edition) { return edition != "ZUV"; }
+
+bool copyLayout(const std::string& from, const std::string& root, const std::string& masterDataSource,
+                std::string& error, const std::string& edition) {
+    if (!layoutCopies(edition)) {
+        error = "the " + edition + " edition's layout is not copied";
         return false;
     }
-    return true;
+    const Layout source{from}, l{root};
+    std::error_code ec;
+    stdfs::remove_all(root, ec);
+    stdfs::create_directories(root, ec);
+    if (ec) {
+        error = "cannot create " + root + ": " + ec.message();
+        return false;
+    }
+    for (auto it = stdfs::recursive_directory_iterator(from, ec); !ec && it != stdfs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const stdfs::path to = stdfs::path(root) / it->path().lexically_relative(from);
+        const auto status = it->symlink_status(ec);
+        if (ec) break;
+        if (stdfs::is_symlink(status)) {
+            stdfs::copy_symlink(it->path(), to, ec);
+        } else if (stdfs::is_directory(status)) {
+            stdfs::create_directory(to, ec);
+            if (!ec) stdfs::permissions(to, status.permissions(), ec);
+        } else if (it->path() == source.programFile()) {
+            // Linked as the layout links it: the program never writes its own file.
+            stdfs::create_hard_link(it->path(), to, ec);
+            if (ec) {
+                ec.clear();
+                stdfs::copy_file(it->path(), to, ec);
+            }
+        } else {
+            // With its time: the order in which a layout wrote its files (a table
+            // before its index) stays.
+            stdfs::copy_file(it->path(), to, ec);
+            const auto written = ec ? stdfs::file_time_type() : stdfs::last_write_time(it->path(), ec);
+            if (!ec) stdfs::last_write_time(to, written, ec);
+        }
+        if (ec) {
+            error = "cannot copy " + it->path().string() + " to " + to.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (ec) {
+        error = "cannot read the layout " + from + ": " + ec.message();
+        return false;
+    }
+    // What names the installation's folders, written for this root.
+    if (!writeMainSettings(l, edition, error)) return false;
+    if (!writeTakeoffSettings(l.projects() + "/Demo")) {
+        error = "cannot write the take-off files";
+        return false;
+    }
+    if (!moveRegisterFiles(l.data() + "/METADATA/OXZL.DBF", source.projects(), l.projects(), error)) return false;
+    // Loaded as a fresh layout loads it, for what a case adds to the layout.
+    if (!demoText.load(masterDataSource, edition, error)) return false;
+    return writeStartupFile(l, edition, error);
 }
 
 }  // namespace tamo::demo

@@ -36,6 +36,17 @@ Sources sources(const std::string& builtProgram, const std::string& builtMasterD
 bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
             std::string& error, const std::string& edition = "DE");
 
+// Lays out under `root` (removed first) a copy of the installation layOut
+// made under `from` with the same master data and edition: the same files,
+// the program linked, and the settings and the drawing register that name
+// the installation's folders written for `root`. For a process that lays out
+// many installations of one edition.
+bool copyLayout(const std::string& from, const std::string& root, const std::string& masterDataSource,
+                std::string& error, const std::string& edition = "DE");
+// Whether copyLayout copies an edition's layout: not the customer edition's,
+// whose project register holds the demo project's folder too.
+bool layoutCopies(const std::string& edition);
+
 // A process that lays out many installations builds the master data of each
 // edition once into a folder under `folder` (kept there; the caller removes
 // it) and copies it from there; empty: built into every layout.

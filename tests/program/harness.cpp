@@ -20,6 +20,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -130,13 +132,36 @@ public:
     // The program file the layouts link: the copy, or the program file itself.
     const std::string& programFile() const { return file_; }
 
+    // Lays out the demo under `root`: from the second run of an edition on, a
+    // copy of this process's layout of it, made then (a process of one run
+    // lays out once); without a scratch folder, or where that layout cannot
+    // be made, each run its own.
+    bool layOut(const std::string& root, const std::string& masterData, const std::string& edition,
+                std::string& error) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (dir_.empty() || !demo::layoutCopies(edition) || ++runs_[edition] == 1)
+            return demo::layOut(root, file_, masterData, error, edition);
+        auto it = made_.find(edition);
+        if (it == made_.end()) {
+            const std::string made = dir_ + "/layouts/" + edition;
+            std::string why;
+            it = made_.emplace(edition, demo::layOut(made, file_, masterData, why, edition) ? made : "").first;
+        }
+        if (!it->second.empty() && demo::copyLayout(it->second, root, masterData, error, edition)) return true;
+        error.clear();
+        return demo::layOut(root, file_, masterData, error, edition);
+    }
+
 private:
     std::string file_;
     std::string dir_;
+    std::mutex mutex_;
+    std::map<std::string, std::string> made_;  // edition: its layout, empty where it failed
+    std::map<std::string, int> runs_;          // edition: the runs laid out
 };
 
-const ProcessScratch& processScratch(const std::string& programFile) {
-    static const ProcessScratch scratch(programFile);
+ProcessScratch& processScratch(const std::string& programFile) {
+    static ProcessScratch scratch(programFile);
     return scratch;
 }
 
@@ -173,6 +198,8 @@ double cpuMsOf(pid_t pid) {
 }
 
 }  // namespace
+
+demo::Sources demoSources() { return demo::sources(TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE); }
 
 NewProject newProject(const Program& p, const std::string& name) {
     NewProject n;
@@ -313,9 +340,8 @@ Program::Program(const std::string& name, const std::string& edition, const std:
             (stdfs::path(scratchRoot()) / ("tamo-program-" + std::to_string(::getpid()) + "-" + name)).string();
     }
     std::string error;
-    const demo::Sources from = demo::sources(TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE);
-    laidOut_ = demo::layOut(layout_.root, processScratch(from.programFile).programFile(), from.masterData, error,
-                            edition);
+    const demo::Sources from = demoSources();
+    laidOut_ = processScratch(from.programFile).layOut(layout_.root, from.masterData, edition, error);
     if (!laidOut_) problem_ = error;
     // The desktop's opener, recorded: nothing outside the run is opened.
     if (laidOut_) {

@@ -209,6 +209,8 @@ std::string diskFolder(const std::string& name);
 bool onMemoryFileSystem(const std::string& dir);
 // A file's bytes, empty when it cannot be read.
 std::string readBytes(const std::string& path);
+// Where the runs' layouts take the program and the master data from.
+demo::Sources demoSources();
 
 using ToolRun = testsupport::ToolResult;
 inline ToolRun runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
