@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lxiapi.h"
@@ -281,10 +283,14 @@ TEST(Objects, TextsNobodySetAreNil) {
     char16_t buf[kLXIPathLength];
     using Getter = std::int16_t (LXILumType::*)(char16_t*) const noexcept;
     const std::pair<const char*, Getter> getters[] = {
-        {"type", &LXILumType::getTypeID},           {"manufacturer", &LXILumType::getManufacturer},
-        {"product code", &LXILumType::getProductCode}, {"product", &LXILumType::getProductDescr},
-        {"lamp", &LXILumType::getLampDescr},        {"mounting", &LXILumType::getMountingType},
-        {"IES file", &LXILumType::getIESFile},       {"schedule file", &LXILumType::getScheduleFile},
+        {"type", &LXILumType::getTypeID},
+        {"manufacturer", &LXILumType::getManufacturer},
+        {"product code", &LXILumType::getProductCode},
+        {"product", &LXILumType::getProductDescr},
+        {"lamp", &LXILumType::getLampDescr},
+        {"mounting", &LXILumType::getMountingType},
+        {"IES file", &LXILumType::getIESFile},
+        {"schedule file", &LXILumType::getScheduleFile},
     };
     for (const auto& [name, get] : getters) {
         buf[0] = u'?';

@@ -175,8 +175,8 @@ TEST_F(DdeTest, OtherCallsAreAnsweredAtOnce) {
         QDBus::BlockWithGui, 3000);
     ASSERT_EQ(described.type(), QDBusMessage::ReplyMessage) << described.errorName().toStdString();
     EXPECT_TRUE(described.arguments().value(0).toString().contains("name=\"Execute\""));
-    const QDBusMessage other =
-        bus.call(QDBusMessage::createMethodCall(name, "/dde", "org.tamocad.dde.Server", "Quit"), QDBus::BlockWithGui, 3000);
+    const QDBusMessage other = bus.call(QDBusMessage::createMethodCall(name, "/dde", "org.tamocad.dde.Server", "Quit"),
+                                        QDBus::BlockWithGui, 3000);
     EXPECT_EQ(other.type(), QDBusMessage::ErrorMessage);
     // The library's own refusal, not the caller's time running out.
     EXPECT_NE(other.errorName().toStdString(), "org.freedesktop.DBus.Error.NoReply");
