@@ -161,6 +161,10 @@ TEST_F(OldAssignments, SwitchingEntriesNeverChangesAnAssignment) {
     select(*d, "LBORDERNR", 2);
     EXPECT_EQ(d->AMATCH[1][3], "IGONE");
     EXPECT_EQ(d->get<gui::Edit>("MLEDESCR").text(), "Beta\r\nZweite");
+    // No entry selected (a click with Ctrl takes the selection away): no description shown.
+    select(*d, "LBORDERNR", 0);
+    EXPECT_EQ(d->get<gui::Edit>("MLEDESCR").text(), "");
+    select(*d, "LBORDERNR", 2);
     auto& symbols = d->get<gui::ListBox>("LBSYMBOL");
     EXPECT_EQ(symbols.itemText(symbols.currentItemNo()), "ISPOT") << "a symbol the list lacks moves nothing";
     select(*d, "LBORDERNR", 3);

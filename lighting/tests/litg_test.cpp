@@ -454,6 +454,7 @@ TEST_F(LitgDialogTest, PrintsOnlyAfterASuccessfulCalculation) {
     EXPECT_EQ(printed[1].proposals.size(), 2u);
     d->PB7();
     EXPECT_EQ(d->statusToSend(), "CANCEL");
+    EXPECT_EQ(d->_XSIRC, 0) << "what the CAD side reads of the closed dialog";
 
     // Without the office output the print gives the not-available notice and FALSE.
     gt::queueAnswer(gui::IDOK);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lxiapi.h"
@@ -242,6 +244,70 @@ TEST(Objects, RotationsTakeOnlyTheCountedPairs) {
     EXPECT_EQ(lum.setRotations(&z, &angle, nullptr, nullptr, nullptr, nullptr, 2), 0);
     lum.getRotations(&a[0], &g[0], &a[1], &g[1], &a[2], &g[2], &n);
     EXPECT_EQ(n, 1);
+}
+
+// A caller without one of the seven targets gets 0, and nothing is written.
+TEST(Objects, RotationsWithoutEveryTargetAnswerZero) {
+    LXILum lum;
+    const LXILum_Rotation z = kLumRotationZ;
+    const double angle = 45;
+    ASSERT_EQ(lum.setRotations(&z, &angle, &z, &angle, &z, &angle, 3), 1);
+    for (int missing = 0; missing < 7; ++missing) {
+        SCOPED_TRACE(missing);
+        LXILum_Rotation a[3] = {kLumRotationX, kLumRotationX, kLumRotationX};
+        double g[3] = {-1, -1, -1};
+        std::int32_t n = -1;
+        void* targets[7] = {&a[0], &g[0], &a[1], &g[1], &a[2], &g[2], &n};
+        targets[missing] = nullptr;
+        EXPECT_EQ(lum.getRotations(static_cast<LXILum_Rotation*>(targets[0]), static_cast<double*>(targets[1]),
+                                   static_cast<LXILum_Rotation*>(targets[2]), static_cast<double*>(targets[3]),
+                                   static_cast<LXILum_Rotation*>(targets[4]), static_cast<double*>(targets[5]),
+                                   static_cast<std::int32_t*>(targets[6])),
+                  0);
+        EXPECT_EQ(a[0], kLumRotationX);
+        EXPECT_EQ(g[0], -1);
+        EXPECT_EQ(n, -1);
+    }
+}
+
+// The texts of a type or a zone nobody set are "LXI_NIL", wherever the object
+// is made (here on memory of zeros, which a missing start value would leave empty).
+TEST(Objects, TextsNobodySetAreNil) {
+    const auto zeroed = [](std::size_t size) {
+        auto* p = static_cast<unsigned char*>(::operator new(size));
+        std::fill(p, p + size, 0);
+        return p;
+    };
+    unsigned char* typeMemory = zeroed(sizeof(LXILumType));
+    auto* type = new (typeMemory) LXILumType();
+    char16_t buf[kLXIPathLength];
+    using Getter = std::int16_t (LXILumType::*)(char16_t*) const noexcept;
+    const std::pair<const char*, Getter> getters[] = {
+        {"type", &LXILumType::getTypeID},
+        {"manufacturer", &LXILumType::getManufacturer},
+        {"product code", &LXILumType::getProductCode},
+        {"product", &LXILumType::getProductDescr},
+        {"lamp", &LXILumType::getLampDescr},
+        {"mounting", &LXILumType::getMountingType},
+        {"IES file", &LXILumType::getIESFile},
+        {"schedule file", &LXILumType::getScheduleFile},
+    };
+    for (const auto& [name, get] : getters) {
+        buf[0] = u'?';
+        buf[1] = 0;
+        (type->*get)(buf);
+        EXPECT_EQ(A(buf), "LXI_NIL") << name;
+    }
+    type->~LXILumType();
+    ::operator delete(typeMemory);
+
+    TempDir d;
+    unsigned char* zoneMemory = zeroed(sizeof(LXICalcZone));
+    auto* zone = new (zoneMemory) LXICalcZone();
+    EXPECT_EQ(zone->writeToFile(d.file("z.lxi").c_str(), 1), 1);
+    zone->~LXICalcZone();
+    ::operator delete(zoneMemory);
+    EXPECT_NE(d.text("z.lxi").find("Name=LXI_NIL"), std::string::npos) << d.text("z.lxi");
 }
 
 // A caller without the point array or the count gets 0, and nothing is written.
@@ -606,6 +672,8 @@ TEST(Reader, ReflectanceFlagAndRotationCounts) {
     ASSERT_EQ(room->getLumByTypeandIndex(u"LXI_NIL", 2, &lum, 0), 1);
     lum->getRotations(&a[0], &g[0], &a[1], &g[1], &a[2], &g[2], &n);
     EXPECT_EQ(n, 2);
+    EXPECT_EQ(a[0], kLumRotationZ);
+    EXPECT_EQ(g[0], 10);
     EXPECT_EQ(a[1], kLumRotationY);
     EXPECT_EQ(g[1], 20);
 }

@@ -5,6 +5,7 @@
 
 #include <any>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/ui/oxbasedialog.h"
@@ -438,6 +439,20 @@ TEST_F(UdaTest, InputChecks) {
     EXPECT_TRUE(CHECK_INTEGER_INPUTPM(" -3 ", -3, 0, false));
     EXPECT_FALSE(CHECK_INTEGER_INPUTPM("", 0, 0, false));
     EXPECT_TRUE(CHECK_INTEGER_INPUTPM("  ", 0, 0, true));
+}
+
+// A number whose definition gives no decimals takes whole numbers only.
+TEST_F(UdaTest, ANumberWithoutDecimalsInItsFileIsWhole) {
+    const std::string ini = tmp_.file("UDA.INI");
+    std::ofstream(ini) << "[UDA]\nHowMany=1\nAtt1Name=Count\nAtt1Type=N\nAtt1Min=0\nAtt1Max=10\n";
+    UDAS l("UDA", ini);
+    ASSERT_EQ(l.IHOWMANY(), 1);
+    const auto d = l.GETATTRIBBYINDEX(1);
+    EXPECT_EQ(d->_XSIDEC, 0);
+    UDATESTDIALOG dlg;
+    EXPECT_TRUE(l.CHECKINPUT("7", *d, dlg));
+    EXPECT_FALSE(l.CHECKINPUT("2.5", *d, dlg));
+    EXPECT_EQ(dlg.errorText(), "Ungültiger ganzzahliger Wert (0 ... 10).");
 }
 
 TEST_F(UdaTest, Filter) {

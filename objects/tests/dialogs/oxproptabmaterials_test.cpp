@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/ui/laterdialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/lvlink.h"
 
 #include "cadlink/dispatchtable.h"
@@ -77,6 +78,14 @@ TEST(MaterialQuantity, RangeEmptyAndCancel) {
     OXPROPTABMSPECMENGEDIALOG second(nullptr, 3);
     EXPECT_EQ(second.get<gui::Edit>("SLEMENGE").text(), "3.0");
     EXPECT_EQ(materialQuantityText(0), "0.0");
+
+    // The refusal comes translated already: the dialog's translation leaves it as it is.
+    app::_OXBASEDIALOG::setTranslator([](const std::string& t, const std::string& cat) { return cat + ":" + t; });
+    MSPTABLVMENGEDIALOG translated(nullptr, 7);
+    translated.get<gui::Edit>("SLEMENGE").setText("1000");
+    translated.PBOK();
+    app::_OXBASEDIALOG::setTranslator(nullptr);
+    EXPECT_EQ(translated.errorLine()->caption(), refused);
     gt::reset();
 }
 

@@ -14,7 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fstream>
 #include <sstream>
@@ -130,6 +132,48 @@ TEST(PrivateBusStart, SilentDaemonGivenUp) {
     ::setenv("PATH", oldPath.c_str(), 1);
     ::unlink(fake.c_str());
     ::rmdir(dir);
+}
+
+TEST(PrivateBusStart, AMissingDaemonIsNamed) {
+    char dir[] = "/tmp/tamo_nobus_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", dir, 1);
+    {
+        PrivateBus bus(false);
+        EXPECT_FALSE(bus.running());
+        EXPECT_EQ(bus.error(), std::string("cannot start dbus-daemon: ") + std::strerror(ENOENT));
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ::rmdir(dir);
+}
+
+// The properties are there to be read: a change is refused as such, any other
+// call of the properties interface as unknown, each at once.
+TEST_F(BusTest, PropertiesRefuseAChange) {
+    Server s(server_, "/t", "org.tamocad.Test", kEcho);
+    s.addProperty("Answer", "i", [] { return Value{std::int32_t{42}}; });
+    ASSERT_TRUE(s.publish());
+    const struct {
+        const char* method;
+        Values args;
+        const char* error;
+    } cases[] = {
+        {"Set",
+         {Value{std::string("org.tamocad.Test")}, Value{std::string("Answer")}, Value{std::int32_t{7}}},
+         "org.freedesktop.DBus.Error.PropertyReadOnly"},
+        {"Forget", {Value{std::string("Answer")}}, "org.freedesktop.DBus.Error.UnknownMethod"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.method);
+        auto c = callMethod(client_, server_.uniqueName(), "/t", "org.freedesktop.DBus.Properties", k.method, k.args);
+        ASSERT_TRUE(c.wait(5000));
+        EXPECT_TRUE(c.isError());
+        EXPECT_EQ(c.errorName(), k.error) << c.errorText();
+    }
+    auto p = getProperty(client_, server_.uniqueName(), "/t", "org.tamocad.Test", "Answer");
+    ASSERT_TRUE(p.wait(5000));
+    EXPECT_EQ(toInt(p.result()), 42);
 }
 
 TEST_F(BusTest, ErrorsAnsweredNotHung) {

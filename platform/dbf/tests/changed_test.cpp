@@ -354,6 +354,45 @@ TEST(ChangedUnderHandle, AMemoFileChangedUnderTheHandleTakesNoText) {
     }
 }
 
+// A text refused because the memo file changed under the handle: the change
+// of the record it belonged to goes nowhere either, also through the calls
+// that write a pending record on their way (letting the locks go, closing
+// the indexes).
+TEST(ChangedUnderHandle, ARecordWhoseTextWasRefusedIsNotWrittenLater) {
+    TempDir dir;
+    const Structure s = {{"KEY", 'C', 12, 0}, {"TEXT", 'M', 10, 0}};
+    {
+        Table t;
+        ASSERT_TRUE(t.create(dir / "FRESH.DBF", s)) << t.lastError();
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) &&
+                        t.putMemo(2, std::string(700, 'a')) && t.commit());
+    }
+    const std::pair<const char*, std::function<void(Table&)>> calls[] = {
+        {"unlock", [](Table& t) { t.unlock(); }},
+        {"close the indexes", [](Table& t) { t.closeIndexes(); }},
+    };
+    for (const Share share : {Share::Exclusive, Share::Shared}) {
+        for (const auto& [name, call] : calls) {
+            SCOPED_TRACE(std::string(share == Share::Shared ? "shared, " : "exclusive, ") + name);
+            ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF") && copyOver(dir / "FRESH.DBT", dir / "ROWS.DBT"));
+            const std::string table = readFile(dir / "ROWS.DBF");
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", share));
+            ASSERT_TRUE(t.goTo(1) && t.rlock() && t.putMemo(2, "first") && t.commit());
+            const std::string written = readFile(dir / "ROWS.DBF");
+            ASSERT_EQ(::truncate((dir / "ROWS.DBT").c_str(), 512), 0);
+            pause();
+            ASSERT_TRUE(t.goTo(2) && t.rlock() && t.putString(1, "CHANGED"));
+            EXPECT_FALSE(t.putMemo(2, "second"));
+            call(t);
+            t.close();
+            EXPECT_EQ(readFile(dir / "ROWS.DBF"), written) << "the record went into the table";
+            EXPECT_NE(written, table);
+        }
+    }
+}
+
 // An exclusive handle appends a run of records with texts and keys, the
 // user leaves it idle, and another process changes one of its files: the
 // first write of the next run reports it, and the changed file keeps what

@@ -133,6 +133,48 @@ TEST(FailedWrite, ARecordAndAnIndexNameTheirFile) {
     }
 }
 
+// A record whose keys change in two indexes and that cannot be written:
+// both indexes are let go as they were, at once, while the handle stays
+// open (another workstation opening them then would find one left unfinished
+// and waiting for this handle's lock); with room again the record goes in and
+// both indexes hold it under its new key.
+TEST(FailedWrite, ARecordNotWrittenLeavesEveryIndexAsItWas) {
+    TempDir dir;
+    makeFaultRows(dir, 3);
+    {
+        Table t;
+        ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive));
+        ASSERT_TRUE(t.createIndex(dir / "UPPER.NTX", "UPPER(KEY)")) << t.lastError();
+    }
+    const std::string indexes[] = {dir / "ROWS.NTX", dir / "UPPER.NTX"};
+    const std::string before[] = {readFile(indexes[0]), readFile(indexes[1])};
+    {
+        Table t;
+        ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared));
+        ASSERT_TRUE(t.openIndex(indexes[0]) && t.openIndex(indexes[1])) << t.lastError();
+        ASSERT_TRUE(t.goTo(1) && t.rlock() && t.putString(1, "CHANGED"));
+        {
+            // The busy marks go through the mapped headers: the record is the first call.
+            const Fault fault(EIO, 1);
+            EXPECT_FALSE(t.commit());
+        }
+        EXPECT_EQ(t.failedFile(), dir / "ROWS.DBF");
+        for (int i : {0, 1}) EXPECT_EQ(readFile(indexes[i]), before[i]) << indexes[i];
+        EXPECT_TRUE(t.commit()) << t.lastError();
+    }
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive));
+    for (const auto& index : indexes) ASSERT_TRUE(t.openIndex(index)) << t.lastError();
+    for (int order : {1, 2}) {
+        SCOPED_TRACE(order);
+        EXPECT_TRUE(t.verifyIndex(order)) << t.lastError();
+        ASSERT_TRUE(t.setOrder(order));
+        EXPECT_TRUE(t.seek("CHANGED"));
+        EXPECT_EQ(t.recNo(), 1u);
+        EXPECT_FALSE(t.seek("K1"));
+    }
+}
+
 // A walk that changes every record and leaves the writing to the next step
 // ends when a record cannot be written, walking either way, instead of
 // trying that record for ever; the record stays as it was on disk, the

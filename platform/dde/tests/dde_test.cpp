@@ -162,6 +162,28 @@ TEST_F(DdeTest, ACallOfOtherArgumentsIsRefused) {
     QDBusConnection::disconnectFromBus("dde-test-raw");
 }
 
+// Calls other than a command are left to the bus library, which answers
+// them at once: the server's description, an error for anything else.
+TEST_F(DdeTest, OtherCallsAreAnsweredAtOnce) {
+    Endpoint server("AutoCAD.r15.DDE", "System");
+    ASSERT_TRUE(server.isRegistered()) << server.error();
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "dde-test-other");
+    ASSERT_TRUE(bus.isConnected());
+    const QString name = QString::fromStdString(tamo::dde::busNameFor("AutoCAD.r15.DDE", "System"));
+    const QDBusMessage described = bus.call(
+        QDBusMessage::createMethodCall(name, "/dde", "org.freedesktop.DBus.Introspectable", "Introspect"),
+        QDBus::BlockWithGui, 3000);
+    ASSERT_EQ(described.type(), QDBusMessage::ReplyMessage) << described.errorName().toStdString();
+    EXPECT_TRUE(described.arguments().value(0).toString().contains("name=\"Execute\""));
+    const QDBusMessage other = bus.call(QDBusMessage::createMethodCall(name, "/dde", "org.tamocad.dde.Server", "Quit"),
+                                        QDBus::BlockWithGui, 3000);
+    EXPECT_EQ(other.type(), QDBusMessage::ErrorMessage);
+    // The library's own refusal, not the caller's time running out.
+    EXPECT_NE(other.errorName().toStdString(), "org.freedesktop.DBus.Error.NoReply");
+    EXPECT_TRUE(server.received().empty());
+    QDBusConnection::disconnectFromBus("dde-test-other");
+}
+
 TEST_F(DdeTest, HandlerSeesEachCommandInOrder) {
     Endpoint server("TXT", "Cmd");
     std::vector<std::string> seen;
