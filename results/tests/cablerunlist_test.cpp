@@ -509,6 +509,31 @@ TEST_F(CableRunList, TheSettingsOfTheRunAreWrittenWithTheRunList) {
     EXPECT_NE(written.find("KABZL_MULTI_OSYSTEM"), std::string::npos) << written;
 }
 
+// The device types at both ends are whole numbers of up to three digits:
+// each is stored and read back as it was.
+TEST_F(CableRunList, TheRunListHoldsTheDeviceTypesOfBothEnds) {
+    app::OXDBSERVERPTR t;
+    ASSERT_TRUE(CREATEOXKL(t, proj.string()));
+    for (const double type : {4.0, 12.0, 123.0}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(t->appendBlank());
+        EXPECT_TRUE(t->putNumber("VONTYPE", type));
+        EXPECT_TRUE(t->putNumber("NACHTYPE", type));
+        ASSERT_TRUE(t->commit());
+    }
+    app::CLOSEDB(t.get());
+    dbf::Table back;
+    ASSERT_TRUE(back.open(file("OXKL.DBF"), dbf::Share::Shared));
+    std::vector<double> from, to;
+    for (std::uint32_t r = 1; r <= back.lastRec(); ++r) {
+        ASSERT_TRUE(back.goTo(r));
+        from.push_back(back.getNumber("VONTYPE"));
+        to.push_back(back.getNumber("NACHTYPE"));
+    }
+    EXPECT_EQ(from, (std::vector<double>{4, 12, 123}));
+    EXPECT_EQ(to, from);
+}
+
 // Each write of the run list fails in turn: the run list of the run before
 // (a row), the cable table and the settings stay whole, or the new list is
 // there with the settings of its run.

@@ -222,8 +222,8 @@ TEST_F(ResultOutputs, GenerationButtonsOpenTheGenerationWithTheirMode) {
         modes.push_back(args.empty() ? std::string() : args[0].textOr());
         return app::DialogOutcome{0, {}};
     });
-    dialog->PBVERT1P();
-    dialog->PBVERT3P();
+    dialog->get<gui::Button>("PBVERT1P").press();
+    dialog->get<gui::Button>("PBVERT3P").press();
     app::unregisterLaterDialog("UVMANGENDIALOG");
     EXPECT_EQ(modes, (std::vector<std::string>{"1P", "3P"}));
     // The generation runs over this window.

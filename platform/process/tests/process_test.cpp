@@ -136,6 +136,30 @@ TEST_F(ProcessTest, TheChildStartsWithNoSignalBlocked) {
     p.wait();
 }
 
+// Nor are the signals the caller ignores: a child started while the GUI
+// ignores SIGPIPE and SIGTERM dies of a broken pipe and can be stopped.
+TEST_F(ProcessTest, TheChildStartsWithNoSignalIgnored) {
+    struct sigaction ignore = {}, oldPipe = {}, oldTerm = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &oldPipe), 0);
+    ASSERT_EQ(sigaction(SIGTERM, &ignore, &oldTerm), 0);
+    Process p;
+    const int rc = p.start("sleep", {"30"});
+    sigaction(SIGPIPE, &oldPipe, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    ASSERT_EQ(rc, 0);
+    std::ifstream status("/proc/" + std::to_string(p.pid()) + "/status");
+    std::string line, ignored;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0) ignored = line.substr(line.find_first_not_of(" \t", 7));
+    const unsigned long long mask = std::stoull(ignored, nullptr, 16);
+    EXPECT_EQ(mask & (1ULL << (SIGPIPE - 1)), 0u) << ignored;
+    EXPECT_EQ(mask & (1ULL << (SIGTERM - 1)), 0u) << ignored;
+    EXPECT_TRUE(p.terminate());
+    EXPECT_TRUE(p.wait());
+    EXPECT_TRUE(WIFSIGNALED(p.status()) && WTERMSIG(p.status()) == SIGTERM);
+}
+
 // Looking whether a child runs right after some call of the caller's was
 // interrupted (errno left at EINTR) answers at once.
 TEST_F(ProcessTest, RunningAnswersAtOnceWhateverErrnoHeld) {

@@ -216,6 +216,28 @@ TEST_F(ProfileTest, ListsSectionsKeysAndWholeSection) {
     EXPECT_TRUE(profile::section(f, "none").empty());
 }
 
+// "Key51431" and "Key123269" share the 32-bit hash the name tables keep: each
+// name still finds its own section or key, read and written.
+TEST_F(ProfileTest, NamesOfTheSameHashAreKeptApart) {
+    const auto f = put("s.ini", "[Key51431]\r\nKey51431=1\r\nKey123269=2\r\n[Key123269]\r\nKey51431=3\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Key51431", "Key51431", "1"},
+        {"Key51431", "Key123269", "2"},
+        {"KEY123269", "key51431", "3"},
+        {"Key123269", "Key123269", "none"},  // its namesake of the same hash is in the other section
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profile::getString(f, c.section, c.key, "none"), c.expected) << c.section << "/" << c.key;
+    ASSERT_TRUE(profile::writeString(f, "Key123269", "Key123269", "4"));
+    ASSERT_TRUE(profile::writeString(f, "Key51431", "Key123269", "5"));
+    EXPECT_EQ(bytesOf(f), "[Key51431]\r\nKey51431=1\r\nKey123269=5\r\n[Key123269]\r\nKey51431=3\r\nKey123269=4\r\n");
+}
+
 TEST_F(ProfileTest, UmlautsAreCp1252OnDisk) {
     const auto f = put("s.ini", "[W\xE4hrung]\r\nK\xFCrzel=\xDF\x80\r\n");
     EXPECT_EQ(profile::getString(f, "WÄHRUNG", "kürzel", ""), "ß€");

@@ -78,22 +78,26 @@ TEST(Shm, ClosingTwiceClosesNothingElse) {
     ::close(other);
 }
 
+// Standard input put back as it was when the test ends.
+struct StdinBack {
+    int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
+    ~StdinBack() {
+        if (saved < 0) return;
+        (void)::dup2(saved, 0);
+        ::close(saved);
+    }
+};
+
+bool zeroFree() { return ::fcntl(0, F_GETFD) == -1; }
+
 // A program started without standard input gets descriptor 0 for the first
 // block it opens: that block is used, closed and watched as any other.
 TEST(Shm, BlocksOnDescriptorZero) {
     const std::string first = uniqueName() + "z", second = uniqueName() + "y";
     tamo::shm::Block elsewhere;  // a creator on a descriptor of its own
     ASSERT_EQ(elsewhere.create(second, 64, true), 0);
-    struct Stdin {
-        int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: there was none
-        ~Stdin() {
-            if (saved < 0) return;
-            (void)::dup2(saved, 0);
-            ::close(saved);
-        }
-    } stdinBack;
+    StdinBack stdinBack;
     ::close(0);
-    auto zeroFree = [] { return ::fcntl(0, F_GETFD) == -1; };
     {
         tamo::shm::Block creator, watcher;
         ASSERT_EQ(creator.create(first, 64, true), 0);
@@ -115,6 +119,55 @@ TEST(Shm, BlocksOnDescriptorZero) {
         joiner.close();
         EXPECT_TRUE(zeroFree()) << "a descriptor of the join was left open";
     }
+}
+
+// A creator that closes after standard input went looks its name up on
+// descriptor 0, and still removes it and leaves nothing open.
+TEST(Shm, ACreatorClosingWithoutStandardInputRemovesItsName) {
+    const std::string name = uniqueName() + "x";
+    tamo::shm::Block creator;
+    ASSERT_EQ(creator.create(name, 64, true), 0);
+    StdinBack stdinBack;
+    ::close(0);
+    creator.close();
+    EXPECT_TRUE(zeroFree()) << "the look-up of the name stayed open";
+    tamo::shm::Block late;
+    EXPECT_EQ(late.open(name), ENOENT) << "the closed creator's name stayed";
+}
+
+// A block created again in place of the one it held lets the old one go:
+// its name is removed and a creator's lock is not kept.
+TEST(Shm, CreatingAgainClosesTheBlockHeldBefore) {
+    const std::string first = uniqueName() + "o", second = uniqueName() + "p";
+    tamo::shm::Block b, watcher;
+    ASSERT_EQ(b.create(first, 64, true), 0);
+    ASSERT_EQ(watcher.open(first), 0);
+    ASSERT_EQ(b.create(second, 128, true), 0);
+    EXPECT_EQ(b.size(), 128u);
+    EXPECT_FALSE(watcher.creatorAlive()) << "the first block's lock was kept";
+    tamo::shm::Block late;
+    EXPECT_EQ(late.open(first), ENOENT) << "the first block's name stayed";
+    // A refused creation leaves nothing held either.
+    EXPECT_EQ(b.create(first, 0, true), EINVAL);
+    EXPECT_FALSE(b.isOpen());
+    EXPECT_EQ(late.open(second), ENOENT);
+}
+
+// A name that never names a block (here a folder of the same name) is
+// tried a few times and answered with EEXIST, not waited on for ever.
+TEST(Shm, ANameThatCannotBeOpenedEndsTheCreation) {
+    const std::string name = uniqueName() + "d";
+    const std::string path = "/dev/shm" + tamo::shm::systemName(name);
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << std::strerror(errno);
+    const pid_t child = tamo::testsupport::forkWithTimeLimit(20);
+    if (child == 0) {
+        tamo::shm::Block b;
+        _exit(b.create(name, 64, false) == EEXIST && !b.isOpen() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::rmdir(path.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
 }
 
 TEST(Shm, ABlockLeftBehindIsStaleAndStartedOver) {

@@ -44,6 +44,12 @@ TEST(Xml, SelectsByXPathInDocumentOrder) {
     names.clear();
     for (const auto& e : doc.root().select("./Zone | ./Room[1]")) names += e.name() + ";";
     EXPECT_EQ(names, "Room;Zone;");
+    // Of all nodes, the elements only: no text, comment or instruction.
+    ASSERT_TRUE(doc.loadText("<R>text<A/><!--note--><?pi x?><B>inner</B>tail</R>"));
+    names.clear();
+    for (const auto& e : doc.root().select("node()")) names += e.name() + ";";
+    EXPECT_EQ(names, "A;B;");
+    EXPECT_FALSE(doc.root().selectFirst("text()").valid());
     EXPECT_TRUE(doc.root().select("./[[").empty());           // invalid expression
     EXPECT_TRUE(doc.root().select("count(./Room)").empty());  // no node set
 }

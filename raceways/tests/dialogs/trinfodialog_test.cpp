@@ -625,6 +625,22 @@ TEST_F(RouteInfo, CrossSectionStopsAtTheEdgeAndCrossesThePictureOut) {
     }
 }
 
+// A tray of a millimetre and a half spans one logical unit of the picture:
+// it is still drawn, and the cable that does not fit is reported.
+TEST_F(RouteInfo, TheNarrowestTrayIsStillDrawnAndItsOverflowReported) {
+    routeCables({{.knr = "1", .tr = "2B0", .type = "NYY-J", .dim = "5x16", .count = 1}});
+    rw::OXTRINFO info;
+    info.INIT();
+    info.GETDATA(route("2B0"));
+    const OXIOBJECT r = route("2B0", "7", "0.00075", "0.00075");
+    rw::TRTRAY tray;
+    tray.INIT(&info, &r, nullptr);
+    ASSERT_EQ(tray._XSIRC, 0) << tray._XCERRMSG;
+    const Drawn d = drawTray(tray);
+    EXPECT_EQ(d.messages, (Strings{"", "Maximale Breite überschritten."}));
+    EXPECT_EQ(countColour(d.image, qRgb(1, 2, 3), 0, 606, 0, 200), 0) << "the picture was not painted";
+}
+
 TEST_F(RouteInfo, CrossSectionOverflowIsCrossedOut) {
     routeCables({{.knr = "1", .tr = "2B0", .type = "NYY-J", .dim = "5x16", .count = 20}});
     rw::OXTRINFO info;

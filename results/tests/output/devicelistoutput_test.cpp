@@ -305,6 +305,9 @@ TEST_F(GlOutEnv, DeviceListOnSheetOneSummaryOnSheetTwoEndsOnSheetOne) {
     EXPECT_EQ(sum.at("F6").format, "\"  \"@");
     EXPECT_EQ(number(sum, "G6"), 12);
     EXPECT_EQ(text(sum, "B8"), "F2");
+    // Board and line stand out in bold on their first rows, the records do not.
+    for (const char* cell : {"A5", "B5", "B8"}) EXPECT_EQ(sum.at(cell).bold, "True") << cell;
+    EXPECT_EQ(sum.at("C5").bold, "False");
     EXPECT_EQ(number(sum, "E9"), 200);
     EXPECT_EQ(number(sum, "E11"), 320);
     EXPECT_EQ(text(sum, "B11"), "Gesamt");

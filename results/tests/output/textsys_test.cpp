@@ -313,6 +313,14 @@ TEST_F(TextSysTest, PathWithADoubleQuoteIsRefusedAndNothingSent) {
     EXPECT_TRUE(word.received().empty());
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(boxText(), "Pfad für das Textsystem ungültig:\r\n" + file);
+    // Asked directly, the loaders answer the refusal as a failure.
+    gt::reset();
+    gt::setActive(true);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(WORDLOADTEXT("/bin/true", file));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(boxText(), "Pfad für das Textsystem ungültig:\r\n" + file);
+    EXPECT_TRUE(word.received().empty());
 }
 
 TEST_F(TextSysTest, ClientRecordsErrorReports) {
