@@ -50,9 +50,8 @@ TEST(ZipEntryNames, AddedFilesKeepTheirFoldersOrJustTheirNames) {
         const ExecResult r = ZipDllExec(p, names, nullptr);
         EXPECT_FALSE(r.Failed);
         EXPECT_EQ(r.Operated, 2u);
-        const std::vector<std::string> want =
-            keep ? std::vector<std::string>{below + "/sub/a.txt", below + "/b.txt"}
-                 : std::vector<std::string>{"a.txt", "b.txt"};
+        const std::vector<std::string> want = keep ? std::vector<std::string>{below + "/sub/a.txt", below + "/b.txt"}
+                                                   : std::vector<std::string>{"a.txt", "b.txt"};
         EXPECT_EQ(entryNames(archive), want);
     }
 }
