@@ -196,6 +196,9 @@ TEST_F(MainWindowCommands, BaseRevisionChoice) {
     });
     EXPECT_TRUE(runMainWindowCommand("LVBASELVEVENT"));
     ASSERT_EQ(seen.size(), 3u);
+    // for the CAD side, choosing the base revision
+    EXPECT_TRUE(seen[0].isLogical() && seen[0].logical());
+    EXPECT_TRUE(seen[1].isLogical() && seen[1].logical());
     EXPECT_EQ(seen[2].numberOr(), 2);
     EXPECT_EQ(LVLINKGETBASELV(), 2);  // cancelled: unchanged
 

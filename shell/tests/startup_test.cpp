@@ -52,9 +52,12 @@
 #include "platform/gui/render.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testhooks.h"
+#include "platform/gui/testscript.h"
 #include "platform/profile/profile.h"
 #include "results/output/textsys.h"
 #include "shell/mainwindow.h"
+#include "shell/programdriver.h"
 #include "shell/startup.h"
 #include "tender/model/kxtables.h"
 #include "tender/revisionlinks.h"
@@ -291,6 +294,34 @@ TEST_F(StartupTest, EditionsChooseDateFormatMenuAndCaption) {
     }
 }
 
+// Qt's own texts follow the edition; the start says on stderr only when
+// the German ones could not be loaded.
+TEST_F(StartupTest, QtsOwnTextsFollowTheEditionAndOnlyTheirLackIsTold) {
+    const std::string notice = "Qt's German translations are not installed";
+    struct Case {
+        const char* edition;
+        bool german;
+    } cases[] = {{"DE", true}, {"US", false}, {"UK", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        writeStartup(c.edition);
+        profile::clearCache();
+        auto& r = newRun(connect("program"));
+        ::testing::internal::CaptureStderr();
+        const auto outcome = r.start();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(outcome, ProgramRun::Outcome::Started);
+        const bool translated = QCoreApplication::translate("QPlatformTheme", "Cancel") != "Cancel";
+        if (c.german)
+            EXPECT_EQ(err.find(notice) != std::string::npos, !translated) << err;
+        else {
+            EXPECT_FALSE(translated);
+            EXPECT_EQ(err.find(notice), std::string::npos) << err;
+        }
+        runs.clear();
+    }
+}
+
 TEST_F(StartupTest, MissingStartupFileGivesTheDefaults) {
     // Without the start-up file there are no installation directories either,
     // so the check of the installation ends the start, without a message.
@@ -479,6 +510,28 @@ TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
     r.mainWindow()->DISPATCH(shell::kServiceMessage, 790, 0);
     EXPECT_EQ(r.cleanupRuns(), 1);
     EXPECT_EQ(links.count("unlock(exit)"), 1);
+}
+
+// Under an answer script the driver logs each command by name, "outside"
+// when the window's menu has no item for it (the cases' census).
+TEST_F(StartupTest, DriverLogsACommandWithoutAMenuItemAsOutside) {
+    startUs();
+    const std::string script = (root / "answers.txt").string();
+    std::ofstream(script) << "";
+    const bool wasActive = gui::test::active();
+    ::setenv("TAMO_GUI_SCRIPT", script.c_str(), 1);
+    ASSERT_TRUE(gui::test::programMode());
+    auto cad = connect("harness");
+    auto c = automation::callMethod(cad, automation::mvltole::kService, shell::kDriverPath, shell::kDriverInterface,
+                                    "Command", {std::string("NOSUCHEVENT")});
+    const bool answered = c.wait(5000);
+    ::unsetenv("TAMO_GUI_SCRIPT");
+    EXPECT_TRUE(gui::test::programMode());
+    gui::test::setActive(wasActive);
+    ASSERT_TRUE(answered);
+    ASSERT_FALSE(c.isError()) << c.errorText();
+    EXPECT_EQ(automation::toInt(c.result()), shell::kCommandUnknown);
+    EXPECT_EQ(tamo::testsupport::readAll(script + ".log"), "command\tNOSUCHEVENT\toutside\n");
 }
 
 TEST_F(StartupTest, TerminationSignalEndsTheProgramThroughTheExitRoutine) {

@@ -81,6 +81,9 @@ TEST_F(FileTimeTest, MissingFileLeavesTheNumbersAlone) {
     EXPECT_EQ(stampOf(path("none.dat"), t), 0);
     EXPECT_EQ(t, Stamp{});
     EXPECT_EQ(stampOf(path("*.none"), t), 0);
+    // a folder that is not there, with and without wildcards
+    EXPECT_EQ(stampOf(path("nofolder/a.dat"), t), 0);
+    EXPECT_EQ(stampOf(path("nofolder/*.dat"), t), 0);
     EXPECT_EQ(CGetFileDateTime(nullptr, &t.h, &t.mi, &t.s, &t.d, &t.mo, &t.y), 0);
     EXPECT_EQ(t, Stamp{});
 }

@@ -1,5 +1,6 @@
 #include "ox_c2.h"
 
+#include "supportlib/tests/nomemory.h"
 #include "supportlib/tests/support.h"
 
 #include <QClipboard>
@@ -67,6 +68,24 @@ TEST_F(ImagingTest, ImageFileToClipboard) {
     EXPECT_EQ(LLImage2ClipBoard(nullptr, in.c_str()), 1);
     const QImage got = QGuiApplication::clipboard()->image();
     EXPECT_EQ(got.size(), QSize(6, 4));
+}
+
+// Memory running out while the picture is read: a failure, and the clipboard
+// keeps what it held.
+TEST_F(ImagingTest, ClipboardCopyWithoutMemoryAnswersZero) {
+    QImage src(6, 4, QImage::Format_RGB32);
+    src.fill(Qt::red);
+    const std::string in = path("a picture with a long name.png");
+    ASSERT_TRUE(src.save(QString::fromStdString(in)));
+    QGuiApplication::clipboard()->setText("kept");
+    int16_t rc = 99;
+    {
+        oxtest::NoMemory none;
+        rc = LLImage2ClipBoard(nullptr, in.c_str());
+    }
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "kept");
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }
 
 }  // namespace

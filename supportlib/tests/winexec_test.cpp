@@ -58,6 +58,15 @@ TEST_F(WinExecTest, BackslashedQuoteIsPartOfTheArgument) {
     EXPECT_FALSE(std::filesystem::exists(path("say hi")));
 }
 
+// An empty first argument is passed on as it is: the program starts.
+TEST_F(WinExecTest, EmptyFirstArgumentStillStartsTheProgram) {
+    const std::string target = path("made");
+    const std::string line = "touch \"\" \"" + target + "\"";
+    driver::queueAnswer(tamo::gui::IDOK);
+    EXPECT_GT(oxWinExec(line.c_str(), 1), 31);
+    EXPECT_TRUE(appears(target));
+}
+
 TEST_F(WinExecTest, NoShellSeesTheCommandLine) {
     const std::string marker = path("injected");
     const std::string line = "true hello; touch " + marker;
@@ -71,7 +80,7 @@ TEST_F(WinExecTest, CommandThatCannotStartStillShowsTheBox) {
     struct Case {
         std::string line;
     };
-    const Case cases[] = {{path("no-such-program") + " arg"}, {""}, {path("notadir") + "/x"}};
+    const Case cases[] = {{path("no-such-program") + " arg"}, {""}, {path("notadir") + "/x"}, {"\"\" arg"}};
     std::ofstream(path("notadir")) << "file";
     for (const auto& c : cases) {
         driver::reset();

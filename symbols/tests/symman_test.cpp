@@ -221,6 +221,7 @@ TEST_F(SymbolManager, OpensOnTheRememberedGroupAndClosesWithTerminate) {
     ASSERT_TRUE(docs_->GETSLOBJECT());
     std::string page, symbol;
     bool pickShown = false, cachedDuring = true;
+    List tips;
     gt::onDialog("SYMMANDIALOG", [&](gui::Dialog& d) {
         auto& w = dynamic_cast<SYMMANDIALOG&>(d);
         cachedDuring = docs_->buildCounts().symbolLibrary == 1 && docs_->GETSLOBJECT() &&
@@ -228,6 +229,8 @@ TEST_F(SymbolManager, OpensOnTheRememberedGroupAndClosesWithTerminate) {
         page = w.get<gui::TabControl>("TABPROP").currentPage();
         symbol = w.OCURRENTSYM() ? w.OCURRENTSYM()->_XCOZ : "";
         pickShown = w.OTABSYM()->control("PBPICKSYM")->isVisible();
+        for (const char* name : {"PBSTRUCT", "PBCONVERT", "PBCONVERTR4", "PBUPDATE", "PBNEW", "PBDEL", "PBCLOSE"})
+            tips.push_back(d.control(name)->tooltip());
         savePngOf(d, "SYMMANDIALOG");
         // A tree change that only the closing save writes.
         w.OOBS()->SEEKOB("0040101")->_XCDESCR = "Umbenannt";
@@ -240,6 +243,11 @@ TEST_F(SymbolManager, OpensOnTheRememberedGroupAndClosesWithTerminate) {
     EXPECT_EQ(page, SYMMANDIALOG::KPAGESYM);
     EXPECT_EQ(symbol, "00401010001");
     EXPECT_TRUE(pickShown);
+    EXPECT_EQ(tips, (List{"Symbolgruppen anlegen, editieren",
+                          "Symbolbibliothek aus tamoCAD 3.x automatisch in Bibliothek 2 übernehmen",
+                          "Symbolbibliothek aus einer anderen Installation übernehmen",
+                          "Update für System-Layer, Applikationen etc. einlesen", "Neues Symbol in Datenbank anlegen",
+                          "Selektierte Datensätze löschen", "Dialog schliessen"}));
     EXPECT_EQ(remembered("OXSLGROUP"), "0040102");
     EXPECT_EQ(settings_.defaults["SYMMAN_AUTOZOOM"].numberOr(0), 1);
     OXSL reloaded;

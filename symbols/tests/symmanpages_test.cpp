@@ -55,7 +55,7 @@ List pagesListView(const gui::ListView& lv, const std::string& column) {
 
 // The explorer as the registry opens it: `edit` changes the tree, the
 // outcome's status says OK (0) or cancelled.
-void pagesFakeExplorer(int status, std::function<void(classification::OYOBS&)> edit, int* shown = nullptr) {
+void pagesFakeExplorer(int status, const std::function<void(classification::OYOBS&)>& edit, int* shown = nullptr) {
     app::registerLaterDialog("OSYSTEMDIALOG", [=](app::WindowHandle, const std::vector<Value>& args) {
         auto request = args.at(0).objectAs<classification::OSYSTEMREQUEST>();
         if (shown) ++*shown;
@@ -337,6 +337,25 @@ TEST_F(SymManPages, LibraryMemoRoundTripAndTagEdit) {
         << memoOf(*w, "004");
     // The tag tree itself is untouched.
     EXPECT_EQ(common::trimSpaces(w->OSL()->_XOATTS->SEEKOB("001")->_XCSHORTCUT), "TYP");
+}
+
+// After the layers were defined the record is built anew: "Edit ..." then
+// changes the tag that is saved, not the one shown before.
+TEST_F(SymManPages, LibraryTagEditAfterTheLayersWereDefined) {
+    memos("[ATTDEF]\r\n001\r\nTYP\r\n\r\n0\r\n[ENDATTDEF]\r\n", "");
+    auto w = open("004");
+    auto& l = library(*w);
+    pagesFakeExplorer(0, nullptr);
+    l.PBSTRUCTLAYER(false);
+    gt::onDialog("SYMMANATTEDITDIALOG", [&](gui::Dialog& d) {
+        auto& e = dynamic_cast<SYMMANATTEDITDIALOG&>(d);
+        e.get<gui::Edit>("SLEATTNAME").setCaption("TYPNEU");
+        e.PBOK();
+    });
+    l.PBEDITATT();
+    EXPECT_EQ(pagesListView(l.get<gui::ListView>("LVATT"), "ATT_NAME"), (List{"TYPNEU", "VLT_ELEVATION"}));
+    ASSERT_TRUE(l.SAVEDATA());
+    EXPECT_NE(memoOf(*w, "004").find("[ATTDEF]\r\n001\r\nTYPNEU\r\n"), std::string::npos) << memoOf(*w, "004");
 }
 
 // A protected library keeps "Wählen ..." and "Edit ..." off while both

@@ -5,6 +5,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
+#include "platform/gui/testdriver.h"
 #include "symbols/symupdatedialog.h"
 #include "symbols/tests/libfixture.h"
 
@@ -40,6 +41,23 @@ TEST_F(UpdateDialog, ErrorLineForMissingFileAndMissingSymbolData) {
     const stdfs::path png = stdfs::path(TAMO_BINARY_DIR) / "gui-png";
     stdfs::create_directories(png);
     EXPECT_TRUE(tamo::gui::savePng(dlg.window()->grab().toImage(), (png / "SymUpdateWin.png").string()));
+}
+
+// "..." fills the file field with the file chosen; a cancelled file dialog
+// answers false and leaves the field as it was.
+TEST_F(UpdateDialog, BrowseTakesTheChosenFileOnly) {
+    SYMUPDATEDIALOG dlg(nullptr, false);
+    ASSERT_NE(dlg._XSIRC, -1);
+    auto& edit = dlg.get<gui::Edit>("SLEFILE");
+    edit.setCaption("ALT.UPD");
+    gui::test::queueFileAnswer({});
+    EXPECT_FALSE(dlg.PBBROWSE());
+    EXPECT_EQ(edit.text(), "ALT.UPD");
+    gui::test::queueFileAnswer({folder_.file("NEU.UPD")});
+    EXPECT_TRUE(dlg.PBBROWSE());
+    EXPECT_EQ(edit.text(), folder_.file("NEU.UPD"));
+    ASSERT_EQ(gui::test::fileRequests().size(), 2u);
+    EXPECT_EQ(gui::test::fileRequests()[0].caption, "Update-Datei auswaehlen");
 }
 
 }  // namespace

@@ -410,6 +410,8 @@ TEST_F(MultiPicker, AfterASeekTheMatchingRowIsAdded) {
     EXPECT_EQ(d.CTITEL(), "02");
     d.PBADD();
     EXPECT_EQ(rows(d, "LVPICKED"), V{"Spot"});
+    // one chosen entry is enough for OK
+    EXPECT_TRUE(on(d, "PBOK"));
 }
 
 // ---- the editor's search through the revision links

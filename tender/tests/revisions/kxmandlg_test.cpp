@@ -20,8 +20,10 @@
 
 #include <fmt/format.h>
 #include "app/tables/oopendbf.h"
+#include "app/ui/laterdialog.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -627,6 +629,31 @@ TEST_F(RevManager, BaseSelectionReturnsTheRevisionAndLeavesTheCurrentOne) {
     EXPECT_EQ(common::currentRevisionNumber(), 1);
     EXPECT_EQ(getIni("Login", "KXRev"), "7");
     EXPECT_EQ(stored(2, "LOCKEDBY"), "CLIENT 1");
+}
+
+// Opened by name: the first argument says whether the CAD side asked for
+// it. Only then does closing it write the CAD side's answer; from an object
+// page the exchange file stays as the CAD side left it.
+TEST_F(RevManager, OnlyTheCadSidesOpeningAnswersTheCadSide) {
+    revision(1, "Basis");
+    revisions::installRevisionManager();
+    struct Case {
+        bool cad;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cad);
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(app::kStatusCallInitial, {"vom CAD"}));
+        const std::string before = fileText(app::exchangeFilePath());
+        gt::onDialog("KXMANDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
+        const auto out = app::showLaterDialog("KXMANDIALOG", 0, {Value(c.cad), Value(true), Value(1)});
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->status, 0);
+        const auto rev = out->results.find("_XSIBASELV");
+        ASSERT_NE(rev, out->results.end());
+        EXPECT_EQ(rev->second.numberOr(0), 1);
+        EXPECT_EQ(fileText(app::exchangeFilePath()) != before, c.cad);
+    }
+    app::unregisterLaterDialog("KXMANDIALOG");
 }
 
 // ---------------------------------------------------------------- merge support
