@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include "app/values/exchangefile.h"
 #include "board_fixture.h"
 #include "boards/oxvgdialogs.h"
 #include "platform/gui/controls.h"
@@ -89,6 +90,25 @@ TEST_F(ClassDialogs, PropertyChecksPriorityNameAndFactors) {
     EXPECT_EQ(dlg.OVGTYPES().types()[1]->_XCDESCR, "Pumpen");
     EXPECT_EQ(dlg.OVGTYPES().types()[1]->_XSIPRIO, 30);
     EXPECT_EQ(dlg.get<gui::ListBox>("LBTYPES").itemText(2), "Pumpen");
+}
+
+// The class dialogs open from the list, never for the CAD side: closing one
+// writes no answer to the CAD side while the list is still open.
+TEST_F(ClassDialogs, NewAndEditAnswerNothingToTheCadSide) {
+    const std::string exchange = tamo::app::exchangeFilePath();
+    ASSERT_FALSE(std::filesystem::exists(exchange));
+    for (const bool edit : {false, true}) {
+        OXVGDIALOG dlg(nullptr, false, 2);
+        bool forCad = true;
+        gui::test::onDialog("OXVGPROPDIALOG", [&](gui::Dialog& d) {
+            forCad = static_cast<OXVGPROPDIALOG&>(d).LCALLEDBYCAD();
+            set(d, "SLENAME", "Pumpen");
+            d.get<gui::Button>("PBOK").press();
+        });
+        edit ? dlg.PBEDIT() : dlg.PBNEW();
+        EXPECT_FALSE(forCad) << edit;
+        EXPECT_FALSE(std::filesystem::exists(exchange)) << edit;
+    }
 }
 
 TEST_F(ClassDialogs, CancelAfterNewEditAndDeleteLeavesTheFileUnchanged) {

@@ -396,6 +396,22 @@ std::string enabledButtons(BMDIALOG& d) {
     return out;
 }
 
+// The room manager opens on the drawing's linked item, open and selected.
+TEST_F(RoomOutlineTest, RoomManagerOpensOnTheLinkedItem) {
+    for (const std::string link : {"01", "0101"}) {
+        if (auto settings = dm_._XODOC->GETSETTINGSOBJECT()) {
+            settings->SETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ, link);
+            ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*settings));
+        } else {
+            storeSettings(link);
+        }
+        BMDIALOG d(nullptr, true);
+        ASSERT_EQ(d._XSIRC, 2) << link;
+        EXPECT_EQ(d.tv().selectedItem(), link);
+        EXPECT_TRUE(d.tv().isExpanded(link)) << link;
+    }
+}
+
 TEST_F(RoomOutlineTest, RoomManagerEnabling) {
     struct Case {
         const char* name;

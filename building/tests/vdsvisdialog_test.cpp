@@ -46,6 +46,7 @@ protected:
         const auto bytes = fs::readFile(OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD));
         if (bytes) OXIDATAIPC::PARSE(cp::toUtf8(*bytes, cp::CodePage::CP1252), out);
         std::vector<std::pair<std::string, std::string>> sides;
+        sides.reserve(out.size());
         for (const auto& o : out) sides.emplace_back(o->GETPROPVALUE(OXI::KPROPVDSX), o->GETPROPVALUE(OXI::KPROPVDSY));
         return sides;
     }
@@ -137,6 +138,46 @@ TEST_F(VdsVisTest, SquareProposalAndChecks) {
     // "Max" sets the longest side.
     dlg.press("PBMAXX");
     EXPECT_EQ(text(dlg, "SLEX"), longest);
+}
+
+// "Y berechnen" from the longest X (its text rounded up) gives no Y below
+// the shortest side.
+TEST_F(VdsVisTest, OtherSideOfTheLongestIsTheShortest) {
+    store("VDSVIS_MELDER", Value(std::string("1")));
+    store("VDSVIS_BETRIEB", Value(std::string("1")));
+    store("VDSVIS_HEIGHT", Value(std::string("8.0")));
+    request("CALL_INITIAL", 10, 10, "010102");
+    VDSVISDIALOG dlg(nullptr, true);
+    ASSERT_EQ(text(dlg, "SLEMELDERDIST"), "6.60");
+    dlg.press("PBMAXX");
+    ASSERT_EQ(text(dlg, "SLEX"), "13.19053");
+    dlg.press("PBCALCX");
+    EXPECT_EQ(text(dlg, "SLEY"), "0.50000");
+}
+
+// The height typed decides the detector's area and distance.
+TEST_F(VdsVisTest, TheTypedHeightDecidesTheArea) {
+    store("VDSVIS_MELDER", Value(std::string("1")));
+    store("VDSVIS_BETRIEB", Value(std::string("1")));
+    store("VDSVIS_HEIGHT", Value(std::string("3.0")));
+    request("CALL_INITIAL", 10, 10, "010102");
+    VDSVISDIALOG dlg(nullptr, true);
+    const struct { const char *height, *area, *dist; } cases[] = {{"8.0", "80.00", "6.60"}, {"3.0", "60.00", "5.70"}};
+    for (const auto& c : cases) {
+        type(dlg, "SLEHEIGHT", c.height);
+        dlg.press("PBCALC");
+        EXPECT_EQ(text(dlg, "SLEMELDERAREA"), c.area) << c.height;
+        EXPECT_EQ(text(dlg, "SLEMELDERDIST"), c.dist) << c.height;
+    }
+}
+
+TEST_F(VdsVisTest, NoDrawingSettingsIsNotShown) {
+    dm_.CLOSEDOCS();
+    ASSERT_TRUE(dm_.OPENDOC(drawing("OG01")));
+    request("CALL_INITIAL", 5, 5, "010102");
+    gt::queueAnswer(gui::IDOK);
+    VDSVISDIALOG dlg(nullptr, true);
+    EXPECT_EQ(dlg._XSIRC, -1);
 }
 
 TEST_F(VdsVisTest, PreviewThenCancelLeavesEverything) {

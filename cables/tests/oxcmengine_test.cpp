@@ -493,3 +493,20 @@ TEST_F(EngineTest, RefreshesOfUnchangedCablesLeaveTheMemoFileAsItWas) {
     ASSERT_TRUE(e->SEEKCABLE(cables[2]));
     EXPECT_EQ(e->_XODB->getMemo("ZUSKAB"), "[BEGINCABLE]\r\nNYM-J\r\n3x1,5\r\n3\r\n[END]\r\n");
 }
+
+// The cables of the last line read hold the engine: closed, it goes with them.
+TEST_F(EngineTest, AClosedEngineIsNotKeptByTheCablesOfItsLastLine) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "S2"}});
+    std::weak_ptr<OXCM> gone;
+    {
+        auto list = std::make_shared<drawings::OXDWGS>();
+        list->ADDDWG(drawing("IN-0001"));
+        auto e = OXCM::INIT({}, list, list->SEEKDWGLOGICAL("IN-0001"),
+                            tamo::cables::valinks().openVAS(dir_.string(), true));
+        ASSERT_EQ(e->_XSIRC, 0);
+        ASSERT_EQ(e->CABLE2ARRAY("005", "0101").size(), 1u);
+        gone = e;
+        e->DESTROY();
+    }
+    EXPECT_TRUE(gone.expired());
+}

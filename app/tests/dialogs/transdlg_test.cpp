@@ -154,6 +154,24 @@ TEST_F(TransDialogs, EqualCopiesTheNativeText) {
     EXPECT_EQ(dlg.get<gui::Edit>("SLETFOR").text(), "Zeichnung");
 }
 
+// The log's hits and non-hits each in their own display mode, not the other's.
+TEST_F(TransDialogs, HitsAndNonHitsShowOnlyTheirOwnTerms) {
+    writeAll(md / "OXLANG.LOG",
+             "[HITS]\r\nHowMany=1\r\nREC1=Symbol einfuegen\r\n[NONHITS]\r\nHowMany=1\r\nREC1=Offen\r\n");
+    OYTRANSTABLEDIALOG dlg(nullptr);
+    const struct {
+        const char* button;
+        std::vector<std::string> terms;
+    } cases[] = {
+        {"RBHITS", {"Symbol einfuegen"}},
+        {"RBNONHITS", {"Offen"}},
+    };
+    for (const auto& c : cases) {
+        dlg.get<gui::Button>(c.button).press();
+        EXPECT_EQ(column(dlg.LVTERMS, "TERMS_TNAT"), c.terms) << c.button;
+    }
+}
+
 TEST_F(TransDialogs, WriteCadDataAndResetCache) {
     writeAll(md / "OXLANG.LOG", "[HITS]\r\nHowMany=1\r\nREC1=Symbol einfuegen\r\n");
     OYTRANSTABLEDIALOG dlg(nullptr);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/values/lengths.h"
+#include "platform/dbf/dbf.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -35,6 +37,31 @@ TEST(RoundLength, PartsAddUpToTheRoundedWhole) {
         for (std::size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.want[i]) << i;
         EXPECT_DOUBLE_EQ(roundLength(std::accumulate(got.begin(), got.end(), 0.0)),
                          roundLength(std::accumulate(c.parts.begin(), c.parts.end(), 0.0)));
+    }
+}
+
+// A length too long for the list's field is refused, not answered as stored;
+// a metric list holds the feet in metres.
+TEST(PutListLength, StoresTheLengthOrRefusesOne) {
+    const struct {
+        double length;
+        bool metric, ok;
+        double held, stored;
+    } cases[] = {
+        {12.5, false, true, 12.5, 12.5},
+        {10.0, true, true, 10.0, 3.05},
+        {123456.0, false, false, 0.0, 0.0},
+        {123456.0, true, false, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        tamo::testsupport::TempFolder dir;
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.create(dir.file("LIST.DBF"), {{"LAENGE", 'N', 7, 2}}));
+        ASSERT_TRUE(t.appendBlank());
+        double held = -1;
+        EXPECT_EQ(tamo::app::putListLength(t, "LAENGE", c.length, c.metric, &held), c.ok) << c.length;
+        if (c.ok) EXPECT_DOUBLE_EQ(held, c.held);
+        EXPECT_DOUBLE_EQ(t.getNumber("LAENGE"), c.stored) << c.length;
     }
 }
 

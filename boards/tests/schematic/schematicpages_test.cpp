@@ -517,6 +517,20 @@ TEST_F(SchematicPages, HeldCellsOutliveTheNextPlacement) {
     EXPECT_FALSE(watch.expired());
 }
 
+// A ring's loop back points into its own matrix without holding it: with the
+// generator gone, the cells of the ring and the objects they show go too.
+TEST_F(SchematicPages, ARingsCellsGoWithTheGenerator) {
+    g->_XLWIRING = true;
+    g->_XIMAXROWS = 40;
+    auto ring = pageLine(*root, 1, {pageObj("O1"), pageObj("O2"), rootObj});
+    ring->_XLLOOP = true;
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    ASSERT_TRUE(at(1, 3) && at(1, 3)->_XOLOOPBACKFIELD);
+    const std::weak_ptr<sch::OXDIAGFIELD> cell = at(1, 3);
+    g.reset();
+    EXPECT_TRUE(cell.expired());
+}
+
 // Row 1: point, A, B wrapping; row 2: separator; row 3: point, C coming down.
 class SchematicPageLinks : public SchematicPages {
 protected:
