@@ -729,16 +729,20 @@ TEST_P(TpxZip64ImportTest, PackageArrivesWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, TpxZip64ImportTest, ::testing::Values("stream", "sized"));
 
-// A package that unpacks beyond the size limits is refused before the
-// project is emptied: project and master data stay as they were.
-TEST_F(TpxImportRunTest, PackageTooLargeUnpackedIsRefusedBeforeTheProjectIsEmptied) {
-    const xfs::path package = pack("P.TPX");
+// The central entry of the package's PROJECT.DWG made to claim 2 GiB unpacked.
+void claimTwoGiB(const xfs::path& package) {
     std::string bytes = readAll(package);
-    // The central entry of PROJECT.DWG claims 2 GiB unpacked.
     const std::size_t central = bytes.rfind("PROJECT.DWG") - 46;
     ASSERT_EQ(bytes.compare(central, 4, std::string("PK\x01\x02", 4)), 0);
     bytes.replace(central + 24, 4, std::string("\xFF\xFF\xFF\x7F", 4));
     writeAll(package, bytes);
+}
+
+// A package that unpacks beyond the size limits is refused before the
+// project is emptied: project and master data stay as they were.
+TEST_F(TpxImportRunTest, PackageTooLargeUnpackedIsRefusedBeforeTheProjectIsEmptied) {
+    const xfs::path package = pack("P.TPX");
+    ASSERT_NO_FATAL_FAILURE(claimTwoGiB(package));
     exchange::TPX tpx(project.string());
     ASSERT_TRUE(tpx.OPEN(package.string()));
     const auto before = tpxFiles(project);
@@ -756,11 +760,7 @@ TEST_F(TpxImportRunTest, PackageTooLargeUnpackedIsRefusedBeforeTheProjectIsEmpti
 // large is answered as a failure, with its error, and leaves no library behind.
 TEST_F(TpxImportRunTest, InstallingATooLargePackageUnstagedFails) {
     const xfs::path package = pack("P.TPX");
-    std::string bytes = readAll(package);
-    const std::size_t central = bytes.rfind("PROJECT.DWG") - 46;
-    ASSERT_EQ(bytes.compare(central, 4, std::string("PK\x01\x02", 4)), 0);
-    bytes.replace(central + 24, 4, std::string("\xFF\xFF\xFF\x7F", 4));
-    writeAll(package, bytes);
+    ASSERT_NO_FATAL_FAILURE(claimTwoGiB(package));
     exchange::TPX tpx(project.string());
     ASSERT_TRUE(tpx.OPEN(package.string()));
     ASSERT_TRUE(tpx.CHECKDATA());
