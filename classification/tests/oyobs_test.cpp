@@ -244,6 +244,14 @@ TEST_F(TreeTest, Lookups) {
     EXPECT_TRUE(tree.BELONGS2TREE("00201", ""));
 }
 
+TEST_F(TreeTest, ZapEmptiesTheListInMemory) {
+    OYOBS tree(table_, building_);
+    ASSERT_GT(tree.IHOWMANY(), 0);
+    EXPECT_TRUE(tree.ZAP());
+    EXPECT_EQ(tree.IHOWMANY(), 0);
+    EXPECT_EQ(tree.SEEKOB("0102"), nullptr);
+}
+
 TEST_F(TreeTest, OrderAndUniqueness) {
     OYOBS tree(table_, building_);
     const Ozs ordered = ozs(tree);

@@ -134,6 +134,8 @@ TEST(CsvReader, RefusesWhatIsNoTextWithAReason) {
         {"UTF-16 with mark", utf16, 0, "UTF-16"},
         {"UTF-16 without mark", utf16NoMark, 0, "UTF-16"},
         {"binary", "a;b\r\n" + std::string("PK\x03\x04\0\0\x14\0", 8) + std::string(40, 'x'), 2, "NUL-Zeichen"},
+        // NULs on both sides of the pairs: binary, not UTF-16
+        {"NULs on both sides", std::string("a\0\0\0", 4), 1, "NUL-Zeichen"},
         {"control character", "a\r\nb\x1B[0m\r\n", 2, "Steuerzeichen"},
         {"bare CR", "a\rb\n", 1, "Steuerzeichen"},
         {"quote never closed", "a\n\"b;c\nd\n", 2, "Ein Anführungszeichen wird nicht geschlossen."},

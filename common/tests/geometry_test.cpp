@@ -145,6 +145,7 @@ TEST(GeometryPointOnLine, Cases) {
         {pt(0, 0), pt(10, 0), pt(5, 0, 1), false},                                               // other height
         {pt(0, 0, 1), pt(10, 0, 1), pt(5, 0, 1), true}, {pt(2, 2), pt(2, 2), pt(2, 2), false},   // zero length
         {pt(0, 0), pt(0, 10), pt(0.5, 5), true},        {pt(0, 0), pt(0, 10), pt(0, -0.1), false},
+        {pt(0, 0), pt(0, 10), pt(0, 0), true},  // start of an upright line included
     };
     for (const auto& c : cases) EXPECT_EQ(OXGPOINTONLINE(c.s, c.e, c.p), c.expected) << c.p.ASSTRING();
 }

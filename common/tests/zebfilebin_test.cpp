@@ -1,6 +1,7 @@
 #include "common/zebfilebin.h"
 #include "testsupport/testsupport.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,6 +92,10 @@ TEST_F(ZebFileBin, SizeKeepsThePosition) {
     EXPECT_EQ(f.READSTR(4), "");
     EXPECT_EQ(f.ERRORCODE(), kFileErrEof);
     EXPECT_EQ(f.ERRSTRING(), "EOF was already reached when a read was tried");
+    // Back to the start is no error, whatever the last failed call left behind.
+    errno = ENOENT;
+    EXPECT_EQ(f.GOTOP(), 0);
+    EXPECT_EQ(f.ERRORCODE(), 0);
 }
 
 TEST_F(ZebFileBin, WritesLinesAndReadsThemBack) {

@@ -198,6 +198,7 @@ TEST_F(ZebZipFile, ListingResultsOnFixtures) {
         {"two stored entries", full, 0, {"A.TXT", "DIR/B.TXT"}},
         {"end record only", endRecord(0, 0, 0), 0, {}},
         {"ends after the data", localOnly, 3, {"A.TXT"}},
+        {"end record right after the data", localOnly + endRecord(0, 0, 0), 0, {"A.TXT"}},
         {"30 bytes without signature", localOnly + std::string(30, '\0'), 1, {"A.TXT"}},
         {"garbage", "This is no zip archive, only some text of some length.", 1, {}},
         {"name runs past the end", localHeader({"LONGNAME.TXT", "x", ""}).substr(0, 34), 2, {}},

@@ -199,6 +199,15 @@ TEST_F(Installation, RegistrySettings) {
         EXPECT_EQ(v.data, s.data);
     }
     EXPECT_EQ(std::get<std::string>(r.RegSettingGet("App", "", "", "V", RegVariant{})), "2.5");
+    // A number word asked for with no number in hand stores 0.
+    for (const RegVariant& none : {RegVariant{}, RegVariant{std::string("7")}}) {
+        r.KeySetValue(std::string(kKey) + "\\App", "D", none, reg::REG_DWORD);
+        EXPECT_EQ(r.Error(), 0) << r.ErrorDescription();
+        reg::RegValue v;
+        ASSERT_EQ(reg::queryValue(reg::HKEY_LOCAL_MACHINE, std::string(kKey) + "\\App", "D", v), 0);
+        EXPECT_EQ(v.type, reg::REG_DWORD);
+        EXPECT_EQ(v.data, std::string("\0\0\0\0", 4));
+    }
 
     r.RegSettingDelete("", "", "", "");  // nothing at all
     EXPECT_EQ(r.Error(), 0);

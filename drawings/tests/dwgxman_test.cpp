@@ -540,6 +540,30 @@ TEST_F(DwgManWindow, PreviewReadsTheStoredPicture) {
     EXPECT_EQ(out.size(), static_cast<std::size_t>(png.size()));
 }
 
+// A bitmap preview is stored without its file header: it gets one in front.
+TEST_F(DwgManWindow, PreviewBitmapGetsItsFileHeader) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray bmp;
+    {
+        QBuffer buf(&bmp);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "BMP");
+    }
+    const std::string dib(bmp.constData() + 14, static_cast<std::size_t>(bmp.size()) - 14);
+    std::string file = tamo::testsupport::drawingFile(dib);
+    file[0x40 + 21] = 2;
+    lang_test::writeAll(proj_ / "bmp.DWG", file);
+    std::vector<unsigned char> out;
+    ASSERT_EQ(readDrawingPreview((proj_ / "bmp.DWG").string(), &out), PreviewState::Image);
+    ASSERT_EQ(out.size(), dib.size() + 14);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 2), "BM");
+    EXPECT_EQ(std::string(out.begin() + 6, out.begin() + 10), std::string(4, '\0'));
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(out.data(), static_cast<int>(out.size())));
+    EXPECT_EQ(back.pixel(0, 0), img.pixel(0, 0));
+}
+
 // Preview blocks a foreign or damaged drawing holds: no picture, never a
 // read past the file.
 TEST_F(DwgManWindow, PreviewOfADamagedBlockIsEmpty) {

@@ -132,6 +132,13 @@ TEST_F(CopyDwgChooser, AGroupWithoutDrawingsGivesAnEmptyDisabledList) {
     EXPECT_FALSE(okEnabled());
 }
 
+TEST_F(CopyDwgChooser, TheLastGroupListsItsDrawings) {
+    fill(project, {{"IN", 1, "Keller"}, {"SO", 7, "Sonder"}});
+    open(4);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"SO-0007\tSO-0007.DWG <Sonder>"}));
+    EXPECT_TRUE(okEnabled());
+}
+
 TEST_F(CopyDwgChooser, OkHandsBackTheRowAndTheProjectFolder) {
     fill(project, {{"IN", 2, "Erdgeschoss", 2, 3}, {"IN", 4, "OG"}});
     PNCOPYDWGCHILDDIALOG& c = open();
