@@ -103,6 +103,9 @@ TEST(Fields, StoreAndReadEveryType) {
     EXPECT_EQ(t.getDate("DDATE"), "20240229");
     EXPECT_EQ(t.getMemo("NOTES"), "Zeile 1\r\nZeile 2 ö");
     EXPECT_EQ(t.rawField(7), "         1");
+    // A position outside the record reads as nothing, never as a neighbour's bytes.
+    for (int pos : {0, -1, 8, 100}) EXPECT_EQ(t.rawField(pos), "") << pos;
+    EXPECT_EQ(t.rawField(t.fieldPos("NOPE")), "");
 }
 
 TEST(Fields, InvalidNumericTextReadsAsZero) {
