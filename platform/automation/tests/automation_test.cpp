@@ -251,6 +251,14 @@ TEST_F(BusTest, CallerOfAnotherUserRefused) {
     EXPECT_EQ(seen, static_cast<std::uint32_t>(::getuid()));
 }
 
+// Who holds a name, as a client sees it: the user of the holder, nothing for a free name.
+TEST_F(BusTest, OwnerOfANameIsTheUserHoldingIt) {
+    ASSERT_TRUE(server_.requestName("org.tamocad.Held"));
+    EXPECT_EQ(client_.ownerUid("org.tamocad.Held"), std::optional<std::uint32_t>(::getuid()));
+    EXPECT_EQ(client_.ownerUid(server_.uniqueName()), std::optional<std::uint32_t>(::getuid()));
+    EXPECT_EQ(client_.ownerUid("org.tamocad.Free"), std::nullopt);
+}
+
 TEST_F(BusTest, WindowPublishedAndDriven) {
     WindowPublisher w(client_, 4711, "Norvane MVLT QT - plan.dwg", "DraftwerkFrame");
     ASSERT_TRUE(w.publish());
