@@ -279,6 +279,20 @@ TEST_F(BusTest, WindowPublishedAndDriven) {
     EXPECT_TRUE(w.enabled());
 }
 
+// A window taken down and shown again under the same number: the old
+// publisher going away leaves the new one's window findable.
+TEST_F(BusTest, AWindowUnpublishedLeavesItsSuccessorsName) {
+    auto first = std::make_unique<WindowPublisher>(client_, 4712, "plan.dwg", "DraftwerkFrame");
+    ASSERT_TRUE(first->publish());
+    first->unpublish();
+    EXPECT_EQ(window::findByTitlePart(server_, "plan.dwg"), 0u);
+    WindowPublisher second(client_, 4712, "plan.dwg", "DraftwerkFrame");
+    ASSERT_TRUE(second.publish());
+    first.reset();
+    EXPECT_EQ(client_.ownerUid(windowServiceName(4712)), std::optional<std::uint32_t>(::getuid()));
+    EXPECT_EQ(window::findByTitlePart(server_, "plan.dwg"), 4712u);
+}
+
 TEST(MvltOleInterface, FileMatchesServedInterface) {
     std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/platform/automation/MVLT.OLE.xml");
     ASSERT_TRUE(in);
