@@ -572,8 +572,10 @@ TEST(Reader, IssuedByDecidesWhetherTheFileIsRead) {
     EXPECT_EQ(lxi.readFromFile(d.write("zero.lxi", "[General]\nIssuedBy=0\nRooms=0\n").c_str()), 1);
     EXPECT_EQ(lxi.getRooms(), 0);
     LXIRoom* room = reinterpret_cast<LXIRoom*>(&lxi);
-    lxi.getRoom(&room);
+    EXPECT_EQ(lxi.getRoom(&room), 1);
     EXPECT_EQ(room, nullptr);
+    // No place for the answer: no answer.
+    EXPECT_EQ(lxi.getRoom(nullptr), 0);
 }
 
 TEST(Reader, CoordinateSystemNumbersAndTypeLookUp) {
