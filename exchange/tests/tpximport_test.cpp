@@ -796,6 +796,24 @@ TEST_F(TpxImportRunTest, FailedExtractionIsShownBeforeTheClosingMessage) {
     EXPECT_EQ(tpx._XIERRORS, 1);
 }
 
+// The error box of an import is put together of translated texts: shown as they are.
+TEST_F(TpxImportRunTest, TheErrorBoxIsTranslatedOnce) {
+    xfs::create_directories(xfs::path(setup->CILIB()) / "002" / "S1_40.BMP");
+    makeTermTable({{"MBOX", "Fehler", "Error"}, {"MBOX", "Error", "Database error"}});
+    translationOn();
+    app::T terms(md.string());
+    app::setTranslator(&terms);
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    const bool ran = run(tpx, 1, 2, 2);
+    app::setTranslator(nullptr);
+    ASSERT_TRUE(ran);
+    const auto& boxes = gui::test::shownBoxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_NE(boxes[2].text.find("S1_40.BMP"), std::string::npos) << boxes[2].text;
+    EXPECT_TRUE(boxes[2].caption.ends_with(" Error")) << boxes[2].caption;
+}
+
 TEST_F(TpxImportRunTest, RedirectedImportsTakeNewFolders) {
     writeAll(project / "TPX.INI", "[OTHER]\r\nKEEP=1\r\n");
     for (const int expected : {1, 2}) {

@@ -241,6 +241,14 @@ TEST_F(OldAssignments, TooLongValuesAreRefusedNotCut) {
     }
     // Stored once: the entry finds its row again although it was not read from the table.
     EXPECT_EQ(assignmentRows(), (List{"A-1|Alpha|||", "C-3|Gamma||ISPOT|2"}));
+    // Texts that fill their fields exactly are stored whole, without a box.
+    gt::reset();
+    gt::setActive(true);
+    const DLXMATCHENTRY full{std::string(40, 'M'), std::string(20, '9'), "", "ILAMPE12", "12"};
+    EXPECT_TRUE(DLXMATCHSAVEDATA({full}, master_));
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    ASSERT_EQ(assignmentRows().size(), 3u);
+    EXPECT_EQ(assignmentRows().back(), std::string(20, '9') + "|" + std::string(40, 'M') + "||ILAMPE12|12");
 }
 
 TEST_F(OldAssignments, WithoutIconTableNothingChanges) {

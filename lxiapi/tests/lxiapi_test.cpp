@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -571,8 +572,10 @@ TEST(Reader, IssuedByDecidesWhetherTheFileIsRead) {
     EXPECT_EQ(lxi.readFromFile(d.write("zero.lxi", "[General]\nIssuedBy=0\nRooms=0\n").c_str()), 1);
     EXPECT_EQ(lxi.getRooms(), 0);
     LXIRoom* room = reinterpret_cast<LXIRoom*>(&lxi);
-    lxi.getRoom(&room);
+    EXPECT_EQ(lxi.getRoom(&room), 1);
     EXPECT_EQ(room, nullptr);
+    // No place for the answer: no answer.
+    EXPECT_EQ(lxi.getRoom(nullptr), 0);
 }
 
 TEST(Reader, CoordinateSystemNumbersAndTypeLookUp) {
@@ -604,6 +607,26 @@ TEST(Reader, CoordinateSystemNumbersAndTypeLookUp) {
     EXPECT_EQ(room->getLumTypeByIndex(1, nullptr), 0);
     LXILumType* t = nullptr;
     EXPECT_EQ(room->getLumTypeByIndex(1, &t), 1);
+}
+
+// Numbers beyond a double: too small reads as 0 with its sign, too large as infinity.
+TEST(Reader, NumbersBeyondADoubleReadAsZeroOrInfinity) {
+    TempDir d;
+    LXI lxi;
+    ASSERT_EQ(lxi.readFromFile(d.write("r.lxi",
+                                       "[General]\nIssuedBy=0\n[Room]\nHeight=1e-400\nReflectance=1\n"
+                                       "Reflectance_Floor=-2.5E-999\nReflectance_Wall=1e400\n"
+                                       "Reflectance_Ceiling=.5e-400\n")
+                                   .c_str()),
+              1);
+    LXIRoom* room = activeRoom(lxi, 1);
+    EXPECT_EQ(room->getHeight(), 0);
+    double f = 1, w = 0, c = 1;
+    ASSERT_EQ(room->getReflectance(&f, &w, &c), 1);
+    EXPECT_EQ(f, 0);
+    EXPECT_TRUE(std::signbit(f));
+    EXPECT_EQ(w, HUGE_VAL);
+    EXPECT_EQ(c, 0);
 }
 
 // A room read again holds only the new file's types and luminaires (the

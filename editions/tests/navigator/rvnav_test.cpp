@@ -284,6 +284,20 @@ TEST_F(RvNavTest, TheViewByBillListsPositionsWithoutKindHAndTheTermOfEachRecord)
     EXPECT_FALSE(view.UPDATEDETAILS());
 }
 
+// A bill without titles lists every position but the "H" ones.
+TEST_F(RvNavTest, TheViewByBillWithoutTitlesListsEveryPosition) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(titleTable(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.zap());
+    }
+    standardRecords();
+    auto nav = open();
+    ASSERT_EQ(nav->_XSIRC, 0);
+    nav->INITVIEW(2);
+    EXPECT_EQ(nav->viewBySpecs().positionRows(), (RvNavRecords{1, 2}));
+}
+
 TEST_F(RvNavTest, ASyncRecordWhosePositionWasDeletedSelectsItsTitleOnly) {
     standardRecords();
     auto nav = open();

@@ -143,6 +143,13 @@ TEST_F(RvNavDialogTest, OpensOnTheRecordsWithoutTermAndTheButtonsFollowTheSelect
     chooseTerm(d, "01");
     ASSERT_EQ(list.itemCount(), 2);
     EXPECT_EQ(list.text(2, "LVM_MENGE2"), "X");
+    // The details page follows the selection: a position only for a single row.
+    auto& shown = d.detailsPage(1).get<gui::ListView>("LVDETAILS");
+    pick(d, {1, 2});
+    EXPECT_EQ(shown.itemCount(), 0);
+    pick(d, {1});
+    ASSERT_GE(shown.itemCount(), 1);
+    EXPECT_EQ(shown.text(1, "DETAILS_VAL"), "MAT-1");
     struct Case {
         std::vector<int> rows;
         Buttons expected;

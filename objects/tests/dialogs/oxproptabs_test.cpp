@@ -652,6 +652,9 @@ TEST_F(PropTabs, SymbolTextCopiesFromADrawingDatabase) {
         auto& tab = textTab(d);
         EXPECT_EQ(d.caption(), "Objekt-Eigenschaft <Individueller Text>");
         EXPECT_EQ(tab.get<gui::Edit>("SLETEXT").text(), "alt");
+        // The two labels get terms of this tab's own, the others the common ones.
+        for (const auto& [name, own] : {std::pair{"FTTEXT", true}, {"FTSHORTTEXT", true}, {"SLETEXT", false}})
+            EXPECT_EQ(tab.ISINDIVIDUALTRANSLATIONCONTROL(*tab.control(name)), own) << name;
         propTabPicture(d, "oxPropTabSymTextWIN");
         // Not a drawing database: refused with the message, nothing changes.
         gt::queueAnswer(1);

@@ -251,6 +251,14 @@ TEST_F(BusTest, CallerOfAnotherUserRefused) {
     EXPECT_EQ(seen, static_cast<std::uint32_t>(::getuid()));
 }
 
+// Who holds a name, as a client sees it: the user of the holder, nothing for a free name.
+TEST_F(BusTest, OwnerOfANameIsTheUserHoldingIt) {
+    ASSERT_TRUE(server_.requestName("org.tamocad.Held"));
+    EXPECT_EQ(client_.ownerUid("org.tamocad.Held"), std::optional<std::uint32_t>(::getuid()));
+    EXPECT_EQ(client_.ownerUid(server_.uniqueName()), std::optional<std::uint32_t>(::getuid()));
+    EXPECT_EQ(client_.ownerUid("org.tamocad.Free"), std::nullopt);
+}
+
 TEST_F(BusTest, WindowPublishedAndDriven) {
     WindowPublisher w(client_, 4711, "Norvane MVLT QT - plan.dwg", "DraftwerkFrame");
     ASSERT_TRUE(w.publish());
@@ -269,6 +277,20 @@ TEST_F(BusTest, WindowPublishedAndDriven) {
     ASSERT_TRUE(processEventsUntil([&] { return w.record().size() == 5; }, 5000));
     EXPECT_EQ(w.record(), (std::vector<std::string>{"Disable", "Topmost 1", "Keys ^C^C_LINE\n", "Enable", "Raise"}));
     EXPECT_TRUE(w.enabled());
+}
+
+// A window taken down and shown again under the same number: the old
+// publisher going away leaves the new one's window findable.
+TEST_F(BusTest, AWindowUnpublishedLeavesItsSuccessorsName) {
+    auto first = std::make_unique<WindowPublisher>(client_, 4712, "plan.dwg", "DraftwerkFrame");
+    ASSERT_TRUE(first->publish());
+    first->unpublish();
+    EXPECT_EQ(window::findByTitlePart(server_, "plan.dwg"), 0u);
+    WindowPublisher second(client_, 4712, "plan.dwg", "DraftwerkFrame");
+    ASSERT_TRUE(second.publish());
+    first.reset();
+    EXPECT_EQ(client_.ownerUid(windowServiceName(4712)), std::optional<std::uint32_t>(::getuid()));
+    EXPECT_EQ(window::findByTitlePart(server_, "plan.dwg"), 4712u);
 }
 
 TEST(MvltOleInterface, FileMatchesServedInterface) {

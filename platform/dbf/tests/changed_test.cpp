@@ -27,6 +27,8 @@ const Structure kCutRows = {{"KEY", 'C', 12, 0}, {"NUM", 'N', 8, 0}};
 // What gets copied over: another table (other record length), another
 // index (other key), and a short file that is neither.
 const Structure kCutOther = {{"NAME", 'C', 30, 0}};
+// Another table that agrees in count and record length, its header one field longer.
+const Structure kCutWider = {{"KEY", 'C', 12, 0}, {"NUM", 'N', 4, 0}, {"TAG", 'C', 4, 0}};
 
 void makeCutTable(const TempDir& dir, const std::string& name, const Structure& s, const std::string& index,
                   const std::string& key, int records) {
@@ -211,6 +213,7 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
     makeCutTable(dir, "FRESH.DBF", kCutRows, "FRESH.NTX", "KEY", 40);
     makeCutTable(dir, "OTHER.DBF", kCutOther, "OTHER.NTX", "NAME", 3);
     makeCutTable(dir, "OLDER.DBF", kCutRows, "OLDER.NTX", "KEY", 12);
+    makeCutTable(dir, "WIDER.DBF", kCutWider, "WIDER.NTX", "KEY", 40);
     struct Case {
         const char* name;
         CutTarget target;
@@ -221,6 +224,7 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
         {"table truncated to 0", CutTarget::Table, CutMode::Truncate, ""},
         {"another table copied over", CutTarget::Table, CutMode::CopyOnce, "OTHER.DBF"},
         {"an older copy of the table copied over", CutTarget::Table, CutMode::CopyOnce, "OLDER.DBF"},
+        {"a table of the same count and record length copied over", CutTarget::Table, CutMode::CopyOnce, "WIDER.DBF"},
         {"index truncated to 0", CutTarget::Index, CutMode::Truncate, ""},
         {"another index copied over", CutTarget::Index, CutMode::CopyOnce, "OTHER.NTX"},
         {"another index of the same key copied over", CutTarget::Index, CutMode::CopyOnce, "OLDER.NTX"},

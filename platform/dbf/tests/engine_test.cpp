@@ -1,6 +1,8 @@
 // Tables we write: structure, fields, code pages, key expressions, navigation,
 // changes, and reading by independent readers.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -103,6 +105,38 @@ TEST(Fields, StoreAndReadEveryType) {
     EXPECT_EQ(t.getDate("DDATE"), "20240229");
     EXPECT_EQ(t.getMemo("NOTES"), "Zeile 1\r\nZeile 2 ö");
     EXPECT_EQ(t.rawField(7), "         1");
+    // A position outside the record reads as nothing, never as a neighbour's bytes.
+    for (int pos : {0, -1, 8, 100}) EXPECT_EQ(t.rawField(pos), "") << pos;
+    EXPECT_EQ(t.rawField(t.fieldPos("NOPE")), "");
+}
+
+// A program started with its standard input closed gets descriptor 0 for
+// the first file it opens: an index held there is packed like any other.
+TEST(Fields, AnIndexOnDescriptorZeroIsPackedWithItsTable) {
+    TempDir dir;
+    Table t;
+    ASSERT_TRUE(t.create(dir / "T.DBF", kParts));
+    ASSERT_TRUE(t.createIndex(dir / "T.NTX", "CODE"));
+    for (const char* code : {"B", "A"}) ASSERT_TRUE(t.appendBlank() && t.putString("CODE", code) && t.commit());
+    ASSERT_TRUE(t.goTo(1) && t.rlock() && t.deleteRecord() && t.commit());
+    t.close();
+    const int saved = ::dup(0);
+    ASSERT_GE(saved, 0);
+    ASSERT_TRUE(t.open(dir / "T.DBF", Share::Exclusive));
+    ::close(0);
+    const bool indexed = t.openIndex(dir / "T.NTX");
+    const bool onZero = ::fcntl(0, F_GETFD) != -1;
+    const bool packed = indexed && t.pack();
+    const std::string error = t.lastError();
+    t.close();
+    ::dup2(saved, 0);
+    ::close(saved);
+    ASSERT_TRUE(indexed && onZero);
+    EXPECT_TRUE(packed) << error;
+    ASSERT_TRUE(t.open(dir / "T.DBF") && t.openIndex(dir / "T.NTX"));
+    EXPECT_EQ(t.lastRec(), 1u);
+    EXPECT_FALSE(t.seek("B"));
+    EXPECT_TRUE(t.seek("A"));
 }
 
 TEST(Fields, InvalidNumericTextReadsAsZero) {

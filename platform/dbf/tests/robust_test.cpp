@@ -63,6 +63,19 @@ TEST(Damage, TableHeaderAndTruncation) {
     EXPECT_NE(t.lastError().find("PARTS.DBT"), std::string::npos);
 }
 
+// A header that ends right behind the last descriptor, its terminator cut
+// off: that descriptor is still read, and a damaged one is named as such.
+TEST(Damage, TheLastDescriptorOfAHeaderWithoutTerminatorIsStillChecked) {
+    TempDir dir;
+    dir.copyRef({"PARTS.DBF", "PARTS.DBT"});
+    patch(dir / "PARTS.DBF", 8, std::string("\x00\x01", 2));  // 256: seven descriptors, nothing after them
+    patch(dir / "PARTS.DBF", 32 + 6 * 32 + 11, "X");
+    Table t;
+    EXPECT_FALSE(t.open(dir / "PARTS.DBF"));
+    EXPECT_EQ(t.status(), Status::Damaged);
+    EXPECT_NE(t.lastError().find("damaged field descriptor"), std::string::npos) << t.lastError();
+}
+
 std::size_t openDescriptors() {
     std::size_t n = 0;
     if (DIR* d = ::opendir("/proc/self/fd")) {
