@@ -6,6 +6,8 @@
 #include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -581,3 +583,14 @@ TEST_F(ImageTest, WindowCaptureShowsTheWindow) {
 }
 
 }  // namespace
+
+// An empty picture is refused and leaves the clipboard as it was; a picture
+// put there is what another program pastes.
+TEST_F(ImageTest, ClipboardTakesThePictureAndRefusesAnEmptyOne) {
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(copyToClipboard(img));
+    EXPECT_FALSE(copyToClipboard(QImage()));
+    const QImage back = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(back, img);
+}
