@@ -182,6 +182,12 @@ TEST_F(GuiTest, VirtualListAsksItsSourceForEachCellAndSelectsByRow) {
     asked.clear();
     EXPECT_EQ(lv.text(734, "TEXT"), "734/2a");
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{734, 2}}));
+    // Only the first column shows an image, and no other role asks the source.
+    auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
+    asked.clear();
+    EXPECT_FALSE(tw->topLevelItem(5)->data(1, Qt::DecorationRole).isValid());
+    EXPECT_FALSE(tw->topLevelItem(5)->data(0, Qt::ToolTipRole).isValid());
+    EXPECT_TRUE(asked.empty());
     // The data behind the rows changed: the next read shows it.
     suffix = "b";
     lv.refreshVirtualRows();
@@ -403,6 +409,8 @@ TEST_F(GuiTest, TreeViewItemsByNameUnderParent) {
     EXPECT_FALSE(tv.addItem("", tvi("A", "doppelt")));          // names are unique
     EXPECT_FALSE(tv.addItem("NOPARENT", tvi("X", "X")));        // parent must exist
     EXPECT_TRUE(tv.addItem("R1", tvi("A0", "zwischen"), "A"));  // after a sibling
+    EXPECT_FALSE(tv.addItem("R1", tvi("X", "X"), "C"));         // after must be a sibling
+    EXPECT_FALSE(tv.addItem("R1", tvi("Y", "Y"), "NONE"));      // after must exist
     EXPECT_EQ(tv.children("R1"), (std::vector<std::string>{"A", "A0", "B"}));
     EXPECT_EQ(tv.children(""), (std::vector<std::string>{"R1", "R2"}));
     EXPECT_EQ(tv.parent("A1"), "A");

@@ -5,9 +5,12 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gui_test_util.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/resource.h"
 
 using namespace tamo::gui;
 using guitest::GuiTest;
@@ -53,4 +56,25 @@ TEST_F(GuiTest, MnemonicSkipsFramesAndFramesSitBehind) {
     QWidget* frame = dlg.control("GBFRAME")->widget();
     const auto& stack = frame->parentWidget()->children();
     EXPECT_LT(stack.indexOf(frame), stack.indexOf(dlg.control("RB1")->widget()));
+}
+
+// Blank lines and blanks at a line's end, as an editor leaves them, give no
+// words: an empty word would be taken for a control's field.
+TEST(ResourceLine, BlanksAtTheEndGiveNoWord) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"", {}},
+        {"   \t\r", {}},
+        {"  # a comment", {}},
+        {"5 EDIT SLEVALUE  \t", {"5", "EDIT", "SLEVALUE"}},
+        {"FONT=\"MS Sans Serif\",8\r", {"FONT=MS Sans Serif,8"}},
+        {"\"\" ", {""}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words;
+        for (const auto& t : tokenizeResourceLine(c.line)) words.push_back(t.text);
+        EXPECT_EQ(words, c.words) << '"' << c.line << '"';
+    }
 }

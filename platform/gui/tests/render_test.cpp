@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -148,4 +150,16 @@ TEST_F(GuiTest, SavePngRefusesAnEmptyImageAndAnUnwritablePath) {
     EXPECT_FALSE(stdfs::exists(f.file("empty.png")));
     EXPECT_FALSE(savePng(pictureSample(4, 4, QImage::Format_RGB32), f.file("missing/folder.png")));
     EXPECT_FALSE(saveWidgetPng(nullptr, f.file("none.png")));
+}
+
+// Every program run writes dozens of pictures: writing one gives back the
+// compressor's memory (some hundred kilobytes), so a long run does not grow.
+TEST_F(GuiTest, SavingPicturesGivesBackTheirMemory) {
+    PictureFolder f;
+    const QImage img = pictureSample(8, 8, QImage::Format_RGB32);
+    ASSERT_TRUE(savePng(img, f.file("warm.png")));
+    const std::size_t before = ::mallinfo2().uordblks;
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(savePng(img, f.file("again.png")));
+    const std::size_t after = ::mallinfo2().uordblks;
+    EXPECT_LT(after, before + 1024 * 1024) << before << " -> " << after;
 }

@@ -425,3 +425,40 @@ TEST_F(GuiTest, ScriptClipboardLineTakesEscapesAnywhere) {
         setClipboardTextForTest(std::nullopt);
     }
 }
+
+// A text the list does not hold: an editable box takes it as typed, a
+// drop-down list refuses it and keeps its selection.
+TEST_F(GuiTest, ScriptSetsAComboTextOnlyWhereAUserCanType) {
+    registerDialogResource(
+        parseDialogResource("DIALOG SCRIPTCOMBOWIN 0 0 160 60 \"Kombi\"\nFONT \"MS Sans Serif\" 8\n"
+                            "100 COMBOLIST CLKIND \"\" 4 4 80 60\n"
+                            "101 COMBOBOX CBNAME \"\" 4 20 80 60\n"
+                            "102 PUSHBUTTON PBOK \"OK\" 4 40 40 14\n",
+                            "SCRIPTCOMBOWIN.dlg"));
+    struct Case {
+        const char* action;
+        bool refused;
+        const char* kind;  // then shown in CLKIND
+        const char* name;  // then shown in CBNAME
+    } cases[] = {
+        {"set CLKIND Zwei", false, "Zwei", ""},
+        {"set CLKIND Fremd", true, "Eins", ""},
+        {"set CBNAME Fremd", false, "Eins", "Fremd"},
+        {"set CBNAME Zwei", false, "Eins", "Zwei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ScriptRun run("combo");
+        const std::string log = run.run(std::string("dialog SCRIPTCOMBOWIN\n  ") + c.action + "\n  press PBOK\n", [&] {
+            Dialog dlg(nullptr, "SCRIPTCOMBOWIN");
+            for (auto* name : {"CLKIND", "CBNAME"})
+                for (auto* text : {"Eins", "Zwei"}) dlg.get<ComboBox>(name).addItem(text);
+            dlg.get<ComboBox>("CLKIND").setCurrentItemNo(1);
+            dlg.on("PBOK", Event::Clicked, [&] { dlg.endDialog(0); });
+            EXPECT_EQ(dlg.execModal(), 0);
+            EXPECT_EQ(dlg.get<ComboBox>("CLKIND").caption(), c.kind);
+            EXPECT_EQ(dlg.get<ComboBox>("CBNAME").caption(), c.name);
+        });
+        EXPECT_EQ(log.find("fail\tcannot set CLKIND") != std::string::npos, c.refused) << log;
+    }
+}

@@ -6,10 +6,13 @@
 #include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -167,6 +170,8 @@ TEST_F(ImageTest, PlaceableBoxIsTheWindowWhenTheFileSetsNone) {
     const QRectF box(0, 0, 200, 100);
     auto mf = readWindows(std::string_view(all).substr(22), QSize(3528, 1764), &box);
     ASSERT_TRUE(mf);
+    // Its kind decides whether a caller takes the bounds as inclusive.
+    EXPECT_EQ(mf->kind(), Metafile::Kind::Windows);
     EXPECT_EQ(mf->source(), box);
     const QImage img = mf->render(QSize(200, 100));
     EXPECT_TRUE(dark(img, 100, 50));
@@ -199,6 +204,41 @@ TEST_F(ImageTest, EnhancedAnisotropicMappingScalesRecords) {
     const QImage img = mf->render(QSize(100, 100));
     EXPECT_TRUE(dark(img, 50, 50));
     EXPECT_FALSE(dark(img, 50, 5));
+}
+
+// A mapping mode chosen without extents keeps them one to one, as a
+// device context starts out: nothing is squeezed onto an edge.
+TEST_F(ImageTest, AnisotropicMappingWithoutExtentsIsOneToOne) {
+    const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                .record(17, {8})       // anisotropic
+                                .record(27, {50, 0})   // move to
+                                .record(54, {50, 99})  // line to
+                                .eof()
+                                .bytes();
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(dark(img, 50, 50));
+    EXPECT_FALSE(dark(img, 0, 50));
+}
+
+// A short-form "bezier to" starts at the current position: its three points
+// are one curve, and a line drawn next starts where the curve ended.
+TEST_F(ImageTest, ShortBezierToStartsAtTheCurrentPosition) {
+    const auto pt = [](int x, int y) { return static_cast<std::int32_t>((y << 16) | x); };
+    const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                .record(27, {10, 50})  // move to
+                                .record(88, {0, 0, 99, 99, 3, pt(30, 50), pt(60, 50), pt(90, 50)})
+                                .record(54, {90, 99})  // line to
+                                .eof()
+                                .bytes();
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(dark(img, 20, 50));
+    EXPECT_TRUE(dark(img, 75, 50));
+    EXPECT_TRUE(dark(img, 90, 75));
+    EXPECT_FALSE(dark(img, 50, 75));
 }
 
 // Isotropic mapping takes the smaller of the two scales both ways, whichever
@@ -581,3 +621,14 @@ TEST_F(ImageTest, WindowCaptureShowsTheWindow) {
 }
 
 }  // namespace
+
+// An empty picture is refused and leaves the clipboard as it was; a picture
+// put there is what another program pastes.
+TEST_F(ImageTest, ClipboardTakesThePictureAndRefusesAnEmptyOne) {
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(copyToClipboard(img));
+    EXPECT_FALSE(copyToClipboard(QImage()));
+    const QImage back = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(back, img);
+}
