@@ -206,6 +206,11 @@ endif()
 # such results are marked nodiscard.
 add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
 
+# The standard library checks each element access of the Check build (an
+# index past a string's or a vector's end aborts the test that makes it), so
+# a read out of bounds fails a test instead of reading a neighbour's bytes.
+add_compile_definitions($<$<CONFIG:Check>:_GLIBCXX_ASSERTIONS>)
+
 # Unity builds: the files of one target, its subfolders included, are
 # compiled together in batches of at most TAMO_UNITY_BATCH (see tamo_unity in
 # tamo.cmake). A name that two files of a target define alike in an anonymous
