@@ -679,6 +679,31 @@ TEST(OfficeWorkbook, RowsOutOfOrderStillRead) {
     EXPECT_EQ(wb.lastRow(), 6);
 }
 
+// A sheet number out of the workbook is refused, and no sheet changes.
+TEST(OfficeWorkbook, SheetNumberOutOfRangeRefusedForHideAndLandscape) {
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Sheet1")));
+    ASSERT_GT(wb.copySheet(1, "Data"), 0);
+    ASSERT_TRUE(wb.save(tmp.file("before.xlsx"))) << wb.error();
+    for (int sheet : {0, -1, 3}) {
+        EXPECT_FALSE(wb.hideSheet(sheet)) << sheet;
+        EXPECT_FALSE(wb.setLandscape(sheet)) << sheet;
+    }
+    ASSERT_TRUE(wb.save(tmp.file("after.xlsx"))) << wb.error();
+    Package before, after;
+    ASSERT_TRUE(before.load(tmp.file("before.xlsx")));
+    ASSERT_TRUE(after.load(tmp.file("after.xlsx")));
+    for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+        ASSERT_TRUE(before.part(part) && after.part(part)) << part;
+        EXPECT_EQ(*after.part(part), *before.part(part)) << part;
+    }
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("after.xlsx"))) << back.error();
+    EXPECT_FALSE(back.sheetHidden(1));
+    EXPECT_FALSE(back.sheetHidden(2));
+}
+
 // What a writer does in place of a template's macro: a helper column hidden
 // (split out of a range of widths, its neighbours keeping theirs), a data
 // sheet hidden (the workbook then opens on a visible one; the last visible
