@@ -462,6 +462,32 @@ TEST(OfficeWorkbook, TextCellsOfTheTemplateStayTexts) {
     EXPECT_EQ(wb.cellText("D1"), "=A1");
 }
 
+// Columns the template formats as text, first to last of their range: what
+// is written there stays text; beside the range it is a number.
+TEST(OfficeWorkbook, TextColumnsOfTheTemplateKeepTextsToTheirLastColumn) {
+    Package p = emptyWorkbook("T");
+    std::string styles = *p.part("xl/styles.xml");
+    styles.replace(styles.find("<cellXfs count=\"1\">"), 19, "<cellXfs count=\"2\">");
+    styles.insert(styles.find("</cellXfs>"),
+                  "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                  "applyNumberFormat=\"1\"/>");
+    p.setPart("xl/styles.xml", styles);
+    std::string sheet = *p.part("xl/worksheets/sheet1.xml");
+    sheet.replace(sheet.find("<sheetData/>"), 12,
+                  "<cols><col min=\"2\" max=\"3\" width=\"9\" style=\"1\"/></cols><sheetData/>");
+    p.setPart("xl/worksheets/sheet1.xml", sheet);
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    const struct {
+        const char* column;
+        bool number;
+    } cases[] = {{"A", true}, {"B", false}, {"C", false}, {"D", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(wb.setCell(c.column, 1, "0123")) << c.column;
+        EXPECT_EQ(wb.cellIsNumber(std::string(c.column) + "1"), c.number) << c.column;
+    }
+}
+
 TEST(OfficeWorkbook, CopyOfASheetLeavesItsPicturesBehind) {
     TempFolder tmp("office");
     Workbook wb;
@@ -499,7 +525,8 @@ TEST(OfficeWorkbook, CellTakenOutOfConditionalFormats) {
     Workbook wb;
     ASSERT_TRUE(wb.open(std::move(p)));
     wb.removeConditionalFormats("C3");
-    wb.removeConditionalFormats("Z9");  // in none: nothing changes
+    // In none: nothing changes, also beside a range in its rows or its columns.
+    for (const char* other : {"Z9", "A3", "E3", "E1", "C5", "C1"}) wb.removeConditionalFormats(other);
     ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
     Package back;
     ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
