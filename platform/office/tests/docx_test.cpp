@@ -57,3 +57,29 @@ TEST(WordSections, EachSectionTypedOnce) {
     }
     EXPECT_EQ(sections, 2);
 }
+
+// The template's page header is found whether its relationship names the
+// part relative to the document's folder or from the package root.
+TEST(WordSections, TemplateHeaderFoundByRelativeAndAbsoluteTarget) {
+    for (const std::string target : {"header1.xml", "/word/header1.xml"}) {
+        TempFolder dir;
+        const std::string dotx = (dir.path() / "vorlage.dotx").string();
+        const std::string docx = (dir.path() / "bericht.docx").string();
+        Package t = wordTemplate({"Kopfzeile"});
+        std::string rels = *t.part("word/_rels/document.xml.rels");
+        rels.replace(rels.find("Target=\"header1.xml\""), 20, "Target=\"" + target + "\"");
+        t.setPart("word/_rels/document.xml.rels", rels);
+        ASSERT_TRUE(t.save(dotx));
+        WordDocument d;
+        ASSERT_TRUE(d.fromTemplate(dotx)) << d.error();
+        d.newSection();
+        d.type("eins");
+        ASSERT_TRUE(d.save(docx));
+        Package saved;
+        ASSERT_TRUE(saved.load(docx));
+        // The section's own header, a copy of the template's.
+        const std::string* header = saved.part("word/tamoheader1.xml");
+        ASSERT_NE(header, nullptr) << target;
+        EXPECT_NE(header->find("Kopfzeile"), std::string::npos) << target << ": the template's header was lost";
+    }
+}

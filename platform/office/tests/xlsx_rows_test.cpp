@@ -190,6 +190,28 @@ TEST(OfficeWorkbookRows, WholeSheetStepsReachRowsHeldAsText) {
 // Fitting the heights of a long list row by row holds no more rows in the
 // tree than writing it: the workbook grows by a little of what the rows' text
 // takes, not by their tree (several times the text).
+// A range of the template cleared, and nothing else changed on its sheet: the
+// file holds the sheet cleared.
+TEST(OfficeWorkbookRows, ARangeClearedAsTheOnlyChangeIsClearedInTheFile) {
+    TempFolder tmp("office");
+    Package p = emptyWorkbook("Liste");
+    std::string sheet = *p.part("xl/worksheets/sheet1.xml");
+    std::string rows = "<sheetData>";
+    for (int r = 1; r <= 5; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) +
+                "</v></c></row>";
+    sheet.replace(sheet.find("<sheetData/>"), 12, rows + "</sheetData>");
+    p.setPart("xl/worksheets/sheet1.xml", sheet);
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    wb.clearRange(2, "A", 3);
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+    const char* expected[] = {"1", "", "", "4", "5"};
+    for (long r = 1; r <= 5; ++r) EXPECT_EQ(back.cellText("A" + std::to_string(r)), expected[r - 1]) << r;
+}
+
 TEST(OfficeWorkbookRows, FittingRowHeightsHoldsFewRows) {
     constexpr long kRows = 20000;
     Workbook wb;

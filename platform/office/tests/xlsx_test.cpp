@@ -462,6 +462,32 @@ TEST(OfficeWorkbook, TextCellsOfTheTemplateStayTexts) {
     EXPECT_EQ(wb.cellText("D1"), "=A1");
 }
 
+// Columns the template formats as text, first to last of their range: what
+// is written there stays text; beside the range it is a number.
+TEST(OfficeWorkbook, TextColumnsOfTheTemplateKeepTextsToTheirLastColumn) {
+    Package p = emptyWorkbook("T");
+    std::string styles = *p.part("xl/styles.xml");
+    styles.replace(styles.find("<cellXfs count=\"1\">"), 19, "<cellXfs count=\"2\">");
+    styles.insert(styles.find("</cellXfs>"),
+                  "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                  "applyNumberFormat=\"1\"/>");
+    p.setPart("xl/styles.xml", styles);
+    std::string sheet = *p.part("xl/worksheets/sheet1.xml");
+    sheet.replace(sheet.find("<sheetData/>"), 12,
+                  "<cols><col min=\"2\" max=\"3\" width=\"9\" style=\"1\"/></cols><sheetData/>");
+    p.setPart("xl/worksheets/sheet1.xml", sheet);
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    const struct {
+        const char* column;
+        bool number;
+    } cases[] = {{"A", true}, {"B", false}, {"C", false}, {"D", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(wb.setCell(c.column, 1, "0123")) << c.column;
+        EXPECT_EQ(wb.cellIsNumber(std::string(c.column) + "1"), c.number) << c.column;
+    }
+}
+
 TEST(OfficeWorkbook, CopyOfASheetLeavesItsPicturesBehind) {
     TempFolder tmp("office");
     Workbook wb;
@@ -499,7 +525,8 @@ TEST(OfficeWorkbook, CellTakenOutOfConditionalFormats) {
     Workbook wb;
     ASSERT_TRUE(wb.open(std::move(p)));
     wb.removeConditionalFormats("C3");
-    wb.removeConditionalFormats("Z9");  // in none: nothing changes
+    // In none: nothing changes, also beside a range in its rows or its columns.
+    for (const char* other : {"Z9", "A3", "E3", "E1", "C5", "C1"}) wb.removeConditionalFormats(other);
     ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
     Package back;
     ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
@@ -677,6 +704,31 @@ TEST(OfficeWorkbook, RowsOutOfOrderStillRead) {
     EXPECT_EQ(wb.cellText("A6"), "6");
     EXPECT_EQ(wb.cellText("A4"), "");
     EXPECT_EQ(wb.lastRow(), 6);
+}
+
+// A sheet number out of the workbook is refused, and no sheet changes.
+TEST(OfficeWorkbook, SheetNumberOutOfRangeRefusedForHideAndLandscape) {
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Sheet1")));
+    ASSERT_GT(wb.copySheet(1, "Data"), 0);
+    ASSERT_TRUE(wb.save(tmp.file("before.xlsx"))) << wb.error();
+    for (int sheet : {0, -1, 3}) {
+        EXPECT_FALSE(wb.hideSheet(sheet)) << sheet;
+        EXPECT_FALSE(wb.setLandscape(sheet)) << sheet;
+    }
+    ASSERT_TRUE(wb.save(tmp.file("after.xlsx"))) << wb.error();
+    Package before, after;
+    ASSERT_TRUE(before.load(tmp.file("before.xlsx")));
+    ASSERT_TRUE(after.load(tmp.file("after.xlsx")));
+    for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+        ASSERT_TRUE(before.part(part) && after.part(part)) << part;
+        EXPECT_EQ(*after.part(part), *before.part(part)) << part;
+    }
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("after.xlsx"))) << back.error();
+    EXPECT_FALSE(back.sheetHidden(1));
+    EXPECT_FALSE(back.sheetHidden(2));
 }
 
 // What a writer does in place of a template's macro: a helper column hidden

@@ -165,6 +165,22 @@ TEST_F(ProfileTest, CutsToCallersBuffer) {
     EXPECT_EQ(u.substr(0, 2), "ä");
 }
 
+// A program started without standard input opens the file on descriptor 0:
+// it reads as any other and is not left open.
+TEST_F(ProfileTest, ReadsAFileOpenedOnDescriptorZero) {
+    const auto f = put("zero.ini", "[A]\r\nB=seen\r\n");
+    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+    ::close(0);
+    const std::string value = profile::getString(f, "A", "B", "none");
+    const bool zeroFree = ::fcntl(0, F_GETFD) == -1;
+    if (saved >= 0) {
+        (void)::dup2(saved, 0);
+        ::close(saved);
+    }
+    EXPECT_EQ(value, "seen");
+    EXPECT_TRUE(zeroFree) << "the file stayed open";
+}
+
 TEST_F(ProfileTest, MissingFileReadsEmptyAndWriteCreatesIt) {
     const auto f = dir / "new.ini";
     EXPECT_EQ(profile::getString(f, "A", "B", "none"), "none");

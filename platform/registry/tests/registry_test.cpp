@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 namespace fsys = std::filesystem;
@@ -71,6 +73,29 @@ TEST_F(RegistryStore, EnumerationAndDeletion) {
     EXPECT_EQ(deleteKey(HKEY_USERS, "K\\A"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(deleteValue(HKEY_USERS, "K", "FIRST"), ERROR_SUCCESS);
     EXPECT_EQ(deleteValue(HKEY_USERS, "K", "first"), ERROR_FILE_NOT_FOUND);
+}
+
+// Enumerating only reads: it does not wait for another reader of the store
+// (a second program listing the same keys).
+TEST_F(RegistryStore, EnumeratingWhileAnotherReaderHoldsTheStore) {
+    ASSERT_EQ(createKey(HKEY_USERS, "K\\sub", ""), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(HKEY_USERS, "K", "v", REG_SZ, "x"), ERROR_SUCCESS);
+    const int reader = ::open((storePath().string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+    const pid_t child = tamo::testsupport::forkWithTimeLimit(10);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string name;
+        RegValue v;
+        const bool ok = enumKey(HKEY_USERS, "K", 0, name) == ERROR_SUCCESS && name == "sub" &&
+                        enumValue(HKEY_USERS, "K", 0, v) == ERROR_SUCCESS && v.name == "v";
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
 }
 
 TEST_F(RegistryStore, AStoreThatCannotBeWrittenReportsIt) {

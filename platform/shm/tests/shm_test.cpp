@@ -47,6 +47,30 @@ TEST(Shm, CreateOpenJoinAndLiveness) {
     other.close();
 }
 
+// Only the creator takes the name with it: a reader or a joiner that closes
+// leaves the block to the others, also one that created the name before.
+TEST(Shm, AReaderOrJoinerClosingLeavesTheName) {
+    const std::string name = uniqueName() + "r";
+    tamo::shm::Block reader, joiner;
+    ASSERT_EQ(reader.create(name, 64, true), 0);
+    ASSERT_EQ(joiner.create(name + "j", 64, true), 0);
+    reader.close();
+    joiner.close();
+    tamo::shm::Block creator, creatorJ;
+    ASSERT_EQ(creator.create(name, 64, true), 0);
+    ASSERT_EQ(creatorJ.create(name + "j", 64, true), 0);
+    ASSERT_EQ(reader.open(name), 0);
+    ASSERT_EQ(joiner.create(name + "j", 64, false), 0);
+    ASSERT_FALSE(joiner.isCreator());
+    reader.close();
+    joiner.close();
+    for (const std::string& n : {name, name + "j"}) {
+        tamo::shm::Block late;
+        EXPECT_EQ(late.open(n), 0) << n << ": a closing reader removed the creator's name";
+        EXPECT_TRUE(late.creatorAlive()) << n;
+    }
+}
+
 TEST(Shm, ABlockOfOneByte) {
     const std::string name = uniqueName() + "1";
     tamo::shm::Block creator, reader;
@@ -111,6 +135,16 @@ TEST(Shm, BlocksOnDescriptorZero) {
         EXPECT_FALSE(watcher.creatorAlive()) << "the creator's lock outlived its block";
     }
     ASSERT_TRUE(zeroFree());
+    {
+        tamo::shm::Block reader;
+        std::memcpy(elsewhere.data(), "seen", 4);
+        ASSERT_EQ(reader.open(second), 0);
+        ASSERT_TRUE(reader.isOpen());
+        ASSERT_NE(reader.data(), nullptr);
+        EXPECT_EQ(std::memcmp(reader.data(), "seen", 4), 0);
+        reader.close();
+        EXPECT_TRUE(zeroFree()) << "the opened block stayed open";
+    }
     {
         tamo::shm::Block joiner;
         ASSERT_EQ(joiner.create(second, 64, false), 0);

@@ -327,6 +327,26 @@ void setTime(const fsys::path& p, time_t t) {
 }
 }  // namespace
 
+// With the archive-time switch the archive takes the time of its newest
+// file, to the second and no fraction; without it, the time it was written.
+TEST(ZipDll, ArchiveTimeIsThatOfItsNewestFile) {
+    const TempFolder tmp("zipdll");
+    const fsys::path a = tmp.path() / "a.txt", b = tmp.path() / "b.txt";
+    writeAll(a, "A");
+    writeAll(b, "B");
+    setTime(a, 1000000100);
+    setTime(b, 1000000000);
+    const fsys::path dated = tmp.path() / "dated.zip", plain = tmp.path() / "plain.zip";
+    ASSERT_EQ(addFiles(dated, {a.string(), b.string()}, [](ZipParams& p) { p.ZipTime = 1; }).Operated, 2u);
+    ASSERT_EQ(addFiles(plain, {a.string(), b.string()}).Operated, 2u);
+    struct stat st;
+    ASSERT_EQ(::stat(dated.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000100);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+    ASSERT_EQ(::stat(plain.c_str(), &st), 0);
+    EXPECT_GT(st.st_mtim.tv_sec, 1000000100);
+}
+
 TEST(ZipDll, MoveFreshenAndUpdate) {
     const TempFolder tmp("zipdll");
     const fsys::path a = tmp.path() / "a.txt", b = tmp.path() / "b.txt", arc = tmp.path() / "x.zip";
