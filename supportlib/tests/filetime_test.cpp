@@ -1,5 +1,6 @@
 #include "ox_c2.h"
 
+#include "supportlib/tests/nomemory.h"
 #include "supportlib/tests/support.h"
 
 #include <sys/stat.h>
@@ -120,6 +121,26 @@ TEST_F(FileTimeTest, NullOutputsAreSkipped) {
     int16_t hour = -1;
     EXPECT_EQ(CGetFileDateTime(file.c_str(), &hour, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(hour, 23);
+}
+
+// A folder's name with no file part names no file, even where the folder is missing.
+TEST_F(FileTimeTest, NameEndingInAFolderSeparatorIsNoFile) {
+    Stamp t;
+    EXPECT_EQ(stampOf(path("nofolder/"), t), 0);
+    EXPECT_EQ(stampOf(path("nofolder") + "\\", t), 0);
+    EXPECT_EQ(t, Stamp{});
+}
+
+TEST_F(FileTimeTest, WithoutMemoryTheFileIsNotFound) {
+    const std::string file = fileAt("e.dat", 1999, 12, 31, 23, 59, 58);
+    Stamp t;
+    int16_t found = 1;
+    {
+        oxtest::NoMemory none;
+        found = stampOf(file, t);
+    }
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(t, Stamp{});
 }
 
 }  // namespace
