@@ -17,6 +17,7 @@
 #include "tender/lvlink.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "testsupport/testsupport.h"
 
@@ -160,16 +161,27 @@ TEST_F(MainWindowCommands, BrowserHandsItsObjectsAndDropsThePositionTable) {
     stored._XCOZMASKE = "1122PPPPI";
     ASSERT_TRUE(stored.SAVE2DB(settings));
     ASSERT_TRUE(tamo::tender::CHECKKXLVTITEL((project / "3__KXLVTITEL.DBF").string()));
+    {
+        // The second position is a sub-position, which the settings leave out of lists.
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open((project / "3__KXLVPOS.DBF").string(), tamo::dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(2) && t.putString("UPOS", "001") && t.commit());
+    }
     bool pickerSawObjects = false;
     std::string browserMask;
+    std::vector<bool> skipped;
     registerLaterDialog("KXLVPICKDIALOG", [&](WindowHandle, const std::vector<Value>&) {
         const BrowserObjects& b = browserObjects();
         pickerSawObjects = b.OPA && b.OOZMASKE && b.OTITEL && b.OLV;
         if (b.OPA) browserMask = b.OPA->_XCOZMASKE;
+        // The picker lists the positions as output does: without the sub-positions.
+        if (b.OLV && b.OLV->ODB())
+            for (std::uint32_t r : {1u, 2u}) skipped.push_back(b.OLV->ODB()->goTo(r) && b.OLV->SKIPUBUPOS());
         return DialogOutcome{0, {}};
     });
     EXPECT_TRUE(runMainWindowCommand("LVBROWSEREVENT"));
     EXPECT_TRUE(pickerSawObjects);
+    EXPECT_EQ(skipped, (std::vector<bool>{false, true}));
     EXPECT_EQ(browserObjects().OLV, nullptr);
     const std::string dir = project.string() + "/";
     EXPECT_EQ(browserMask, "1122PPPPI");
@@ -340,6 +352,29 @@ TEST_F(MainWindowCommands, FirstRevisionAsBaseOpensTheExcelImport) {
     EXPECT_TRUE(runMainWindowCommand("LVEXCELIMPORTEVENT"));
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+// A stored base beyond the 16-bit revision numbers reads there as revision 1,
+// which exists; the editor and the Excel import still open on no revision
+// and answer so.
+TEST_F(MainWindowCommands, BaseOutsideTheRevisionNumbersOpensNoEditorNorImport) {
+    baseLv("-65535");
+    positions(1, 2);
+    const struct {
+        const char* command;
+        const char* dialog;
+    } cases[] = {{"OXLVEVENT", "LVDIALOG"}, {"LVEXCELIMPORTEVENT", "EXCELIMPORTDIALOG"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        int opened = 0;
+        registerLaterDialog(c.dialog, [&](WindowHandle, const std::vector<Value>&) {
+            ++opened;
+            return DialogOutcome{0, {}};
+        });
+        EXPECT_FALSE(runMainWindowCommand(c.command));
+        EXPECT_EQ(opened, 0);
+        unregisterLaterDialog(c.dialog);
+    }
 }
 
 // An installation without the help file says so, and the command did not open it.

@@ -823,6 +823,14 @@ TEST_F(StartupTest, CadDialogsOfTheSubsystemsAreRegistered) {
     for (const char* cls : classes) EXPECT_TRUE(cadlink::dialogClassRegistered(cls)) << cls;
 }
 
+// The CAD side's bill-of-quantities services reach the main-window commands once the program runs.
+TEST_F(StartupTest, CadSideBillOfQuantitiesRoutinesAreServed) {
+    const char* const routines[] = {"LVGAEBINEVENT", "LVBROWSEREVENT", "LVBASELVEVENT"};
+    for (const char* r : routines) cadlink::unregisterRoutine(r);
+    startUs();
+    for (const char* r : routines) EXPECT_TRUE(cadlink::routineRegistered(r)) << r;
+}
+
 // The tendering model reads revision lists through the revision subsystem
 // once the program runs, and the editor's search over positions stays.
 TEST_F(StartupTest, RevisionListInstalledKeepingTheEditorSearch) {
