@@ -136,10 +136,11 @@ TEST_F(Generator, CreatedTableReadsBackWithAllFieldsAndIndexes) {
     std::string raw;
     for (std::size_t at = 32; at + 32 <= bytes.size() && bytes[at] != '\x0d'; at += 32)
         raw += std::string(bytes.c_str() + at) + bytes[at + 11] +
-               std::to_string(static_cast<unsigned char>(bytes[at + 16])) + " ";
+               std::to_string(static_cast<unsigned char>(bytes[at + 16])) + "." +
+               std::to_string(static_cast<unsigned char>(bytes[at + 17])) + " ";
     EXPECT_EQ(raw,
-              "OZC20 DESCRC50 DRAWINGM10 CONNECTSN2 STRUCTUREM10 METRICSM10 DRAWING_2DM10 DEV_GROUPN2 PROPSM10 "
-              "IDSTRINGC40 ILINESM10 PROD_CODEC40 UNITC10 QUANTN12 ATTRIBSM10 TYPEC40 ");
+              "OZC20.0 DESCRC50.0 DRAWINGM10.0 CONNECTSN2.0 STRUCTUREM10.0 METRICSM10.0 DRAWING_2DM10.0 DEV_GROUPN2.0 "
+              "PROPSM10.0 IDSTRINGC40.0 ILINESM10.0 PROD_CODEC40.0 UNITC10.0 QUANTN12.3 ATTRIBSM10.0 TYPEC40.0 ");
     EXPECT_EQ(bytes.at(0) & 0x80, 0x80);  // with its memo file
     EXPECT_TRUE(stdfs::exists(master_ / "RACEWAY.DBT"));
     EXPECT_EQ(t.codePage(), dbf::CodePage::CP850);

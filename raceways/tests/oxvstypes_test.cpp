@@ -77,6 +77,25 @@ TEST_F(VsTypes, ReadsIdsClassesAndSubTypes) {
     EXPECT_EQ(t._XOTRUNKING->_XATRUNKS[1]->_XFFILLFACT, 3300);
 }
 
+// A row the control no longer holds answers nothing, even where the
+// binding still keeps its value (the control cleared on its own).
+TEST_F(VsTypes, RowsTheControlNoLongerHoldsAnswerNoType) {
+    const auto t = types();
+    auto& box = combo("CBSYSTEM");
+    VsList l(box);
+    t.TYPES2LB(l, 1, false);
+    ASSERT_EQ(l.itemCount(), 5);
+    ASSERT_TRUE(l.type(5));
+    box.clear();
+    box.addItem("Kabelrinne");
+    for (int row : {0, 2, 5, 6}) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(l.type(row));
+    }
+    ASSERT_TRUE(l.type(1));
+    EXPECT_EQ(l.type(1)->_XCDESCR, "Kabelrinne");
+}
+
 TEST_F(VsTypes, DefaultProductsReadThreeDigitKeysThenFourDigitKeys) {
     testsupport::writeAll(project_ / "CSSGEN.INI",
                           "[DEFAULTS]\r\n001=002\r\n0001=0003\r\n0002=0004\r\n012=9\r\n0012=0001\r\n");

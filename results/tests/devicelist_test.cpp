@@ -424,6 +424,18 @@ TEST_F(DeviceList, EmptyOrHeldRunList) {
     EXPECT_EQ(rows("GL.DBF").size(), 1u);
     EXPECT_EQ(rows("GLS.DBF").size(), 1u);
     holder.release();
+
+    // Only read at another workstation: the lists are made, without a question.
+    writeRunList({{"UV1", "1", {"D", "00101", "Verteiler", "-----"}, glDevice("A"), 1},
+                  {"UV1", "2", {"D", "00102", "Verteiler", "-----"}, glDevice("B"), 1}});
+    testsupport::HoldingChild reader(
+        [&] { return g_glHeldRunList.open(file("OXKL.DBF"), dbf::Share::Shared) ? 'o' : 'x'; });
+    ASSERT_EQ(reader.answer(), 'o');
+    const std::size_t shown = gldrv::shownBoxes().size();
+    EXPECT_TRUE(m.GL());
+    EXPECT_EQ(rows("GL.DBF").size(), 2u);
+    EXPECT_EQ(gldrv::shownBoxes().size(), shown);
+    reader.release();
 }
 
 // Each write of the three lists fails in turn: the lists of the run before

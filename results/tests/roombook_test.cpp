@@ -304,6 +304,20 @@ TEST_F(RoomBook, EvaluationRowsOfTwoDrawings) {
         for (int order = 1; order <= 3; ++order) EXPECT_TRUE(ix.verifyIndex(order)) << order << ": " << ix.lastError();
     }
 
+    {
+        // The book's header as other programs read it: name, type, width and decimals.
+        const std::string bytes = testsupport::readAll(proj / "OXRZ.DBF");
+        std::string raw;
+        for (std::size_t at = 32; at + 32 <= bytes.size() && bytes[at] != '\x0d'; at += 32)
+            raw += std::string(bytes.c_str() + at) + bytes[at + 11] +
+                   std::to_string(static_cast<unsigned char>(bytes[at + 16])) + "." +
+                   std::to_string(static_cast<unsigned char>(bytes[at + 17])) + " ";
+        EXPECT_EQ(raw,
+                  "ACTIVEL1.0 OBOZC20.0 SYMOZC20.0 CMLINEC40.0 SUBTYPEC30.0 OBDESCR1C40.0 OBDESCR2C40.0 "
+                  "ROOMDESCR1C40.0 ROOMDESCR2C40.0 OB_RC20.0 OB_Z1C20.0 OB_Z2C20.0 OB_Z3C20.0 OB_Z4C20.0 OB_Z5C20.0 "
+                  "DATAM10.0 UDAM10.0 CADDWGC8.0 AREAN10.3 ");
+    }
+
     // The room book's type and property data.
     dbf::Table t;
     ASSERT_TRUE(t.open(file("OXRZ.DBF"), dbf::Share::Shared));

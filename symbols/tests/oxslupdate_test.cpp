@@ -3,10 +3,13 @@
 #include "symbols/oxslupdate.h"
 #include "app/text/translator.h"
 #include "common/strings.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/symupdatedialog.h"
 #include "symbols/tests/libfixture.h"
 #include "testsupport/faultloop.h"
@@ -117,6 +120,39 @@ TEST_F(UpdateSet, ImportsLibrary005AsLibrary012) {
     EXPECT_FALSE(import());
     EXPECT_TRUE(backup(2));
     EXPECT_EQ(library(), after);
+}
+
+// With the library loaded, the resources the set's library names are offered:
+// the layer of an attribute definition at the memo's very start, and nothing
+// of a definition the memo cuts short.
+TEST_F(UpdateSet, ResourcesOfTheSetsAttributeDefinitionsAreOffered) {
+    buildTrees(set_ + "/OXSLGR.DBF",
+               {{"001005", "Importiert", "", "", "[ATTDEF]\n001\nTYP\n001007\n0\n[ENDATTDEF]\n[ATTDEF]\n002\nR2\n"},
+                {"00100501", "Gruppe", "", "", ""},
+                {"0010050101", "Untergruppe", "", "", ""},
+                {"002001", "Elektro", "", "", ""},
+                {"002001007", "E-NEU", "4", "", ""}});
+    objects::OXIDOCMANAGER docs;
+    installDocumentSymbolLibrary();
+    objects::installDocManager(&docs);
+    std::vector<std::string> offered;
+    setResourceMergeStep([&](QWidget*, std::vector<classification::OYOBPTR>& items) {
+        for (auto& item : items) {
+            offered.push_back(item->_XCOZ);
+            item->_XUCARGO = Value(true);
+        }
+    });
+    gui::test::queueAnswer(gui::IDOK);  // the notice
+    const bool done = import();
+    setResourceMergeStep({});
+    objects::installDocManager(nullptr);
+    objects::setSymbolLibraryFactory(nullptr);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(offered, (std::vector<std::string>{"001", "001007"}));
+    OXSL lib;
+    ASSERT_TRUE(lib._XOLAYERS);
+    ASSERT_TRUE(lib._XOLAYERS->SEEKOB("001007"));
+    EXPECT_EQ(common::trimSpaces(lib._XOLAYERS->SEEKOB("001007")->_XCDESCR), "E-NEU");
 }
 
 // A set that fails ends the update as a failure, and the dialog that ran it

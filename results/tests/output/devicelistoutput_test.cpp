@@ -456,6 +456,29 @@ TEST_F(GlOutEnv, TotalsAreLocalFormulasInTheirCells) {
                                                                                          << calc.out;
 }
 
+// Each board ends with its own totals: the first board's records in 5, its
+// sums row 6, totals 8 and percentages 10; the second board from row 13.
+TEST_F(GlOutEnv, EveryBoardEndsWithItsOwnTotals) {
+    writeGls({{"UV1", "F1", "A", 100}, {"UV2", "F1", "B", 250}});
+    ASSERT_TRUE(dlg().REPGL(report(26, "GLP.xlsx", phaseColumns())));
+    const auto s = sheets(pfile("Board Schedule L_P.xlsx"));
+    ASSERT_EQ(s.size(), 1u);
+    const GlOutSheet& sum = s[0];
+    EXPECT_EQ(text(sum, "A13"), "UV2");
+    const struct {
+        const char* cell;
+        const char* value;
+    } cells[] = {{"B8", "Gesamt"},  {"Q8", "=SUM(Q5:Q7)"},    {"B10", "Phasenbelegung [%]"}, {"S10", "=S8/K8*100"},
+                 {"B16", "Gesamt"}, {"Q16", "=SUM(Q13:Q15)"}, {"S18", "=S16/K16*100"}};
+    for (const auto& c : cells) {
+        ASSERT_TRUE(sum.count(c.cell)) << c.cell;
+        EXPECT_EQ(sum.at(c.cell).value, c.value) << c.cell;
+    }
+    EXPECT_EQ(number(sum, "K8"), 100);
+    EXPECT_EQ(number(sum, "K16"), 250);
+    EXPECT_EQ(dlg()._XILASTROW, 17);
+}
+
 TEST_F(GlOutEnv, PhaseFillsTakeTheColoursOfTheId) {
     const struct {
         long id;

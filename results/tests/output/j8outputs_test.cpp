@@ -500,6 +500,31 @@ TEST_F(J8Outputs, AfcListOfAnEmptyRoomBookHasTheHeaderOnly) {
     EXPECT_EQ(dlg._XILASTROW, 3);
 }
 
+// The list's table is free once the workbook is written: another
+// workstation opens it while the user looks at the opened workbook.
+TEST_F(J8Outputs, AfcListLeavesItsTableFreeWhenTheWorkbookOpens) {
+    auto& rep = report(37, {{115, "A"}, {152, "B"}});
+    writeBook({{"", "", "00101", "H1", "IN-0001", {}, {}, {{340, "BMA"}, {370, "Melder"}, {407, "1;;23"}}}});
+    OXREPORTSDIALOG dlg(*owner, 28);
+    std::vector<std::string> opened;
+    char other = 0;
+    app::setWorkbookOpening(true);
+    app::setWorkbookOpener([&](const std::string& path) {
+        opened.push_back(path);
+        static dbf::Table held;
+        testsupport::HoldingChild child(
+            [&] { return held.open(file("OXAFC.DBF"), dbf::Share::Exclusive) ? 'o' : 'x'; });
+        other = child.answer();
+    });
+    const bool done = dlg.REPJ8AFC(rep);
+    app::setWorkbookOpener(nullptr);
+    app::setWorkbookOpening(false);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(other, 'o');
+    EXPECT_EQ(dbfread(file("OXAFC.DBF")).records.size(), 1u);
+}
+
 // ---- failures
 
 TEST_F(J8Outputs, OutputThatCannotBeCreatedLeavesTheRoomBookAsItWas) {
