@@ -164,6 +164,8 @@ bool PV::NEWPROJECT(int level, const std::string& basePath, const std::string& n
         {"GEBDESCR", &gebDescr}, {"BER", &ber},      {"BERDESCR", &berDescr}};
     for (const auto& [name, text] : texts)
         if (_ODB->exactRefusal(name, *text) != dbf::Cause::None) return false;
+    // The level field holds two digits.
+    if (level < -9 || level > 99) return false;
     if (!_ODB->appendBlank()) return false;
     if (!_ODB->LOCKREC("Neuer Datensatz " + number)) return false;
     bool ok = _ODB->FIELDPUT("PLEVEL", Value(level));

@@ -271,3 +271,12 @@ TEST_F(Register, AValueLongerThanItsFieldIsRefusedAndNothingStored) {
         }
     }
 }
+
+// A level its field cannot hold is refused, whatever the other fields.
+TEST_F(Register, ALevelTooWideForItsFieldIsRefused) {
+    PV pv;
+    const std::uint32_t before = pv.ODB()->lastRec();
+    EXPECT_FALSE(pv.NEWPROJECT(100, base, "4711", "Neubau", "G1", "A", "Haus A"));
+    EXPECT_EQ(pv.ODB()->lastRec(), before);
+    EXPECT_FALSE(pv.SEEKPNR("4711"));
+}
