@@ -280,3 +280,25 @@ TEST_F(Register, ALevelTooWideForItsFieldIsRefused) {
     EXPECT_EQ(pv.ODB()->lastRec(), before);
     EXPECT_FALSE(pv.SEEKPNR("4711"));
 }
+
+// A register from elsewhere whose group field takes no text: the entry
+// cannot be written whole, and the call says so.
+TEST_F(Register, AFieldThatTakesNoTextAnswersFalse) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create((master / "PV.DBF").string(),
+                             {{"PLEVEL", 'N', 2, 0},
+                              {"PPATH", 'C', 255, 0},
+                              {"PNR", 'C', 30, 0},
+                              {"PDESCR", 'C', 50, 0},
+                              {"PGROUP", 'D', 8, 0},
+                              {"GEB", 'C', 30, 0},
+                              {"GEBDESCR", 'C', 50, 0},
+                              {"BER", 'C', 30, 0},
+                              {"BERDESCR", 'C', 50, 0}},
+                             dbf::Share::Exclusive, cp::CodePage::CP850));
+    }
+    PV pv;
+    ASSERT_EQ(pv._XSIRC, 0);
+    EXPECT_FALSE(pv.NEWPROJECT(2, base, "4711", "Neubau", "G1", "A", "Haus A"));
+}
