@@ -1,5 +1,8 @@
 #include "data/pv.h"
 
+#include <string_view>
+#include <utility>
+
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
@@ -154,6 +157,15 @@ bool PV::NEWPROJECT(int level, const std::string& basePath, const std::string& n
     if (level >= 1 && level <= 3 &&
         refuseUnstorable(entryPath(level, basePath, number, descr, geb, gebDescr, ber, berDescr)))
         return false;
+    // A value longer than its field, or one the code page lacks, is refused
+    // before anything is appended: never kept cut or with "?".
+    const std::pair<std::string_view, const std::string*> texts[] = {
+        {"PNR", &number},        {"PDESCR", &descr}, {"PGROUP", &group},     {"GEB", &geb},
+        {"GEBDESCR", &gebDescr}, {"BER", &ber},      {"BERDESCR", &berDescr}};
+    for (const auto& [name, text] : texts)
+        if (_ODB->exactRefusal(name, *text) != dbf::Cause::None) return false;
+    // The level field holds two digits.
+    if (level < -9 || level > 99) return false;
     if (!_ODB->appendBlank()) return false;
     if (!_ODB->LOCKREC("Neuer Datensatz " + number)) return false;
     bool ok = _ODB->FIELDPUT("PLEVEL", Value(level));

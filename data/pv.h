@@ -25,7 +25,7 @@ public:
     bool CHECKPVDB();
     void DESTROY();
     // FALSE when the new entry could not be locked (the blank entry stays)
-    // or written.
+    // or written, and when a text does not fit its field (no entry then).
     bool NEWPROJECT(int level, const std::string& basePath, const std::string& number, const std::string& descr,
                     const std::string& group, const std::string& geb = {}, const std::string& gebDescr = {},
                     const std::string& ber = {}, const std::string& berDescr = {});

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(ole_->registerServer(program_));
     }
     void TearDown() override {
-        ole_->unregisterServer();
+        if (ole_) ole_->unregisterServer();
         ole_.reset();
         app::setIniDirectory(oldIni_);
     }
@@ -112,6 +112,40 @@ TEST_F(OleServer, PackageFoldersOfTheProjectReachTheCadSide) {
         {"TPXGet_CABLE", tpx + "CAB/DB"},
     };
     for (const auto& c : cases) EXPECT_EQ(defaults(c.method, {}), c.folder) << c.method;
+}
+
+TEST_F(OleServer, TheDatabasePathSwitchAssignedIsTheOneKept) {
+    for (const bool on : {true, false, true}) {
+        call("SetlDBPath", {on});
+        EXPECT_EQ(ole_->LDBPATH(), on);
+    }
+}
+
+// With the debug messages on, a timer the CAD side starts is one it can stop.
+TEST_F(OleServer, APerformanceTimerStartedIsOneThatStops) {
+    ole_.reset();
+    std::ofstream(tmp_.path() / "MVLT.INI") << "[DEBUG]\r\nDebugMsg=1\r\n";
+    ole_ = std::make_unique<TAMOCADOLE>("MVLT.INI", "LOCAL");
+    ASSERT_TRUE(ole_->registerServer(program_));
+    app::setIniDirectory(tmp_.path().string());
+    ole_->SETUP();
+    ASSERT_TRUE(ole_->LDEBUGMSG());
+    EXPECT_EQ(automation::toText(call("PfTestStop", {std::string("Plot")}).at(0)), "false");
+    EXPECT_EQ(automation::toText(call("PFTestStart", {std::string("Plot")}).at(0)), "true");
+    EXPECT_EQ(automation::toText(call("PfTestStop", {std::string("Plot")}).at(0)), "true");
+}
+
+// A server given up keeps no claim to the name: the one that took it over
+// stays reachable when the first is gone.
+TEST_F(OleServer, AServerGivenUpLeavesTheNameToItsSuccessor) {
+    ole_->unregisterServer();
+    TAMOCADOLE next("MVLT.INI", "LOCAL");
+    ASSERT_TRUE(next.registerServer(program_));
+    ole_.reset();
+    ASSERT_TRUE(next.serving());
+    call("SetsiCADSystem", {std::int32_t{3}});
+    EXPECT_EQ(next.SICADSYSTEM(), 3);
+    next.unregisterServer();
 }
 
 }  // namespace

@@ -143,4 +143,9 @@ TEST(BenchmarkFile, CompatibilityOfTwoFiles) {
     EXPECT_FALSE(OYREPORT::CHECKBENCHMARKFORMAT(file1, file2, {"ZONE_ID"}));
     EXPECT_TRUE(OYREPORT::CHECKBENCHMARKFORMAT(file1, file2, {"150"}));
     EXPECT_FALSE(OYREPORT::CHECKBENCHMARKFORMAT(dir.file("none1.EAB"), dir.file("none2.EAB"), {"ZONE_ID"}));
+    // A file that lost its count is no match either, whichever side it is.
+    testsupport::writeAll(file1, "[Record_1]\r\n150=A\r\n");
+    profile::clearCache();
+    EXPECT_FALSE(OYREPORT::CHECKBENCHMARKFORMAT(file1, file2, {"150"}));
+    EXPECT_FALSE(OYREPORT::CHECKBENCHMARKFORMAT(file2, file1, {"150"}));
 }

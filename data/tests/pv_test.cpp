@@ -235,3 +235,70 @@ TEST_F(Register, APathTheRegisterCannotKeepIsRefusedWithItsReason) {
     EXPECT_FALSE(pv.CHANGEROOT("/home/Łódź/"));
     EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4800 Altbau"));
 }
+
+// Each text the entry keeps, at its field's width, one below and one above:
+// above the width nothing is stored and the call answers false.
+TEST_F(Register, AValueLongerThanItsFieldIsRefusedAndNothingStored) {
+    struct Case {
+        int field;  // 0 number, 1 description, 2 group, 3..6 building, its description, area, its description
+        std::size_t width;
+    };
+    const Case cases[] = {{0, 30}, {1, 50}, {2, 30}, {3, 30}, {4, 50}, {5, 30}, {6, 50}};
+    PV pv;
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const std::size_t len : {c.width - 1, c.width, c.width + 1}) {
+            SCOPED_TRACE("field " + std::to_string(c.field) + ", " + std::to_string(len) + " characters");
+            std::string v[7] = {"N" + std::to_string(n++), "Bau", "G", "A", "Haus", "01", "Install"};
+            v[c.field] = std::string(len - v[c.field].size(), 'x') + v[c.field];
+            const std::uint32_t before = pv.ODB()->lastRec();
+            const bool ok = pv.NEWPROJECT(3, base, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+            if (len > c.width) {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(pv.ODB()->lastRec(), before);
+                EXPECT_FALSE(pv.SEEKPNR(v[0]));
+                continue;
+            }
+            ASSERT_TRUE(ok);
+            ASSERT_TRUE(pv.SEEKPNR(v[0]));
+            EXPECT_EQ(pv.CPNR(), v[0]);
+            EXPECT_EQ(pv.CPDESCR(), v[1]);
+            EXPECT_EQ(pv.CGROUP(), v[2]);
+            EXPECT_EQ(pv.CGEB(), v[3]);
+            EXPECT_EQ(pv.CGEBDESCR(), v[4]);
+            EXPECT_EQ(pv.CBER(), v[5]);
+            EXPECT_EQ(pv.CBERDESCR(), v[6]);
+        }
+    }
+}
+
+// A level its field cannot hold is refused, whatever the other fields.
+TEST_F(Register, ALevelTooWideForItsFieldIsRefused) {
+    PV pv;
+    const std::uint32_t before = pv.ODB()->lastRec();
+    EXPECT_FALSE(pv.NEWPROJECT(100, base, "4711", "Neubau", "G1", "A", "Haus A"));
+    EXPECT_EQ(pv.ODB()->lastRec(), before);
+    EXPECT_FALSE(pv.SEEKPNR("4711"));
+}
+
+// A register from elsewhere whose group field takes no text: the entry
+// cannot be written whole, and the call says so.
+TEST_F(Register, AFieldThatTakesNoTextAnswersFalse) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create((master / "PV.DBF").string(),
+                             {{"PLEVEL", 'N', 2, 0},
+                              {"PPATH", 'C', 255, 0},
+                              {"PNR", 'C', 30, 0},
+                              {"PDESCR", 'C', 50, 0},
+                              {"PGROUP", 'D', 8, 0},
+                              {"GEB", 'C', 30, 0},
+                              {"GEBDESCR", 'C', 50, 0},
+                              {"BER", 'C', 30, 0},
+                              {"BERDESCR", 'C', 50, 0}},
+                             dbf::Share::Exclusive, cp::CodePage::CP850));
+    }
+    PV pv;
+    ASSERT_EQ(pv._XSIRC, 0);
+    EXPECT_FALSE(pv.NEWPROJECT(2, base, "4711", "Neubau", "G1", "A", "Haus A"));
+}

@@ -191,6 +191,16 @@ TEST_F(DwgExportTest, PickOffersUnmappedLayersAndAddingKeepsTheSelection) {
     EXPECT_EQ(dlg->EXPORTLAYERS().size(), 3u);
 }
 
+// The first row selected, a layer added before it: the selection moves with the row.
+TEST_F(DwgExportTest, AddingBeforeTheFirstRowKeepsItSelected) {
+    auto dlg = open();
+    pick(*dlg, {"B"});
+    selectRow(*dlg, 1);
+    pick(*dlg, {"A"});
+    EXPECT_EQ(lv(*dlg).currentItemNo(), 2);
+    EXPECT_EQ(selectedSource(*dlg), "B");
+}
+
 TEST_F(DwgExportTest, RemovingSelectsTheRowBeforeAndTheLastDisablesTheButtons) {
     auto dlg = open();
     pick(*dlg, {"A", "B", "C"});

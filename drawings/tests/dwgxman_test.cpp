@@ -1420,6 +1420,8 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
     for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
     w.PBINDEXNEW();
     ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 2u);
+    // Answered No: the copy of the current entry is not current, the first stays it.
+    for (const auto& e : w.currentDrawing()->_XAINDEX) EXPECT_EQ(e->_XLCURRENT, e->_XCINDEX == "0") << e->_XCINDEX;
     // Delete the current entry: the newest shows as current after the re-read.
     indexList(w).setCurrentItemNo(1);
     w.MODEINDEXCONTROLS();
