@@ -521,6 +521,20 @@ bool TPX::STAGEPROJECT(std::uintptr_t owner) {
                         gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
+    // Every entry the package lists must be there before the project is
+    // emptied: one that could not be written would be lost with it.
+    fs::clearWriteFailure();
+    for (const std::string& name : common::OXUNZIPFILE(&zipOwner_, packagePath_, stage, "")) {
+        const std::string file = fs::fileNameOf(fs::normalizeSeparators(name));
+        if (file.empty() || fs::fileExists(fs::join(stage, file).string())) continue;
+        stdfs::remove_all(stage, ec);
+        std::string text = app::_T(kTpxUnzipFailed) + " " + name;
+        if (const auto failure = fs::takeWriteFailure())
+            if (const std::string why = app::writeFailureReason(failure->error); !why.empty()) text += ": " + why;
+        (void)app::MBOX(owner, text + "\r\n" + packagePath_, app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
     stageFolder_ = stage;
     stagedNames_ = std::move(names);
     return true;

@@ -658,6 +658,33 @@ TEST_F(TpxImportRunTest, AFailedUnpackingStopsTheImportWithABox) {
     EXPECT_EQ(silent, 0);
 }
 
+// A part of the package that cannot be unpacked beside the project (an I/O
+// error at each of the first writes after the choice) refuses the import
+// with a box while the project is still whole.
+TEST_F(TpxImportRunTest, AFailedStagingRefusesTheImportWithTheProjectWhole) {
+    const auto before = tpxFiles(project);
+    for (long n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::setFailureHandler([](const std::string&) {});
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+        gui::test::queueAnswer(gui::IDYES);
+        gui::test::queueAnswer(gui::IDYES);
+        EXPECT_FALSE(tpx.IMPORTPROJECT([&](exchange::TPX&) {
+            fs::failCalls(EIO, n, 1);
+            return 1;
+        }));
+        EXPECT_EQ(fs::faultsInjected(), 1);
+        fs::clearFault();
+        EXPECT_EQ(tpxFiles(project), before);
+        const auto& boxes = gui::test::shownBoxes();
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_NE(boxes[2].text.find("P.TPX"), std::string::npos) << boxes[2].text;
+    }
+}
+
 TEST_F(TpxImportRunTest, CancelledChoiceOrFailedCheckEndsWithoutChange) {
     exchange::TPX tpx(project.string());
     ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
