@@ -524,9 +524,10 @@ bool TPX::STAGEPROJECT(std::uintptr_t owner) {
     // Every entry the package lists must be there before the project is
     // emptied: one that could not be written would be lost with it.
     fs::clearWriteFailure();
+    // Entries with a folder or leaving it are refused by the extraction and
+    // reported after the install, as before.
     for (const std::string& name : common::OXUNZIPFILE(&zipOwner_, packagePath_, stage, "")) {
-        const std::string file = fs::fileNameOf(fs::normalizeSeparators(name));
-        if (file.empty() || fs::fileExists(fs::join(stage, file).string())) continue;
+        if (!app::isPlainPackageName(name) || fs::fileExists(fs::join(stage, name).string())) continue;
         stdfs::remove_all(stage, ec);
         std::string text = app::_T(kTpxUnzipFailed) + " " + name;
         if (const auto failure = fs::takeWriteFailure())
