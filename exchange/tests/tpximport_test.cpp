@@ -34,6 +34,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace tpximport_test {
@@ -621,46 +622,46 @@ TEST_F(TpxImportRunTest, NoProjectAsksNothing) {
 // over a part left out. The project stays as it was either way.
 TEST_F(TpxImportRunTest, AFailedUnpackingStopsTheImportWithABox) {
     const auto before = tpxFiles(project);
-    long stopped = 0, silent = 0, absorbed = 0;
-    for (long n = 1; n < 500; ++n) {
-        gui::test::reset();
-        gui::test::setActive(true);
-        gui::test::setFailureHandler([](const std::string&) {});
-        choices = 0;
-        exchange::TPX tpx(project.string());
-        ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
-        fs::failCalls(EIO, n, 1);
-        EXPECT_FALSE(run(tpx, 0, 2, 1));
-        const long injected = fs::faultsInjected();
-        fs::clearFault();
-        EXPECT_EQ(tpxFiles(project), before) << n;
-        if (injected == 0) break;
-        if (choices == 1) {
-            ++absorbed;
-            continue;
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const std::string reason = app::writeFailureReason(error);
+        long stopped = 0, silent = 0, absorbed = 0;
+        for (long n = 1; n < 500; ++n) {
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            choices = 0;
+            exchange::TPX tpx(project.string());
+            ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            EXPECT_FALSE(run(tpx, 0, 2, 1));
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            EXPECT_EQ(tpxFiles(project), before) << n;
+            if (injected == 0) break;
+            if (choices == 1) {
+                ++absorbed;
+                continue;
+            }
+            const auto& boxes = gui::test::shownBoxes();
+            if (boxes.size() == 3 && boxes[2].text.find('/') != std::string::npos &&
+                boxes[2].text.find(reason) != std::string::npos) {
+                ++stopped;
+            } else {
+                ++silent;
+                ADD_FAILURE() << "at call " << n << ": " << (boxes.size() == 3 ? boxes[2].text : "no box");
+            }
         }
-        const auto& boxes = gui::test::shownBoxes();
-        if (boxes.size() == 3 && boxes[2].text.find('/') != std::string::npos &&
-            boxes[2].text.find("Ein-/Ausgabefehler.") != std::string::npos)
-            ++stopped;
-        else {
-            ++silent;
-            ADD_FAILURE() << "at call " << n << ": " << (boxes.size() == 3 ? boxes[2].text : "no box");
-        }
+        std::printf(
+            "project package check (%s): %ld calls failed and stopped with a box, %ld done without, %ld "
+            "stopped without a box\n",
+            error == EIO ? "EIO" : "ENOSPC", stopped, absorbed, silent);
+        EXPECT_GT(stopped, 3);
+        // Every part the check unpacks is needed: none goes on without it.
+        EXPECT_EQ(absorbed, 0);
+        EXPECT_EQ(silent, 0);
     }
-    std::printf(
-        "project package check (EIO): %ld calls failed and stopped with a box, %ld done without, %ld "
-        "stopped without a box\n",
-        stopped, absorbed, silent);
-    EXPECT_GT(stopped, 3);
-    // Every part the check unpacks is needed: none goes on without it.
-    EXPECT_EQ(absorbed, 0);
-    EXPECT_EQ(silent, 0);
 }
 
-// A part of the package that cannot be unpacked beside the project (an I/O
-// error at each of the first writes after the choice) refuses the import
-// with a box while the project is still whole.
 TEST_F(TpxImportRunTest, AFailedStagingRefusesTheImportWithTheProjectWhole) {
     const auto before = tpxFiles(project);
     for (long n = 1; n <= 4; ++n) {
