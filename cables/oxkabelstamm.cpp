@@ -15,6 +15,7 @@
 #include "common/strings.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::cables {
@@ -186,6 +187,7 @@ bool OXKABELSTAMM::writeRow(app::OXDBSERVER& t, const OXKABELART& type, const OX
 }
 
 bool OXKABELSTAMM::SAVE2DB() {
+    fs::clearWriteFailure();
     app::OXDBSERVERPTR db;
     if (!app::OPENDBSHARED(table_, {}, false, db, true) || !db) {
         _XSIRC = -1;
@@ -210,7 +212,10 @@ bool OXKABELSTAMM::SAVE2DB() {
     if (!ok) {
         _XSIRC = -1;
         std::string text = app::_T("Die Kabel-Stammdaten konnten nicht gespeichert werden.");
-        if (failed < rows.size())
+        // A write the disk refused names the file and why.
+        if (fs::lastWriteFailure())
+            text += "\r\n" + app::notSavedDetail(table_);
+        else if (failed < rows.size())
             text += "\r\n" + common::trimSpaces(rows[failed].first->_XCKABEL_ART) + " " +
                     common::trimSpaces(rows[failed].second->_XCKABEL_DIM) + ": " +
                     app::_T("Ein Wert passt nicht in sein Feld.");

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
@@ -19,6 +21,8 @@
 #include "classification/oyosystem.h"
 #include "drawings/bmrevitimport.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -31,6 +35,30 @@ constexpr const char* kRevitImportPathTag = "REVITIMPORT_PATH";
 app::OYDEFAULTS* revitDefaults() {
     app::OYSETUP* s = app::appObject();
     return s ? s->_XODEFAULTS.get() : nullptr;
+}
+
+// The structure is written as one unit: a write that fails part-way (a full
+// disk) puts table, memo and index back as they were.
+bool saveStructureWhole(classification::OYOBS& tree) {
+    const std::string table = tree._XCTABLEFILE;
+    if (table.empty()) return false;
+    fs::clearWriteFailure();
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(table, {{classification::itemIndexFile(table), "OZ"}}, false, db, true)) return false;
+    std::vector<std::string> files{fs::fileNameOf(table)};
+    if (!db->memoPath().empty()) files.push_back(fs::fileNameOf(db->memoPath()));
+    for (int order = 1; order <= db->indexCount(); ++order) files.push_back(fs::fileNameOf(db->indexFile(order)));
+    app::TableSetChange unit;
+    if (!unit.begin(std::filesystem::path(table).parent_path().string(), files)) {
+        app::CLOSEDB(db.get());
+        return false;
+    }
+    const bool written = tree.SAVE2DB(table, db.get()) && db->flush();
+    // The handle goes before its files are put back.
+    app::CLOSEDB(db.get());
+    if (written && unit.commit()) return true;
+    if (unit.active()) unit.rollback();
+    return false;
 }
 
 }  // namespace
@@ -125,7 +153,7 @@ void BMIMPORTREVITDIALOG::PBSTRUCT() {
 }
 
 void BMIMPORTREVITDIALOG::PBOK() {
-    if (!rooms_.tree().SAVE2DB()) {
+    if (!saveStructureWhole(rooms_.tree())) {
         app::NOTSAVED(app::handleOf(window()), rooms_.tree()._XCTABLEFILE);
         return;
     }

@@ -9,6 +9,7 @@
 // owner's error line (untranslated; the dialog translates them).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -261,10 +262,11 @@ private:
     bool reduceLibraryTable(const std::string& name, bool groupTable);
     // Opens the nested archive `entry` of the package after extracting it.
     std::unique_ptr<common::OYZIP> openNested(const std::string& entry);
+    bool extractWork(common::OYZIP* archive, std::initializer_list<const char*> entries);
     bool appendRecord(app::OXDBSERVER& work, app::OXDBSERVER& target);
     // Extracts an entry of a nested archive; a listed entry that could not
-    // be extracted is counted in the error text.
-    void extractListed(common::OYZIP& archive, const std::string& entry, const std::string& target);
+    // be extracted is counted in the error text (false then).
+    bool extractListed(common::OYZIP& archive, const std::string& entry, const std::string& target);
     void reportImportError(const std::string& what);
 
     ProgressLine owner_;

@@ -24,6 +24,7 @@
 #include "exchange/tpx.h"
 #include "exchange/tpxfolders.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -167,9 +168,19 @@ bool TPX::OPEN(const std::string& package) {
 
 // --- check ------------------------------------------------------------------
 
+// Null when the part is listed and could not be extracted (noted).
 std::unique_ptr<common::OYZIP> TPX::openNested(const std::string& entry) {
-    (void)packageArchive_->UNZIPFILE(entry, workFolder_);
+    if (!extractListed(*packageArchive_, entry, workFolder_)) return nullptr;
     return std::make_unique<common::OYZIP>(&zipOwner_, workFile(entry));
+}
+
+// Every listed entry extracted into the work folder; a table left out or
+// cut would be checked as one the package does not carry.
+bool TPX::extractWork(common::OYZIP* archive, std::initializer_list<const char*> entries) {
+    if (!archive) return false;
+    for (const char* name : entries)
+        if (!extractListed(*archive, name, workFolder_)) return false;
+    return true;
 }
 
 bool TPX::ADDTASK(std::shared_ptr<TPXTASK> task) {
@@ -191,7 +202,7 @@ bool TPX::CHECKDATA() {
 bool TPX::checkBoards() {
     progress("Prüfe Subsystem: 'Verteiler' ...");
     boardArchive_ = openNested("V.DTA");
-    for (const char* name : {"OXATTS.DBF", "OXVDATA.DBF"}) (void)boardArchive_->UNZIPFILE(name, workFolder_);
+    if (!extractWork(boardArchive_.get(), {"OXATTS.DBF", "OXVDATA.DBF"})) return false;
     const std::string db = tpxFolder(&app::OYDEFAULTS::TPXGETV_DB);
     return CHECKDB(db, "OXATTS.DBF", "OXATTS.TX1", "str(ATTCODE,4)", tpxKeyOf("OXATTS.DBF"), {"ATTDESCR"},
                    kTpxGroupBoards, "Attribute", true, "ATTDESCR") &&
@@ -202,11 +213,10 @@ bool TPX::checkBoards() {
 bool TPX::checkLibrary() {
     progress("Prüfe Subsystem: 'Symbol-Bibliothek' ...");
     libraryArchive_ = openNested("ILIB.DTA");
-    for (const char* name : {"OXSL.INI", "OXSLGR.DBF", "OXSLGR.DBT"})
-        (void)libraryArchive_->UNZIPFILE(name, workFolder_);
+    if (!extractWork(libraryArchive_.get(), {"OXSL.INI", "OXSLGR.DBF", "OXSLGR.DBT"})) return false;
     const std::string db = tpxFolder(&app::OYDEFAULTS::TPXGETILIB_DB);
     if (!CHECKOSYSTEM(db, "OXSL.INI", 1, "OXSLGR", kTpxGroupLibrary, "Struktur")) return false;
-    for (const char* name : {"OXSL.DBF", "OXSL.DBT"}) (void)libraryArchive_->UNZIPFILE(name, workFolder_);
+    if (!extractWork(libraryArchive_.get(), {"OXSL.DBF", "OXSL.DBT"})) return false;
     return CHECKDB(db, "OXSL.DBF", "OXSL.IX1", "OZ", tpxKeyOf("OXSL.DBF"),
                    {"DESCR", "DWG", "INSMODE", "VX", "VY", "CONVAL"}, kTpxGroupLibrary, "Symbole", false, "DESCR");
 }
@@ -214,14 +224,14 @@ bool TPX::checkLibrary() {
 bool TPX::checkEib() {
     progress("Prüfe Subsystem: 'EIB' ...");
     const auto eib = openNested("EIB.DTA");
-    for (const char* name : {"OXETS2.DBF", "OXETS2.DBT"}) (void)eib->UNZIPFILE(name, workFolder_);
+    if (!extractWork(eib.get(), {"OXETS2.DBF", "OXETS2.DBT"})) return false;
     return CHECKDB(tpxFolder(&app::OYDEFAULTS::TPXGET_EIB), "OXETS2.DBF", "OXETS2IX1.NTX", "OZ", tpxKeyOf("OXETS2.DBF"),
                    {"DESCR", "SHORTCUT", "DATA"}, kTpxGroupEib, "Produktdaten", false, "DESCR");
 }
 
 bool TPX::checkCable() {
     progress("Prüfe Subsystem: 'Kabel' ...");
-    (void)openNested("CABLE.DTA")->UNZIPFILE("CABLE.DBF", workFolder_);
+    if (!extractWork(openNested("CABLE.DTA").get(), {"CABLE.DBF"})) return false;
     return CHECKDB(tpxFolder(&app::OYDEFAULTS::TPXGET_CABLE), "CABLE.DBF", "CABLE.CIX", "KABEL_ART + KABEL_DIM",
                    tpxKeyOf("CABLE.DBF"), {"MM", "KG", "KWHJEM"}, kTpxGroupCable, "Stammdaten", true);
 }
@@ -412,15 +422,26 @@ bool TPX::ADDDB(const std::string& targetFolder, const std::string& table, const
     return true;
 }
 
-void TPX::extractListed(common::OYZIP& archive, const std::string& entry, const std::string& target) {
+bool TPX::extractListed(common::OYZIP& archive, const std::string& entry, const std::string& target) {
     // A symbol need not have every kind of file: only an entry the archive
     // lists and that could not be extracted counts as a failure.
     const std::vector<std::string> names = common::OXUNZIPFILE(&zipOwner_, archive._XCZIPFILE, target, "");
     const bool listed = std::any_of(names.begin(), names.end(),
                                     [&](const std::string& n) { return fs::equalNoCase(n, entry); });
-    if (listed && !archive.UNZIPFILE(entry, target))
-        reportImportError(archive.TOOLARGE() ? app::_T(zip::kUnpackTooLarge, "MBOX") + " " + entry
-                                             : app::_T(kTpxUnzipFailed) + " " + entry);
+    fs::clearWriteFailure();
+    if (!listed || archive.UNZIPFILE(entry, target)) return true;
+    if (archive.TOOLARGE()) {
+        reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " " + entry);
+        return false;
+    }
+    // The file that could not be written and why, where the disk said so.
+    std::string text = app::_T(kTpxUnzipFailed) + " " + entry;
+    if (const auto failure = fs::takeWriteFailure()) {
+        text += "\r\n" + (failure->file.empty() ? fs::join(target, entry).string() : failure->file);
+        if (const std::string why = app::writeFailureReason(failure->error); !why.empty()) text += ": " + why;
+    }
+    reportImportError(text);
+    return false;
 }
 
 bool TPX::ADDDBCALLBACK_ILIB(app::OXDBSERVER& work, app::OXDBSERVER* target) {
@@ -497,6 +518,21 @@ bool TPX::STAGEPROJECT(std::uintptr_t owner) {
     if (packageArchive_->TOOLARGE()) {
         stdfs::remove_all(stage, ec);
         (void)app::MBOX(owner, app::_T(zip::kUnpackTooLarge, "MBOX") + " " + packagePath_, app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    // Every entry the package lists must be there before the project is
+    // emptied: one that could not be written would be lost with it.
+    fs::clearWriteFailure();
+    // Entries with a folder or leaving it are refused by the extraction and
+    // reported after the install, as before.
+    for (const std::string& name : common::OXUNZIPFILE(&zipOwner_, packagePath_, stage, "")) {
+        if (!app::isPlainPackageName(name) || fs::fileExists(fs::join(stage, name).string())) continue;
+        stdfs::remove_all(stage, ec);
+        std::string text = app::_T(kTpxUnzipFailed) + " " + name;
+        if (const auto failure = fs::takeWriteFailure())
+            if (const std::string why = app::writeFailureReason(failure->error); !why.empty()) text += ": " + why;
+        (void)app::MBOX(owner, text + "\r\n" + packagePath_, app::_T("Fehler", "MBOX"),
                         gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }

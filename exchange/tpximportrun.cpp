@@ -15,6 +15,7 @@
 #include "data/tablechecks.h"
 #include "exchange/tpx.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
@@ -46,7 +47,18 @@ bool TPX::IMPORTPROJECT(const std::function<int(TPX&)>& choose, std::uintptr_t o
                                          sure
                                    : sure;
     if (app::MBOX(owner, second, app::_T("Anfrage", "MBOX"), kTpxQuestion, true) != gui::IDYES) return false;
-    if (!CHECKDATA()) return false;
+    const std::size_t checkText = _XCERRMSG.size();
+    fs::clearWriteFailure();
+    if (!CHECKDATA()) {
+        // A part that could not be unpacked, or a work table not written,
+        // stops the import with the project whole.
+        if (_XCERRMSG.size() > checkText)
+            (void)app::MBOX(owner, _XCERRMSG.substr(checkText), app::_T("Fehler", "MBOX"),
+                            gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        else if (const auto failure = fs::lastWriteFailure())
+            (void)app::NOTSAVED(owner, failure->file);
+        return false;
+    }
     const int choice = choose ? choose(*this) : 0;
     if (choice != 1 && choice != 2) return false;
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <unordered_set>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -28,6 +30,7 @@
 #include "common/strings.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -296,8 +299,25 @@ bool CMCSV::IMPORT(const CMCSVBOARD* csv, const CMCSVBOARD* cad, const std::vect
     const auto obs = engine_._XOOBS();
     const std::string system = obs && obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XCOZ : std::string();
     bool written = true, refused = false;
-    if (db) db->setOrder(2);
+    // The cables change as one unit that ends only once the master data is
+    // saved too: a write that fails puts every cable back, and the master
+    // data as well where it lies beside them.
+    app::TableSetChange unit;
+    if (db) {
+        fs::clearWriteFailure();
+        const auto folder = std::filesystem::path(db->path()).parent_path();
+        const auto masterFile = std::filesystem::path(master_.tablePath());
+        std::vector<std::string> files;
+        if (!masterFile.empty() && fs::equalPaths(masterFile.parent_path().string(), folder.string()))
+            files.push_back(masterFile.filename().string());
+        if (!unit.begin(folder.string(), files, {}, {db})) {
+            (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
+            return false;
+        }
+        db->setOrder(2);
+    }
     for (const auto& rec : recs) {
+        if (!written) break;
         const auto* partner = std::any_cast<OYCSVRECPTR>(&rec->_XUCARGO);
         if (!partner || !*partner) continue;
         const std::string type = rec->GETVALUE(KTAGCABLETYPE);
@@ -329,15 +349,34 @@ bool CMCSV::IMPORT(const CMCSVBOARD* csv, const CMCSVBOARD* cad, const std::vect
             // A record whose lock the user gives up keeps its values.
             if (!db->LOCKREC(common::trimSpaces(db->getString("LINENR")) + "/" + db->getString("KNR"))) continue;
             // A type or size longer than its field is refused, never cut.
-            const bool ok = db->PUTFITTING(values) && db->commit();
-            written = ok && written;
+            if (!db->PUTFITTING(values) || !db->commit()) {
+                written = false;
+                break;
+            }
         }
         db->unlock();
     }
     if (db) db->setOrder(1);
-    if (db && !written) (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
+    if (!written) {
+        // The box names the write that failed, not one of the undoing.
+        const auto failure = fs::takeWriteFailure();
+        unit.rollback();
+        fs::clearWriteFailure();
+        if (failure) fs::noteWriteFailure(failure->file, failure->error);
+        (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
+        return false;
+    }
     // The master data reports its own failure.
-    return master_.SAVE2DB() && written && !refused;
+    if (!master_.SAVE2DB()) {
+        if (unit.active()) unit.rollback();
+        return false;
+    }
+    // A commit that fails has put the cables back.
+    if (unit.active() && !unit.commit()) {
+        (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
+        return false;
+    }
+    return !refused;
 }
 
 bool CMCSV::EXPORTCSV(const CMCSVBOARD& cad, const std::string& fileName) const {

@@ -24,6 +24,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace tamo::drawings {
@@ -220,6 +221,43 @@ TEST_F(RevitImportDialogTest, WithoutSettingsTheDialogIsNotShown) {
     BMIMPORTREVITDIALOG d(nullptr, true);
     EXPECT_EQ(d._XSIRC, -1);
     EXPECT_EQ(gt::shownBoxes().size(), 1u);
+}
+
+// Each write of OK fails in turn, as a disk that fills there and as one I/O
+// error: the structure stays wholly as it was or wholly imported, the dialog
+// stays open, and the box names the file and why.
+TEST_F(RevitImportDialogTest, EveryWriteOfOkFailsInTurnAndTheStructureIsWhollyOldOrWhollyNew) {
+    storeLink("0101");
+    // The structure's index is built on the first opening, as in every project.
+    { BMIMPORTREVITDIALOG opened(nullptr, true); }
+    ASSERT_TRUE(std::filesystem::exists(project() + "/OXOBSIX1.NTX"));
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project(), error, onwards, [&] {
+            gt::reset();
+            gt::setActive(true);
+            // Boxes of later failed writes (the exchange file) are answered OK.
+            gt::setFailureHandler([](const std::string&) {});
+            // The tree comes from the table put back, not from the last run.
+            dm_.RESETESOBS();
+            BMIMPORTREVITDIALOG d(nullptr, true);
+            if (d._XSIRC == -1 || !d.tv().selectItem("01"))
+                return testsupport::RunAnswer{false, "the dialog did not open" + testsupport::boxesSince(0)};
+            d.TREEVIEWSELECTIONCHANGED();
+            importInto(d);
+            const std::size_t shown = gt::shownBoxes().size();
+            gt::queueAnswer(gui::IDOK);
+            d.PBOK();
+            testsupport::RunAnswer a;
+            a.ok = d.isEnded() && d._XSIRC == 0;
+            a.box = testsupport::boxesSince(shown);
+            if (a.ok && a.box.find("Gebaeudezuorndung") == std::string::npos) a.ok = false;
+            return a;
+        });
+        testsupport::printFaultLoop("room import", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 }  // namespace

@@ -27,12 +27,14 @@
 #include "exchange/tpxtask.h"
 #include "objects/oxidocmanager.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace tpximport_test {
@@ -612,6 +614,76 @@ TEST_F(TpxImportRunTest, NoProjectAsksNothing) {
     exchange::TPX tpx(app::kUndefinedProject);
     EXPECT_FALSE(tpx.IMPORTPROJECT([](exchange::TPX&) { return 1; }));
     EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+// Each write of the check (the parts unpacked into the work folder) fails
+// in turn with an I/O error: the import stops before the choice with a box
+// that says why, or it did without the failed call; never does it go on
+// over a part left out. The project stays as it was either way.
+TEST_F(TpxImportRunTest, AFailedUnpackingStopsTheImportWithABox) {
+    const auto before = tpxFiles(project);
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const std::string reason = app::writeFailureReason(error);
+        long stopped = 0, silent = 0, absorbed = 0;
+        for (long n = 1; n < 500; ++n) {
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            choices = 0;
+            exchange::TPX tpx(project.string());
+            ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            EXPECT_FALSE(run(tpx, 0, 2, 1));
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            EXPECT_EQ(tpxFiles(project), before) << n;
+            if (injected == 0) break;
+            if (choices == 1) {
+                ++absorbed;
+                continue;
+            }
+            const auto& boxes = gui::test::shownBoxes();
+            if (boxes.size() == 3 && boxes[2].text.find('/') != std::string::npos &&
+                boxes[2].text.find(reason) != std::string::npos) {
+                ++stopped;
+            } else {
+                ++silent;
+                ADD_FAILURE() << "at call " << n << ": " << (boxes.size() == 3 ? boxes[2].text : "no box");
+            }
+        }
+        std::printf(
+            "project package check (%s): %ld calls failed and stopped with a box, %ld done without, %ld "
+            "stopped without a box\n",
+            error == EIO ? "EIO" : "ENOSPC", stopped, absorbed, silent);
+        EXPECT_GT(stopped, 3);
+        // Every part the check unpacks is needed: none goes on without it.
+        EXPECT_EQ(absorbed, 0);
+        EXPECT_EQ(silent, 0);
+    }
+}
+
+TEST_F(TpxImportRunTest, AFailedStagingRefusesTheImportWithTheProjectWhole) {
+    const auto before = tpxFiles(project);
+    for (long n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::setFailureHandler([](const std::string&) {});
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+        gui::test::queueAnswer(gui::IDYES);
+        gui::test::queueAnswer(gui::IDYES);
+        EXPECT_FALSE(tpx.IMPORTPROJECT([&](exchange::TPX&) {
+            fs::failCalls(EIO, n, 1);
+            return 1;
+        }));
+        EXPECT_EQ(fs::faultsInjected(), 1);
+        fs::clearFault();
+        EXPECT_EQ(tpxFiles(project), before);
+        const auto& boxes = gui::test::shownBoxes();
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_NE(boxes[2].text.find("P.TPX"), std::string::npos) << boxes[2].text;
+    }
 }
 
 TEST_F(TpxImportRunTest, CancelledChoiceOrFailedCheckEndsWithoutChange) {

@@ -29,6 +29,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace cables_test;
@@ -396,6 +397,65 @@ TEST_F(CmCsvImport, WritesTypeAndSizeOfPairedCircuitsOnlyAndAddsUnknownOnesToThe
                                                        {"006", "0101", "0001", "OLD", "1x1"}}));
     EXPECT_EQ(cmCsvDbfreadRows(path("CABLE.DBF")), (std::vector<std::string>{"NYM-J|3x1.5", "NYY-J|5x16"}));
     EXPECT_TRUE(tamo::gui::test::shownBoxes().empty());
+}
+
+// Each write of the take-over fails in turn, as a disk that fills there and
+// as one I/O error: the cables and the master data stay wholly as they were
+// or wholly imported, and the box names the file and why.
+TEST_F(CmCsvImport, EveryWriteFailsInTurnAndTheTablesAreWhollyOldOrWhollyNew) {
+    CMCSVBOARD csvBoard, cadBoard;
+    const auto cad1 = cmCsvRec({{"OZ", "0101"}, {"WAY NO", "5"}, {"PHASE", "R"}});
+    const auto cad2 = cmCsvRec({{"OZ", "0102"}, {"WAY NO", "6"}, {"PHASE", "3"}});
+    cadBoard._XACIRCUITRECS = {cad1, cad2};
+    const auto first = cmCsvRec({{"WAY NO", "5"}, {"CABLE TYPE", "NYY-J"}, {"CORES X SIZE", "5x16"}}, "CIRCUIT");
+    first->_XUCARGO = cad1;
+    const auto second = cmCsvRec({{"WAY NO", "6"}, {"CABLE TYPE", "NYM-J"}, {"CORES X SIZE", "3x1.5"}}, "CIRCUIT");
+    second->_XUCARGO = cad2;
+    csvBoard._XACIRCUITRECS = {first, second};
+    const auto tree = e->_XOOBS();
+    e.reset();
+    master.reset();
+    engines_.clear();
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        long n = -1;
+        const auto counts = testsupport::faultLoop(
+            dir_.string(), error, onwards,
+            [&, e = error, o = onwards] {
+                // The tables open with room; the failures count from the take-over on.
+                ++n;
+                tamo::fs::clearFault();
+                tamo::gui::test::reset();
+                tamo::gui::test::setActive(true);
+                // Boxes of later failed writes are answered OK.
+                tamo::gui::test::setFailureHandler([](const std::string&) {});
+                // Handles opened anew on the tables put back, as the next take-over does.
+                auto stamm = std::make_unique<tamo::cables::OXKABELSTAMM>(path("CABLE.DBF"));
+                stamm->INIT();
+                auto cables = engine();
+                cables->_XOOBS(tree);
+                testsupport::RunAnswer a;
+                {
+                    CMCSV engineCsv(*cables, *stamm);
+                    if (n > 0) tamo::fs::failCalls(e, n, o ? -1 : 1);
+                    a.ok = engineCsv.IMPORT(&csvBoard, &cadBoard, {first, second});
+                }
+                cables.reset();
+                stamm.reset();
+                engines_.clear();
+                a.box = testsupport::boxesSince(0);
+                return a;
+            },
+            [](std::map<std::string, std::string>& state) {
+                // Undoing in place moves the indexes' update counter on, never
+                // back, so that handles open elsewhere read them anew.
+                for (auto& [name, bytes] : state)
+                    if (name.rfind("CMDATA.IX", 0) == 0 && bytes.size() > 4) bytes[2] = bytes[3] = 0;
+            });
+        testsupport::printFaultLoop("cable CSV import", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GT(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 TEST_F(CmCsvImport, EmptyCellsKeepWhatTheCablesHold) {
