@@ -261,33 +261,14 @@ TEST_F(BieterImportTest, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyN
     for (const int deleteFirst : {tamo::gui::IDYES, tamo::gui::IDNO}) {
         const std::string service = std::string("Excel import of bidder prices (") +
                                     (deleteFirst == tamo::gui::IDYES ? "emptied first)" : "updated)");
-        for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
-            const auto counts = tamo::testsupport::faultLoop(project.string(), error, onwards, [&] {
-                // The question comes only where the unit could begin: an
-                // answer left over is used up.
-                while (gt::pendingAnswers() > 0) (void)tamo::gui::messageBox(nullptr, "", "", 0);
-                const std::size_t shown = gt::shownBoxes().size();
-                gt::queueAnswer(deleteFirst);
-                tamo::testsupport::RunAnswer a;
-                KXXLBIETERIMP imp;
-                imp._XOBIETERFIELDS = std::make_shared<tamo::tender::KXBIETERFIELDS>(1);
-                imp.INIT();
-                if (imp._XSIRC == 0) {
-                    excelimport_test::LvImpListOwner owner;
-                    auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
-                    read(imp, lv, {P, G},
-                         {{{O, "1.1.10"}, {P, "2"}, {G, "20"}}, {{O, "1.1.20"}, {P, "4"}}, {{O, "1.1"}, {G, "30"}}});
-                    a.ok = imp.IMPORTDATA(lv, true);
-                }
-                imp.DESTROY();
-                a.box = tamo::testsupport::boxesSince(shown);
-                return a;
+        importFaultLoop<KXXLBIETERIMP>(
+            service, deleteFirst,
+            [](KXXLBIETERIMP& imp) { imp._XOBIETERFIELDS = std::make_shared<tamo::tender::KXBIETERFIELDS>(1); },
+            [&](KXXLBIETERIMP& imp, tamo::gui::ListView& lv) {
+                read(imp, lv, {P, G},
+                     {{{O, "1.1.10"}, {P, "2"}, {G, "20"}}, {{O, "1.1.20"}, {P, "4"}}, {{O, "1.1"}, {G, "30"}}});
+                return imp.IMPORTDATA(lv, true);
             });
-            tamo::testsupport::printFaultLoop(service, error, counts);
-            EXPECT_EQ(counts.problems, "") << service;
-            EXPECT_GT(counts.failedCalls, 5) << service;
-            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
-        }
     }
 }
 

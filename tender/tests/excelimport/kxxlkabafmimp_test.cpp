@@ -154,29 +154,12 @@ TEST_F(KabAfmImportTest, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyN
     seedRecord("10101", 5, "5", 1);
     importRows({kabAfmRow("UV 1", "L1", "1.1.10", "1")});
     gt::setFailureHandler([](const std::string&) {});
-    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
-        const auto counts = tamo::testsupport::faultLoop(project.string(), error, onwards, [&] {
-            const std::size_t shown = gt::shownBoxes().size();
-            tamo::testsupport::RunAnswer a;
-            KXXLKABAFMIMP imp;
-            imp.INIT();
-            if (imp._XSIRC == 0) {
-                excelimport_test::LvImpListOwner owner;
-                auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
-                read(imp, lv, {KXXLIMP::KFIELDOZ2, KXXLIMP::KFIELDMENGE2},
-                     {kabAfmRow("UV 1", "L1", "1.1.10", "12,5", "1.1.20", "10"),
-                      kabAfmRow("UV 2", "L7", "1.1.10", "3")});
-                a.ok = imp.IMPORTDATA(lv, false);
-            }
-            imp.DESTROY();
-            a.box = tamo::testsupport::boxesSince(shown);
-            return a;
+    importFaultLoop<KXXLKABAFMIMP>(
+        "Excel import of a cable take-off", 0, {}, [&](KXXLKABAFMIMP& imp, tamo::gui::ListView& lv) {
+            read(imp, lv, {KXXLIMP::KFIELDOZ2, KXXLIMP::KFIELDMENGE2},
+                 {kabAfmRow("UV 1", "L1", "1.1.10", "12,5", "1.1.20", "10"), kabAfmRow("UV 2", "L7", "1.1.10", "3")});
+            return imp.IMPORTDATA(lv, false);
         });
-        tamo::testsupport::printFaultLoop("Excel import of a cable take-off", error, counts);
-        EXPECT_EQ(counts.problems, "");
-        EXPECT_GT(counts.failedCalls, 5);
-        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
-    }
 }
 
 TEST_F(KabAfmImportTest, RowCases) {

@@ -392,36 +392,13 @@ TEST_F(LvImportTest, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) 
     for (const int emptyFirst : {tamo::gui::IDYES, tamo::gui::IDNO}) {
         const std::string service = std::string("Excel import of the bill (") +
                                     (emptyFirst == tamo::gui::IDYES ? "emptied first)" : "update)");
-        for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
-            const auto counts = tamo::testsupport::faultLoop(project.string(), error, onwards, [&] {
-                // The question comes only where the unit could begin: an
-                // answer left over is used up.
-                while (gt::pendingAnswers() > 0) (void)tamo::gui::messageBox(nullptr, "", "", 0);
-                const std::size_t shown = gt::shownBoxes().size();
-                gt::queueAnswer(emptyFirst);
-                tamo::testsupport::RunAnswer a;
-                KXXLLVIMP imp;
-                imp.INIT();
-                if (imp._XSIRC == 0) {
-                    LvImpListOwner owner;
-                    auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
-                    read(imp, lv, {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDMENGE},
-                         {{{KXXLIMP::KFIELDOZ, "1.1.10"}, {KXXLIMP::KFIELDKURZTEXT, "Neu"}},
-                          {{KXXLIMP::KFIELDOZ, "4.2.10"},
-                           {KXXLIMP::KFIELDKURZTEXT, "Leuchte"},
-                           {KXXLIMP::KFIELDMENGE, "3"}},
-                          {{KXXLIMP::KFIELDOZ, "4"}, {KXXLIMP::KFIELDKURZTEXT, "Licht"}}});
-                    a.ok = imp.IMPORTDATA(lv, false);
-                }
-                imp.DESTROY();
-                a.box = tamo::testsupport::boxesSince(shown);
-                return a;
-            });
-            tamo::testsupport::printFaultLoop(service, error, counts);
-            EXPECT_EQ(counts.problems, "") << service;
-            EXPECT_GT(counts.failedCalls, 5) << service;
-            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
-        }
+        importFaultLoop<KXXLLVIMP>(service, emptyFirst, {}, [&](KXXLLVIMP& imp, tamo::gui::ListView& lv) {
+            read(imp, lv, {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDMENGE},
+                 {{{KXXLIMP::KFIELDOZ, "1.1.10"}, {KXXLIMP::KFIELDKURZTEXT, "Neu"}},
+                  {{KXXLIMP::KFIELDOZ, "4.2.10"}, {KXXLIMP::KFIELDKURZTEXT, "Leuchte"}, {KXXLIMP::KFIELDMENGE, "3"}},
+                  {{KXXLIMP::KFIELDOZ, "4"}, {KXXLIMP::KFIELDKURZTEXT, "Licht"}}});
+            return imp.IMPORTDATA(lv, false);
+        });
     }
 }
 

@@ -298,33 +298,12 @@ TEST_F(MaImportTest, EveryWriteFailsInTurnAndTheRevisionIsWhollyOldOrWhollyNew) 
     for (const int deleteFirst : {tamo::gui::IDYES, tamo::gui::IDNO}) {
         const std::string service = std::string("Excel import of quantities (") +
                                     (deleteFirst == tamo::gui::IDYES ? "emptied first)" : "added)");
-        for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
-            const auto counts = tamo::testsupport::faultLoop(project.string(), error, onwards, [&] {
-                // The question comes only where the unit could begin: an
-                // answer left over is used up.
-                while (gt::pendingAnswers() > 0) (void)tamo::gui::messageBox(nullptr, "", "", 0);
-                const std::size_t shown = gt::shownBoxes().size();
-                gt::queueAnswer(deleteFirst);
-                tamo::testsupport::RunAnswer a;
-                KXXLMAIMP imp;
-                imp.INIT();
-                if (imp._XSIRC == 0) {
-                    excelimport_test::LvImpListOwner owner;
-                    auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
-                    read(imp, lv, {kMaImpFormula, kMaImpText},
-                         {{{kMaImpOz, "1.1.10"}, {kMaImpFormula, "=2*3"}, {kMaImpText, "Kabel"}},
-                          {{kMaImpOz, "1.1.10"}, {kMaImpFormula, "4"}, {kMaImpText, "Dose"}}});
-                    a.ok = imp.IMPORTDATA(lv, true);
-                }
-                imp.DESTROY();
-                a.box = tamo::testsupport::boxesSince(shown);
-                return a;
-            });
-            tamo::testsupport::printFaultLoop(service, error, counts);
-            EXPECT_EQ(counts.problems, "") << service;
-            EXPECT_GT(counts.failedCalls, 5) << service;
-            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
-        }
+        importFaultLoop<KXXLMAIMP>(service, deleteFirst, {}, [&](KXXLMAIMP& imp, tamo::gui::ListView& lv) {
+            read(imp, lv, {kMaImpFormula, kMaImpText},
+                 {{{kMaImpOz, "1.1.10"}, {kMaImpFormula, "=2*3"}, {kMaImpText, "Kabel"}},
+                  {{kMaImpOz, "1.1.10"}, {kMaImpFormula, "4"}, {kMaImpText, "Dose"}}});
+            return imp.IMPORTDATA(lv, true);
+        });
     }
 }
 

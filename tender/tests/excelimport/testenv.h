@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <system_error>
@@ -23,6 +24,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 
 namespace excelimport_test {
 
@@ -125,6 +127,40 @@ protected:
                 (void)imp.DISPLAYSTATUS(tamo::tender::IMP::KSTATUSERROR, item, nullptr, "Unvollständige Daten.");
             item.image = tamo::tender::IMP::KIMPORTNONE;
             lv.addItem(item);
+        }
+    }
+    // Each write of an import fails in turn, as a disk that fills there and
+    // as one I/O error (a fault loop over the project): `answer` (0: none) is
+    // queued for the question whether the bill is emptied first, after an
+    // answer left over from the run before is used up; `prepare` sets the
+    // importer up before INIT, `import` reads its rows into the list and
+    // imports them. Every failed run leaves the tables wholly old or wholly
+    // new and ends with a box naming the file and why.
+    template <class Importer>
+    void importFaultLoop(const std::string& service, int answer, const std::function<void(Importer&)>& prepare,
+                         const std::function<bool(Importer&, tamo::gui::ListView&)>& import) {
+        for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+            const auto counts = tamo::testsupport::faultLoop(project.string(), error, onwards, [&] {
+                if (answer != 0)
+                    while (gt::pendingAnswers() > 0) (void)tamo::gui::messageBox(nullptr, "", "", 0);
+                const std::size_t shown = gt::shownBoxes().size();
+                if (answer != 0) gt::queueAnswer(answer);
+                tamo::testsupport::RunAnswer a;
+                Importer imp;
+                if (prepare) prepare(imp);
+                imp.INIT();
+                if (imp._XSIRC == 0) {
+                    LvImpListOwner owner;
+                    a.ok = import(imp, owner.adopt<tamo::gui::ListView>("LVITEMS"));
+                }
+                imp.DESTROY();
+                a.box = tamo::testsupport::boxesSince(shown);
+                return a;
+            });
+            tamo::testsupport::printFaultLoop(service, error, counts);
+            EXPECT_EQ(counts.problems, "") << service;
+            EXPECT_GT(counts.failedCalls, 5) << service;
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0) << service;
         }
     }
     // Rows of a table as dbfread sees them, the fields joined by "|", texts
