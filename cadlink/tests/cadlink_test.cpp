@@ -52,7 +52,9 @@ public:
         setErrorLine(control("FTERROR"));
         CLEARERRMSG();
         if (arg == "TOLD") (void)app::MBOX(0, "Tabelle fehlt", "Fehler", gui::MB_OK, true);
-        if (arg == "ANSWERED") EXPECT_TRUE(app::OXCDPUTPARAMETERS("TERMINATE", {"own"}));
+        if (arg == "ANSWERED") {
+            EXPECT_TRUE(app::OXCDPUTPARAMETERS("TERMINATE", {"own"}));
+        }
         if (!arg.empty()) _XSIRC = -1;
     }
 };

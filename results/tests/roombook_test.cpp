@@ -368,7 +368,9 @@ TEST_F(RoomBook, BoardsTakeTheLineThatFeedsThem) {
             EXPECT_TRUE(t.appendBlank() && t.putString("DWG", c.dwg) && t.putString("SYSNR", "010") &&
                         t.putString("LINENR", c.line) && t.putString("HFROM", c.from) && t.putString("HTO", c.to) &&
                         t.commit());
-            if (c.deleted) EXPECT_TRUE(t.deleteRecord() && t.commit());
+            if (c.deleted) {
+                EXPECT_TRUE(t.deleteRecord() && t.commit());
+            }
         }
     }
     {

@@ -60,7 +60,9 @@ TEST(PutListLength, StoresTheLengthOrRefusesOne) {
         ASSERT_TRUE(t.appendBlank());
         double held = -1;
         EXPECT_EQ(tamo::app::putListLength(t, "LAENGE", c.length, c.metric, &held), c.ok) << c.length;
-        if (c.ok) EXPECT_DOUBLE_EQ(held, c.held);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(held, c.held);
+        }
         EXPECT_DOUBLE_EQ(t.getNumber("LAENGE"), c.stored) << c.length;
     }
 }

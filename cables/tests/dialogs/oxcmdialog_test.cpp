@@ -61,7 +61,9 @@ TEST_P(CableManagerRefusal, RefusesWithoutWhatItNeeds) {
             EXPECT_TRUE(boxes[0].caption.ends_with("Fehler"));
         }
         // A drawing missing from the list is named.
-        if (std::string(c.box).rfind("Die Zeichnung", 0) == 0) EXPECT_TRUE(boxes[0].text.ends_with("\r\nEG01"));
+        if (std::string(c.box).rfind("Die Zeichnung", 0) == 0) {
+            EXPECT_TRUE(boxes[0].text.ends_with("\r\nEG01"));
+        }
     } else {
         EXPECT_TRUE(boxes.empty());
     }

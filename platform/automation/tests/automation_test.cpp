@@ -219,7 +219,9 @@ TEST_F(BusTest, PropertyReadWithItsInterfaceOrNone) {
         auto p = getProperty(client_, server_.uniqueName(), "/t", k.interface, k.property);
         ASSERT_TRUE(p.wait(5000));
         EXPECT_EQ(p.isError(), !k.answered) << p.errorText();
-        if (k.answered) EXPECT_EQ(toInt(p.result()), 42);
+        if (k.answered) {
+            EXPECT_EQ(toInt(p.result()), 42);
+        }
     }
 }
 

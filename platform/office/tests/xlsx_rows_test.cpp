@@ -390,6 +390,8 @@ TEST(OfficeWorkbookFile, KilledWriteLeavesAWholeFile) {
         ASSERT_TRUE(back.load(target)) << back.error() << " after a kill in round " << round;
         const std::string first = back.cellText("A1");
         ASSERT_TRUE(first == "old" || first == "new") << first;
-        if (first == "new") EXPECT_EQ(back.cellText("B" + std::to_string(kRows)), std::to_string(kRows));
+        if (first == "new") {
+            EXPECT_EQ(back.cellText("B" + std::to_string(kRows)), std::to_string(kRows));
+        }
     }
 }

@@ -238,7 +238,9 @@ TEST(OfficeWorkbook, ListThatAReadersFacePushesOverItsPageIsShrunkToIt) {
         ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
         const std::string sheet = *back.part("xl/worksheets/sheet1.xml");
         EXPECT_EQ(sheet.find("fitToPage=\"1\"") != std::string::npos, c.fitted) << c.name << sheet;
-        if (c.scale) EXPECT_NE(sheet.find(std::string("scale=\"") + c.scale + "\""), std::string::npos) << c.name;
+        if (c.scale) {
+            EXPECT_NE(sheet.find(std::string("scale=\"") + c.scale + "\""), std::string::npos) << c.name;
+        }
     }
 }
 
@@ -878,7 +880,9 @@ TEST(OfficeWorkbook, AColumnOutOfATemplatesRangeKeepsTheOthers) {
             SCOPED_TRACE(col);
             const bool it = std::string(col) == c.column;
             EXPECT_EQ(back.columnHidden(col), it && c.hide);
-            if (!(it && c.hide)) EXPECT_EQ(back.columnWidth(col), it ? 12.0 : 30.0);
+            if (!(it && c.hide)) {
+                EXPECT_EQ(back.columnWidth(col), it ? 12.0 : 30.0);
+            }
         }
         const SavedStyles saved(tmp.file("out.xlsx"));
         int next = 1;
