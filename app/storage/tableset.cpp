@@ -896,6 +896,9 @@ bool TableSetChange::commit() {
 
 void TableSetChange::rollback() {
     if (!active_) return;
+    // The box that follows names the write that failed, not one of the
+    // undoing that fails as well.
+    const auto failed = fs::lastWriteFailure();
     std::map<std::string, dbf::Table*> attached;
     for (std::size_t i = 0; i < handles_.size() && i < shared_.size(); ++i) attached[shared_[i].table] = handles_[i];
     // The undoing writes nothing into the journal, and a record whose write
@@ -911,6 +914,10 @@ void TableSetChange::rollback() {
     detach();
     hold_.release();
     active_ = false;
+    if (failed) {
+        fs::clearWriteFailure();
+        fs::noteWriteFailure(failed->file, failed->error);
+    }
 }
 
 }  // namespace tamo::app

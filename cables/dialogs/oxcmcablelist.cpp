@@ -90,8 +90,6 @@ bool OXCMDIALOG::beginCableStep(app::TableSetChange& step) {
 }
 
 bool OXCMDIALOG::failCableStep(app::TableSetChange& step, const std::string& what) {
-    // The box names the write that failed, not one of the undoing.
-    const auto failure = fs::takeWriteFailure();
     step.rollback();
     // The rows as they were, not read again: an undoing the disk refuses as
     // well is finished by the next opening of the table.
@@ -109,8 +107,6 @@ bool OXCMDIALOG::failCableStep(app::TableSetChange& step, const std::string& wha
     SETSELECTEDC();
     MODECONTROLS();
     UPDATELINEMARKER();
-    fs::clearWriteFailure();
-    if (failure) fs::noteWriteFailure(failure->file, failure->error);
     return app::NOTSAVED(app::OYPARENTWINDOW(), what);
 }
 

@@ -358,11 +358,7 @@ bool CMCSV::IMPORT(const CMCSVBOARD* csv, const CMCSVBOARD* cad, const std::vect
     }
     if (db) db->setOrder(1);
     if (!written) {
-        // The box names the write that failed, not one of the undoing.
-        const auto failure = fs::takeWriteFailure();
         unit.rollback();
-        fs::clearWriteFailure();
-        if (failure) fs::noteWriteFailure(failure->file, failure->error);
         (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
         return false;
     }
