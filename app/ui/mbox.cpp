@@ -118,11 +118,15 @@ bool RECORDLOCKED(WindowHandle owner, const std::string& record) {
     return failureBox(owner, "Der Datensatz ist gesperrt:", record);
 }
 
-bool FILENOTCREATED(WindowHandle owner, const std::string& file, std::uint32_t style) {
-    std::string text = _T("Kann Datei ", "MBOX") + file + _T(" nicht erzeugen.", "MBOX");
+std::string withFailureReason(std::string text) {
     if (const auto failure = fs::takeWriteFailure())
         if (const std::string reason = writeFailureReason(failure->error); !reason.empty()) text += "\r\n" + reason;
-    MBOX(owner, text, _T("Fehler", "MBOX"), style, true);
+    return text;
+}
+
+bool FILENOTCREATED(WindowHandle owner, const std::string& file, std::uint32_t style) {
+    MBOX(owner, withFailureReason(_T("Kann Datei ", "MBOX") + file + _T(" nicht erzeugen.", "MBOX")),
+         _T("Fehler", "MBOX"), style, true);
     return false;
 }
 

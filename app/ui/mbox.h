@@ -53,6 +53,9 @@ std::string notSavedDetail(const std::string& what);
 // Why a write failed in the interface language (a full disk, an I/O error);
 // empty for other errors.
 std::string writeFailureReason(int error);
+// `text` and, on the next line, why the write the file layer noted last
+// failed, where the system said; takes the noted failure.
+std::string withFailureReason(std::string text);
 // Keeps the open project's defaults. True when they were written, or when
 // they cannot be because the project is read-only and the user was told so
 // (with "changes are not saved"): nothing more to say. False after the box

@@ -19,11 +19,8 @@
 namespace tamo::tender::filters {
 
 void EXPORTNOTCREATED(app::WindowHandle owner, const std::string& file) {
-    std::string text = app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file;
-    if (const auto failure = fs::takeWriteFailure())
-        if (const std::string reason = app::writeFailureReason(failure->error); !reason.empty())
-            text += "\r\n" + reason;
-    (void)app::MBOX(owner, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+    (void)app::MBOX(owner, app::withFailureReason(app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file),
+                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
 }
 
 void TABLESNOTOPENED(app::WindowHandle owner) {
