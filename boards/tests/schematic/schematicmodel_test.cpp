@@ -300,11 +300,16 @@ TEST_F(SchematicModel, Cases) {
                         std::to_string(a->_XSIMAXX) + "/" + std::to_string(a->_XASUBDIAGOBJECTS.size()) + "/" +
                         std::to_string(a->_XASUBDIAGMATRIX.size());
              };
-             std::string out = b(line.BUILDSUBDIAG(10)) + " " + shape();
-             out += " " + b(line.BUILDSUBDIAG(10)) + " " + shape();
+             // Each build before its shape is read: the operands of + have no order.
+             auto build = [&] {
+                 const std::string built = b(line.BUILDSUBDIAG(10));
+                 return built + " " + shape();
+             };
+             std::string out = build();
+             out += " " + build();
              a->_XASTACKEDLINES.clear();
-             out += " " + b(line.BUILDSUBDIAG(10)) + " " + shape() + b(a->ISSUBDIAG());
-             return out;
+             out += " " + build();
+             return out + b(a->ISSUBDIAG());
          },
          "TRUE 2x1/1 2x1/2/2 TRUE 2x1/1 2x1/2/2 TRUE 0x0/0 0x0/0/0FALSE"},
         {"a target entered twice",
