@@ -44,7 +44,8 @@ extern "C" int16_t LLImage2BMPMono(const char* sourceFile, const char* targetFil
         if (!sourceFile) return 0;
         const QImage source = img::loadImage(sourceFile);
         if (source.isNull()) return 0;
-        if (targetFile) img::saveBitmap(img::monochrome(source), targetFile);
+        // A copy that could not be written is no copy.
+        if (targetFile && !img::saveBitmap(img::monochrome(source), targetFile)) return 0;
         return 1;
     });
 }

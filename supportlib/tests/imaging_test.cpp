@@ -50,6 +50,23 @@ TEST_F(ImagingTest, MonochromeCopyOfAnImageFile) {
     EXPECT_EQ(qGray(img.pixel(3, 2)), 255);
 }
 
+// A copy that cannot be written, or made without memory, is no copy.
+TEST_F(ImagingTest, AMonochromeCopyThatFailsAnswersZero) {
+    QImage src(6, 4, QImage::Format_RGB32);
+    src.fill(Qt::red);
+    const std::string in = path("in.png");
+    ASSERT_TRUE(src.save(QString::fromStdString(in)));
+    EXPECT_EQ(LLImage2BMPMono(in.c_str(), path("no folder/out.bmp").c_str()), 0);
+    const std::string out = path("out.bmp");
+    int16_t rc = 99;
+    {
+        oxtest::NoMemory none;
+        rc = LLImage2BMPMono(in.c_str(), out.c_str());
+    }
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST_F(ImagingTest, MissingSourceWritesNothing) {
     const std::string out = path("out.bmp");
     EXPECT_EQ(LLImage2BMPMono(path("missing.png").c_str(), out.c_str()), 0);
