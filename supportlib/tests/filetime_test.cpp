@@ -7,6 +7,7 @@
 #include <utime.h>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -129,6 +130,24 @@ TEST_F(FileTimeTest, NameEndingInAFolderSeparatorIsNoFile) {
     EXPECT_EQ(stampOf(path("nofolder/"), t), 0);
     EXPECT_EQ(stampOf(path("nofolder") + "\\", t), 0);
     EXPECT_EQ(t, Stamp{});
+}
+
+// A search in a folder named relative to the working folder looks in that
+// folder, one of a single letter too; a search at the root looks in the root.
+TEST_F(FileTimeTest, ASearchLooksInTheFolderItNames) {
+    std::filesystem::create_directories(path("q"));
+    fileAt("q/Q1.TXT", 2005, 1, 1, 1, 1, 1);
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(path(""));
+    Stamp inQ, inSlash;
+    const int16_t inFolder = stampOf("q/q*.txt", inQ);
+    const int16_t inRoot = stampOf("/*", inSlash);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(inFolder, 1);
+    EXPECT_EQ(inQ.y, 5);
+    EXPECT_EQ(inRoot, 1);
+    Stamp none;
+    EXPECT_EQ(stampOf("/q*.none-such", none), 0);
 }
 
 TEST_F(FileTimeTest, WithoutMemoryTheFileIsNotFound) {
