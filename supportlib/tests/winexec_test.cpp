@@ -58,6 +58,17 @@ TEST_F(WinExecTest, BackslashedQuoteIsPartOfTheArgument) {
     EXPECT_FALSE(std::filesystem::exists(path("say hi")));
 }
 
+// A run of blanks and tabs separates two arguments once: no empty argument
+// between them (a copy with one would see three names and fail).
+TEST_F(WinExecTest, ARunOfBlanksSeparatesOnce) {
+    const std::string source = path("source"), target = path("target");
+    std::ofstream(source) << "x";
+    const std::string line = "cp  \"" + source + "\" \t \"" + target + "\"";
+    driver::queueAnswer(tamo::gui::IDOK);
+    EXPECT_GT(oxWinExec(line.c_str(), 1), 31);
+    EXPECT_TRUE(appears(target));
+}
+
 // An empty first argument is passed on as it is: the program starts.
 TEST_F(WinExecTest, EmptyFirstArgumentStillStartsTheProgram) {
     const std::string target = path("made");
