@@ -12,6 +12,7 @@
 #include "data/tablechecks.h"
 #include "data/weblinks.h"
 #include "objects/oxidocmanager.h"
+#include "objects/tests/docman_fixture.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "tender/lvlink.h"
@@ -485,6 +486,38 @@ TEST_F(CableStructureCommand, TheEngineGoesWithTheExplorer) {
     EXPECT_TRUE(held.expired()) << "the cable engine outlived the explorer";
     tamo::dbf::Table alone;
     EXPECT_TRUE(alone.open(path("CMDATA.DBF"), tamo::dbf::Share::Exclusive)) << "the cable table was left open";
+}
+
+// The distribution and result managers work on the open project: a drawing
+// of another project still held by the document manager is closed before
+// their window opens.
+class ProjectCheckCommands : public docman_test::DocManTest {};
+
+TEST_F(ProjectCheckCommands, ManagersCloseADrawingOfAnotherProjectFirst) {
+    docman_test::sfs::create_directories(dir_ / "PROJ10");
+    for (const auto& [command, dialog] : std::vector<std::pair<std::string, std::string>>{
+             {"UVMANEVENT1P", "UVMANDIALOG"}, {"UVMANEVENT3P", "UVMANDIALOG"}, {"OXMEVENT", "OXMDIALOG"}}) {
+        ASSERT_TRUE(dm_.OPENDOC((dir_ / "PROJ10" / "EG01").string()));
+        bool shown = false, stillOpen = true;
+        registerLaterDialog(dialog, [&](WindowHandle, const std::vector<Value>&) {
+            shown = true;
+            stillOpen = dm_._XODOC != nullptr;
+            return DialogOutcome{0, {}};
+        });
+        runMainWindowCommand(command);
+        unregisterLaterDialog(dialog);
+        EXPECT_TRUE(shown) << command;
+        EXPECT_FALSE(stillOpen) << command << ": the other project's drawing was still open";
+        // a drawing of the open project stays
+        ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
+        registerLaterDialog(dialog, [&](WindowHandle, const std::vector<Value>&) {
+            stillOpen = dm_._XODOC != nullptr;
+            return DialogOutcome{0, {}};
+        });
+        runMainWindowCommand(command);
+        unregisterLaterDialog(dialog);
+        EXPECT_TRUE(stillOpen) << command;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -229,7 +232,12 @@ TEST_F(StartupTest, UsStartShowsTheDatabaseServerWindow) {
     EXPECT_EQ(w.menu()->item(15183)->helpContext, "About tamoCAD");
     EXPECT_FALSE(w.menu()->toolbar());
     EXPECT_FALSE(w.menu()->accelerator());
-    EXPECT_FALSE(w.clockText().empty());
+    // The status bar's right part shows the clock.
+    bool clockShown = false;
+    for (const QLabel* l : w.window()->statusBar()->findChildren<QLabel*>())
+        if (const std::string t = l->text().toStdString(); !l->isHidden() && t.size() == 8 && t[2] == ':' && t[5] == ':')
+            clockShown = true;
+    EXPECT_TRUE(clockShown);
     // Opened at a large share of the screen, so caption and menu read in full.
     EXPECT_GE(w.window()->width(), gui::screenWidth() / 2);
     EXPECT_GE(w.window()->height(), gui::screenHeight() / 2);
@@ -589,6 +597,14 @@ TEST_F(StartupTest, CloseIsRefusedWhileADialogForTheCadSideIsOpen) {
     // With no dialog open the close goes through and ends the program.
     EXPECT_FALSE(r.application()->_XLCADDIALOGOPEN);
     EXPECT_TRUE(w->systemClose());
+    // The program's event loop ends at once, through the exit routine; the
+    // timer only ends a loop that would otherwise run on.
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    stop.start(3000);
+    EXPECT_EQ(r.run(), 0);
+    EXPECT_EQ(r.cleanupRuns(), 1);
 }
 
 // The CAD side's service message is answered when the service is done: it
