@@ -547,7 +547,7 @@ TEST_F(Generator, Preferences) {
     masterIni("LocalCache=0\r\n",
               "[PREFERENCE_2]\r\nHOWMANY=1\r\nIDS=1,3\r\nPREF1_TAG=BEND\r\nPREF1_VALUE=R300\r\n"
               "[PREFERENCE_5]\r\nHOWMANY=1\r\nIDS=4,x\r\nPREF1_TAG=TEE\r\nPREF1_VALUE=T1\r\n"
-              "[PREFERENCE_6]\r\nHOWMANY=1\r\nIDS=9\r\nPREF1_TAG=TEE\r\nPREF1_VALUE=T9\r\n");
+              "[PREFERENCE_6]\r\nHOWMANY=1\r\nIDS=9,-2\r\nPREF1_TAG=TEE\r\nPREF1_VALUE=T9\r\n");
     defaults_.values["RWPREF_ACTIVE"] = Value(std::string("2,x,5"));
     OXTRDBGEN engine(folders());
     const OXTRPREFERENCES& prefs = *engine._XOPREFERENCES;
@@ -563,6 +563,11 @@ TEST_F(Generator, Preferences) {
     defaults_.values["RWPREF_ACTIVE"] = Value(std::string("6"));
     engine.REFRESHPREFERENCES();
     EXPECT_EQ(prefs.GETIDSTRING(9, "TEE_X"), "TEE_T9");
+    // A whole number may carry its sign, in the active list and in the ids.
+    defaults_.values["RWPREF_ACTIVE"] = Value(std::string(" +6"));
+    engine.REFRESHPREFERENCES();
+    EXPECT_EQ(prefs.GETIDSTRING(9, "TEE_X"), "TEE_T9");
+    EXPECT_EQ(prefs.GETIDSTRING(-2, "TEE_X"), "TEE_T9");
 }
 
 TEST_F(Generator, FailedDeviceTableGivesAnEmptyResult) {

@@ -214,8 +214,12 @@ TEST_F(Hinges, HingesInPlan) {
     star({{0}, {180, 30}});
     OXTRDBGEN engine(folders());
     OXTRNODE node = firstNode(engine);
+    const OXTRDEVICEPTR held = node._XODEVICE;
     EXPECT_TRUE(engine.INSERTHINGES2D(node));
     ASSERT_EQ(engine._XARESULT.size(), 1u);
+    // The node's own device is filled in: whoever holds it sees the hinge.
+    EXPECT_EQ(node._XODEVICE, held);
+    EXPECT_EQ(engine._XARESULT[0], held);
     const OXTRDEVICE& d = *node._XODEVICE;
     EXPECT_EQ(d._XCDRAWING, "HINGE2D");
     EXPECT_EQ(d._XCPARTID, "02000001001");
