@@ -402,10 +402,15 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
         bool answer;
         int fileDialogs;
         std::string box;
+        const char* systems = kEdlSystems;
     };
     const std::string blocked = (proj / "blocked" / "TAMOCAD.EDL").string();
+    // The product table is there, the system that reads it not.
+    std::string noProductSystem = std::string(kEdlSystems).substr(0, std::string(kEdlSystems).find("[OSYSTEM3]"));
+    noProductSystem.replace(noProductSystem.find("HowMany=3"), 9, "HowMany=2");
     const Case cases[] = {
         {"no product data", false, (folder / "TAMOCAD.EDL").string(), false, 0, ""},
+        {"no product system", true, (folder / "TAMOCAD.EDL").string(), false, 0, "", noProductSystem.c_str()},
         {"save dialog cancelled", true, "", true, 1, ""},
         {"folder not writable", true, blocked, true, 1, "Datei kann nicht erstellt werden:\r\n" + blocked},
     };
@@ -420,6 +425,7 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
         edldrv::reset();
         edldrv::setActive(true);
         EXPECT_TRUE(profile::deleteKey(app::appObject()->CINIFILE(), "tamoCAD path", "ETSIMPORT"));
+        writeMaster("OXI.INI", c.systems);
         if (c.productData)
             testsupport::writeAll(master / "OXETS2.DBF", products);
         else
@@ -439,7 +445,7 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
             EXPECT_EQ(edldrv::shownBoxes()[0].text, c.box);
         }
         // The chosen folder is kept even when the file cannot be written.
-        EXPECT_EQ(storedFolder(), c.chosen.empty() || !c.productData ? "<none>" : (proj / "blocked").string() + "/");
+        EXPECT_EQ(storedFolder(), c.chosen.empty() || c.fileDialogs == 0 ? "<none>" : (proj / "blocked").string() + "/");
         if (c.fileDialogs > 0) {
             EXPECT_EQ(lastDir, ownHome.string());
         }

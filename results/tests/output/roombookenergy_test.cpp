@@ -585,7 +585,7 @@ const char* kRbDesign1 =
     "[Record_2]\r\nZONE_ID=010102\r\n150=Buero 2\r\n173=10\r\n26=1\r\n186=8\r\n187=6\r\n";
 const char* kRbDesign2 =
     "[Records]\r\nHowMany=2\r\n"
-    "[Record_1]\r\nZONE_ID=010101\r\n26=3\r\n187=9\r\n186=99\r\n"
+    "[Record_1]\r\nZONE_ID=010101\r\n26=3\r\n187=9\r\n186=99\r\n184=0.25\r\n"
     "[Record_2]\r\nZONE_ID=010102\r\n187=3\r\n";
 
 TEST_F(RbBenchmarkEnv, DialogChecksBothFilesBeforeItEnds) {
@@ -660,7 +660,8 @@ TEST_F(RbBenchmarkEnv, ComparisonListsBothDesignsAndTheirTotals) {
                             {20185, "L"},
                             {20187, "M"},
                             {20189, "N"},
-                            {20186, "O"}});
+                            {20186, "O"},
+                            {20184, "P"}});
     const std::string one = design("One.EAB", kRbDesign1), two = design("Two.EAB", kRbDesign2);
     gui::test::onDialog("OXREPORTBENCHMARKDIALOG", [&](gui::Dialog& d) {
         d.get<gui::Edit>("SLEFILE1").setText(one);
@@ -672,7 +673,7 @@ TEST_F(RbBenchmarkEnv, ComparisonListsBothDesignsAndTheirTotals) {
     const auto c = cells(file("RB.xlsx"));
     EXPECT_EQ(value(c, "A3") + "/" + value(c, "B3") + "/" + value(c, "C3"), "Buero 1/B1/Office");
     EXPECT_EQ(value(c, "J3"), "0.1667");
-    EXPECT_EQ(value(c, "K3") + "/" + value(c, "M3"), "3/9");
+    EXPECT_EQ(value(c, "K3") + "/" + value(c, "M3") + "/" + value(c, "P3"), "3/9/0.25");
     EXPECT_EQ(value(c, "B4"), "") << "a missing text is skipped";
     EXPECT_EQ(value(c, "G4") + "/" + value(c, "J4") + "/" + value(c, "K4"), "0/0/0") << "a missing number is 0";
     EXPECT_EQ(value(c, "A5"), "");
