@@ -153,8 +153,10 @@ TEST_F(Records, LibraryRecordsOwnTheirSystemLayersOnlyWhileRead) {
     EXPECT_TRUE(replacementLayers(*trees_[6]->SEEKOB("001")));
     auto b = library("");
     EXPECT_FALSE(replacementLayers(*trees_[6]->SEEKOB("001")));
-    // A memo that ends inside a block stops there.
+    // A memo that ends inside a block stops there, right after the tag's
+    // code too: the tag keeps its shortcut.
     library("[ATTDEF]\r\n002\r\nR2");
+    EXPECT_EQ(library("[ATTDEF]\r\n002").SEEKATT("002")->_XCSHORTCUT, "RAUM");
     lib_->_XUDATA = Value();
     OXSLSYMLIB never(lib_, trees_[6], trees_[2], trees_[5]);
     EXPECT_TRUE(never.READFROMOB());
