@@ -89,6 +89,8 @@ STLBINHALTDIALOG::STLBINHALTDIALOG(QWidget* owner) : STLBINHALTWIN(owner) {
         return;
     }
     if (!_XOINHALT->createIndex(inhaltMasterFile("STLB_INH.NTX"), kStlbInhaltKey)) {
+        // A full disk or a bad sector: said, not left as a dialog that cannot be used.
+        app::FILENOTCREATED(app::handleOf(window()), inhaltMasterFile("STLB_INH.NTX"));
         CLEANUP();
         DISABLECONTROLS();
         return;
@@ -134,6 +136,7 @@ bool STLBINHALTDIALOG::INITLB() {
         const bool built = own->createIndex(index, "T1");
         (void)app::CLOSEDB(own.get());
         if (!built) {
+            app::FILENOTCREATED(app::handleOf(window()), index);
             DISABLECONTROLS();
             return false;
         }

@@ -14,9 +14,11 @@
 
 #include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
+#include "common/error.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/stlbcontents_fixture.h"
 #include "tender/tests/tender_testenv.h"
@@ -167,6 +169,42 @@ TEST_F(StlbInhaltEnv, BookWithoutEntriesGetsItsRootEntryAndAMissingT1Index) {
     }
     // The root entry is appended with the book number and heading only.
     EXPECT_EQ(contentsRows(), (std::vector<std::string>{"905|None|None|None|None|None|Leistungsbereich 905||"}));
+}
+
+// The contents dialog on a disk that fills up, from each call of the file
+// layer on: it either adds the book's root entry, or says why it cannot (a
+// box naming the index and the reason, or the program's box of a broken
+// table), never a dialog that just cannot be used.
+TEST_F(StlbInhaltEnv, ADiskThatFillsUpIsSaid) {
+    writeBook("905", false);
+    writeContents({});
+    const auto before = tamo::testsupport::readAll(file("STLB_INH.DBF"));
+    long failedRuns = 0;
+    for (long n = 1; n < 200; ++n) {
+        tamo::testsupport::writeAll(file("STLB_INH.DBF"), before);
+        stdfs::remove(file("T1905.NTX"));
+        gt::reset();
+        gt::setActive(true);
+        gt::queueAnswer(gui::IDOK);
+        tamo::fs::failCalls(ENOSPC, n, -1);
+        bool raised = false;
+        try {
+            STLBINHALTDIALOG d(nullptr);
+        } catch (const tamo::Error& e) {
+            // a broken table: the program's error box, as for every table
+            raised = std::string(e.what()).find("Der Datenträger ist voll.") != std::string::npos;
+        }
+        const bool faulted = tamo::fs::faultsInjected() > 0;
+        tamo::fs::clearFault();
+        if (!faulted) break;
+        ++failedRuns;
+        const bool added = contentsRows().size() == 1;
+        const bool boxed = !gt::shownBoxes().empty() &&
+                           gt::shownBoxes()[0].text.find(".NTX") != std::string::npos &&
+                           gt::shownBoxes()[0].text.find("Der Datenträger ist voll.") != std::string::npos;
+        EXPECT_TRUE(added || raised || boxed) << "call " << n << " failed without a word";
+    }
+    EXPECT_GT(failedRuns, 3);
 }
 
 TEST_F(StlbInhaltEnv, RootEntryAllowsOnlyTheHeading) {
