@@ -362,6 +362,37 @@ TEST_F(MultiPicker, CollectsFromTwoTitlesWithTheFullOzAndReturnsRecordsInListOrd
     EXPECT_FALSE(lv->LFORCESKIPUBUPOS);
 }
 
+// Opened by name from the browser's objects: shown, and the records chosen
+// come back as the clipboard's arrays.
+TEST_F(MultiPicker, RegisteredPickerAnswersTheChosenRecords) {
+    installPositionPickers();
+    auto& b = tender::browserObjects();
+    const tender::BrowserObjects kept = b;
+    b.OLV = std::shared_ptr<LV>(lv.get(), [](LV*) {});
+    b.OTITEL = std::shared_ptr<LVTITEL>(titel.get(), [](LVTITEL*) {});
+    b.OOZMASKE = std::shared_ptr<classification::OZMASKE>(&mask, [](classification::OZMASKE*) {});
+    bool shown = false;
+    gt::onDialog("KXLVPICKMULTIDIALOG", [&](gui::Dialog& dlg) {
+        shown = true;
+        auto& d = dynamic_cast<KXLVPICKMULTIDIALOG&>(dlg);
+        choose(d, "0101");
+        selectIn(d, "LVPOS", {1});
+        d.PBADD();
+        d.PBOK();
+    });
+    const auto out = app::showLaterDialog("KXLVPICKMULTIDIALOG", 0, {Value(""), Value(""), Value(""), Value(false)});
+    b = kept;
+    app::unregisterLaterDialog("KXLVPICKDIALOG");
+    app::unregisterLaterDialog("KXLVPICKMULTIDIALOG");
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 0);
+    const auto records = PICKEDRECORDS(out->results.at("_XACLIPBOARD"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].back().second, "__RECNO");
+    EXPECT_EQ(records[0].back().first.numberOr(0), 1);
+}
+
 TEST_F(MultiPicker, ClausesAndOrdinaryPositionsStayApart) {
     clauses();
     KXLVPICKMULTIDIALOG d(nullptr, source(), "", "     ", "   ", false);

@@ -167,6 +167,18 @@ TEST_F(RevisionList, LoadsEntriesTrimmedWithDefaultsAndSkipsRecordsWithoutNumber
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
+// Either value unset alone gets its default; the other stays as set.
+TEST_F(RevisionList, EachUnsetValueGetsItsDefaultAlone) {
+    record({{"REVID", 1}, {"GTYPE", 1}, {"DESCR", "A"}, {"STDMT", 0}, {"MMT", 3}});
+    record({{"REVID", 2}, {"GTYPE", 1}, {"DESCR", "B"}, {"STDMT", 7.5}, {"MMT", 0}});
+    auto revs = load();
+    ASSERT_EQ(revs->IHOWMANY(), 2);
+    EXPECT_EQ(stored(1, "STDMT") + "/" + stored(1, "MMT"), "8.00/3.00");
+    EXPECT_EQ(stored(2, "STDMT") + "/" + stored(2, "MMT"), "7.50/5.00");
+    EXPECT_EQ(revs->GETREV(1)[19].number(), 8);
+    EXPECT_EQ(revs->GETREV(2)[20].number(), 5);
+}
+
 // The defaults are written only when the record can be had at once; the
 // entry shows them either way.
 TEST_F(RevisionList, DefaultsLeftInARecordHeldElsewhere) {
