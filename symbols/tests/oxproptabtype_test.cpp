@@ -205,5 +205,39 @@ TEST_F(TypeTab, ValueTypedOnTheTabIsWrittenToItsObject) {
     EXPECT_EQ(writtenAttribute("A1", "NOTE"), "neu\\n");
 }
 
+// Saving the tab checks every value, not only the one typed: a count the
+// CAD side brought out of its range keeps the tab open on that row.
+TEST_F(TypeTab, SaveStopsAtAValueOutOfItsRange) {
+    const std::vector<cadsim::ObjectProperties> objects = {{{1, std::string(OXI::KOBJECTTYPESYM)},
+                                                            {2, "A1"},
+                                                            {3, kLamp},
+                                                            {4, "001001"},
+                                                            {3001, "INT_UDASET"},
+                                                            {3002, "Lighting"},
+                                                            {3003, "COUNT"},
+                                                            {3004, "500"}}};
+    ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {"001"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
+    bool saved = true;
+    int countRow = 0, current = -1;
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        auto& tab = dynamic_cast<OXPROPTABTYPEDIALOG&>(*d.tab());
+        auto& atts = tab.get<app::OXLV>("LVATTS");
+        for (int no = 1; no <= atts.itemCount(); ++no)
+            if (atts.text(no, "ATTRIB_NAME") == "Anzahl") countRow = no;
+        atts.CURRENTITEMNO(1);
+        tab.SETSELECTEDATT();
+        tab.SETINPUTMODE();
+        saved = tab.PBSAVE();
+        current = atts.currentItemNo();
+        d.press("PBCANCEL");
+    });
+    ASSERT_TRUE(sim_->serviceAndWait(708, 10000));
+    EXPECT_FALSE(saved);
+    ASSERT_NE(countRow, 0);
+    EXPECT_EQ(current, countRow);
+}
+
 }  // namespace
 }  // namespace tamo::symbols
