@@ -365,6 +365,12 @@ bool TPX::ADDTASK(std::shared_ptr<TPXTASK> task) {
 
 bool TPX::CHECKDATA() {
     _XATODO.clear();
+    // A check run again (the choice cancelled, then asked anew) unpacks
+    // again: the extraction would not write over what the last one left.
+    boardArchive_.reset();
+    libraryArchive_.reset();
+    for (const char* name : kTpxExtractedFiles)
+        if (std::string(name) != kTpxInfoFile && std::string(name) != kTpxCommentFile) tpxRemove(workFile(name));
     packageArchive_ = std::make_unique<common::OYZIP>(&zipOwner_, packagePath_);
     if (_XLV && !checkBoards()) return false;
     if (_XLILIB && !checkLibrary()) return false;

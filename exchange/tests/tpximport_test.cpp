@@ -897,6 +897,18 @@ TEST_F(TpxImportRunTest, CancelledChoiceOrFailedCheckEndsWithoutChange) {
     EXPECT_EQ(tpxFiles(project), before);
 }
 
+// The wizard stays open after a cancelled reconciliation: the same package
+// checked again offers the same choice.
+TEST_F(TpxImportRunTest, ACancelledChoiceCanBeMadeAgain) {
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    EXPECT_FALSE(run(tpx, 0));
+    EXPECT_TRUE(run(tpx, 1, 2, 1)) << tpx._XCERRMSG;
+    EXPECT_EQ(choices, 2);
+    EXPECT_EQ(readAll(project / "PROJECT.DWG"), "bytes of PROJECT.DWG");
+    EXPECT_EQ(boxTexts().back(), "Info: Import Projektdaten abgeschlossen.");
+}
+
 TEST_F(TpxImportRunTest, SubfolderInTheProjectBlocksTheImport) {
     xfs::create_directories(project / "DRAWINGS");
     exchange::TPX tpx(project.string());
