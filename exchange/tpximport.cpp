@@ -897,12 +897,14 @@ void TPX::installLibrary(const std::string& folder) {
             for (const std::string& name : names) {
                 const std::string file = tpxJoin(library, fs::fileNameOf(fs::normalizeSeparators(name)));
                 if (fs::fileExists(file)) continue;
-                if (failure)
-                    reportWriteFailure(app::_T(kTpxUnzipFailed) + " " + name,
-                                       failure->file.empty() ? file : failure->file);
-                else
+                if (!failure) {
                     reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
-                if (failure) break;
+                    continue;
+                }
+                // The file the disk refused is named, not the first one missing after it.
+                const std::string failed = failure->file.empty() ? file : failure->file;
+                reportWriteFailure(app::_T(kTpxUnzipFailed) + " " + fs::fileNameOf(failed), failed);
+                break;
             }
         }
         for (const char* name : kTpxLibraryTables) tpxRemove(tpxJoin(library, name));
