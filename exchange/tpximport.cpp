@@ -147,16 +147,18 @@ void TPX::reportWriteFailure(const std::string& label, const std::string& file) 
 
 // The project folder changes as one unit. Master data and symbols are
 // written into a folder aside within their own folder (the tables copied
-// there first) and renamed into place only once everything is written; the
-// old files stay aside until the project's unit has ended, so that a
-// project put back finds the master data as it was too.
+// there first) and renamed into place only once everything is written, in a
+// unit of their folder that ends before the project's; the old files stay
+// aside until the project's unit has ended, so that a project put back finds
+// the master data as it was too.
 struct TPX::InstallUnits {
     app::TableSetChange project;
     struct Aside {
         std::string folder, aside;
-        std::vector<std::string> names;     // written aside, to go into the folder
-        std::vector<std::string> replaced;  // moved into the folder, the old file kept aside
-        std::vector<std::string> added;     // moved into the folder, new there
+        std::vector<std::string> names;               // written aside, to go into the folder
+        std::vector<std::string> replaced;            // moved into the folder, the old file kept aside
+        std::vector<std::string> added;               // moved into the folder, new there
+        std::unique_ptr<app::TableSetChange> change;  // over the files moved in, while they move
     };
     std::vector<Aside> asides;
     std::vector<std::string> foldersMade;  // outermost first
@@ -214,7 +216,7 @@ std::string TPX::asideFor(const std::string& folder, const std::vector<std::stri
             reportWriteFailure(app::_T(kTpxBadFolder), aside);
             return {};
         }
-        units_->asides.push_back({folder, aside, {}, {}, {}});
+        units_->asides.push_back({folder, aside, {}, {}, {}, nullptr});
         a = &units_->asides.back();
     }
     for (const std::string& name : names) {
@@ -269,6 +271,14 @@ bool TPX::commitInstall() {
             reportWriteFailure(app::_T(kTpxBadFolder), old);
             return false;
         }
+        // Cut off while the files move, the folder's next opening puts them back.
+        fs::clearWriteFailure();
+        a.change = std::make_unique<app::TableSetChange>();
+        if (!a.change->begin(a.folder, a.names)) {
+            a.change.reset();
+            reportWriteFailure(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX"), a.folder);
+            return false;
+        }
         for (const std::string& n : a.names) {
             const std::string written = tpxJoin(a.aside, n), target = tpxJoin(a.folder, n);
             if (!fs::fileExists(written)) continue;
@@ -284,6 +294,16 @@ bool TPX::commitInstall() {
                 reportWriteFailure(app::_T(kTpxImportCopyFailed) + " " + n, target);
                 return false;
             }
+        }
+    }
+    // The symbols' folders end before the tables that name their files: cut
+    // off between two, no record names a file that is not there.
+    for (auto it = units_->asides.rbegin(); it != units_->asides.rend(); ++it) {
+        InstallUnits::Aside& a = *it;
+        fs::clearWriteFailure();
+        if (!a.change->commit()) {
+            reportWriteFailure(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX"), a.folder);
+            return false;
         }
     }
     // The project's unit ends last: should it fail, the master data goes back as well.
@@ -303,7 +323,12 @@ void TPX::rollbackInstall() {
     if (units_->project.active()) units_->project.rollback();
     std::error_code ec;
     for (InstallUnits::Aside& a : units_->asides) {
-        tpxPutAsideBack(a);
+        // A unit still running puts its folder back itself; after its end
+        // the old files come back from aside.
+        if (a.change && a.change->active())
+            a.change->rollback();
+        else
+            tpxPutAsideBack(a);
         stdfs::remove_all(a.aside, ec);
     }
     if (!units_->importFolder.empty()) stdfs::remove_all(units_->importFolder, ec);
@@ -483,11 +508,15 @@ bool TPX::CHECKDB(const std::string& targetFolder, const std::string& table, con
                   const std::string& group, const std::string& cls, bool temporaryIndex,
                   const std::string& descriptionField) {
     const std::string workIndex = workFile(indexFile);
-    const std::string targetIndex = tpxJoin(targetFolder, indexFile);
-    // A temporary index is built afresh with this key expression.
+    // A temporary index of the master data lies in the work folder: the
+    // check writes nothing that a check cut off would leave there.
+    const std::string targetIndex = temporaryIndex ? workFile("TARGET." + indexFile) : tpxJoin(targetFolder, indexFile);
+    // A temporary index is built afresh with this key expression; one of
+    // that name beside the master data (an older check's) goes.
     if (temporaryIndex) {
         tpxRemove(workIndex);
         tpxRemove(targetIndex);
+        tpxRemove(tpxJoin(targetFolder, indexFile));
     }
     app::OXDBSERVERPTR package, target;
     if (!app::OPENDBSHARED(workFile(table), {{workIndex, indexKey}}, false, package)) return false;

@@ -36,6 +36,7 @@
 #include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/faultloop.h"
+#include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
 namespace tpximport_test {
@@ -856,6 +857,77 @@ TEST_P(TpxImportFaultTest, AFailedWriteLeavesEverythingAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, TpxImportFaultTest, ::testing::Values(1, 2));
+
+// The import killed at any moment: after the next opening's recovery the
+// project is wholly as before or wholly the package's, and so is each folder
+// of master data and symbols; never is the project the package's with the
+// master data still lacking its records, nor does a table name a symbol file
+// its folder does not hold yet.
+TEST_F(TpxImportRunTest, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
+    writeAll(project / "TPX.INI", "[TPX]\r\nILIB=\r\n");
+    tpxTable(project / "KXSET.DBF", kTpxAtts, {{"1", "alt"}});
+    const xfs::path package = pack("P.TPX");
+    {
+        exchange::TPX first(project.string());
+        ASSERT_TRUE(first.OPEN(package.string()));
+        EXPECT_FALSE(run(first, 0));
+    }
+    const std::vector<xfs::path> folders = {project, root / "data"};
+    // The project, the tables, the symbol library and the schematic symbols.
+    const std::vector<xfs::path> parts = {project, md, setup->CILIB(), setup->C1P()};
+    // What a cut-off installation left aside goes with the next one.
+    const auto installed = [&](const xfs::path& folder) {
+        auto files = tpxInstalled({folder});
+        for (auto it = files.begin(); it != files.end();)
+            it = it->first.find("/.tpxnew/") != std::string::npos ? files.erase(it) : std::next(it);
+        return files;
+    };
+    const auto oldFiles = tpxInstalled(folders);
+    std::vector<std::map<std::string, std::string>> before, after;
+    for (const xfs::path& part : parts) before.push_back(installed(part));
+    int projectOld = 0, projectNew = 0, dataAloneNew = 0;
+    testsupport::killAtRandomMoments(
+        [&] {
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            exchange::TPX tpx(project.string());
+            if (tpx.OPEN(package.string())) (void)run(tpx, 1, 2, 2);
+        },
+        [&](int round) {
+            tpxRecoverAll(folders);
+            std::vector<std::map<std::string, std::string>> now;
+            for (const xfs::path& part : parts) now.push_back(installed(part));
+            if (round < 0) {
+                after = now;
+                for (std::size_t i = 0; i < parts.size(); ++i) ASSERT_FALSE(tpxSameFiles(before[i], after[i])) << i;
+            } else {
+                std::vector<bool> isNew;
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    const bool o = tpxSameFiles(now[i], before[i]), n = tpxSameFiles(now[i], after[i]);
+                    EXPECT_TRUE(o || n) << "round " << round << ": " << parts[i] << " neither old nor new";
+                    isNew.push_back(n && !o);
+                }
+                if (isNew[0]) {
+                    EXPECT_TRUE(isNew[1] && isNew[2] && isNew[3]) << "round " << round << ": the master data is old";
+                }
+                if (isNew[1]) {
+                    EXPECT_TRUE(isNew[2] && isNew[3]) << "round " << round << ": the symbol files are old";
+                }
+                projectOld += isNew[0] ? 0 : 1;
+                projectNew += isNew[0] ? 1 : 0;
+                dataAloneNew += !isNew[0] && isNew[1] ? 1 : 0;
+            }
+            tpxPutBack(folders, oldFiles);
+            profile::clearCache();
+            (void)setup->_XODEFAULTS->LOADFROMFILE();
+        },
+        100, 917);
+    std::printf(
+        "project package import killed 100 times: project %d times as before, %d times the package's; "
+        "the master data alone taken over %d times\n",
+        projectOld, projectNew, dataAloneNew);
+}
 
 TEST_F(TpxImportRunTest, AFailedStagingRefusesTheImportWithTheProjectWhole) {
     const auto before = tpxFiles(project);

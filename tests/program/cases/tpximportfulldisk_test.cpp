@@ -116,7 +116,8 @@ TEST_P(ProgramTpxImportFullDisk, AFullDiskPutsTheProjectBackAndNamesTheFile) {
     stdfs::remove(full);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{second, "", ""}));
     ASSERT_TRUE(p.service(769)) << dump(p);
-    p.setScript(questions + "box 1 " + scriptWord(p.uiText("Import Projektdaten abgeschlossen.")) + "\n" + wizard(false));
+    p.setScript(questions + "box 1 " + scriptWord(p.uiText("Import Projektdaten abgeschlossen.")) + "\n" +
+                wizard(false));
     ASSERT_TRUE(menuCommand(p, "IMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_FALSE(fs::fileExists(second + "/ALT.TXT")) << dump(p);
