@@ -884,6 +884,7 @@ TEST_F(TpxImportRunTest, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
     };
     const auto oldFiles = tpxInstalled(folders);
     std::vector<std::map<std::string, std::string>> before, after;
+    before.reserve(parts.size());
     for (const xfs::path& part : parts) before.push_back(installed(part));
     int projectOld = 0, projectNew = 0, dataAloneNew = 0;
     testsupport::killAtRandomMoments(
@@ -897,6 +898,7 @@ TEST_F(TpxImportRunTest, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
         [&](int round) {
             tpxRecoverAll(folders);
             std::vector<std::map<std::string, std::string>> now;
+            now.reserve(parts.size());
             for (const xfs::path& part : parts) now.push_back(installed(part));
             if (round < 0) {
                 after = now;
