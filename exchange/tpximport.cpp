@@ -176,9 +176,10 @@ namespace {
 constexpr const char* kTpxAsideFolder = ".tpxnew";
 constexpr const char* kTpxOldFolder = "old";
 
-// Every first byte of a file name but the dot: the unit over the project
-// folder keeps each file of it, and what the installation adds goes again
-// when it is undone. Hidden files stop the import before it begins.
+// Every first byte of a file name but the dot (prefixes match without
+// regard to case): the unit over the project folder keeps each file of it,
+// and what the installation adds goes again when it is undone. Hidden files
+// stop the import before it begins.
 std::vector<std::string> tpxEveryName() {
     std::vector<std::string> out;
     for (int c = 0x20; c <= 0xFF; ++c)
