@@ -206,19 +206,24 @@ public:
     bool STAGEPROJECT(std::uintptr_t ownerWindow = 0);
     // Moves the staged project files into the project folder (unpacking
     // them there when nothing was staged).
-    bool INSTALLPROJECT();
+    // These three answer FALSE when a write failed (counted in the error
+    // text with the file and the reason); inside IMPORTPROJECT the
+    // installation then goes back whole.
+    [[nodiscard]] bool INSTALLPROJECT();
     // Appends the new master-data records to the master data in use.
-    bool INSTALLSOFT2STANDARD();
+    [[nodiscard]] bool INSTALLSOFT2STANDARD();
     // Installs the package's master data as a new database "IMPORT" + n of
     // its own and points the project's "TPX.INI" at it.
-    bool INSTALLSOFT2REDIR();
+    [[nodiscard]] bool INSTALLSOFT2REDIR();
     // The whole import, from the two questions to the closing message: the
     // check, the reconciliation choice (`choose` answers 1 to merge into
     // the current master data, 2 for a separate master database, anything
     // else cancels), the project folder emptied and refilled, the master
     // data installed, the project's tables checked. TRUE when the project
     // was replaced; FALSE when the user or the check stopped it before the
-    // project folder was touched (or no project is current).
+    // project folder was touched (or no project is current), or when a write
+    // of the installation failed: the project and the master data are then
+    // as they were, and a box named the file and the reason.
     bool IMPORTPROJECT(const std::function<int(TPX&)>& choose, std::uintptr_t ownerWindow = 0);
 
     // The name of the import folder the last INSTALLSOFT2REDIR made.
@@ -268,7 +273,27 @@ private:
     // be extracted is counted in the error text (false then).
     bool extractListed(common::OYZIP& archive, const std::string& entry, const std::string& target);
     void reportImportError(const std::string& what);
+    // A write of the installation that failed: counted with the file and
+    // the reason the file layer noted, and the installation goes back.
+    void reportWriteFailure(const std::string& label, const std::string& file);
+    // The units of change of an installation (tpximport.cpp): the project
+    // folder's, and a folder aside in each folder of master data or symbols
+    // it writes in. Without a running installation these do nothing.
+    [[nodiscard]] bool beginInstall();
+    // Where the installation writes `names` of `folder` (their present files
+    // copied there first); `folder` itself outside an installation, empty
+    // (counted) when the copies cannot be made.
+    std::string asideFor(const std::string& folder, const std::vector<std::string>& names);
+    // The folders below `base` up to `folder` that do not exist yet: made by
+    // this installation, they go with it.
+    void noteFoldersMade(const std::string& base, const std::string& folder);
+    [[nodiscard]] bool commitInstall();
+    void rollbackInstall();
 
+public:
+    struct InstallUnits;
+
+private:
     ProgressLine owner_;
     common::ZEBZIPOWNER zipOwner_;
     std::string projectFolder_;
@@ -287,6 +312,8 @@ private:
     std::vector<std::string> stagedNames_;
     std::unique_ptr<common::OYZIP> packageArchive_, boardArchive_, libraryArchive_;
     std::shared_ptr<cables::OXKABELSTAMM> cableData_;
+    std::shared_ptr<InstallUnits> units_;
+    bool installFailed_ = false;
 };
 
 // The option rule of the package's "SUBSYSTEMS" keys, for a value as read.

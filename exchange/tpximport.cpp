@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -137,6 +138,206 @@ void TPX::reportImportError(const std::string& what) {
     ++_XIERRORS;
 }
 
+void TPX::reportWriteFailure(const std::string& label, const std::string& file) {
+    reportImportError(label + "\r\n" + app::notSavedDetail(file));
+    installFailed_ = true;
+}
+
+// --- units of change of an installation ---------------------------------------
+
+// The project folder changes as one unit. Master data and symbols are
+// written into a folder aside within their own folder (the tables copied
+// there first) and renamed into place only once everything is written, in a
+// unit of their folder that ends before the project's; the old files stay
+// aside until the project's unit has ended, so that a project put back finds
+// the master data as it was too.
+struct TPX::InstallUnits {
+    app::TableSetChange project;
+    struct Aside {
+        std::string folder, aside;
+        std::vector<std::string> names;               // written aside, to go into the folder
+        std::vector<std::string> replaced;            // moved into the folder, the old file kept aside
+        std::vector<std::string> added;               // moved into the folder, new there
+        std::unique_ptr<app::TableSetChange> change;  // over the files moved in, while they move
+    };
+    std::vector<Aside> asides;
+    std::vector<std::string> foldersMade;  // outermost first
+    std::string importFolder;              // a separate master database made here, wholly new
+
+    Aside* find(const std::string& folder) {
+        for (Aside& a : asides)
+            if (fs::equalPaths(a.folder, folder)) return &a;
+        return nullptr;
+    }
+};
+
+namespace {
+
+constexpr const char* kTpxAsideFolder = ".tpxnew";
+constexpr const char* kTpxOldFolder = "old";
+
+// Every first byte of a file name but the dot (prefixes match without
+// regard to case): the unit over the project folder keeps each file of it,
+// and what the installation adds goes again when it is undone. Hidden files
+// stop the import before it begins.
+std::vector<std::string> tpxEveryName() {
+    std::vector<std::string> out;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        if (c != '.' && c != '/' && !(c >= 'a' && c <= 'z')) out.emplace_back(1, static_cast<char>(c));
+    return out;
+}
+
+}  // namespace
+
+bool TPX::beginInstall() {
+    installFailed_ = false;
+    units_ = std::make_shared<InstallUnits>();
+    std::vector<stdfs::path> files;
+    std::error_code ec;
+    const stdfs::path folder = fs::resolvePath(fs::normalizeSeparators(projectFolder_));
+    for (stdfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) files.push_back(it->path());
+    if (!units_->project.begin(folder.string(), {}, tpxEveryName())) {
+        units_.reset();
+        return false;
+    }
+    // The project's files go; their copies stay until the unit ends. A file
+    // that cannot be deleted stays, as when the folder is emptied.
+    for (const stdfs::path& f : files) ::unlink(f.c_str());
+    return true;
+}
+
+std::string TPX::asideFor(const std::string& folder, const std::vector<std::string>& names) {
+    if (!units_) return folder;
+    InstallUnits::Aside* a = units_->find(folder);
+    if (!a) {
+        const std::string aside = tpxJoin(folder, kTpxAsideFolder);
+        std::error_code ec;
+        stdfs::remove_all(aside, ec);  // left by an import cut off
+        if (!common::OXDIRMAKE(aside) || !common::ISDIR(aside)) {
+            reportWriteFailure(app::_T(kTpxBadFolder), aside);
+            return {};
+        }
+        units_->asides.push_back({folder, aside, {}, {}, {}, nullptr});
+        a = &units_->asides.back();
+    }
+    for (const std::string& name : names) {
+        if (std::any_of(a->names.begin(), a->names.end(),
+                        [&](const std::string& n) { return fs::equalNoCase(n, name); }))
+            continue;
+        const std::string from = tpxJoin(folder, name);
+        fs::clearWriteFailure();
+        // A table grows where it lies aside: what it held comes along.
+        if (fs::fileExists(from) && !common::COPYFILE32(from, tpxJoin(a->aside, name), false)) {
+            reportWriteFailure(app::_T(kTpxImportCopyFailed) + " " + name, tpxJoin(a->aside, name));
+            return {};
+        }
+        a->names.push_back(name);
+    }
+    return a->aside;
+}
+
+void TPX::noteFoldersMade(const std::string& base, const std::string& folder) {
+    if (!units_) return;
+    std::error_code ec;
+    const stdfs::path b = stdfs::path(fs::normalizeSeparators(base)).lexically_normal();
+    stdfs::path at = b;
+    for (const stdfs::path& part :
+         stdfs::path(fs::normalizeSeparators(folder)).lexically_normal().lexically_relative(b)) {
+        at /= part;
+        if (!stdfs::exists(at, ec)) units_->foldersMade.push_back(at.string());
+    }
+}
+
+namespace {
+
+// Puts the files an installation moved into a folder back as they were:
+// renames only, which need no room.
+void tpxPutAsideBack(TPX::InstallUnits::Aside& a) {
+    for (const std::string& n : a.added) ::unlink(tpxJoin(a.folder, n).c_str());
+    for (const std::string& n : a.replaced)
+        (void)::rename(tpxJoin(tpxJoin(a.aside, kTpxOldFolder), n).c_str(), tpxJoin(a.folder, n).c_str());
+    a.added.clear();
+    a.replaced.clear();
+}
+
+}  // namespace
+
+bool TPX::commitInstall() {
+    if (!units_) return !installFailed_;
+    // Everything is written: the files aside go into place, the old ones
+    // kept aside by renaming, so that they can come back without room.
+    for (InstallUnits::Aside& a : units_->asides) {
+        const std::string old = tpxJoin(a.aside, kTpxOldFolder);
+        if (!common::OXDIRMAKE(old) || !common::ISDIR(old)) {
+            reportWriteFailure(app::_T(kTpxBadFolder), old);
+            return false;
+        }
+        // Cut off while the files move, the folder's next opening puts them back.
+        fs::clearWriteFailure();
+        a.change = std::make_unique<app::TableSetChange>();
+        if (!a.change->begin(a.folder, a.names)) {
+            a.change.reset();
+            reportWriteFailure(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX"), a.folder);
+            return false;
+        }
+        for (const std::string& n : a.names) {
+            const std::string written = tpxJoin(a.aside, n), target = tpxJoin(a.folder, n);
+            if (!fs::fileExists(written)) continue;
+            const bool existed = fs::fileExists(target);
+            if (existed && ::rename(target.c_str(), tpxJoin(old, n).c_str()) != 0) {
+                fs::noteWriteFailure(target, errno);
+                reportWriteFailure(app::_T(kTpxImportCopyFailed) + " " + n, target);
+                return false;
+            }
+            (existed ? a.replaced : a.added).push_back(n);
+            if (::rename(written.c_str(), target.c_str()) != 0) {
+                fs::noteWriteFailure(target, errno);
+                reportWriteFailure(app::_T(kTpxImportCopyFailed) + " " + n, target);
+                return false;
+            }
+        }
+    }
+    // The symbols' folders end before the tables that name their files: cut
+    // off between two, no record names a file that is not there.
+    for (auto it = units_->asides.rbegin(); it != units_->asides.rend(); ++it) {
+        InstallUnits::Aside& a = *it;
+        fs::clearWriteFailure();
+        if (!a.change->commit()) {
+            reportWriteFailure(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX"), a.folder);
+            return false;
+        }
+    }
+    // The project's unit ends last: should it fail, the master data goes back as well.
+    fs::clearWriteFailure();
+    if (!units_->project.commit()) {
+        reportWriteFailure(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX"), projectFolder_);
+        return false;
+    }
+    std::error_code ec;
+    for (const InstallUnits::Aside& a : units_->asides) stdfs::remove_all(a.aside, ec);
+    units_.reset();
+    return true;
+}
+
+void TPX::rollbackInstall() {
+    if (!units_) return;
+    if (units_->project.active()) units_->project.rollback();
+    std::error_code ec;
+    for (InstallUnits::Aside& a : units_->asides) {
+        // A unit still running puts its folder back itself; after its end
+        // the old files come back from aside.
+        if (a.change && a.change->active())
+            a.change->rollback();
+        else
+            tpxPutAsideBack(a);
+        stdfs::remove_all(a.aside, ec);
+    }
+    if (!units_->importFolder.empty()) stdfs::remove_all(units_->importFolder, ec);
+    // Only a folder left empty goes: whatever another workstation put there stays.
+    for (auto it = units_->foldersMade.rbegin(); it != units_->foldersMade.rend(); ++it) ::rmdir(it->c_str());
+    units_.reset();
+}
+
 // --- opening ----------------------------------------------------------------
 
 bool TPX::OPEN(const std::string& package) {
@@ -190,6 +391,12 @@ bool TPX::ADDTASK(std::shared_ptr<TPXTASK> task) {
 
 bool TPX::CHECKDATA() {
     _XATODO.clear();
+    // A check run again (the choice cancelled, then asked anew) unpacks
+    // again: the extraction would not write over what the last one left.
+    boardArchive_.reset();
+    libraryArchive_.reset();
+    for (const char* name : kTpxExtractedFiles)
+        if (std::string(name) != kTpxInfoFile && std::string(name) != kTpxCommentFile) tpxRemove(workFile(name));
     packageArchive_ = std::make_unique<common::OYZIP>(&zipOwner_, packagePath_);
     if (_XLV && !checkBoards()) return false;
     if (_XLILIB && !checkLibrary()) return false;
@@ -302,16 +509,25 @@ bool TPX::CHECKDB(const std::string& targetFolder, const std::string& table, con
                   const std::string& group, const std::string& cls, bool temporaryIndex,
                   const std::string& descriptionField) {
     const std::string workIndex = workFile(indexFile);
-    const std::string targetIndex = tpxJoin(targetFolder, indexFile);
-    // A temporary index is built afresh with this key expression.
+    // A temporary index of the master data lies in the work folder: the
+    // check writes nothing that a check cut off would leave there.
+    const std::string targetIndex = temporaryIndex ? workFile("TARGET." + indexFile) : tpxJoin(targetFolder, indexFile);
+    // A temporary index is built afresh with this key expression; one of
+    // that name beside the master data (an older check's) goes.
     if (temporaryIndex) {
         tpxRemove(workIndex);
         tpxRemove(targetIndex);
+        tpxRemove(tpxJoin(targetFolder, indexFile));
     }
     app::OXDBSERVERPTR package, target;
     if (!app::OPENDBSHARED(workFile(table), {{workIndex, indexKey}}, false, package)) return false;
-    if (!app::OPENDBSHARED(tpxJoin(targetFolder, table), {{targetIndex, indexKey}}, false, target)) {
+    fs::clearWriteFailure();
+    // An index of the master data that could not be built whole would find
+    // records missing: the check stops, the box says why.
+    if (!app::OPENDBSHARED(tpxJoin(targetFolder, table), {{targetIndex, indexKey}}, false, target) ||
+        fs::lastWriteFailure()) {
         app::CLOSEDB(package.get());
+        if (target) app::CLOSEDB(target.get());
         return false;
     }
     const std::vector<TpxComparedField> compared = tpxComparedFields(*package, *target, fields);
@@ -386,8 +602,9 @@ bool TPX::RESULT2LV(gui::ListView& listView) {
 
 bool TPX::appendRecord(app::OXDBSERVER& work, app::OXDBSERVER& target) {
     const data::RecordArray record = data::DBF2ARRAY(work);
+    fs::clearWriteFailure();
     if (target.appendBlank() && data::ARRAY2DBF(target, record) && target.commit()) return true;
-    reportImportError(app::_T(kTpxRecordsNotTaken) + " " + fs::fileNameOf(target.path()));
+    reportWriteFailure(app::_T(kTpxRecordsNotTaken) + " " + fs::fileNameOf(target.path()), target.path());
     return false;
 }
 
@@ -411,6 +628,7 @@ bool TPX::ADDDB(const std::string& targetFolder, const std::string& table, const
         }
     }
     for (const std::int32_t recno : records) {
+        if (installFailed_) break;
         if (!work->goTo(static_cast<std::uint32_t>(recno))) continue;
         if (handler)
             (void)(this->*handler)(*work, target.get());
@@ -430,16 +648,18 @@ bool TPX::extractListed(common::OYZIP& archive, const std::string& entry, const 
                                     [&](const std::string& n) { return fs::equalNoCase(n, entry); });
     fs::clearWriteFailure();
     if (!listed || archive.UNZIPFILE(entry, target)) return true;
+    // What is not unpacked is missing from the installation: it goes back.
+    installFailed_ = true;
     if (archive.TOOLARGE()) {
         reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " " + entry);
         return false;
     }
     // The file that could not be written and why, where the disk said so.
     std::string text = app::_T(kTpxUnzipFailed) + " " + entry;
-    if (const auto failure = fs::takeWriteFailure()) {
-        text += "\r\n" + (failure->file.empty() ? fs::join(target, entry).string() : failure->file);
+    const auto failure = fs::takeWriteFailure();
+    text += "\r\n" + (!failure || failure->file.empty() ? fs::join(target, entry).string() : failure->file);
+    if (failure)
         if (const std::string why = app::writeFailureReason(failure->error); !why.empty()) text += ": " + why;
-    }
     reportImportError(text);
     return false;
 }
@@ -447,16 +667,27 @@ bool TPX::extractListed(common::OYZIP& archive, const std::string& entry, const 
 bool TPX::ADDDBCALLBACK_ILIB(app::OXDBSERVER& work, app::OXDBSERVER* target) {
     // The library number names a folder: anything but a plain name is refused.
     if (!target || !app::isPlainPackageName(libraryNumber_)) return false;
-    (void)appendRecord(work, *target);
+    if (!appendRecord(work, *target)) return false;
     const std::string root = tpxFolder(&app::OYDEFAULTS::TPXGETILIB_ILIB);
     const std::string folder = tpxJoin(root, libraryNumber_);
-    if (!libraryArchive_ || !tpxStaysBelow(root, folder) || !zip::createFoldersBelow(root, folder)) {
+    if (!libraryArchive_ || !tpxStaysBelow(root, folder)) {
         reportImportError(app::_T(kTpxBadFolder) + " " + folder);
         return true;
     }
+    noteFoldersMade(root, folder);
+    if (!zip::createFoldersBelow(root, folder)) {
+        reportWriteFailure(app::_T(kTpxBadFolder), folder);
+        return false;
+    }
     const std::string dwg = common::trimSpaces(work.getString("DWG"));
     // Of the symbol's bitmaps only the 40-pixel one is taken.
-    for (const char* suffix : {".DWG", ".SLD", "_40.BMP"}) extractListed(*libraryArchive_, dwg + suffix, folder);
+    const char* const suffixes[] = {".DWG", ".SLD", "_40.BMP"};
+    std::vector<std::string> names;
+    for (const char* suffix : suffixes) names.push_back(fs::fileNameOf(dwg + suffix));
+    const std::string into = asideFor(folder, names);
+    if (into.empty()) return false;
+    for (const char* suffix : suffixes)
+        if (!extractListed(*libraryArchive_, dwg + suffix, into)) return false;
     return true;
 }
 
@@ -467,7 +698,7 @@ bool TPX::ADDDBCALLBACK_V(app::OXDBSERVER& work, app::OXDBSERVER* target) {
     // ("..", a root, a drive) is refused the same way.
     if (!target || fname.empty() || fname.find('\\') == std::string::npos || !tpxPlainSubfolder(fname, sub))
         return false;
-    (void)appendRecord(work, *target);
+    if (!appendRecord(work, *target)) return false;
     const std::string lib = common::trimSpaces(work.getString("LIB"));
     std::string base, prefix;
     if (lib == "1P") {
@@ -480,11 +711,21 @@ bool TPX::ADDDBCALLBACK_V(app::OXDBSERVER& work, app::OXDBSERVER* target) {
     // Without a schematic folder of its own the record has no place for its drawings.
     if (base.empty() || !boardArchive_) return true;
     const std::string folder = sub.empty() ? base : tpxJoin(base, sub);
-    if ((!sub.empty() && !tpxStaysBelow(base, folder)) || !zip::createFoldersBelow(base, folder)) {
+    if (!sub.empty() && !tpxStaysBelow(base, folder)) {
         reportImportError(app::_T(kTpxBadFolder) + " " + folder);
         return true;
     }
-    for (const char* ext : {".DWG", ".SLD"}) extractListed(*boardArchive_, prefix + fname + ext, folder);
+    noteFoldersMade(base, folder);
+    if (!zip::createFoldersBelow(base, folder)) {
+        reportWriteFailure(app::_T(kTpxBadFolder), folder);
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const char* ext : {".DWG", ".SLD"}) names.push_back(fs::fileNameOf(fs::normalizeSeparators(fname + ext)));
+    const std::string into = asideFor(folder, names);
+    if (into.empty()) return false;
+    for (const char* ext : {".DWG", ".SLD"})
+        if (!extractListed(*boardArchive_, prefix + fname + ext, into)) return false;
     return true;
 }
 
@@ -514,6 +755,7 @@ bool TPX::STAGEPROJECT(std::uintptr_t owner) {
                         gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
+    fs::clearWriteFailure();
     std::vector<std::string> names = packageArchive_->UNZIP(stage);
     if (packageArchive_->TOOLARGE()) {
         stdfs::remove_all(stage, ec);
@@ -522,8 +764,8 @@ bool TPX::STAGEPROJECT(std::uintptr_t owner) {
         return false;
     }
     // Every entry the package lists must be there before the project is
-    // emptied: one that could not be written would be lost with it.
-    fs::clearWriteFailure();
+    // emptied: one that could not be written would be lost with it. The
+    // box says why from the write the unpacking saw fail.
     // Entries with a folder or leaving it are refused by the extraction and
     // reported after the install, as before.
     for (const std::string& name : common::OXUNZIPFILE(&zipOwner_, packagePath_, stage, "")) {
@@ -545,15 +787,24 @@ bool TPX::INSTALLPROJECT() {
     std::vector<std::string> names;
     if (!stageFolder_.empty()) {
         // Moved where the folders share a file system, else copied.
+        // A copy goes to a name of its own first: no file stands half
+        // written under its name.
         std::error_code ec;
-        for (stdfs::directory_iterator it(stageFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+        for (stdfs::directory_iterator it(stageFolder_, ec), end; !ec && it != end && !installFailed_;
+             it.increment(ec)) {
             if (!it->is_regular_file()) continue;
             const stdfs::path to = stdfs::path(projectFolder_) / it->path().filename();
             std::error_code moved;
             stdfs::rename(it->path(), to, moved);
-            if (moved) stdfs::copy_file(it->path(), to, stdfs::copy_options::overwrite_existing, moved);
+            fs::clearWriteFailure();
+            if (moved && !common::COPYFILE32(it->path().string(), to.string(), false))
+                reportWriteFailure(app::_T(kTpxImportCopyFailed) + " " + it->path().filename().string(), to.string());
         }
         stdfs::remove_all(stageFolder_, ec);
+        if (installFailed_) {
+            stageFolder_.clear();
+            return false;
+        }
         stageFolder_.clear();
         names = std::move(stagedNames_);
     } else if (packageArchive_) {
@@ -569,8 +820,42 @@ bool TPX::INSTALLPROJECT() {
             reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
     // The library travels on into the master data, never into the project.
     tpxRemove(projectFile("ILIB.DTA"));
-    return true;
+    return !installFailed_;
 }
+
+namespace {
+
+// Where the standard installation appends the records of a summary row.
+struct TpxStandardTarget {
+    const char* group;
+    const char* cls;
+    const std::string& (app::OYDEFAULTS::*folder)() const;
+    const char* table;
+    const char* index;
+    const char* key;
+    TpxRecordHandler handler;
+};
+
+const TpxStandardTarget kTpxStandardTargets[] = {
+    {kTpxGroupLibrary, "Struktur", &app::OYDEFAULTS::TPXGETILIB_DB, "OXSLGR.DBF", "OXSLGRIX1.NTX", "OZ", nullptr},
+    {kTpxGroupLibrary, "Symbole", &app::OYDEFAULTS::TPXGETILIB_DB, "OXSL.DBF", "OXSL.IX1", "OZ",
+     &TPX::ADDDBCALLBACK_ILIB},
+    {kTpxGroupBoards, "Attribute", &app::OYDEFAULTS::TPXGETV_DB, "OXATTS.DBF", "", "", nullptr},
+    {kTpxGroupBoards, "Symbole", &app::OYDEFAULTS::TPXGETV_DB, "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME",
+     &TPX::ADDDBCALLBACK_V},
+    {kTpxGroupEib, "Produktdaten", &app::OYDEFAULTS::TPXGET_EIB, "OXETS2.DBF", "OXETS2IX1.NTX", "OZ", nullptr},
+    {kTpxGroupCable, "Stammdaten", &app::OYDEFAULTS::TPXGET_CABLE, "CABLE.DBF", "", "", &TPX::ADDDBCALLBACK_CABLE},
+};
+
+const TpxStandardTarget* tpxStandardTarget(const TPXTASK& head) {
+    for (const TpxStandardTarget& t : kTpxStandardTargets)
+        if (head._XCSUBSYS == t.group && head._XCCLASS == t.cls) return &t;
+    return nullptr;
+}
+
+bool tpxIsCableTarget(const TpxStandardTarget& t) { return t.handler == &TPX::ADDDBCALLBACK_CABLE; }
+
+}  // namespace
 
 bool TPX::INSTALLSOFT2STANDARD() {
     // The library number names the folder the symbols go to: a package
@@ -578,46 +863,47 @@ bool TPX::INSTALLSOFT2STANDARD() {
     const bool libraryUsable = app::isPlainPackageName(libraryNumber_);
     bool libraryRefused = false;
     for (const TpxSummaryRow& row : _XARESULT) {
+        if (installFailed_) break;
         const TPXTASK& head = *row.head;
         if (head._XAADDRECS.empty()) continue;
-        const std::string& group = head._XCSUBSYS;
-        const std::string& cls = head._XCCLASS;
-        bool ok = true;
-        std::string table;
-        if (group == kTpxGroupLibrary && (cls == "Struktur" || cls == "Symbole")) {
-            const bool symbols = cls == "Symbole";
-            table = symbols ? "OXSL.DBF" : "OXSLGR.DBF";
-            if (!libraryUsable) {
-                if (!libraryRefused) reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
-                libraryRefused = true;
-                continue;
-            }
-            ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGETILIB_DB), table, symbols ? "OXSL.IX1" : "OXSLGRIX1.NTX", "OZ",
-                       head._XAADDRECS, symbols ? &TPX::ADDDBCALLBACK_ILIB : nullptr);
-        } else if (group == kTpxGroupBoards && cls == "Attribute") {
-            table = "OXATTS.DBF";
-            ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGETV_DB), table, "", "", head._XAADDRECS);
-        } else if (group == kTpxGroupBoards && cls == "Symbole") {
-            table = "OXVDATA.DBF";
-            ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGETV_DB), table, "OXVDATA.NTX", "LIB + FNAME", head._XAADDRECS,
-                       &TPX::ADDDBCALLBACK_V);
-        } else if (group == kTpxGroupEib && cls == "Produktdaten") {
-            table = "OXETS2.DBF";
-            ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGET_EIB), table, "OXETS2IX1.NTX", "OZ", head._XAADDRECS);
-        } else if (group == kTpxGroupCable && cls == "Stammdaten") {
-            table = "CABLE.DBF";
-            const std::string folder = tpxFolder(&app::OYDEFAULTS::TPXGET_CABLE);
-            cableData_ = std::make_shared<cables::OXKABELSTAMM>(tpxJoin(folder, table));
-            cableData_->INIT();
-            ok = ADDDB(folder, table, "", "", head._XAADDRECS, &TPX::ADDDBCALLBACK_CABLE, true);
-            if (ok && !cableData_->SAVE2DB()) reportImportError(app::_T(kTpxRecordsNotTaken) + " " + table);
-            cableData_.reset();
-        } else {
+        const TpxStandardTarget* t = tpxStandardTarget(head);
+        if (!t) continue;
+        const std::string table = t->table;
+        if (t->group == std::string(kTpxGroupLibrary) && !libraryUsable) {
+            if (!libraryRefused) reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
+            libraryRefused = true;
             continue;
         }
-        if (!ok) reportImportError(app::_T(kTpxRecordsNotTaken) + " " + table);
+        // The table grows aside, its memo and index with it.
+        std::vector<std::string> names = {table, table.substr(0, table.size() - 4) + ".DBT"};
+        if (*t->index) names.push_back(t->index);
+        const std::string folder = asideFor(tpxFolder(t->folder), names);
+        if (folder.empty()) break;
+        fs::clearWriteFailure();
+        bool ok = true;
+        if (tpxIsCableTarget(*t)) {
+            cableData_ = std::make_shared<cables::OXKABELSTAMM>(tpxJoin(folder, table));
+            cableData_->INIT();
+            ok = ADDDB(folder, table, "", "", head._XAADDRECS, t->handler, true);
+            // The master data showed its own box; the import names the table.
+            if (ok && !cableData_->SAVE2DB())
+                reportWriteFailure(app::_T(kTpxRecordsNotTaken) + " " + table, tpxJoin(folder, table));
+            cableData_.reset();
+        } else {
+            ok = ADDDB(folder, table, t->index, t->key, head._XAADDRECS, t->handler);
+        }
+        // A page of an index the engine could not write and went on without.
+        if (ok && !installFailed_ && fs::lastWriteFailure())
+            reportWriteFailure(app::_T(kTpxRecordsNotTaken) + " " + table, tpxJoin(folder, table));
+        if (ok || installFailed_) continue;
+        // A table that cannot be opened is passed over; one that a write
+        // of its opening failed on stops the installation.
+        if (fs::lastWriteFailure())
+            reportWriteFailure(app::_T(kTpxRecordsNotTaken) + " " + table, tpxJoin(folder, table));
+        else
+            reportImportError(app::_T(kTpxRecordsNotTaken) + " " + table);
     }
-    return true;
+    return !installFailed_;
 }
 
 // The package's symbol library unpacked into the library folder of the
@@ -628,15 +914,29 @@ void TPX::installLibrary(const std::string& folder) {
     if (!app::isPlainPackageName(libraryNumber_) || !tpxStaysBelow(libraries, library)) {
         reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
     } else if (!zip::createFoldersBelow(folder, library)) {
-        reportImportError(app::_T(kTpxBadFolder) + " " + library);
+        reportWriteFailure(app::_T(kTpxBadFolder), library);
     } else if (libraryArchive_) {
+        fs::clearWriteFailure();
         const std::vector<std::string> names = libraryArchive_->UNZIP(library);
-        if (libraryArchive_->TOOLARGE())
+        if (libraryArchive_->TOOLARGE()) {
             reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " ILIB.DTA");
-        else
-            for (const std::string& name : names)
-                if (!fs::fileExists(tpxJoin(library, fs::fileNameOf(fs::normalizeSeparators(name)))))
+            installFailed_ = true;
+        } else {
+            // An entry the extraction refused is said; one the disk refused stops the installation.
+            const auto failure = fs::lastWriteFailure();
+            for (const std::string& name : names) {
+                const std::string file = tpxJoin(library, fs::fileNameOf(fs::normalizeSeparators(name)));
+                if (fs::fileExists(file)) continue;
+                if (!failure) {
                     reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
+                    continue;
+                }
+                // The file the disk refused is named, not the first one missing after it.
+                const std::string failed = failure->file.empty() ? file : failure->file;
+                reportWriteFailure(app::_T(kTpxUnzipFailed) + " " + fs::fileNameOf(failed), failed);
+                break;
+            }
+        }
         for (const char* name : kTpxLibraryTables) tpxRemove(tpxJoin(library, name));
     }
 }
@@ -652,14 +952,22 @@ bool TPX::INSTALLSOFT2REDIR() {
         struct stat st {};
         if (::lstat(folder.c_str(), &st) != 0) break;
     }
+    if (units_) {
+        noteFoldersMade(setup ? setup->CDATA() : std::string(), packageRoot);
+        units_->importFolder = folder;
+    }
     if (!common::OXDIRMAKE(folder) || !common::ISDIR(folder)) {
-        reportImportError(app::_T(kTpxBadFolder) + " " + folder);
-        return true;
+        reportWriteFailure(app::_T(kTpxBadFolder), folder);
+        return false;
     }
     progress("Importiere Subsystem 'Symbol-Bibliothek' ...");
     if (_XLILIB) installLibrary(folder);
+    if (installFailed_) return false;
     const std::string db = tpxJoin(folder, "DB");
-    (void)common::OXDIRMAKE(db);
+    if (!common::OXDIRMAKE(db) || !common::ISDIR(db)) {
+        reportWriteFailure(app::_T(kTpxBadFolder), db);
+        return false;
+    }
     std::vector<const char*> tables;
     if (_XLILIB) tables.insert(tables.end(), std::begin(kTpxLibraryTables), std::end(kTpxLibraryTables));
     if (_XLV) tables.insert(tables.end(), {"OXATTS.DBF", "OXVDATA.DBF"});
@@ -667,16 +975,36 @@ bool TPX::INSTALLSOFT2REDIR() {
     if (_XLCABLE) tables.push_back("CABLE.DBF");
     // A file the package did not carry (a memo file of a table without
     // memos) is no failure; one that is there and could not be copied is.
-    for (const char* name : tables)
-        if (fs::fileExists(workFile(name)) && !common::COPYFILE32(workFile(name), tpxJoin(db, name), false))
-            reportImportError(app::_T(kTpxImportCopyFailed) + " " + name);
-    if (_XLV && boardArchive_ && !boardArchive_->UNZIPDIR(schematicBase_, folder, true))
-        reportImportError(boardArchive_->TOOLARGE() ? app::_T(zip::kUnpackTooLarge, "MBOX") + " V.DTA"
-                                                    : app::_T(kTpxUnzipFailed) + " V.DTA");
+    for (const char* name : tables) {
+        fs::clearWriteFailure();
+        if (fs::fileExists(workFile(name)) && !common::COPYFILE32(workFile(name), tpxJoin(db, name), false)) {
+            reportWriteFailure(app::_T(kTpxImportCopyFailed) + " " + name, tpxJoin(db, name));
+            return false;
+        }
+    }
+    fs::clearWriteFailure();
+    if (_XLV && boardArchive_ && !boardArchive_->UNZIPDIR(schematicBase_, folder, true)) {
+        // Entries the extraction refuses (leaving their folder) are said;
+        // a write the disk refused stops the installation.
+        const auto failure = fs::lastWriteFailure();
+        if (boardArchive_->TOOLARGE()) {
+            reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " V.DTA");
+            installFailed_ = true;
+        } else if (failure) {
+            reportWriteFailure(app::_T(kTpxUnzipFailed) + " V.DTA", failure->file.empty() ? folder : failure->file);
+        } else {
+            reportImportError(app::_T(kTpxUnzipFailed) + " V.DTA");
+        }
+        if (installFailed_) return false;
+    }
+    fs::clearWriteFailure();
     app::OYINIFILE tpx(projectFile("TPX.INI"));
     bool written = true;
-    for (const char* key : {"ILIB", "VERT", "EIB", "CABLE"}) written = tpx.PUTDATA("TPX", key, importName_) && written;
-    if (!written) reportImportError(app::_T(kTpxIniNotWritten) + " TPX.INI");
+    for (const char* key : {"ILIB", "VERT", "EIB", "CABLE"}) written = written && tpx.PUTDATA("TPX", key, importName_);
+    if (!written) {
+        reportWriteFailure(app::_T(kTpxIniNotWritten) + " TPX.INI", projectFile("TPX.INI"));
+        return false;
+    }
     if (app::OYSETUP* s = app::appObject(); s && s->_XODEFAULTS) (void)s->_XODEFAULTS->LOADFROMFILE();
     return true;
 }

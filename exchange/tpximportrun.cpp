@@ -9,6 +9,7 @@
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "data/killdir.h"
@@ -72,30 +73,66 @@ bool TPX::IMPORTPROJECT(const std::function<int(TPX&)>& choose, std::uintptr_t o
     const std::string savedIni = workFile("TPX.INI");
     std::error_code ec;
     std::filesystem::remove(savedIni, ec);
-    const bool hadIni = common::COPYFILE32(projectFile("TPX.INI"), savedIni, false);
+    fs::clearWriteFailure();
+    const bool hadIni = common::FINDFILE(projectFile("TPX.INI"));
+    if (hadIni && !common::COPYFILE32(projectFile("TPX.INI"), savedIni, false)) {
+        (void)app::NOTSAVED(owner, savedIni);
+        return false;
+    }
 
-    // Point of no return. A file deleted while open would stay in use, so
-    // the drawings and the project's tables are closed first.
+    // A file deleted while open would stay in use, so the drawings and the
+    // project's tables are closed first.
     if (objects::OXIDOCMANAGER* dm = objects::docManager()) dm->CLOSEDOCS();
     app::CLOSETABLESIN(projectFolder_);
-    if (!data::KILLDIR(projectFolder_, true, owner, true)) return false;
+    // A subfolder, a hidden or a special file: listed, and nothing is deleted.
+    if (!data::killDirBlockingEntries(projectFolder_).empty()) {
+        (void)data::KILLDIR(projectFolder_, true, owner, true);
+        return false;
+    }
     const long errorsBefore = _XIERRORS;
     const std::size_t textBefore = _XCERRMSG.size();
+    const auto errorBox = [&] {
+        (void)app::MBOX(owner, _XCERRMSG.substr(textBefore), app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    };
+    // Point of no return: the project's files go. The installation is one
+    // unit over the project and every folder it writes in; a write that
+    // fails puts all of them back.
+    fs::clearWriteFailure();
+    if (!beginInstall()) {
+        (void)app::NOTSAVED(owner, projectFolder_);
+        return false;
+    }
     if (hadIni && !common::COPYFILE32(savedIni, projectFile("TPX.INI"), false))
-        reportImportError(app::_T("Fehler beim Kopieren der Datei:") + " TPX.INI");
+        reportWriteFailure(app::_T("Fehler beim Kopieren der Datei:") + " TPX.INI", projectFile("TPX.INI"));
 
     progress("Importiere Projektdaten ...");
-    (void)INSTALLPROJECT();
-    (void)(choice == 2 ? INSTALLSOFT2REDIR() : INSTALLSOFT2STANDARD());
+    bool installed = !installFailed_ && INSTALLPROJECT() &&
+                     (choice == 2 ? INSTALLSOFT2REDIR() : INSTALLSOFT2STANDARD());
+    if (installed) {
+        fs::clearWriteFailure();
+        // A table that could not be made or adapted fails the import: the
+        // check goes on past it, the file layer noted it.
+        (void)data::CADCHECK_DATABASES();
+        if (fs::lastWriteFailure())
+            reportWriteFailure(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX"),
+                               fs::lastWriteFailure()->file);
+        installed = !installFailed_ && commitInstall();
+    }
+    progress("");
+    if (!installed) {
+        // The tables the check opened are closed before their files go back.
+        app::CLOSETABLESIN(projectFolder_);
+        rollbackInstall();
+        if (app::OYSETUP* s = app::appObject(); s && s->_XODEFAULTS) (void)s->_XODEFAULTS->LOADFROMFILE();
+        errorBox();
+        return false;
+    }
     if (objects::OXIDOCMANAGER* dm = objects::docManager()) {
         (void)dm->RESETSL();
         (void)dm->RESETCABLEDATA();
     }
-    (void)data::CADCHECK_DATABASES();
-    progress("");
-    if (_XIERRORS > errorsBefore)
-        (void)app::MBOX(owner, _XCERRMSG.substr(textBefore), app::_T("Fehler", "MBOX"),
-                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    if (_XIERRORS > errorsBefore) errorBox();
     (void)app::MBOX(owner, "Import Projektdaten abgeschlossen.", "Info",
                     gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
     return true;

@@ -1,6 +1,8 @@
 // The CSV board and circuit exchange with the UK calculation program.
 #include "cables/exchange/cmcsv.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -26,6 +28,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/tablechecks.h"
@@ -133,6 +136,45 @@ bool csvCircuit(CMEXCHANGEWALK& walk, const CsvSupply& supply, const classificat
     rec->SETVALUE(CMCSV::KTAGLOAD, csvNumber(amperes));
     return true;
 }
+
+// The master data's table as it was before a take-over, kept under a name
+// beside it: a second link to the same file where the folder allows one (no
+// room needed), else a copy. Put back by renaming, which needs no room
+// either. One a take-over cut off left behind goes with the next.
+class CsvMasterKept {
+public:
+    ~CsvMasterKept() { drop(); }
+    bool keep(const std::string& table) {
+        table_ = table;
+        kept_ = table + ".csvkeep";
+        ::unlink(kept_.c_str());
+        if (!fs::fileExists(table)) {
+            missing_ = true;
+            return true;
+        }
+        if (::link(table.c_str(), kept_.c_str()) == 0) return true;
+        fs::clearWriteFailure();
+        if (common::COPYFILE32(table, kept_, false)) return true;
+        kept_.clear();
+        return false;
+    }
+    void putBack() {
+        if (kept_.empty()) return;
+        if (missing_)
+            ::unlink(table_.c_str());
+        else
+            (void)::rename(kept_.c_str(), table_.c_str());
+        kept_.clear();
+    }
+    void drop() {
+        if (!kept_.empty()) ::unlink(kept_.c_str());
+        kept_.clear();
+    }
+
+private:
+    std::string table_, kept_;
+    bool missing_ = false;
+};
 
 }  // namespace
 
@@ -303,14 +345,23 @@ bool CMCSV::IMPORT(const CMCSVBOARD* csv, const CMCSVBOARD* cad, const std::vect
     // saved too: a write that fails puts every cable back, and the master
     // data as well where it lies beside them.
     app::TableSetChange unit;
+    CsvMasterKept masterKept;
     if (db) {
         fs::clearWriteFailure();
         const auto folder = std::filesystem::path(db->path()).parent_path();
         const auto masterFile = std::filesystem::path(master_.tablePath());
         std::vector<std::string> files;
-        if (!masterFile.empty() && fs::equalPaths(masterFile.parent_path().string(), folder.string()))
-            files.push_back(masterFile.filename().string());
+        const bool masterBeside = !masterFile.empty() &&
+                                  fs::equalPaths(masterFile.parent_path().string(), folder.string());
+        if (masterBeside) files.push_back(masterFile.filename().string());
+        // Elsewhere (the data folder) the old master data is kept aside
+        // before anything is written, to come back with the cables.
+        if (!masterBeside && !masterFile.empty() && !masterKept.keep(masterFile.string())) {
+            (void)app::NOTSAVED(app::OYPARENTWINDOW(), masterFile.string());
+            return false;
+        }
         if (!unit.begin(folder.string(), files, {}, {db})) {
+            masterKept.drop();
             (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
             return false;
         }
@@ -359,19 +410,23 @@ bool CMCSV::IMPORT(const CMCSVBOARD* csv, const CMCSVBOARD* cad, const std::vect
     if (db) db->setOrder(1);
     if (!written) {
         unit.rollback();
+        masterKept.drop();
         (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
         return false;
     }
-    // The master data reports its own failure.
+    // The master data reports its own failure; it is then as it was.
     if (!master_.SAVE2DB()) {
         if (unit.active()) unit.rollback();
+        masterKept.drop();
         return false;
     }
-    // A commit that fails has put the cables back.
+    // A commit that fails has put the cables back: the master data goes back with them.
     if (unit.active() && !unit.commit()) {
+        masterKept.putBack();
         (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
         return false;
     }
+    masterKept.drop();
     return !refused;
 }
 

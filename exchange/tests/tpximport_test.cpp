@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tests/lang_testenv.h"
 #include "app/tests/workbook_readback.h"
@@ -35,6 +36,7 @@
 #include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/faultloop.h"
+#include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
 namespace tpximport_test {
@@ -662,6 +664,273 @@ TEST_F(TpxImportRunTest, AFailedUnpackingStopsTheImportWithABox) {
     }
 }
 
+// The files below the folders (the project, the data folder with master
+// data, symbol libraries and separate master databases) by path; the units'
+// own files are left out.
+std::map<std::string, std::string> tpxInstalled(const std::vector<xfs::path>& folders) {
+    std::map<std::string, std::string> out;
+    for (const xfs::path& top : folders)
+        for (const auto& [file, bytes] : tpxFiles(top)) {
+            const std::string name = xfs::path(file).filename().string();
+            if (!testsupport::faultloop_detail::bookkeeping(name)) out[file] = bytes;
+        }
+    return out;
+}
+
+bool tpxSameFiles(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [file, bytes] : a) {
+        const auto it = b.find(file);
+        if (it == b.end() || !testsupport::faultloop_detail::same(file, bytes, it->second)) return false;
+    }
+    return true;
+}
+
+// The record order of each index of the master data's tables, as the next
+// opening finds it: an index whose page write failed is left unfinished and
+// rebuilt then, whole, in other bytes.
+std::map<std::string, std::vector<std::uint32_t>> tpxIndexOrders(const xfs::path& md) {
+    std::map<std::string, std::vector<std::uint32_t>> out;
+    for (const auto& [table, index] :
+         std::vector<std::pair<const char*, const char*>>{{"OXSLGR.DBF", "OXSLGRIX1.NTX"},
+                                                          {"OXSL.DBF", "OXSL.IX1"},
+                                                          {"OXVDATA.DBF", "OXVDATA.NTX"},
+                                                          {"OXETS2.DBF", "OXETS2IX1.NTX"}}) {
+        dbf::Table t;
+        auto& order = out[(md / index).string()];
+        if (!t.open((md / table).string(), dbf::Share::Shared) || !t.openIndex((md / index).string(), true) ||
+            !t.setOrder(1))
+            continue;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip()) order.push_back(t.recNo());
+    }
+    return out;
+}
+
+// Puts the files back as they were and takes away files and folders made since.
+void tpxPutBack(const std::vector<xfs::path>& folders, const std::map<std::string, std::string>& files) {
+    for (const xfs::path& top : folders) {
+        std::vector<xfs::path> found;
+        for (auto it = xfs::recursive_directory_iterator(top); it != xfs::recursive_directory_iterator(); ++it)
+            found.push_back(it->path());
+        for (auto it = found.rbegin(); it != found.rend(); ++it) {
+            if (xfs::is_directory(*it)) {
+                bool kept = false;
+                for (const auto& [file, bytes] : files) kept = kept || file.rfind(it->string() + "/", 0) == 0;
+                if (!kept) xfs::remove_all(*it);
+            } else if (!files.count(it->string())) {
+                xfs::remove(*it);
+            }
+        }
+    }
+    for (const auto& [file, bytes] : files)
+        if (!xfs::exists(file) || readAll(file) != bytes) writeAll(file, bytes);
+}
+
+// What a unit cut off left in any folder below the root is undone, as the
+// next opening of a table there does.
+void tpxRecoverAll(const std::vector<xfs::path>& folders) {
+    for (const xfs::path& top : folders) {
+        app::recoverTableSets(top.string());
+        for (auto it = xfs::recursive_directory_iterator(top); it != xfs::recursive_directory_iterator(); ++it)
+            if (it->is_directory()) app::recoverTableSets(it->path().string());
+    }
+}
+
+// The whole import through the entry the wizard uses, with the Nth call of
+// the file layer failing (a disk full from there on, one I/O error), for
+// N = 1, 2, ... until a run meets no fault: the check, the project replaced
+// and the master data merged (or installed as a database of its own). A
+// run that failed leaves the project and every folder of master data and
+// symbols wholly as before, answers false without the closing message and
+// shows a box that names the file and the reason.
+class TpxImportFaultTest : public TpxImportRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TpxImportFaultTest, AFailedWriteLeavesEverythingAsItWas) {
+    const int choice = GetParam();
+    writeAll(project / "TPX.INI", "[TPX]\r\nILIB=\r\n");
+    tpxTable(project / "KXSET.DBF", kTpxAtts, {{"1", "alt"}});
+    const xfs::path package = pack("P.TPX");
+    const std::vector<xfs::path> folders = {project, root / "data"};
+    const auto once = [&](int error, long n, bool onwards, bool& ok, std::string& boxes) {
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::setFailureHandler([](const std::string&) {});
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN(package.string()));
+        fs::clearWriteFailure();
+        if (n > 0) fs::failCalls(error, n, onwards ? -1 : 1);
+        ok = run(tpx, choice, 2, 2);
+        boxes.clear();
+        const auto& shown = gui::test::shownBoxes();
+        for (std::size_t i = 2; i < shown.size(); ++i) boxes += shown[i].text + "\n";
+    };
+    bool ok = false;
+    std::string boxes;
+    // The check builds the master data's indexes before anything changes.
+    {
+        exchange::TPX first(project.string());
+        ASSERT_TRUE(first.OPEN(package.string()));
+        EXPECT_FALSE(run(first, 0));
+    }
+    const auto old = tpxInstalled(folders);
+    ASSERT_NO_FATAL_FAILURE(once(0, 0, false, ok, boxes));
+    ASSERT_TRUE(ok) << boxes;
+    tpxRecoverAll(folders);
+    const auto fresh = tpxInstalled(folders);
+    const auto freshOrders = tpxIndexOrders(md);
+    ASSERT_FALSE(tpxSameFiles(old, fresh));
+    // Only the bytes of indexes that find the records as after a run with room differ.
+    const auto asWithRoom = [&](const std::map<std::string, std::string>& now) {
+        if (tpxSameFiles(now, fresh)) return true;
+        if (now.size() != fresh.size()) return false;
+        const auto orders = tpxIndexOrders(md);
+        for (const auto& [file, bytes] : now)
+            if (!fresh.count(file) || (!testsupport::faultloop_detail::same(file, fresh.at(file), bytes) &&
+                                       (!orders.count(file) || orders.at(file) != freshOrders.at(file))))
+                return false;
+        return true;
+    };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const std::string reason = app::writeFailureReason(error);
+        testsupport::FaultLoopCounts c;
+        long n = 1;
+        for (; n < 2000; ++n) {
+            tpxPutBack(folders, old);
+            profile::clearCache();
+            (void)setup->_XODEFAULTS->LOADFROMFILE();
+            ASSERT_NO_FATAL_FAILURE(once(error, n, onwards, ok, boxes));
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            tpxRecoverAll(folders);
+            const auto now = tpxInstalled(folders);
+            if (injected == 0) {
+                EXPECT_TRUE(ok) << boxes;
+                EXPECT_TRUE(tpxSameFiles(now, fresh)) << n;
+                break;
+            }
+            const auto differing = [&](const std::map<std::string, std::string>& from) {
+                std::string which;
+                for (const auto& [file, bytes] : now)
+                    if (!from.count(file) || !testsupport::faultloop_detail::same(file, from.at(file), bytes))
+                        which += " " + file.substr(root.string().size());
+                for (const auto& [file, bytes] : from)
+                    if (!now.count(file)) which += " -" + file.substr(root.string().size());
+                return which;
+            };
+            if (ok) {
+                if (asWithRoom(now)) {
+                    ++c.absorbed;
+                } else {
+                    ++c.successes;
+                    ADD_FAILURE() << "at call " << n
+                                  << ": answered as success, not as a run with room:" << differing(fresh);
+                }
+                continue;
+            }
+            ++c.failedCalls;
+            if (!tpxSameFiles(now, old)) {
+                ++c.mixed;
+                ADD_FAILURE() << "at call " << n << ": not as before:" << differing(old) << "\n" << boxes;
+            }
+            for (const auto& [file, bytes] : now)
+                if (bytes.empty() && !(old.count(file) && old.at(file).empty())) {
+                    ++c.empty;
+                    ADD_FAILURE() << "at call " << n << ": " << file << " left empty";
+                    break;
+                }
+            if (boxes.find('/') == std::string::npos || boxes.find(reason) == std::string::npos) {
+                ++c.unnamed;
+                ADD_FAILURE() << "at call " << n << ": the box names no file or not \"" << reason << "\": " << boxes;
+            }
+            EXPECT_EQ(boxes.find("abgeschlossen"), std::string::npos) << n;
+        }
+        EXPECT_LT(n, 2000) << "the import never ran through";
+        testsupport::printFaultLoop(choice == 2 ? "project package import, separate master database"
+                                                : "project package import, merged master data",
+                                    error, c);
+        EXPECT_GT(c.failedCalls, 20);
+        EXPECT_EQ(c.mixed, 0);
+        EXPECT_EQ(c.empty, 0);
+        EXPECT_EQ(c.successes, 0);
+        EXPECT_EQ(c.unnamed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, TpxImportFaultTest, ::testing::Values(1, 2));
+
+// The import killed at any moment: after the next opening's recovery the
+// project is wholly as before or wholly the package's, and so is each folder
+// of master data and symbols; never is the project the package's with the
+// master data still lacking its records, nor does a table name a symbol file
+// its folder does not hold yet.
+TEST_F(TpxImportRunTest, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
+    writeAll(project / "TPX.INI", "[TPX]\r\nILIB=\r\n");
+    tpxTable(project / "KXSET.DBF", kTpxAtts, {{"1", "alt"}});
+    const xfs::path package = pack("P.TPX");
+    {
+        exchange::TPX first(project.string());
+        ASSERT_TRUE(first.OPEN(package.string()));
+        EXPECT_FALSE(run(first, 0));
+    }
+    const std::vector<xfs::path> folders = {project, root / "data"};
+    // The project, the tables, the symbol library and the schematic symbols.
+    const std::vector<xfs::path> parts = {project, md, setup->CILIB(), setup->C1P()};
+    // What a cut-off installation left aside goes with the next one.
+    const auto installed = [&](const xfs::path& folder) {
+        auto files = tpxInstalled({folder});
+        for (auto it = files.begin(); it != files.end();)
+            it = it->first.find("/.tpxnew/") != std::string::npos ? files.erase(it) : std::next(it);
+        return files;
+    };
+    const auto oldFiles = tpxInstalled(folders);
+    std::vector<std::map<std::string, std::string>> before, after;
+    before.reserve(parts.size());
+    for (const xfs::path& part : parts) before.push_back(installed(part));
+    int projectOld = 0, projectNew = 0, dataAloneNew = 0;
+    testsupport::killAtRandomMoments(
+        [&] {
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            exchange::TPX tpx(project.string());
+            if (tpx.OPEN(package.string())) (void)run(tpx, 1, 2, 2);
+        },
+        [&](int round) {
+            tpxRecoverAll(folders);
+            std::vector<std::map<std::string, std::string>> now;
+            now.reserve(parts.size());
+            for (const xfs::path& part : parts) now.push_back(installed(part));
+            if (round < 0) {
+                after = now;
+                for (std::size_t i = 0; i < parts.size(); ++i) ASSERT_FALSE(tpxSameFiles(before[i], after[i])) << i;
+            } else {
+                std::vector<bool> isNew;
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    const bool o = tpxSameFiles(now[i], before[i]), n = tpxSameFiles(now[i], after[i]);
+                    EXPECT_TRUE(o || n) << "round " << round << ": " << parts[i] << " neither old nor new";
+                    isNew.push_back(n && !o);
+                }
+                if (isNew[0]) {
+                    EXPECT_TRUE(isNew[1] && isNew[2] && isNew[3]) << "round " << round << ": the master data is old";
+                }
+                if (isNew[1]) {
+                    EXPECT_TRUE(isNew[2] && isNew[3]) << "round " << round << ": the symbol files are old";
+                }
+                projectOld += isNew[0] ? 0 : 1;
+                projectNew += isNew[0] ? 1 : 0;
+                dataAloneNew += !isNew[0] && isNew[1] ? 1 : 0;
+            }
+            tpxPutBack(folders, oldFiles);
+            profile::clearCache();
+            (void)setup->_XODEFAULTS->LOADFROMFILE();
+        },
+        100, 917);
+    std::printf(
+        "project package import killed 100 times: project %d times as before, %d times the package's; "
+        "the master data alone taken over %d times\n",
+        projectOld, projectNew, dataAloneNew);
+}
+
 TEST_F(TpxImportRunTest, AFailedStagingRefusesTheImportWithTheProjectWhole) {
     const auto before = tpxFiles(project);
     for (long n = 1; n <= 4; ++n) {
@@ -700,6 +969,18 @@ TEST_F(TpxImportRunTest, CancelledChoiceOrFailedCheckEndsWithoutChange) {
     EXPECT_FALSE(run(tpx, 1));
     EXPECT_EQ(choices, 1);
     EXPECT_EQ(tpxFiles(project), before);
+}
+
+// The wizard stays open after a cancelled reconciliation: the same package
+// checked again offers the same choice.
+TEST_F(TpxImportRunTest, ACancelledChoiceCanBeMadeAgain) {
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    EXPECT_FALSE(run(tpx, 0));
+    EXPECT_TRUE(run(tpx, 1, 2, 1)) << tpx._XCERRMSG;
+    EXPECT_EQ(choices, 2);
+    EXPECT_EQ(readAll(project / "PROJECT.DWG"), "bytes of PROJECT.DWG");
+    EXPECT_EQ(boxTexts().back(), "Info: Import Projektdaten abgeschlossen.");
 }
 
 TEST_F(TpxImportRunTest, SubfolderInTheProjectBlocksTheImport) {
@@ -855,17 +1136,34 @@ TEST_F(TpxImportRunTest, ProjectWithoutExchangeSettingsGetsNone) {
     EXPECT_FALSE(xfs::exists(project / "TPX.INI"));
 }
 
-TEST_F(TpxImportRunTest, FailedExtractionIsShownBeforeTheClosingMessage) {
+// A symbol file that cannot be written ends the import as a failure: the
+// box names the file, no closing message, and the project, the master data
+// and the library are as they were.
+TEST_F(TpxImportRunTest, AFileThatCannotBeWrittenEndsTheImportWithEverythingAsBefore) {
     // A folder stands where a symbol's bitmap goes.
-    xfs::create_directories(xfs::path(setup->CILIB()) / "002" / "S1_40.BMP");
+    const xfs::path lib = xfs::path(setup->CILIB()) / "002";
+    xfs::create_directories(lib / "S1_40.BMP");
+    const xfs::path package = pack("P.TPX");
+    {
+        // The check builds the master data's indexes: a cancelled run first.
+        exchange::TPX first(project.string());
+        ASSERT_TRUE(first.OPEN(package.string()));
+        EXPECT_FALSE(run(first, 0));
+        gui::test::reset();
+        gui::test::setActive(true);
+    }
     exchange::TPX tpx(project.string());
-    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
-    ASSERT_TRUE(run(tpx, 1, 2, 2));
+    ASSERT_TRUE(tpx.OPEN(package.string()));
+    const auto projectBefore = tpxFiles(project), masterBefore = tpxFiles(md), libraryBefore = tpxFiles(lib);
+    EXPECT_FALSE(run(tpx, 1, 2, 1));
     const auto texts = boxTexts();
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[2], "Fehler: Fehler beim Entpacken der Datei: S1_40.BMP\r\n");
-    EXPECT_EQ(texts[3], "Info: Import Projektdaten abgeschlossen.");
-    EXPECT_EQ(tpx._XIERRORS, 1);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2].rfind("Fehler: Fehler beim Kopieren der Datei: S1_40.BMP\r\n" + lib.string() + "/", 0), 0u)
+        << texts[2];
+    EXPECT_TRUE(tpxFiles(project) == projectBefore);
+    EXPECT_TRUE(tpxFiles(md) == masterBefore);
+    EXPECT_TRUE(tpxFiles(lib) == libraryBefore);
+    EXPECT_TRUE(xfs::is_directory(lib / "S1_40.BMP"));
 }
 
 // The error box of an import is put together of translated texts: shown as they are.
@@ -877,11 +1175,11 @@ TEST_F(TpxImportRunTest, TheErrorBoxIsTranslatedOnce) {
     app::setTranslator(&terms);
     exchange::TPX tpx(project.string());
     ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
-    const bool ran = run(tpx, 1, 2, 2);
+    const bool ran = run(tpx, 1, 2, 1);
     app::setTranslator(nullptr);
-    ASSERT_TRUE(ran);
+    EXPECT_FALSE(ran);
     const auto& boxes = gui::test::shownBoxes();
-    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_NE(boxes[2].text.find("S1_40.BMP"), std::string::npos) << boxes[2].text;
     EXPECT_TRUE(boxes[2].caption.ends_with(" Error")) << boxes[2].caption;
 }
@@ -977,7 +1275,7 @@ TEST_F(TpxImportRunTest, HostilePackageWritesNothingOutside) {
         exchange::TPX tpx(project.string());
         ASSERT_TRUE(tpx.OPEN((root / "H2.TPX").string()));
         EXPECT_EQ(tpx.libraryNumber(), "..");
-        ASSERT_TRUE(run(tpx, choice, 2, 2));
+        ASSERT_TRUE(run(tpx, choice, 2, 2)) << tpx._XCERRMSG;
         EXPECT_EQ(tpxFiles(sentinel), sentinelBefore);
         EXPECT_NE(tpx._XCERRMSG.find("Ungültige Bibliotheksnummer: .."), std::string::npos) << tpx._XCERRMSG;
         // Every file written lies in the project, the master data or the import folders.

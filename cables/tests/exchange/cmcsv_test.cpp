@@ -458,6 +458,98 @@ TEST_F(CmCsvImport, EveryWriteFailsInTurnAndTheTablesAreWhollyOldOrWhollyNew) {
     }
 }
 
+// The master data in the data folder, outside the cables' folder: each
+// write of the take-over fails in turn, and the cables and the master data
+// are both wholly as they were or both wholly imported, never one without
+// the other; a failed run says so with the file and why.
+TEST_F(CmCsvImport, MasterDataInTheDataFolderChangesInStepWithTheCables) {
+    namespace d = testsupport::faultloop_detail;
+    const sfs::path data = dir_ / "cabledata";
+    sfs::create_directories(data);
+    cmCsvMasterTable((data / "CABLE.DBF").string());
+    CMCSVBOARD csvBoard, cadBoard;
+    const auto cad1 = cmCsvRec({{"OZ", "0101"}, {"WAY NO", "5"}, {"PHASE", "R"}});
+    cadBoard._XACIRCUITRECS = {cad1};
+    const auto first = cmCsvRec({{"WAY NO", "5"}, {"CABLE TYPE", "NYY-J"}, {"CORES X SIZE", "5x16"}}, "CIRCUIT");
+    first->_XUCARGO = cad1;
+    csvBoard._XACIRCUITRECS = {first};
+    const auto tree = e->_XOOBS();
+    e.reset();
+    master.reset();
+    engines_.clear();
+    const auto state = [&](const sfs::path& folder) {
+        auto f = d::snapshot(folder.string());
+        // Undoing in place moves the indexes' update counter on, never back.
+        for (auto& [name, bytes] : f)
+            if (name.rfind("CMDATA.IX", 0) == 0 && bytes.size() > 4) bytes[2] = bytes[3] = 0;
+        return f;
+    };
+    const auto once = [&](int error, long n, bool onwards, std::string& box) {
+        tamo::gui::test::reset();
+        tamo::gui::test::setActive(true);
+        tamo::gui::test::setFailureHandler([](const std::string&) {});
+        auto stamm = std::make_unique<tamo::cables::OXKABELSTAMM>((data / "CABLE.DBF").string());
+        stamm->INIT();
+        auto cables = engine();
+        cables->_XOOBS(tree);
+        bool ok = false;
+        {
+            CMCSV engineCsv(*cables, *stamm);
+            tamo::fs::clearWriteFailure();
+            if (n > 0) tamo::fs::failCalls(error, n, onwards ? -1 : 1);
+            ok = engineCsv.IMPORT(&csvBoard, &cadBoard, {first});
+        }
+        cables.reset();
+        stamm.reset();
+        engines_.clear();
+        box = testsupport::boxesSince(0);
+        return ok;
+    };
+    const auto oldCables = d::snapshot(dir_.string()), oldMaster = d::snapshot(data.string());
+    const auto oldCablesState = state(dir_), oldMasterState = state(data);
+    std::string box;
+    ASSERT_TRUE(once(0, 0, false, box)) << box;
+    const auto newCables = state(dir_), newMaster = state(data);
+    ASSERT_FALSE(d::sameFiles(newMaster, oldMasterState));
+    ASSERT_FALSE(d::sameFiles(newCables, oldCablesState));
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const std::string reason = tamo::app::writeFailureReason(error);
+        long failed = 0, n = 1;
+        for (; n < 1000; ++n) {
+            d::restore(dir_.string(), oldCables);
+            d::restore(data.string(), oldMaster);
+            const bool ok = once(error, n, onwards, box);
+            const long injected = tamo::fs::faultsInjected();
+            tamo::fs::clearFault();
+            tamo::app::recoverTableSets(dir_.string());
+            tamo::app::recoverTableSets(data.string());
+            const auto cablesNow = state(dir_), masterNow = state(data);
+            const bool cablesNew = d::sameFiles(cablesNow, newCables), masterNew = d::sameFiles(masterNow, newMaster);
+            const bool cablesOld = d::sameFiles(cablesNow, oldCablesState);
+            const bool masterOld = d::sameFiles(masterNow, oldMasterState);
+            if (injected == 0) {
+                EXPECT_TRUE(ok) << box;
+                EXPECT_TRUE(cablesNew && masterNew) << n;
+                break;
+            }
+            if (ok) {
+                EXPECT_TRUE(cablesNew && masterNew) << "at call " << n << ": answered as success";
+                continue;
+            }
+            ++failed;
+            EXPECT_TRUE(cablesOld && masterOld) << "at call " << n << ": cables " << (cablesOld ? "old" : "not old")
+                                                << ", master data " << (masterOld ? "old" : "not old");
+            EXPECT_FALSE(sfs::exists(data / "CABLE.DBF.csvkeep")) << n;
+            EXPECT_TRUE(box.find('/') != std::string::npos && box.find(reason) != std::string::npos)
+                << "at call " << n << ": " << box;
+        }
+        EXPECT_LT(n, 1000);
+        std::printf("cable CSV import, master data in the data folder (%s): %ld calls failed in turn\n",
+                    error == EIO ? "EIO" : "ENOSPC", failed);
+        EXPECT_GT(failed, 3);
+    }
+}
+
 TEST_F(CmCsvImport, EmptyCellsKeepWhatTheCablesHold) {
     CMCSVBOARD csvBoard, cadBoard;
     const auto cad1 = cmCsvRec({{"OZ", "0101"}});
