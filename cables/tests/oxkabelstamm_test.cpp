@@ -1,6 +1,9 @@
 // The cable master data over a small CABLE.DBF.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +15,8 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "testsupport/faultloop.h"
+#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 namespace cables_test {
@@ -185,6 +190,81 @@ TEST_F(KabelStamm, RefusedWhileAnotherHandleHoldsTheTable) {
     EXPECT_EQ(m._XSIRC, -1);
     other.close();
     EXPECT_EQ(rowsOf(p).size(), 5u);
+}
+
+// Another workstation (a second process) holds the table: the declined
+// retry ends in a box naming the table and why, the table as it was; once
+// the other lets go the save goes through.
+TEST_F(KabelStamm, HeldByAnotherProcessTheSaveSaysWhy) {
+    const std::string p = threeTypes();
+    const std::string before = tamo::testsupport::readAll(p);
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = tamo::testsupport::forkWithTimeLimit();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(release[1]);
+        dbf::Table held;
+        const char opened = held.open(p, dbf::Share::Shared) ? '1' : '0';
+        if (::write(ready[1], &opened, 1) != 1) ::_exit(2);
+        char end = 0;
+        (void)::read(release[0], &end, 1);
+        held.close();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char opened = 0;
+    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+    ASSERT_EQ(opened, '1');
+
+    OXKABELSTAMM m(p);
+    m.INIT();
+    m._XAKABELARTEN.front()->SEEKKABELDIM("2x1", true);
+    gui::test::queueAnswer(gui::IDNO);  // no retry
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(m.SAVE2DB());
+    EXPECT_EQ(m._XSIRC, -1);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_EQ(gui::test::shownBoxes()[1].text, "Die Kabel-Stammdaten konnten nicht gespeichert werden.\r\n" + p +
+                                                   "\r\nDie Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
+    EXPECT_EQ(tamo::testsupport::readAll(p), before);
+
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
+    ::close(ready[0]);
+    EXPECT_TRUE(m.SAVE2DB());
+    EXPECT_EQ(rowsOf(p).size(), 6u);
+    EXPECT_EQ(gui::test::shownBoxes().size(), 2u);
+}
+
+// Each write of the save failing in turn (a full disk from there on, one I/O
+// error): the catalogue wholly old, never a success, the box names the file
+// and why.
+TEST_F(KabelStamm, ASaveThatMeetsAFullDiskOrAnIoErrorKeepsTheCatalogue) {
+    const std::string p = threeTypes();
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(dir_.string(), error, onwards, [&] {
+            gui::test::reset();
+            gui::test::setFailureHandler([](const std::string&) {});
+            gui::test::queueAnswer(gui::IDOK);
+            OXKABELSTAMM m(p);
+            m.INIT();
+            m._XAKABELARTEN.front()->SEEKKABELDIM("2x1", true);
+            const bool saved = m.SAVE2DB();
+            return tamo::testsupport::RunAnswer{saved, tamo::testsupport::boxesSince(0)};
+        });
+        tamo::testsupport::printFaultLoop("cable master data save", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed, 0);
+        EXPECT_EQ(counts.empty, 0);
+        EXPECT_EQ(counts.successes, 0);
+        EXPECT_EQ(counts.unnamed, 0);
+    }
 }
 
 TEST_F(KabelStamm, DimensionSortKey) {
