@@ -1,9 +1,6 @@
 // The cable master data over a small CABLE.DBF.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -16,7 +13,6 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "testsupport/faultloop.h"
-#include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
 namespace cables_test {
@@ -198,26 +194,9 @@ TEST_F(KabelStamm, RefusedWhileAnotherHandleHoldsTheTable) {
 TEST_F(KabelStamm, HeldByAnotherProcessTheSaveSaysWhy) {
     const std::string p = threeTypes();
     const std::string before = tamo::testsupport::readAll(p);
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t child = tamo::testsupport::forkWithTimeLimit();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(release[1]);
-        dbf::Table held;
-        const char opened = held.open(p, dbf::Share::Shared) ? '1' : '0';
-        if (::write(ready[1], &opened, 1) != 1) ::_exit(2);
-        char end = 0;
-        (void)::read(release[0], &end, 1);
-        held.close();
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    char opened = 0;
-    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
-    ASSERT_EQ(opened, '1');
+    dbf::Table held;
+    tamo::testsupport::HoldingChild holder([&] { return held.open(p, dbf::Share::Shared) ? 'o' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'o');
 
     OXKABELSTAMM m(p);
     m.INIT();
@@ -231,11 +210,7 @@ TEST_F(KabelStamm, HeldByAnotherProcessTheSaveSaysWhy) {
                                                    "\r\nDie Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
     EXPECT_EQ(tamo::testsupport::readAll(p), before);
 
-    ::close(release[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tamo::testsupport::childEnd(status);
-    ::close(ready[0]);
+    holder.release();
     EXPECT_TRUE(m.SAVE2DB());
     EXPECT_EQ(rowsOf(p).size(), 6u);
     EXPECT_EQ(gui::test::shownBoxes().size(), 2u);
