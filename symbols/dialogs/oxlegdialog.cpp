@@ -253,7 +253,7 @@ bool OXLEGDIALOG::writeConfig(const std::string& file) {
             app::MBOX(app::handleOf(window()),
                       app::_T("Schlüssel zu lang für die Legenden-Konfiguration (max. 20 Zeichen):", "MBOX") + "\n" +
                           *key,
-                      "Fehler", gui::MB_OK | gui::MB_ICONERROR, true);
+                      app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
             return true;
         }
     }
