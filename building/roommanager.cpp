@@ -16,11 +16,13 @@
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "objects/dialogs/itemeditor.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -51,7 +53,7 @@ BMDIALOG::BMDIALOG(QWidget* owner, bool calledByCad) : OB3MANWIN(owner, calledBy
     on("PBLABEL1", gui::Event::Clicked, [this] { PBLABEL1(); });
     on("PBLABEL2", gui::Event::Clicked, [this] { PBLABEL2(); });
     on("PBPOLY", gui::Event::Clicked, [this] { PBPOLY(); });
-    if (!rooms_.open(*this)) {
+    if (!openTree()) {
         _XSIRC = -1;
         return;
     }
@@ -69,6 +71,29 @@ BMDIALOG::BMDIALOG(QWidget* owner, bool calledByCad) : OB3MANWIN(owner, calledBy
 }
 
 BMDIALOG::~BMDIALOG() = default;
+
+bool BMDIALOG::openTree() {
+    auto* dm = objects::docManager();
+    const int loads = dm ? dm->buildCounts().buildingTree : 0;
+    fs::clearWriteFailure();
+    bool opened = rooms_.open(*this);
+    // A tree an earlier step failed to read is read anew, so that the box
+    // says why now.
+    if (opened && dm && rooms_.tree()._XSIRC != 0 && dm->buildCounts().buildingTree == loads) {
+        dm->RESETESOBS();
+        fs::clearWriteFailure();
+        opened = rooms_.open(*this);
+    }
+    if (!opened) return false;
+    // A table missing or held elsewhere the opener has asked about already.
+    const auto failure = fs::lastWriteFailure();
+    if (rooms_.tree()._XSIRC == 0 || !failure) return true;
+    // Its index could not be built (a full disk, an I/O error): never an
+    // empty tree as if the building had no rooms. The failed tree is not
+    // kept, so that the next opening reads the table again.
+    if (dm) dm->RESETESOBS();
+    return app::FILENOTCREATED(app::handleOf(window()), failure->file);
+}
 
 app::OYTREEVIEW& BMDIALOG::tv() { return get<app::OYTREEVIEW>("TVOBS"); }
 

@@ -62,6 +62,9 @@ public:
     bool closeTimerRunning() const { return closeTimer_; }
 
 private:
+    // The drawing's part of the building tree; false, after the box that
+    // names the file and why, when its index could not be built.
+    bool openTree();
     void labelCallback(bool shortText);
     void CLEANUP() override;
 

@@ -191,6 +191,14 @@ bool OXKABELSTAMM::SAVE2DB() {
     app::OXDBSERVERPTR db;
     if (!app::OPENDBSHARED(table_, {}, false, db, true) || !db) {
         _XSIRC = -1;
+        // Held by another workstation, or it could not be read or written:
+        // the retry the opener offered was declined, and nothing was saved.
+        // A read-only folder the user was told of already.
+        if (app::TOLDREADONLY(table_)) return false;
+        const app::OpenFailure& why = app::lastOpenFailure();
+        std::string text = app::_T("Die Kabel-Stammdaten konnten nicht gespeichert werden.") + "\r\n" + table_;
+        if (const std::string cause = app::causeText(why.cause, why.detail); !cause.empty()) text += "\r\n" + cause;
+        app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Fehler", "MBOX"), gui::MB_ICONERROR, true);
         return false;
     }
     std::vector<std::pair<const OXKABELART*, const OXKABELDIM*>> rows;
@@ -219,7 +227,7 @@ bool OXKABELSTAMM::SAVE2DB() {
             text += "\r\n" + common::trimSpaces(rows[failed].first->_XCKABEL_ART) + " " +
                     common::trimSpaces(rows[failed].second->_XCKABEL_DIM) + ": " +
                     app::_T("Ein Wert passt nicht in sein Feld.");
-        app::MBOX(app::OYPARENTWINDOW(), text, "Fehler", gui::MB_ICONERROR);
+        app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Fehler", "MBOX"), gui::MB_ICONERROR, true);
         return false;
     }
     _XSIRC = 0;

@@ -12,6 +12,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace cables_test {
@@ -185,6 +186,60 @@ TEST_F(KabelStamm, RefusedWhileAnotherHandleHoldsTheTable) {
     EXPECT_EQ(m._XSIRC, -1);
     other.close();
     EXPECT_EQ(rowsOf(p).size(), 5u);
+}
+
+// Another workstation (a second process) holds the table: the declined
+// retry ends in a box naming the table and why, the table as it was; once
+// the other lets go the save goes through.
+TEST_F(KabelStamm, HeldByAnotherProcessTheSaveSaysWhy) {
+    const std::string p = threeTypes();
+    const std::string before = tamo::testsupport::readAll(p);
+    dbf::Table held;
+    tamo::testsupport::HoldingChild holder([&] { return held.open(p, dbf::Share::Shared) ? 'o' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'o');
+
+    OXKABELSTAMM m(p);
+    m.INIT();
+    m._XAKABELARTEN.front()->SEEKKABELDIM("2x1", true);
+    gui::test::queueAnswer(gui::IDNO);  // no retry
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(m.SAVE2DB());
+    EXPECT_EQ(m._XSIRC, -1);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_EQ(gui::test::shownBoxes()[1].text, "Die Kabel-Stammdaten konnten nicht gespeichert werden.\r\n" + p +
+                                                   "\r\nDie Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
+    EXPECT_EQ(tamo::testsupport::readAll(p), before);
+
+    holder.release();
+    EXPECT_TRUE(m.SAVE2DB());
+    EXPECT_EQ(rowsOf(p).size(), 6u);
+    EXPECT_EQ(gui::test::shownBoxes().size(), 2u);
+}
+
+// Each write of the save failing in turn (a full disk from there on, one I/O
+// error): the catalogue wholly old, never a success, the box names the file
+// and why.
+TEST_F(KabelStamm, ASaveThatMeetsAFullDiskOrAnIoErrorKeepsTheCatalogue) {
+    const std::string p = threeTypes();
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(dir_.string(), error, onwards, [&] {
+            gui::test::reset();
+            gui::test::setFailureHandler([](const std::string&) {});
+            gui::test::queueAnswer(gui::IDOK);
+            OXKABELSTAMM m(p);
+            m.INIT();
+            m._XAKABELARTEN.front()->SEEKKABELDIM("2x1", true);
+            const bool saved = m.SAVE2DB();
+            return tamo::testsupport::RunAnswer{saved, tamo::testsupport::boxesSince(0)};
+        });
+        tamo::testsupport::printFaultLoop("cable master data save", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed, 0);
+        EXPECT_EQ(counts.empty, 0);
+        EXPECT_EQ(counts.successes, 0);
+        EXPECT_EQ(counts.unnamed, 0);
+    }
 }
 
 TEST_F(KabelStamm, DimensionSortKey) {

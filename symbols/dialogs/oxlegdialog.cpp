@@ -2,9 +2,13 @@
 
 #include <QDialog>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -21,12 +25,13 @@
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/dbstruct.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -70,6 +75,16 @@ struct LegendConfigRecord {
     std::string oz, type;
     bool del = false;
 };
+
+// Beside the configuration, under the atomic write's temporary name, which
+// the start-up sweep removes after a kill.
+std::string legendConfigAside(const std::string& target) {
+    static unsigned counter = 0;
+    const fs::Path path(target);
+    return (path.parent_path() /
+            ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+        .string();
+}
 
 // The job file's numbers: the program's default decimals, no blanks.
 std::string legendJobNumber(double value) { return common::trimSpaces(num::toText(value, num::defaultDecimals())); }
@@ -238,25 +253,35 @@ bool OXLEGDIALOG::writeConfig(const std::string& file) {
             app::MBOX(app::handleOf(window()),
                       app::_T("Schlüssel zu lang für die Legenden-Konfiguration (max. 20 Zeichen):", "MBOX") + "\n" +
                           *key,
-                      "Fehler", gui::MB_OK | gui::MB_ICONERROR, true);
+                      app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
             return true;
         }
     }
-    if (!data::CREATEDBF(file, legendConfigStructure())) return false;
-    app::OXDBSERVERPTR table;
-    if (!app::OOPEN_DBF(file, "", false, table)) return true;
-    bool written = true;
-    for (const auto& r : records) {
-        written = table->PUTDATA({{std::string("OZ"), Value(r.oz)},
-                                  {std::string("ATYPE"), Value(r.type)},
-                                  {std::string("DEL"), Value(r.del)}},
-                                 true) &&
-                  written;
-        if (!written) break;
+    // Built aside and put in place whole: a full disk or an I/O error leaves
+    // the configuration before, never a bare header or some of its records.
+    const std::string target = fs::resolvePath(fs::normalizeSeparators(file)).string();
+    const std::string aside = legendConfigAside(target);
+    bool written = false;
+    {
+        dbf::Table table;
+        written = table.create(aside, legendConfigStructure());
+        for (const auto& r : records) {
+            if (!written) break;
+            written = table.appendBlank() && table.putString("OZ", r.oz) && table.putString("ATYPE", r.type) &&
+                      table.putLogical("DEL", r.del);
+        }
+        written = written && table.commit();
+        table.close();
     }
-    written = table->commit() && written;
-    table->close();
-    return written;
+    const std::optional<std::string> bytes = written ? fs::readFile(aside) : std::nullopt;
+    std::error_code ignored;
+    std::filesystem::remove(aside, ignored);
+    if (!bytes) {
+        // The box names the configuration, not the table built aside.
+        if (const auto failure = fs::takeWriteFailure()) fs::noteWriteFailure(target, failure->error);
+        return false;
+    }
+    return fs::writeFileAtomic(target, *bytes);
 }
 
 void OXLEGDIALOG::PBSAVECONFIG() {

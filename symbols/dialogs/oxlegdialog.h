@@ -63,9 +63,10 @@ public:
 
 private:
     void refillAll();
-    // Writes the configuration table; FALSE when it could not be written. A
+    // Writes the configuration table; FALSE, with the configuration before
+    // kept and the failure noted for its box, when it could not be written. A
     // key too long for its field is refused with a message and no file.
-    bool writeConfig(const std::string& file);
+    [[nodiscard]] bool writeConfig(const std::string& file);
 
     objects::SymbolLibrary* library_ = nullptr;
     std::unique_ptr<objects::OXIDATAIPC> objects_;

@@ -6,15 +6,21 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/storage/rebuildrecovery.h"
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
+#include "common/error.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
@@ -95,41 +101,94 @@ bool LV::openShared(const std::string& table, const std::string& index) {
 }
 
 bool LV::openExclusive(const std::string& table, const std::string& index) {
-    // The upgrade drops deleted records, so record numbers change: an index
-    // of the old numbers must not be used.
-    const int checked = data::CHECKDBFSTRUCTURE(table, priceFields());
-    // The check already offered to retry a table it could not open.
-    if (checked < 0) return false;
-    if (checked == 1 && !index.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(fs::resolvePath(index), ec);
-    }
     if (!app::OOPEN_DBF(table, "", false, db_)) return false;
-
-    const int posart2 = db_->fieldPos("POSART2");
-    const int pstatus = db_->fieldPos("PSTATUS");
-    const std::uint32_t count = db_->lastRec();
-    // A table that does not take the marks of the settings is not edited.
-    for (std::uint32_t rec = 1; rec <= count; ++rec) {
-        if (!db_->goTo(rec)) continue;
-        bool ok = true;
-        if (posart2 > 0) {
-            const std::string kind = db_->getString(posart2, true);
-            if (kind == "M" && !pa_._XLBEDARFMITGB)
-                ok = db_->FIELDPUT(posart2, std::string("E"));
-            else if (kind == "E" && pa_._XLBEDARFMITGB)
-                ok = db_->FIELDPUT(posart2, std::string("M"));
+    const std::string ix = index.empty() ? std::string() : fs::resolvePath(index).string();
+    bool upgrade = false;
+    const dbf::Structure next = data::upgradedStructure(db_->structure(), priceFields(), upgrade);
+    if ((upgrade || marksDue()) && !bringUpToDate(ix, upgrade ? &next : nullptr)) return false;
+    if (ix.empty()) return true;
+    if (db_->indexCount() == 0) {
+        fs::clearWriteFailure();
+        const bool ok = fs::fileExists(ix) ? db_->openIndex(ix, true) : db_->createIndex(ix, keyExpression());
+        if (!ok) {
+            // An index that could not be built (a full disk) is said; the
+            // table stays as it is.
+            if (fs::lastWriteFailure()) (void)app::NOTSAVED(app::OYPARENTWINDOW(), db_->path());
+            return false;
         }
-        if (pstatus > 0 && isBlank(db_->getString(pstatus))) ok = db_->FIELDPUT(pstatus, std::string("A")) && ok;
-        if (!ok || !db_->commit()) return false;
     }
-
-    if (index.empty()) return true;
-    const bool ok = fs::fileExists(index) ? db_->openIndex(fs::resolvePath(index).string(), true)
-                                          : db_->createIndex(fs::resolvePath(index).string(), keyExpression());
-    if (!ok) return false;
     db_->goTop();
     return true;
+}
+
+// The kind of a position follows the setting of totals for positions on
+// demand, and a position without status is a normal one ("A").
+bool LV::markRecord(bool write) {
+    const int posart2 = db_->fieldPos("POSART2");
+    const int pstatus = db_->fieldPos("PSTATUS");
+    const std::string kind = posart2 > 0 ? db_->getString(posart2, true) : std::string();
+    const std::string wanted = kind == "M" && !pa_._XLBEDARFMITGB  ? "E"
+                               : kind == "E" && pa_._XLBEDARFMITGB ? "M"
+                                                                   : kind;
+    const bool status = pstatus > 0 && isBlank(db_->getString(pstatus));
+    if (!write) return wanted != kind || status;
+    bool ok = wanted == kind || db_->FIELDPUT(posart2, wanted);
+    if (status) ok = db_->FIELDPUT(pstatus, std::string("A")) && ok;
+    return ok;
+}
+
+bool LV::marksDue() {
+    const std::uint32_t count = db_->lastRec();
+    for (std::uint32_t rec = 1; rec <= count; ++rec)
+        if (db_->goTo(rec) && markRecord(false)) return true;
+    return false;
+}
+
+bool LV::bringUpToDate(const std::string& index, const dbf::Structure* next) {
+    // The added fields, the marks and the index go in as one unit: a write
+    // that fails (a full disk, an I/O error) leaves every file as it was,
+    // never some records marked and others not. The table is held by this
+    // workstation alone: its files are kept beside it and go back whole.
+    const std::string table = db_->path();
+    const std::string folder = std::filesystem::path(table).parent_path().string();
+    std::vector<std::string> files{fs::fileNameOf(table), fs::fileNameOf(app::memoNameFor(table))};
+    if (!index.empty() && std::filesystem::path(index).parent_path() == folder) files.push_back(fs::fileNameOf(index));
+    fs::clearWriteFailure();
+    app::TableSetChange unit;
+    const bool begun = unit.begin(folder, files);
+    // Inside a change of the folder that runs already (an import): that one
+    // keeps the files.
+    if (!begun && (fs::lastWriteFailure() || !fs::fileExists(app::tableSetMarker(folder)))) {
+        CLOSEDB();
+        return app::NOTSAVED(app::OYPARENTWINDOW(), table);
+    }
+    bool ok = true;
+    try {
+        if (next) {
+            ok = app::rebuildTable(*db_, *next, app::copyRowByName);
+            // The upgrade drops deleted records, so record numbers change: an
+            // index of the old numbers must not be used.
+            if (ok && !index.empty()) {
+                std::error_code ec;
+                std::filesystem::remove(index, ec);
+            }
+            ok = ok && app::OOPEN_DBF(table, "", false, db_);
+        }
+        const std::uint32_t count = ok ? db_->lastRec() : 0;
+        for (std::uint32_t rec = 1; ok && rec <= count; ++rec)
+            if (db_->goTo(rec)) ok = markRecord(true) && db_->commit();
+        if (ok && !index.empty() && !fs::fileExists(index)) ok = db_->createIndex(index, keyExpression());
+        ok = ok && db_->flush();
+    } catch (const Error&) {
+        // The table turned out damaged or unwritable: the unit goes back.
+        ok = false;
+    }
+    // A commit that fails has put the files back.
+    if (ok && (!begun || unit.commit())) return true;
+    // The handle goes before its files are put back.
+    CLOSEDB();
+    unit.rollback();
+    return app::NOTSAVED(app::OYPARENTWINDOW(), table);
 }
 
 long LV::IPOSCOUNT() const { return db_ ? static_cast<long>(db_->lastRec()) : 0; }

@@ -18,6 +18,9 @@
 namespace tamo::app {
 class OXDBSERVER;
 }
+namespace tamo::dbf {
+struct FieldDef;
+}
 namespace tamo::gui {
 class ComboBox;
 class ListView;
@@ -235,6 +238,14 @@ public:
 private:
     bool openShared(const std::string& table, const std::string& index);
     bool openExclusive(const std::string& table, const std::string& index);
+    // Whether the current record's marks differ from the settings' (with
+    // `write`: sets them, false when a field takes no value).
+    bool markRecord(bool write);
+    bool marksDue();
+    // Adds the fields `next` names (none: none), marks the records and builds
+    // a missing index, as one unit; false after the box that names the file
+    // and why, with every file as it was and no table open.
+    bool bringUpToDate(const std::string& index, const std::vector<dbf::FieldDef>* next);
     bool isSubLine() const;
     void statusToList(gui::ListView& list, const char* status, std::uint32_t selectRecord);
     double number(const std::string& field) const;

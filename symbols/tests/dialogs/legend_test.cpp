@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
@@ -20,6 +23,7 @@
 #include "app/values/oysetup.h"
 #include "data/dbstruct.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -29,6 +33,7 @@
 #include "symbols/dialogs/oxlegdialog.h"
 #include "symbols/dialogs/oxlegende.h"
 #include "symbols/tests/placefixture.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -396,6 +401,47 @@ TEST_F(LegendConfig, AKeyTooLongForItsFieldIsRefused) {
     EXPECT_FALSE(lgfs::exists(config("lang.LE4")));
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     EXPECT_NE(gui::test::shownBoxes()[0].text.find("001001001001001001001"), std::string::npos);
+}
+
+// A configuration that cannot be written (a full disk, an I/O error at any
+// call) keeps the one before under its name, whole; the box names the file
+// and why.
+TEST_F(LegendConfig, AConfigurationThatCannotBeWrittenKeepsTheOneBefore) {
+    writeConfig(config("k.LE4"), {{"00201010003", "", false}, {"00201010001", "001001", true}});
+    OXLEGDIALOG d(nullptr, false);
+    removeRow(d, 5);
+    const std::string reason = app::writeFailureReason(ENOSPC);
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(project(), error, onwards, [&] {
+            gui::test::reset();
+            gui::test::setFailureHandler([](const std::string&) {});
+            gui::test::queueAnswer(gui::IDOK);
+            saveConfig(d, config("k.LE4"));
+            const std::string box = testsupport::boxesSince(0);
+            return testsupport::RunAnswer{box.empty(), box};
+        });
+        testsupport::printFaultLoop("legend configuration", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed, 0);
+        EXPECT_EQ(counts.empty, 0);
+        EXPECT_EQ(counts.successes, 0);
+        EXPECT_EQ(counts.unnamed, 0);
+    }
+    // The box names the configuration itself, not the table built aside.
+    gui::test::reset();
+    gui::test::queueAnswer(gui::IDOK);
+    fs::failCalls(ENOSPC, 1, -1);
+    saveConfig(d, config("k.LE4"));
+    fs::clearFault();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Die Daten konnten nicht gespeichert werden:\r\n" + config("k.LE4") + ": " + reason);
+    EXPECT_EQ(dbfreadRecords(config("k.LE4")),
+              (Strings{"OZC20,ATYPEC20,DELL1", "00201010003||False", "00201010001|001001|True"}));
+    std::vector<std::string> names;
+    for (const auto& e : lgfs::directory_iterator(project())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }), 0);
 }
 
 // ---- without a symbol library

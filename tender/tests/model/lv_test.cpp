@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
@@ -22,6 +23,7 @@
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -155,6 +157,68 @@ TEST_F(Positions, ATableHeldElsewhereGivesTheRetryPromptAndMinusOne) {
     EXPECT_EQ(lv->_XSIRC, -1);
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_NE(gt::shownBoxes()[0].text.find("Wiederholen ?"), std::string::npos);
+}
+
+// The exclusive opening's writes failing in turn (a full disk from there on,
+// one I/O error): the older table brought up to date with its marks and
+// index, or the marks of a table brought up to date before, go in whole or
+// not at all; a failure is said with the file and why.
+TEST_F(Positions, AnOpeningThatCannotWriteLeavesTheTableWhole) {
+    struct Case {
+        const char* what;
+        bool upgradedBefore, withTotal, indexMissing;
+    };
+    // With totals both records change their kind.
+    for (const Case& c : {Case{"older table", false, false, false}, Case{"marks only", true, true, false},
+                          Case{"index only", true, false, true}}) {
+        SCOPED_TRACE(c.what);
+        write(kOld);
+        if (c.upgradedBefore) {
+            pa._XLBEDARFMITGB = false;
+            ASSERT_EQ(open(false)->_XSIRC, 0);
+        }
+        pa._XLBEDARFMITGB = c.withTotal;
+        if (c.indexMissing) std::filesystem::remove(index());
+        for (const auto& [error, onwards] : testsupport::kFaultModes) {
+            const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+                gt::reset();
+                gt::setFailureHandler([](const std::string&) {});
+                gt::queueAnswer(gui::IDOK);
+                const bool opened = open(false)->_XSIRC == 0;
+                return testsupport::RunAnswer{opened, testsupport::boxesSince(0)};
+            });
+            testsupport::printFaultLoop(std::string("bill's exclusive opening, ") + c.what, error, counts);
+            EXPECT_EQ(counts.problems, "");
+            EXPECT_GE(counts.failedCalls, 2);
+            EXPECT_EQ(counts.mixed, 0);
+            EXPECT_EQ(counts.empty, 0);
+            EXPECT_EQ(counts.successes, 0);
+            EXPECT_EQ(counts.unnamed, 0);
+        }
+        pa._XLBEDARFMITGB = false;
+    }
+}
+
+// Inside a change of the folder that runs already (an import) the opening
+// marks the records all the same, and that change's undoing takes them back.
+TEST_F(Positions, InsideARunningChangeTheMarksBelongToIt) {
+    write(kOld);
+    pa._XLBEDARFMITGB = false;
+    ASSERT_EQ(open(false)->_XSIRC, 0);
+    const std::string before = bytesOf(table());
+    app::TableSetChange outer;
+    ASSERT_TRUE(outer.begin(project.string(), {"3__KXLVPOS.DBF", "3__KXLVPOS.DBT", "3__KXLVPOS.NTX"}));
+    pa._XLBEDARFMITGB = true;
+    {
+        auto lv = open(false);
+        ASSERT_EQ(lv->_XSIRC, 0);
+        ASSERT_TRUE(lv->SEEKPOS("03", "", "000"));
+        EXPECT_EQ(lv->ODB()->getString("POSART2", true), "M");
+    }
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    EXPECT_NE(bytesOf(table()), before);
+    outer.rollback();
+    EXPECT_EQ(bytesOf(table()), before);
 }
 
 TEST_F(Positions, SeekAndTheChecksOfSubLines) {
