@@ -681,7 +681,8 @@ TEST_F(Vgen, LoadsRoomsAndClassesOfTheChain) {
         int subLine, index;
         const char* text;
     } rooms[] = {{1, 1, "Büro"}, {2, 1, "Flur"}, {1, 0, ""}, {1, 2, ""}, {2, -1, ""}, {2, 2, ""}};
-    for (const auto& c : rooms) EXPECT_EQ(r.GETAOB3(c.subLine, c.index, "Reserve"), c.text) << c.subLine << "/" << c.index;
+    for (const auto& c : rooms)
+        EXPECT_EQ(r.GETAOB3(c.subLine, c.index, "Reserve"), c.text) << c.subLine << "/" << c.index;
 }
 
 TEST_F(Vgen, LockedDrawingStopsWithItsMessage) {

@@ -1,9 +1,9 @@
 // Copying a line's cables from another drawing into the current one.
 #include <cerrno>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "app/ui/promptdlg.h"
 #include "cables/tests/enginefixture.h"

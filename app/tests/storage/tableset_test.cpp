@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -445,12 +446,12 @@ TEST(TableRecovery, AFolderComingIntoUseIsSweptOfBoth) {
 // Opening another project sweeps its folder before its tables are read.
 TEST(TableRecovery, AProjectOpenedSweepsItsFolder) {
     tamo::testsupport::TempFolder before, work;
-    const std::string was = tamo::app::currentProjectDirectory();
+    std::string was = tamo::app::currentProjectDirectory();  // a copy: the folder changes below
     tamo::app::setCurrentProjectDirectory(before.path().string());
     cutOff(work.path());
     tamo::app::setCurrentProjectDirectory(work.path().string());
     expectRecovered(work.path());
-    tamo::app::setCurrentProjectDirectory(was);
+    tamo::app::setCurrentProjectDirectory(std::move(was));
 }
 
 }  // namespace

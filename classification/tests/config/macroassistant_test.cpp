@@ -1,8 +1,8 @@
 // The numbering macro catalogue and the macro assistant: the entries per
 // edition, the parameter limits and checks, the built expression, its test
 // on the item and its insertion into the item's macro.
-#include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <QTreeWidget>
 
 #include <memory>
 #include <string>
