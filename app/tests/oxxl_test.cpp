@@ -282,6 +282,28 @@ TEST_F(ExcelWriter, SmallValuesAreWrittenOutAsNumbers) {
     for (long r = 1; r < row; ++r) EXPECT_TRUE(wb.cellIsNumber("A" + std::to_string(r))) << r;
 }
 
+// In the US edition a heading's metre units read in feet, an area's in square
+// feet; a number and a text without a unit stay as written.
+TEST_F(ExcelWriter, HeadingUnitsInFeetInTheUsEdition) {
+    struct Case {
+        const char* written;
+        const char* read;
+    } cases[] = {{"Länge [m]", "Länge [ft]"},
+                 {"Preis [EUR/m]", "Preis [EUR/ft]"},
+                 {"Fläche [m²]", "Fläche [ft²]"},
+                 {"Leistung [W/m²]", "Leistung [W/ft²]"},
+                 {"Anzahl", "Anzahl"}};
+    OXXL xl(templ, target);
+    ASSERT_EQ(xl._XSIRC, 0);
+    long row = 1;
+    for (const auto& c : cases) EXPECT_TRUE(xl.CELLNF("A", row++, OXXLCELL(c.written)));
+    xl.LENGTHUNITHEADINGS(row);
+    ASSERT_TRUE(xl.DESTROY());
+    office::Workbook wb = readBack();
+    row = 1;
+    for (const auto& c : cases) EXPECT_EQ(wb.cellText("A" + std::to_string(row++)), c.read) << c.written;
+}
+
 TEST_F(ExcelWriter, RowHeightsAtLeastTheMinimum) {
     OXXL xl(templ, target);
     ASSERT_EQ(xl._XSIRC, 0);

@@ -176,4 +176,19 @@ TEST_F(ConsumerClasses, ConnectedLoadTakesTheFactorsOfTheInstalledClasses) {
     tamo::cables::resetVgenLinks();
 }
 
+// The cable manager's generation names a spare outlet with the board
+// settings' "ReserveZiel".
+TEST_F(ConsumerClasses, TheCableGenerationTakesTheSpareTextOfTheBoardSettings) {
+    std::string ini = board_test::kOxvIni;
+    const std::string sym = "[Symbols]\r\n";
+    ini.insert(ini.find(sym) + sym.size(), "ReserveZiel=Freier Abgang\r\n");
+    writeOxvIni(ini + classesFixture());
+    installConsumerClasses();
+    const auto& links = tamo::cables::vgenLinks();
+    ASSERT_TRUE(links.reserveText);
+    EXPECT_EQ(links.reserveText(), "Freier Abgang");
+    tamo::objects::setConsumerClassesLoader({});
+    tamo::cables::resetVgenLinks();
+}
+
 }  // namespace

@@ -330,6 +330,32 @@ TEST_F(NfpaCoverageTest, BasicCalculationAndSides) {
     }
 }
 
+// A height or spacing the calculation cannot take is named in the dialog and
+// the last results stay.
+TEST_F(NfpaCoverageTest, ABadHeightOrSpacingIsRefusedBeforeTheCalculation) {
+    NFPASPECDIALOG dlg(nullptr, true);
+    ASSERT_TRUE(dlg.PBCALC());
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message;
+    } cases[] = {{"SLEHEIGHT", "abc", "Ungültiger Wert für Höhe"},
+                 {"SLEHEIGHT", "", "Ungültiger Wert für Höhe"},
+                 {"SLELISTEDSPACING", "0", "Ungültiger Wert für Abdeckungsbereich."},
+                 {"SLELISTEDSPACING", "10000", "Ungültiger Wert für Abdeckungsbereich."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        const std::string before = text(dlg, c.field);
+        type(dlg, c.field, c.value);
+        EXPECT_FALSE(dlg.PBCALC());
+        EXPECT_EQ(error(dlg), c.message);
+        EXPECT_EQ(text(dlg, "SLEAREA"), "82.81");
+        type(dlg, c.field, before);
+        EXPECT_TRUE(dlg.PBCALC());
+        EXPECT_EQ(error(dlg), "");
+    }
+}
+
 TEST_F(NfpaCoverageTest, PreviewAndOk) {
     NFPASPECDIALOG dlg(nullptr, true);
     ASSERT_TRUE(dlg.PBCALC());

@@ -71,6 +71,13 @@ TEST_F(VdsVisTest, OpensOnTheStoredDefaults) {
     // A stored heat detector with the extinguishing mode ends on the two-group mode.
     store("VDSVIS_MELDER", Value(std::string("2")));
     store("VDSVIS_BETRIEB", Value(std::string("3")));
+    {
+        // Also when nothing can be computed yet (no height).
+        VDSVISDIALOG unknown(nullptr, true);
+        EXPECT_EQ(text(unknown, "SLEX"), "");
+        EXPECT_TRUE(on(unknown, "RBMODE22"));
+        EXPECT_FALSE(unknown.get<gui::Button>("RBMODELOESCH").isEnabled());
+    }
     store("VDSVIS_HEIGHT", Value(std::string("3")));
     VDSVISDIALOG heat(nullptr, true);
     EXPECT_TRUE(on(heat, "RBMODE22"));

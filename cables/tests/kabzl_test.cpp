@@ -675,6 +675,14 @@ TEST_F(Vgen, LoadsRoomsAndClassesOfTheChain) {
     EXPECT_EQ(r._XASUBLINES[0]._XCKABELDIM, "3x1,5");
     EXPECT_EQ(r._XASUBLINES[0]._XSIVGTYPE, 1);
     EXPECT_TRUE(oxm._XAKABZLERRORS.empty());
+    // The rooms as the board generation asks for them: none before the
+    // first or after the last.
+    struct Room {
+        int subLine, index;
+        const char* text;
+    } rooms[] = {{1, 1, "Büro"}, {2, 1, "Flur"}, {1, 0, ""}, {1, 2, ""}, {2, -1, ""}, {2, 2, ""}};
+    for (const auto& c : rooms)
+        EXPECT_EQ(r.GETAOB3(c.subLine, c.index, "Reserve"), c.text) << c.subLine << "/" << c.index;
 }
 
 TEST_F(Vgen, LockedDrawingStopsWithItsMessage) {

@@ -1,7 +1,13 @@
 // Copying a line's cables from another drawing into the current one.
-#include <gtest/gtest.h>
+#include <cerrno>
 
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QWidget>
+
+#include "app/ui/promptdlg.h"
 #include "cables/tests/enginefixture.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testdriver.h"
@@ -47,6 +53,33 @@ TEST_F(CopyLine, CopiesTheLineAndItsSubLinesFromThePickedDrawing) {
     ASSERT_EQ(all.size(), 7u);
     EXPECT_EQ(all[5].dwg + " " + all[5].line + " " + all[5].knr, "IN-0003 0105 0001");
     EXPECT_EQ(all[6].dwg + " " + all[6].line + " " + all[6].knr, "IN-0003 010501 0001");
+}
+
+// A copy that cannot be written ends the copying with the box naming the
+// cable; the progress window is gone by then, and the rows stand as before.
+TEST_F(CopyLine, AFailedWriteEndsWithTheBoxAndNoProgressWindow) {
+    auto e = engine("IN-0003");
+    e->_XODWGS->ADDDWG(drawing("IN-0003"));
+    e->_XODWG = e->_XODWGS->SEEKDWGLOGICAL("IN-0003");
+    pick("IN-0001");
+    // Unanswered, the box calls the failure handler while it is up.
+    std::vector<std::string> boxes;
+    int promptsShown = -1;
+    gui::test::setFailureHandler([&](const std::string& what) {
+        boxes.push_back(what);
+        promptsShown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<app::PROMPTDIALOG*>(gui::Dialog::fromWindow(w)) && w->isVisible()) ++promptsShown;
+    });
+    fs::failCalls(ENOSPC, 1, -1);
+    EXPECT_FALSE(e->COPYDATA(0, item("0105"), item("0102")));
+    fs::clearFault();
+    (void)fs::takeWriteFailure();
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const char* named : {"0102", "CMDATA.DBF", "Der Datenträger ist voll."})
+        EXPECT_NE(boxes[0].find(named), std::string::npos) << named << " in " << boxes[0];
+    EXPECT_EQ(promptsShown, 0);
+    EXPECT_EQ(table().size(), 5u);
 }
 
 TEST_F(CopyLine, RowsOfTheCurrentDrawingItselfAreSkipped) {

@@ -110,6 +110,7 @@ TEST_F(CadHostTest, KeystrokeCadIsStartedWhenItHasNoCommandWindow) {
     EXPECT_FALSE(link().TALKTOFCAD("LINE", false));
     EXPECT_FALSE(link().FOCUSFCAD());
     EXPECT_FALSE(link().CALL_FCAD("LINE", &notice, true));
+    EXPECT_EQ(notice.shown, 1);
     EXPECT_EQ(notice.caption, "Starte Zeichnungseditor ...");
     EXPECT_EQ(started(), "\n");
 }
@@ -126,6 +127,7 @@ TEST_F(CadHostTest, ACadStartedForACommandGetsItWithoutEscape) {
     });
     Notice notice;
     EXPECT_TRUE(link().CALL_FCAD("LINE", &notice, true));
+    EXPECT_EQ(notice.shown, 1);
     EXPECT_EQ(notice.caption, "Starte Zeichnungseditor ...");
     EXPECT_EQ(started(), "\n");
     ASSERT_NE(input, nullptr);

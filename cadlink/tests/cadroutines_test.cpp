@@ -12,6 +12,7 @@
 #include "data/tablechecks.h"
 #include "objects/objectroutines.h"
 #include "objects/oxidoc.h"
+#include "platform/automation/window.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
@@ -76,7 +77,13 @@ public:
         if (oz != "1.02.003") return std::nullopt;
         return application == "DIALUX";
     }
+    bool hasSystemLayer(const std::string& name) override { return name == "E-STECKD"; }
+    void GETLAYER(const std::string& systemLayer, bool pick) override {
+        layersAsked.push_back(systemLayer + (pick ? "|pick" : "|list"));
+    }
+    std::string defaultLayerColor() override { return "7"; }
     bool cancelLayer = false, lockedWhilePicking = false;
+    std::vector<std::string> layersAsked;
     std::string gotType;
     double gotHeight = -1;
 };
@@ -367,12 +374,13 @@ TEST_F(CadRoutinesTest, RebuildRefusesABrokenObjectFileAndReportsAFailedRecreate
 TEST_F(CadRoutinesTest, PickedOutlinesGoToTheRooms) {
     const std::string rp =
         "[OBJECT]\r\n\r\nBuero\r\nx\r\n[REGION]\r\n 0,0 \r\n10,0\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n"
-        "[OBJECT]\r\n1.01\r\n\r\nx\r\n[REGION]\r\n1,1\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n"
+        "[OBJECT]\r\n  1.01 \t\r\n\r\nx\r\n[REGION]\r\n\t1,1  \r\n[ENDREGION]\r\n[ENDOBJECT]\r\n"
         "[OBJECT]\r\n\r\nKeller\r\nx\r\n[REGION]\r\n5,5\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n"
         "[OBJECT]\r\n\r\nBuero 1\r\nx\r\n[REGION]\r\n2,2\r\n3,3\r\n4,4\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n";
     ASSERT_TRUE(fs::writeFileAtomic(dir_ / "temp/OXRP.RP", rp));
     call(729);
-    // By name when the OZ is empty; the second outline of a room wins; unknown rooms drop out.
+    // By name when the OZ is empty; the second outline of a room wins; unknown rooms drop out;
+    // blanks and tabs about a line go.
     EXPECT_EQ(rooms_.regions,
               (std::map<std::string, std::string>{{"item-Buero 1", "2,2\r\n3,3\r\n4,4"}, {"item-1.01", "1,1"}}));
     EXPECT_EQ(rooms_.sets, 3);
@@ -475,6 +483,84 @@ TEST_F(CadRoutinesTest, ToolboxInsertion) {
     EXPECT_EQ(gui::test::shownBoxes()[0].caption, "Info");
     EXPECT_EQ(gui::test::shownBoxes()[0].text,
               "Symbol nicht verfügbar.\r\nKonfigurieren Sie den Werkzeugkasten ggf. neu.");
+}
+
+// The layer services answer TRUE only for a configured layer, which the
+// library then offers; an unknown one is named and answered with the default colour.
+TEST_F(CadRoutinesTest, ALayerIsOfferedOnlyWhenConfigured) {
+    const struct {
+        std::vector<std::string> request;
+        bool pick, answer;
+        const char* status;  // "" = the library answers
+        std::vector<std::string> parameters, asked;
+        const char* box;
+    } cases[] = {
+        {{"E-STECKD"}, true, true, "", {}, {"E-STECKD|pick"}, ""},
+        {{"E-STECKD"}, false, true, "", {}, {"E-STECKD|list"}, ""},
+        {{"E-LICHT"}, true, false, "TERMINATE", {"E-LICHT", "7"}, {}, "Layer nicht konfiguriert: E-LICHT"},
+        {{}, true, false, "CANCEL", {}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.empty() ? "no layer" : c.request.front());
+        gui::test::reset();
+        library_.layersAsked.clear();
+        if (*c.box) gui::test::queueAnswer(gui::IDOK);
+        sim_->writeRequest("CALL_INITIAL", c.request);
+        EXPECT_EQ(OXLAYER(c.pick), c.answer);
+        EXPECT_EQ(library_.layersAsked, c.asked);
+        if (*c.status) {
+            const auto a = sim_->readAnswer();
+            EXPECT_EQ(a.status, c.status);
+            EXPECT_EQ(a.parameters, c.parameters);
+        }
+        ASSERT_EQ(gui::test::shownBoxes().size(), *c.box ? 1u : 0u);
+        if (*c.box) EXPECT_EQ(gui::test::shownBoxes()[0].text, c.box);
+    }
+}
+
+// The insertion answers TRUE with the symbol's data, FALSE for a symbol the
+// library lacks or when no layer was picked.
+TEST_F(CadRoutinesTest, AnInsertionWithoutSymbolOrLayerAnswersFalse) {
+    const struct {
+        const char* request;
+        bool cancelLayer, answer;
+        const char* status;
+        std::size_t boxes;
+    } cases[] = {{"S=1.02.003", false, true, "JOB", 0},
+                 {"S=1.02.003", true, false, "CANCEL", 0},
+                 {"S=9.99", false, false, "CANCEL", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.request) + (c.cancelLayer ? " layer cancelled" : ""));
+        gui::test::reset();
+        if (c.boxes) gui::test::queueAnswer(gui::IDOK);
+        library_.cancelLayer = c.cancelLayer;
+        sim_->writeRequest("CALL_INITIAL", {c.request});
+        EXPECT_EQ(OXTBINS(*ole_), c.answer);
+        EXPECT_EQ(sim_->readAnswer().status, c.status);
+        EXPECT_EQ(gui::test::shownBoxes().size(), c.boxes);
+        EXPECT_FALSE(ole_->_XLLOCKNTFYCAD);
+    }
+}
+
+// A rescue cancels the CAD side's job and hands the CAD window back, enabled
+// and raised, whatever its number; without a window it only cancels.
+TEST_F(CadRoutinesTest, ARescueHandsTheCadWindowBack) {
+    for (const std::uint32_t id : {1u, 2u, 0u}) {
+        SCOPED_TRACE(id);
+        auto bus = automation::Bus::connect(bus_.address(), "rescue" + std::to_string(id));
+        automation::WindowPublisher cad(bus, id ? id : 3u, id ? "Norvane MVLT 2004 - E01.dwg" : "Notepad", "CadFrame");
+        ASSERT_TRUE(cad.publish());
+        ASSERT_TRUE(ole_->RESCUECADSYSTEM());
+        EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
+        EXPECT_EQ(ole_->_XPTRCADWINDOW, id);
+        if (id) {
+            automation::processEventsUntil([&] { return cad.record().size() >= 2; }, 3000);
+            EXPECT_EQ(cad.record(), (std::vector<std::string>{"Enable", "Raise"}));
+        } else {
+            automation::processEventsUntil([] { return false; }, 200);
+            EXPECT_TRUE(cad.record().empty());
+        }
+    }
 }
 
 TEST_F(CadRoutinesTest, AddressesOrPlantCodesAreRemoved) {

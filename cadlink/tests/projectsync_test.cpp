@@ -244,6 +244,40 @@ TEST_F(ProjectSyncTest, ADrawingNameThatCannotBeAFileNameIsRefusedWithItsReason)
     }
 }
 
+// A drawing whose name leads out of the project folder is refused with both
+// folders named, before anything of it is opened or made.
+TEST_F(ProjectSyncTest, ADrawingOutsideTheProjectFolderIsRefused) {
+    stdfs::create_directories(dir_ / "p/PROJ1/SUB");
+    stdfs::create_symlink(dir_ / "p/PROJ10", dir_ / "p/PROJ1/LINK");
+    const struct {
+        std::string file, shown;
+        bool refused;
+    } cases[] = {
+        {"../PROJ10/E01.DWG", "../PROJ10/E01.DWG", true},
+        {p("p/PROJ10/E01.DWG"), p("p/PROJ10/E01.DWG"), true},
+        {"LINK/E01.DWG", "LINK/E01.DWG", true},
+        {"SUB/../E01.DWG", "", false},
+        {p("p/PROJ1/SUB/E01.DWG"), "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        cadIsIn(p("p/PROJ1"), c.file);
+        gui::test::reset();
+        if (c.refused) gui::test::queueAnswer(gui::IDOK);
+        const std::size_t synced = docs_.synced.size();
+        EXPECT_EQ(app_->drawing().SYNCPROJECT(), !c.refused);
+        if (!c.refused) {
+            EXPECT_TRUE(gui::test::shownBoxes().empty());
+            EXPECT_EQ(docs_.synced.size(), synced + 1);
+            continue;
+        }
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes().back().text, "Die Zeichnung der CAD-Seite liegt nicht im Projektordner: " +
+                                                           c.shown + "\r\nProjektordner: " + p("p/PROJ1"));
+        EXPECT_EQ(docs_.synced.size(), synced);
+    }
+}
+
 // Only a drawing of the project's own group missing from its drawing list is
 // one the services refuse to work on; each request judges it anew.
 TEST_F(ProjectSyncTest, ADrawingOfTheGroupInThatTheListLacksIsNotRegistered) {

@@ -157,6 +157,7 @@ TEST_F(EditTest, ChangeIsRefusedWithoutAnyChange) {
         const char* to;
     } cases[] = {
         {"target held", {"01", "0101", "02"}, "01", "02"},
+        {"target held first", {"01", "02", "0201"}, "02", "01"},
         {"sub-tree target held", {"01", "0101", "0601"}, "01", "06"},
         {"into its own sub-tree", {"01", "0102", "010201"}, "0102", "010203"},
         {"not in the tree", {"01"}, "03", "04"},

@@ -17,6 +17,7 @@
 #include "class_fixture.h"
 #include "classification/classlinks.h"
 #include "classification/obdefmacro.h"
+#include "classification/obitemdialog.h"
 #include "classification/obitemdialogs.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystemlater.h"
@@ -1004,6 +1005,32 @@ TEST_F(ExplorerTest, BuildingConfigurationThroughTheRegistry) {
     EXPECT_EQ(roomEditors, 1);
     // A caller without tree: not shown.
     EXPECT_EQ(cl::OSYSTEMLATERDIALOG(0, {tamo::Value("OB3")}).status, -1);
+}
+
+// A window's own tree opens the explorer on that tree, at the OZ given, with
+// "Neu" off when asked; OK answers the OZ chosen.
+TEST_F(ExplorerTest, AWindowsOwnTreeOpensTheExplorerOnIt) {
+    auto client = std::make_shared<cl::OBEXPLORERCLIENT>();
+    client->_XOOBS = tree(building_, kHouse);
+    for (const bool disableNew : {false, true}) {
+        SCOPED_TRACE(disableNew ? "DISABLENEW" : "new allowed");
+        std::vector<tamo::Value> args{tamo::Value(client), tamo::Value("0101")};
+        if (disableNew) args.emplace_back("DISABLENEW");
+        int shown = 0;
+        drv::onDialog("OSYSTEMDIALOG", [&](tamo::gui::Dialog& d) {
+            auto& ex = dynamic_cast<cl::OSYSTEMDIALOG&>(d);
+            ++shown;
+            EXPECT_EQ(&ex.OOBS(), client->_XOOBS.get());
+            EXPECT_EQ(ex.tv().selectedItem(), "0101");
+            EXPECT_EQ(ex.control("PBNEW")->isEnabled(), !disableNew);
+            selectTree(ex, "0102");
+            ex.PBOK();
+        });
+        const auto outcome = cl::OSYSTEMLATERDIALOG(0, args);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.results.at("OZ").textOr(), "0102");
+    }
 }
 
 // Another subsystem's own object opens the explorer through the request maker

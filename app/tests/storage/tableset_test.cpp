@@ -12,12 +12,14 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "app/storage/tablerecovery.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "testsupport/forklimit.h"
@@ -439,6 +441,17 @@ TEST(TableRecovery, AFolderComingIntoUseIsSweptOfBoth) {
     cutOff(work.path());
     tamo::app::recoverFolder(work.path().string());
     expectRecovered(work.path());
+}
+
+// Opening another project sweeps its folder before its tables are read.
+TEST(TableRecovery, AProjectOpenedSweepsItsFolder) {
+    tamo::testsupport::TempFolder before, work;
+    std::string was = tamo::app::currentProjectDirectory();  // a copy: the folder changes below
+    tamo::app::setCurrentProjectDirectory(before.path().string());
+    cutOff(work.path());
+    tamo::app::setCurrentProjectDirectory(work.path().string());
+    expectRecovered(work.path());
+    tamo::app::setCurrentProjectDirectory(std::move(was));
 }
 
 }  // namespace

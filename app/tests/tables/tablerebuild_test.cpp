@@ -60,6 +60,36 @@ TEST(TableRebuild, TheLiveRowsGoIntoTheNewStructure) {
     EXPECT_FALSE(std::filesystem::exists(tmp.path() / "NAMES~new.DBF"));
 }
 
+// Rows from memory replace the table's, deleted rows and all; a row that
+// cannot be written keeps the old table.
+TEST(TableRebuild, RowsFromMemoryReplaceTheTable) {
+    const std::vector<std::string> rows = {"neu1", "neu2", "neu3"};
+    struct Case {
+        const char* what;
+        std::size_t failAt;  // rows.size() = none fails
+    } cases[] = {{"all written", rows.size()}, {"the last refused", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder tmp("rebuild");
+        const std::string t = makeTable(tmp.path());
+        const std::string before = testsupport::readAll(t);
+        app::OXDBSERVER held;
+        ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
+        const bool ok = app::rebuildTableFromRows(held, kWider, rows.size(), [&](std::size_t i, app::OXDBSERVER& to) {
+            return i != c.failAt && to.putString("NAME", rows[i]);
+        });
+        EXPECT_FALSE(held.isOpen());
+        if (c.failAt == rows.size()) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(readBack(t).names, rows);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(testsupport::readAll(t), before);
+        }
+        EXPECT_FALSE(std::filesystem::exists(tmp.path() / "NAMES~new.DBF"));
+    }
+}
+
 TEST(TableRebuild, ARowThatCannotBeCopiedKeepsTheOldTable) {
     testsupport::TempFolder tmp("rebuild");
     const std::string t = makeTable(tmp.path());

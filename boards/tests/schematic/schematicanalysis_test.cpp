@@ -325,32 +325,39 @@ TEST_F(SchematicAnalysis, EdgeCasesOfTheAnalysis) {
     for (const Case& c : cases) EXPECT_EQ(c.run(*this), c.expected) << c.name;
 }
 
+// The check list counts each handle it holds, also when it was set anew
+// between two runs of the same generator (DQ in the place of DX).
 TEST_F(SchematicAnalysis, CumulationByZonePutsMainBoardsLast) {
     auto g = generator();
-    g->uvs = std::make_unique<sch::OXDIAGUVS>();
-    auto make = [](const std::string& handle, const std::string& sym, const std::string& zone, int type) {
-        auto o = std::make_shared<sch::OXDIAGOBJECT>();
-        std::vector<std::pair<int, std::string>> props = {{OXI::KPROPREGIONOZ, zone}};
-        if (type) props.emplace_back(OXI::KPROPUVTYPE, std::to_string(type));
-        o->READFROMOBJECTDATA(objectMemo(handle, sym, props), "D");
-        return o;
-    };
-    auto root = make("R", kBoardSym, "", 1);
-    g->uvs->ADDUV("DR", root);
-    auto line = std::make_shared<sch::OXDIAGLINE>(1, "01", "", "DR");
-    for (const auto& o : {make("X", kLightSym, "02", 0), make("U", kBoardSym, "01", 1), make("Y", kLightSym, "01", 0),
-                          make("Z", kLightSym, "02", 0)})
-        line->ADDCONNECTION(std::make_shared<sch::OXDIAGCABLE>("1", "NYM"), o,
-                            line->_XAOBJECTS.empty() ? "DR" : line->_XAOBJECTS.back()->GETUNIQUEHANDLE(), root);
-    g->uvs->GETUV("DR")->ADDLINE(line);
-    g->symbolCheckList = {{"DX", 0}, {"DZ", 0}, {"DU", 0}};
-    g->_XLCUMZONE = true;
-    ASSERT_TRUE(g->CUMLINES());
-    std::string out;
-    for (const auto& o : line->_XAOBJECTS) out += h(*o) + std::to_string(o->_XIHOWMANY) + " ";
-    EXPECT_EQ(out, "Y1 X2 U1 ");
-    EXPECT_EQ(g->symbolCheckList, (std::vector<std::pair<std::string, int>>{{"DX", 1}, {"DZ", 1}, {"DU", 1}}));
-    EXPECT_EQ(line->_XACABLES.size(), 4u);
+    using CheckList = std::vector<std::pair<std::string, int>>;
+    for (const auto& [set, counted] :
+         {std::pair<CheckList, CheckList>{{{"DX", 0}, {"DZ", 0}, {"DU", 0}}, {{"DX", 1}, {"DZ", 1}, {"DU", 1}}},
+          {{{"DQ", 0}, {"DZ", 0}, {"DU", 0}}, {{"DQ", 0}, {"DZ", 1}, {"DU", 1}}}}) {
+        g->uvs = std::make_unique<sch::OXDIAGUVS>();
+        auto make = [](const std::string& handle, const std::string& sym, const std::string& zone, int type) {
+            auto o = std::make_shared<sch::OXDIAGOBJECT>();
+            std::vector<std::pair<int, std::string>> props = {{OXI::KPROPREGIONOZ, zone}};
+            if (type) props.emplace_back(OXI::KPROPUVTYPE, std::to_string(type));
+            o->READFROMOBJECTDATA(objectMemo(handle, sym, props), "D");
+            return o;
+        };
+        auto root = make("R", kBoardSym, "", 1);
+        g->uvs->ADDUV("DR", root);
+        auto line = std::make_shared<sch::OXDIAGLINE>(1, "01", "", "DR");
+        for (const auto& o : {make("X", kLightSym, "02", 0), make("U", kBoardSym, "01", 1),
+                              make("Y", kLightSym, "01", 0), make("Z", kLightSym, "02", 0)})
+            line->ADDCONNECTION(std::make_shared<sch::OXDIAGCABLE>("1", "NYM"), o,
+                                line->_XAOBJECTS.empty() ? "DR" : line->_XAOBJECTS.back()->GETUNIQUEHANDLE(), root);
+        g->uvs->GETUV("DR")->ADDLINE(line);
+        g->symbolCheckList = set;
+        g->_XLCUMZONE = true;
+        ASSERT_TRUE(g->CUMLINES());
+        std::string out;
+        for (const auto& o : line->_XAOBJECTS) out += h(*o) + std::to_string(o->_XIHOWMANY) + " ";
+        EXPECT_EQ(out, "Y1 X2 U1 ");
+        EXPECT_EQ(g->symbolCheckList, counted);
+        EXPECT_EQ(line->_XACABLES.size(), 4u);
+    }
 }
 
 TEST_F(SchematicAnalysis, TheZoneLookupFetchesTheBuildingTreeOnce) {

@@ -2,6 +2,7 @@
 // edition, the parameter limits and checks, the built expression, its test
 // on the item and its insertion into the item's macro.
 #include <gtest/gtest.h>
+#include <QTreeWidget>
 
 #include <memory>
 #include <string>
@@ -148,6 +149,27 @@ TEST_F(MacroAssistantTest, ParametersFollowTheEntry) {
     EXPECT_FALSE(d->control("PBTEST")->isEnabled());
     EXPECT_FALSE(d->control("FTPAR1")->isVisible());
     EXPECT_FALSE(d->control("SLEPAR1")->isVisible());
+}
+
+// A row chosen in the list by the keys (a selection change, no click) is the
+// entry whose parameters the dialog shows; none chosen leaves nothing to build.
+TEST_F(MacroAssistantTest, TheEntryFollowsTheListsSelection) {
+    auto d = open(1);
+    const auto rows = d->list().GETITEMS();
+    int level = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].text("MACRO_TAG") == "($mn)") level = static_cast<int>(i) + 1;
+    ASSERT_GT(level, 1);
+    auto* view = qobject_cast<QTreeWidget*>(d->list().widget());
+    ASSERT_NE(view, nullptr);
+    view->setCurrentItem(view->topLevelItem(level - 1));
+    ASSERT_NE(d->current(), nullptr);
+    EXPECT_EQ(d->current()->_XCTAG, "($mn)");
+    EXPECT_EQ(text(*d, "FTPAR1"), "Stufe:");
+    EXPECT_TRUE(d->control("SLEPAR2")->isVisible());
+    view->clearSelection();
+    EXPECT_EQ(d->current(), nullptr);
+    EXPECT_FALSE(d->control("PBOK")->isEnabled());
 }
 
 struct MacroAssistantCase {
