@@ -1645,13 +1645,30 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
         failed = mp;
         good = writeAside(mp, mh, sizeof mh, memoAside);
     }
+    // A table being replaced keeps a second name until its memo file is in
+    // place too, so that a failure between the two renames puts the old
+    // table back instead of leaving the new one without its memo. (Where the
+    // folder has no hard links, the old way: the new table, its memo missing.)
+    std::string kept;
+    if (good && hasMemo && fd.valid()) {
+        kept = detail::asideName(path);
+        if (::link(path.c_str(), kept.c_str()) != 0) kept.clear();
+    }
+    bool tableInPlace = false;
     if (good) {
         failed = path;
-        good = renameFile(tableAside.c_str(), path.c_str());
+        good = tableInPlace = renameFile(tableAside.c_str(), path.c_str());
     }
     if (good && hasMemo) {
         failed = mp;
         good = renameFile(memoAside.c_str(), mp.c_str());
+    }
+    if (!kept.empty()) {
+        // Not through the fault seam: putting the old table back is the recovery.
+        if (!good && tableInPlace)
+            (void)::rename(kept.c_str(), path.c_str());
+        else
+            ::unlink(kept.c_str());
     }
     if (!good) {
         const int e = detail::lastWriteError();
