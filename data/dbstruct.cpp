@@ -12,7 +12,9 @@
 namespace tamo::data {
 
 bool CREATEDBF(const std::string& table, const dbf::Structure& structure) {
-    common::DELETE_IF_EXIST(table);
+    // The engine writes the new table aside and puts it in place whole, and
+    // only where nobody else has the old one open: removing it first would
+    // lose it on a full disk and pull it from under another workstation.
     dbf::Table t;
     if (!t.create(fs::resolvePath(fs::normalizeSeparators(table)).string(), structure, dbf::Share::Exclusive))
         return false;

@@ -6,6 +6,7 @@
 #include "app/tables/tablerebuild.h"
 #include "common/error.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "tabletest.h"
 #include "testsupport/testsupport.h"
@@ -314,6 +315,38 @@ TEST_F(Upgrade, CreatedbfReplacesAnExistingTable) {
     EXPECT_EQ(fieldNames(t), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(stdfs::exists(path("OLD.DBT")));
     EXPECT_EQ(EMPTYDB(t), 0);
+}
+
+// A table that cannot be replaced, on a disk that fills up from any call
+// on or held open by another workstation, stays as it was: the old one is
+// not removed before the new one is in place.
+TEST_F(Upgrade, ATableThatCannotBeReplacedStaysAsItWas) {
+    const std::string t = makeOld();
+    const std::string before = testsupport::readAll(t);
+    const dbf::Structure fresh = {{"A", 'C', 3, 0}, {"B", 'M', 10, 0}};
+    long failed = 0;
+    for (long n = 1; n < 100; ++n) {
+        fs::failCalls(ENOSPC, n, -1);
+        const bool made = CREATEDBF(t, fresh);
+        const bool faulted = fs::faultsInjected() > 0;
+        fs::clearFault();
+        if (!faulted) break;
+        ++failed;
+        EXPECT_FALSE(made) << n;
+        EXPECT_EQ(testsupport::readAll(t), before) << n;
+    }
+    EXPECT_GT(failed, 0);
+    ASSERT_TRUE(CREATEDBF(t, fresh));
+    EXPECT_EQ(fieldNames(t), (std::vector<std::string>{"A", "B"}));
+
+    const std::string held = path("HELD.DBF");
+    ASSERT_TRUE(CREATEDBF(held, {{"NR", 'N', 3, 0}}));
+    const std::string heldBytes = testsupport::readAll(held);
+    static dbf::Table other;
+    testsupport::HoldingChild child([&] { return other.open(held, dbf::Share::Shared) ? 'L' : 'x'; });
+    ASSERT_EQ(child.answer(), 'L');
+    EXPECT_FALSE(CREATEDBF(held, fresh));
+    EXPECT_EQ(testsupport::readAll(held), heldBytes);
 }
 
 TEST_F(Upgrade, AppendSimpleSdf) {
