@@ -221,7 +221,8 @@ void UVMANGENDIALOG::PBGEN() {
     const int answer = app::MBOX(app::handleOf(owner_.ownerWindow()),
                                  std::to_string(records.IHOWMANY()) + app::_T(" Stromkreise generiert.") + "\r\n" +
                                      app::_T("Stromkreise in Verteiler-Manager übertragen ?"),
-                                 "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true);
+                                 app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL,
+                                 true);
     if (answer == gui::IDYES) {
         owner_.ERRMSG("Übergebe Daten ...");
         OXVGBOARDGEN gen(records);
@@ -275,7 +276,8 @@ bool UVMANGENOPEN(UVGENOWNER& owner, const std::string& mode) {
             const int answer = app::MBOX(
                 parent,
                 busy + "\r\n" + app::_T("Diese Arbeitsstation führt die Funktion nicht mehr aus. Eintrag löschen ?"),
-                "Anfrage", gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true);
+                app::_T("Anfrage", "MBOX"),
+                gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true);
             if (answer != gui::IDYES || !semaphore->TAKEOVER()) return false;
         }
     }

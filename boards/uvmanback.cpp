@@ -108,8 +108,8 @@ void UVMANBACKDIALOG::DISABLEPROCESS() {
 void UVMANBACKDIALOG::PBOK() {
     if (!engine_.PROCESS())
         app::MBOX(app::handleOf(window()),
-                  app::_T("Nichtübereinstimmung in der Verteilerstruktur.") + "\r\n" + engine_._XCERRMSG, "Fehler",
-                  gui::MB_OK | gui::MB_ICONERROR, true);
+                  app::_T("Nichtübereinstimmung in der Verteilerstruktur.") + "\r\n" + engine_._XCERRMSG,
+                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
     REINIT();
 }
 

@@ -87,7 +87,7 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
         if (cp::utf8Length(newLine) > static_cast<std::size_t>(lineWidth) ||
             cp::utf8Length(current) > static_cast<std::size_t>(dwgWidth)) {
             // Never cut a key: the row stays where it is.
-            app::MBOX(owner, app::_T("Die Leitungsnummer ist zu lang:") + " " + newLine, "Fehler",
+            app::MBOX(owner, app::_T("Die Leitungsnummer ist zu lang:") + " " + newLine, app::_T("Fehler", "MBOX"),
                       gui::MB_OK | gui::MB_ICONERROR, true);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "data/weblinks.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
@@ -86,7 +87,7 @@ bool OYWEBURL::FIRE(QWidget* owner) {
         app::MBOX(owner ? app::handleOf(owner) : app::OYPARENTWINDOW(),
                   "Die Adresse \"" + _XCURL + "\" wird nicht geöffnet: das Schema \"" + shown +
                       "\" wird nicht unterstützt.",
-                  "Fehler", gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
+                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
     }
     return true;
 }

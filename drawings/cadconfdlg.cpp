@@ -202,7 +202,7 @@ void DWGXMANCADCONFDIALOG::PBLOAD() {
     common::OXSPLITPATH(chosen, drive, dir, name, ext);
     keepConfStartFolder(drive + dir);
     if (fs::foldCase(ext) != fs::foldCase(".CLD")) {
-        app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + ext, "Fehler", kConfError, true);
+        app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + ext, app::_T("Fehler", "MBOX"), kConfError, true);
         return;
     }
     DWGMANCADCONF loaded;

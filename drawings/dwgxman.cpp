@@ -614,8 +614,8 @@ bool DWGXMANDIALOG::CREATEDWG(OXDWG& dwg) {
     // removes the new row again.
     if (!fs::fileExists(seedFile) || !common::COPYFILE32(fs::resolvePath(seedFile).string(), target, false) ||
         !fs::fileExists(target)) {
-        app::MBOX(handle(*this), app::_T("Prototyp-Zeichnung kann nicht kopiert werden:") + "\n" + seedFile, "Fehler",
-                  kError, true);
+        app::MBOX(handle(*this), app::_T("Prototyp-Zeichnung kann nicht kopiert werden:") + "\n" + seedFile,
+                  app::_T("Fehler", "MBOX"), kError, true);
         return false;
     }
     return true;
@@ -654,7 +654,7 @@ void DWGXMANDIALOG::PBDEL() {
             app::MBOX(handle(*this),
                       app::_T("Kann Datei", "DWGXMAN") + " " + d->_XCFULLNAMEWITHOUTEXTENSION + " " +
                           app::_T("nicht löschen.", "DWGXMAN") + "\n" + app::_T("Schließen Sie ggf. die Datei."),
-                      "Fehler", kError, true);
+                      app::_T("Fehler", "MBOX"), kError, true);
         }
     }
     DISPLAYDWGS(std::max(first - 1, 1), true);
@@ -805,7 +805,7 @@ void DWGXMANDIALOG::PBREG() {
     common::OXSPLITPATH(chosen, drive, dir, name, e);
     setDefault("DWGXMAN_REGPATH", Value(drive + dir));
     if (fs::foldCase(e) != fs::foldCase(ext)) {
-        app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + e, "Fehler", kError, true);
+        app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + e, app::_T("Fehler", "MBOX"), kError, true);
         return;
     }
     std::string type;
@@ -989,7 +989,7 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
         app::MBOX(handle(*this),
                   engine_->_XCERRMSG.empty() ? app::_T("Die Zeichnung konnte nicht gespeichert werden.")
                                              : engine_->_XCERRMSG,
-                  "Fehler", kError, true);
+                  app::_T("Fehler", "MBOX"), kError, true);
         if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
         return;
     }
@@ -1208,8 +1208,8 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     for (const auto& d : dwgs) {
         const std::string& name = d->_XCFULLNAMEWITHOUTEXTENSION;
         if (unfit(name)) {
-            app::MBOX(handle(*this), app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + name, "Fehler",
-                      kError, true);
+            app::MBOX(handle(*this), app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + name,
+                      app::_T("Fehler", "MBOX"), kError, true);
             return;
         }
     }
@@ -1218,8 +1218,8 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     // The script's name stands quoted on the start script's line (the
     // exchange folder may hold blanks); a quote in it would end it early.
     if (unfit(base)) {
-        app::MBOX(handle(*this), app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + base, "Fehler",
-                  kError, true);
+        app::MBOX(handle(*this), app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + base,
+                  app::_T("Fehler", "MBOX"), kError, true);
         return;
     }
     std::string script;
@@ -1258,16 +1258,16 @@ void DWGXMANDIALOG::checkInOut(bool in) {
         // planted under its name, and a script that cannot be written starts
         // no CAD program.
         if (!fs::writeFileAtomic(base + ".SCR", script, false)) {
-            app::MBOX(handle(*this), app::_T("Datei kann nicht geschrieben werden:") + " " + base + ".SCR", "Fehler",
-                      kError, true);
+            app::MBOX(handle(*this), app::_T("Datei kann nicht geschrieben werden:") + " " + base + ".SCR",
+                      app::_T("Fehler", "MBOX"), kError, true);
             return;
         }
     }
     if (!failed.empty()) {
         std::string list;
         for (const auto& f : failed) list += "\n" + f;
-        app::MBOX(handle(*this), app::_T("Diese Zeichnungen konnten nicht kopiert werden:") + list, "Fehler", kError,
-                  true);
+        app::MBOX(handle(*this), app::_T("Diese Zeichnungen konnten nicht kopiert werden:") + list,
+                  app::_T("Fehler", "MBOX"), kError, true);
     }
     if (nothingCopied) return;
     setCaption(app::_T("Lade ..."));

@@ -58,7 +58,7 @@ OXHEIGHTDIALOG::OXHEIGHTDIALOG(QWidget* owner, bool calledByCad, const std::stri
     if (!system_ || !system_->_XOOZMASK) {
         // Without its definition the list cannot be read or kept.
         app::MBOX(app::handleOf(owner), app::_T("Datei nicht gefunden", "DIALOG_ERROR_PROMPT") + ": OXHEIGHT.INI",
-                  "Fehler", gui::MB_OK | gui::MB_ICONERROR, true);
+                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
         _XSIRC = -1;
         return;
     }

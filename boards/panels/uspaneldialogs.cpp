@@ -1,6 +1,7 @@
 #include "boards/panels/uspaneldialogs.h"
 #include <QDialog>
 
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
@@ -169,7 +170,8 @@ void USPANELDIALOG::PBSETUP() {
 void USPANELDIALOG::PBOK() {
     if (!panel_->SAVE2OB()) {
         // The panel item stays as it was; the window stays open.
-        app::MBOX(app::handleOf(window()), panel_->_XCERRMSG, "Fehler", gui::MB_OK | gui::MB_ICONSTOP, true);
+        app::MBOX(app::handleOf(window()), panel_->_XCERRMSG, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP,
+                  true);
         return;
     }
     _XSIRC = 0;

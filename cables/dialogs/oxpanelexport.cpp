@@ -338,7 +338,7 @@ bool PANELPACKAGE::IMPORTDATA(QWidget* owner, OXCM& engine) {
         const std::string line = common::trimSpaces(cables.getString("LINENR"));
         const std::string newLine = renumbered(line);
         if (cp::utf8Length(newLine) > static_cast<std::size_t>(lineWidth)) {
-            app::MBOX(handle, app::_T("Die Leitungsnummer ist zu lang:") + " " + newLine, "Fehler",
+            app::MBOX(handle, app::_T("Die Leitungsnummer ist zu lang:") + " " + newLine, app::_T("Fehler", "MBOX"),
                       gui::MB_OK | gui::MB_ICONERROR, true);
             continue;
         }

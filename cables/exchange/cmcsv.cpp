@@ -378,7 +378,7 @@ bool CMCSV::IMPORT(const CMCSVBOARD* csv, const CMCSVBOARD* cad, const std::vect
         if (cp::utf8Length(type) > csvFieldWidth(db, "KABEL_ART", kCsvTypeWidth) ||
             cp::utf8Length(dim) > csvFieldWidth(db, "KABEL_DIM", kCsvDimWidth)) {
             app::MBOX(app::OYPARENTWINDOW(), app::_T("Kabeltyp oder Querschnitt ist zu lang:") + " " + type + " " + dim,
-                      "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+                      app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
             refused = true;
             continue;
         }

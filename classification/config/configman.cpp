@@ -160,7 +160,7 @@ bool OXCONFIGMAN::ask(const std::string& question) const {
 }
 
 void OXCONFIGMAN::failure(const std::string& what, const std::string& path) const {
-    app::MBOX(owner_, what + "\n" + path, "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+    app::MBOX(owner_, what + "\n" + path, app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
 }
 
 bool OXCONFIGMAN::showMessagesAndFail() {

@@ -170,7 +170,7 @@ void CONFIGMANDIALOG::PBEDIT() {
             app::handleOf(window()),
             app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei wird nicht geöffnet:", "MBOX") +
                 "\n" + target,
-            "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+            app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         REFRESHDATA();
         return;
     }
@@ -185,8 +185,8 @@ void CONFIGMANDIALOG::PBEDIT() {
             const auto bytes = fs::readFile(fs::resolvePath(backup));
             if (!bytes || !fs::writeFileAtomic(fs::resolvePath(target), *bytes))
                 app::MBOX(app::handleOf(window()),
-                          app::_T("Die Datei konnte nicht kopiert werden:", "MBOX") + "\n" + target, "Fehler",
-                          gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+                          app::_T("Die Datei konnte nicht kopiert werden:", "MBOX") + "\n" + target,
+                          app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         }
     } else {
         (void)engine.EDITINIFILE(*file);
@@ -218,8 +218,8 @@ void CFGMANVERSIONDIALOG::PBOK() {
     // An empty note is written too: it clears the old one.
     if (!file_.PUTDATA("DESCRIPTION", "NOTE", common::trimSpaces(get<gui::Edit>("EVERSIONSINFO").text()))) {
         app::MBOX(app::handleOf(window()),
-                  app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\n" + file_.CFILE(), "Fehler",
-                  gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+                  app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\n" + file_.CFILE(),
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         return;
     }
     (void)ENDDIALOG(0);

@@ -709,7 +709,7 @@ void DWGMANDIALOG::PBDEL() {
             app::MBOX(util::handle(*this),
                       app::_T("Kann Datei", "DWGXMAN") + " " + name + " " + app::_T("nicht löschen.", "DWGXMAN") +
                           "\r\n" + app::_T("Schließen Sie ggf. die Datei."),
-                      "Fehler", gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL, true);
+                      app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL, true);
             continue;
         }
         for (const char* x : {".TDB", ".DBT", ".EX1", ".MAS"})
@@ -857,7 +857,7 @@ void DWGMANDIALOG::IMPORTDWG() {
     std::string drive, dir, name, e;
     common::OXSPLITPATH(chosen, drive, dir, name, e);
     if (!fs::equalNoCase(e, ext)) {
-        app::MBOX(util::handle(*this), app::_T("Falscher Dateityp: *") + e, "Fehler",
+        app::MBOX(util::handle(*this), app::_T("Falscher Dateityp: *") + e, app::_T("Fehler", "MBOX"),
                   gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL, true);
         return;
     }

@@ -109,8 +109,8 @@ bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::st
     for (const std::string& name : physicalNames) {
         const std::string path = (fs::Path(docFolder) / name).string();
         if (!safeInScript(path)) {
-            app::MBOX(owner, app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + path, "Fehler",
-                      gui::MB_OK | gui::MB_ICONHAND, true);
+            app::MBOX(owner, app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + path,
+                      app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONHAND, true);
             return false;
         }
         paths.push_back(path);

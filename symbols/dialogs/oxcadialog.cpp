@@ -203,8 +203,8 @@ void OXCATABCADIALOG::PBDOWN() {
 bool OXCATABCADIALOG::layersDefined() {
     if (job_->_XOLAYER && job_->_XOLAYER->_XOOSYSTEM) return true;
     app::MBOX(app::handleOf(window()),
-              app::_T("Datei nicht gefunden", "DIALOG_ERROR_PROMPT") + ": " + kContourLayerDefinition, "Fehler",
-              gui::MB_OK | gui::MB_ICONERROR, true);
+              app::_T("Datei nicht gefunden", "DIALOG_ERROR_PROMPT") + ": " + kContourLayerDefinition,
+              app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
@@ -15,8 +16,8 @@ namespace {
 
 void cannotCreate(app::WindowHandle owner, const std::string& file, int error) {
     const std::string why = app::writeFailureReason(error);
-    app::MBOX(owner, "Kann Datei " + file + " nicht erzeugen." + (why.empty() ? std::string() : "\r\n" + why), "Fehler",
-              gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+    app::MBOX(owner, "Kann Datei " + file + " nicht erzeugen." + (why.empty() ? std::string() : "\r\n" + why),
+              app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
 }
 
 // Writes the report; a cancelled conversion shows it. A report that cannot

@@ -16,6 +16,7 @@
 #include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
@@ -84,7 +85,7 @@ bool writeGaebInPosition(app::OXDBSERVER& to, const GaebInPosition& r) {
 void KXGAEBINDIALOG::duplicateMessage(const std::string& internalOz) {
     app::MBOX(app::handleOf(window()),
               "Fehler in Import-Datei:\r\nPositionsnummer " + mask_->OZINTERN2EXTERN(internalOz) + " doppelt vergeben.",
-              "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+              app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 
 bool KXGAEBINDIALOG::checkKeysUnique() {
@@ -149,7 +150,7 @@ bool KXGAEBINDIALOG::GETKXXGAEBDATA() {
     }
     const std::vector<std::string> lines = gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked());
     if (lines.empty() || GETKXGAEBSA(lines.front()) != "70") {
-        app::MBOX(me, "Austauschdatei " + exchangeFile_ + " hat falsches Format.", "Fehler",
+        app::MBOX(me, "Austauschdatei " + exchangeFile_ + " hat falsches Format.", app::_T("Fehler", "MBOX"),
                   gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
@@ -384,8 +385,8 @@ tender::IMPORTOUTCOME KXGAEBINDIALOG::findCosts(const std::vector<GaebInCost>& c
             found.push_back(&c);
         } else {
             app::MBOX(app::handleOf(window()),
-                      "Position: " + mask_->OZINTERN2DSP(c.oz, c.code, "000") + "nicht gefunden.", "Warnung",
-                      gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+                      "Position: " + mask_->OZINTERN2DSP(c.oz, c.code, "000") + "nicht gefunden.",
+                      app::_T("Warnung", "MBOX"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
         }
     }
     return tender::IMPORTOUTCOME::Done;
