@@ -25,7 +25,7 @@ class Upgrade : public tabletest::TempDirTest {
 protected:
     // NR N 3, INHALT C 24, NOTE C 20, KEEP C 10 with three rows; the second is deleted.
     std::string makeOld() {
-        const std::string t = path("OLD.DBF");
+        std::string t = path("OLD.DBF");
         dbf::Table tb;
         EXPECT_TRUE(
             tb.create(t, {{"NR", 'N', 3, 0}, {"INHALT", 'C', 24, 0}, {"NOTE", 'C', 20, 0}, {"KEEP", 'C', 10, 0}}));
