@@ -220,6 +220,25 @@ TEST_F(Installation, RegistrySettings) {
     EXPECT_EQ(r.Error(), -2147220500);
 }
 
+// A section's key goes; its version key and the sections beside it stay,
+// and a key's subkeys are listed from the first on.
+TEST_F(Installation, RegistrySectionDeletedAloneAndSubkeysListed) {
+    sclass_Registry r;
+    r.RegKeyPrefix = kKey;
+    const std::string version = std::string(kKey) + "\\App\\1.0";
+    for (const char* sub : {"\\Keep", "\\Drop"})
+        ASSERT_EQ(reg::createKey(reg::HKEY_LOCAL_MACHINE, version + sub, ""), reg::ERROR_SUCCESS);
+    auto subkeys = r.EnumSubKeys(version);
+    std::sort(subkeys.begin(), subkeys.end());
+    EXPECT_EQ(subkeys, (std::vector<std::string>{"Drop", "Keep"}));
+
+    r.RegSettingDelete("App", "1.0", "Drop", "");
+    EXPECT_EQ(r.Error(), 0) << r.ErrorDescription();
+    EXPECT_EQ(reg::openKey(reg::HKEY_LOCAL_MACHINE, version + "\\Drop"), reg::ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(reg::openKey(reg::HKEY_LOCAL_MACHINE, version + "\\Keep"), reg::ERROR_SUCCESS);
+    EXPECT_EQ(r.EnumSubKeys(version), (std::vector<std::string>{"Keep"}));
+}
+
 // A key's values come back by name: text as text, a DWORD as its number,
 // any other type without a value.
 TEST_F(Installation, RegistryValuesAreEnumeratedWithTheirData) {

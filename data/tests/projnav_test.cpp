@@ -8,6 +8,8 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 
+#include <QTreeWidget>
+
 #include <fstream>
 
 using namespace tamo;
@@ -227,6 +229,19 @@ TEST_F(Navigator, EmptyRootIsExpandableAndShowsNothing) {
     ASSERT_EQ(nav.ODCTVDIR.children(rootText()).size(), 1u);  // the placeholder
     nav.ODCTVDIR.expand(rootText());
     EXPECT_TRUE(nav.ODCTVDIR.children(rootText()).empty());
+}
+
+// The folders show their pictures, in the projects' mode and in the one that
+// chooses a projects root.
+TEST_F(Navigator, FoldersShowTheirPictures) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        PROJECTNAVDIALOG nav(nullptr, rootText(), "", mode, {});
+        nav.POSTINIT();
+        auto* tree = static_cast<QTreeWidget*>(nav.ODCTVDIR.widget());
+        ASSERT_GT(tree->topLevelItemCount(), 0);
+        EXPECT_FALSE(tree->topLevelItem(0)->icon(0).isNull());
+    }
 }
 
 TEST_F(Navigator, PickModeTestsTheRequiredFiles) {

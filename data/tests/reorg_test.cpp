@@ -96,6 +96,20 @@ TEST_F(ReorgTest, CountsBeyondTheEntriesEndTheListWithAMessage) {
         << gui::test::shownBoxes()[1].text;
 }
 
+// A set's index files are numbered from 1: numbers outside give no file.
+TEST_F(ReorgTest, IndexFilesByNumberFromOne) {
+    dataSet(1, "A", "A.DBF", "A.DBT", 0, {"A.NTX", "sub\\B.NTX"});
+    profile::clearCache();
+    OXDBREORG r([](const std::string&) {}, "STAMM", {}, dirs_);
+    ASSERT_TRUE(r.GETDATAFROMINI());
+    ASSERT_EQ(r.dataSets().size(), 1u);
+    const OXDBDATASET& set = r.dataSets()[0];
+    const std::string master = (dir / "master").string();
+    const std::pair<int, std::string> cases[] = {
+        {-1, ""}, {0, ""}, {1, master + "/A.NTX"}, {2, master + "/sub/B.NTX"}, {3, ""}};
+    for (const auto& [n, file] : cases) EXPECT_EQ(set.GETINDEXFILEBYINDEX(n), file) << n;
+}
+
 // A data set without a PROJECT entry is master data: its table in the
 // master folder is reorganised, one of the same name in the project is not.
 TEST_F(ReorgTest, DataSetWithoutProjectEntryIsMasterData) {

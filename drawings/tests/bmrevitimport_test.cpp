@@ -237,6 +237,20 @@ TEST_F(RevitImportTest, RoomsOfTheSameNumberAreEachCreated) {
     }
 }
 
+// Under an item of the deepest level no storey can be made: the import
+// answers that it made nothing, and the tree keeps what it had.
+TEST_F(RevitImportTest, NoRoomForStoreysUnderTheDeepestLevelAnswersNothingMade) {
+    classification::OYOBS tree(project() + "/OXOBS.DBF", system(1));
+    auto room = tree.SEEKOB("010101");
+    ASSERT_TRUE(room);
+    const int before = tree.IHOWMANY();
+    BMREVITIMPORT imp;
+    imp.READFROMFILE(brx(kRevitBrx), false);
+    EXPECT_FALSE(imp.SAVE2OBS(0, tree, *room));
+    EXPECT_FALSE(imp._XOCURRENTOB);
+    EXPECT_EQ(tree.IHOWMANY(), before);
+}
+
 TEST_F(RevitImportTest, NoUsedLevelReportsAndCreatesNothing) {
     classification::OYOBS tree(project() + "/OXOBS.DBF", system(1));
     auto building = tree.SEEKOB("01");

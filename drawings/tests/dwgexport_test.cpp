@@ -191,6 +191,15 @@ TEST_F(DwgExportTest, PickOffersUnmappedLayersAndAddingKeepsTheSelection) {
     EXPECT_EQ(dlg->EXPORTLAYERS().size(), 3u);
 }
 
+// The first layers added select a row: its buttons can be used at once.
+TEST_F(DwgExportTest, FirstLayersAddedEnableTheRowButtons) {
+    auto dlg = open();
+    for (const char* b : {"PBCHANGE", "PBDEL", "PBSTORELAYERS"}) EXPECT_FALSE(enabled(*dlg, b)) << b;
+    pick(*dlg, {"B", "C"});
+    EXPECT_EQ(selectedSource(*dlg), "B");
+    for (const char* b : {"PBCHANGE", "PBDEL", "PBSTORELAYERS"}) EXPECT_TRUE(enabled(*dlg, b)) << b;
+}
+
 // The first row selected, a layer added before it: the selection moves with the row.
 TEST_F(DwgExportTest, AddingBeforeTheFirstRowKeepsItSelected) {
     auto dlg = open();

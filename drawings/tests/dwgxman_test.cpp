@@ -202,6 +202,7 @@ TEST_F(DwgManWindow, NewTakesTheChosenPrototypeAndACancelMakesNone) {
     addRows({{"IN", 1, "01"}});
     DWGXMANDIALOG w(nullptr, false, false);
     gui::test::onDialog("PICKCOLLECTIONDIALOG", [](gui::Dialog& dlg) {
+        EXPECT_EQ(dlg.caption(), "Prototyp wählen");
         dlg.get<gui::ListBox>("LBCOLLECTION").setCurrentItemNo(2);
         dlg.press("PBOK");
     });
@@ -1387,10 +1388,20 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
         EXPECT_TRUE(first._XDCHKDATE.isEmpty());
         EXPECT_EQ(first._XCLINK, (proj_ / "REV1.dwg").string());
 
-        // Edited again: the empty check date shows empty and stays empty through OK.
+        // Edited again: the empty check date shows empty and stays empty through OK;
+        // the link browsed for opens beside the linked file and takes the file chosen.
+        touch("REV2.DWG");
         gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
             EXPECT_TRUE(d.get<gui::DatePicker>("CHKDATE").isEmpty());
             EXPECT_FALSE(d.get<gui::DatePicker>("DRAWNDATE").isEmpty());
+            gui::test::queueFileAnswer({(proj_ / "REV2.DWG").string()});
+            d.press("PBBROWSE");
+            EXPECT_EQ(gui::test::fileRequests().size(), 1u);
+            if (!gui::test::fileRequests().empty()) {
+                EXPECT_EQ(gui::test::fileRequests().back().initialDir, proj_.string());
+                EXPECT_EQ(gui::test::fileRequests().back().fileName, "REV1.dwg");
+            }
+            EXPECT_EQ(d.get<gui::Edit>("SLELINK").text(), (proj_ / "REV2.DWG").string());
             d.press("PBOK");
         });
         for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
@@ -1399,6 +1410,7 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
         ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 1u);
         EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XDCHKDATE.isEmpty());
         EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XDDRAWNDATE, Date::today());
+        EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XCLINK, (proj_ / "REV2.DWG").string());
     }
     gui::test::reset();
     for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
@@ -1492,8 +1504,10 @@ TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
     EXPECT_EQ(inoutList(w).itemRef(1)->text("INOUT_WHO"), "<ohne>");
     w.savePng(pngDir() + "/DWGXMANDIALOG-inout.png");
 
-    // A partner chosen in the tree is stored by its key.
+    // A partner chosen in the tree is stored by its key. The entry's dialog
+    // belongs to the manager's window, not to the CAD side.
     gui::test::onDialog("DWGXMANINOUTDIALOG", [&](gui::Dialog& d) {
+        EXPECT_FALSE(dynamic_cast<app::_OXBASEDIALOG&>(d).LCALLEDBYCAD());
         auto& tv = d.get<gui::TreeView>("TVPARTNER");
         std::string architect;
         for (const auto& n : tv.visibleItems())

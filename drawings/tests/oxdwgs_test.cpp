@@ -51,6 +51,27 @@ TEST_F(DwgTest, QuantityMarks) {
     EXPECT_EQ(names(marked), (std::vector<std::string>{"IN-0002", "IN-0003"}));
 }
 
+// The drawing databases a list opened for itself are closed with it: no
+// handle is left on them (an exclusive open succeeds afterwards).
+TEST_F(DwgTest, DatabasesOpenedForTheListAreClosedWithIt) {
+    addRows({{"IN", 1, "01"}, {"IN", 2, "01"}});
+    OXDWGS c;
+    ASSERT_TRUE(c.READFROMDB({"IN"}));
+    ASSERT_EQ(c.IHOWMANY(), 2);
+    ASSERT_TRUE(c.OPENDOCS());
+    for (const auto& d : c.ADWGS()) {
+        ASSERT_TRUE(d->_XODOC) << d->_XCMATFILE;
+        dbf::Table t;
+        EXPECT_FALSE(t.open(d->_XODOC->tablePath(), dbf::Share::Exclusive)) << d->_XCMATFILE;
+    }
+    c.CLOSEDOCS();
+    for (const auto& d : c.ADWGS()) {
+        EXPECT_FALSE(d->_XODOC);
+        dbf::Table t;
+        EXPECT_TRUE(t.open(proj() + "/" + d->_XCPHYSICALNAME + ".TDB", dbf::Share::Exclusive)) << d->_XCMATFILE;
+    }
+}
+
 TEST_F(DwgTest, DocumentManagerLearnsLogicalNamesFromTheList) {
     addRows({{"IN", 4, "01", "Keller"}, {"SO", 1, "03"}});
     objects::OXIDOCMANAGER docs;

@@ -396,6 +396,20 @@ TEST_F(TpxExportTest, OldCopiesInAWorkFolderThatStayedAreReplaced) {
     EXPECT_EQ(lines, std::vector<std::string>{"current drawing"});
 }
 
+// A symbol file that cannot be copied into the work folder is left out of
+// the library's archive without an error: the package is made all the same.
+TEST_F(TpxExportTest, SymbolFileThatCannotBeCopiedIsLeftOutQuietly) {
+    options("[SUBSYSTEMS]\r\nV=0\r\nEIB=0\r\nCABLE=0\r\nILIB=1\r\n");
+    writeAll(work() / "S.SLD" / "inside", "x");  // a folder where its copy goes
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(exportProject(tpx)) << tpx._XCERRMSG;
+    EXPECT_EQ(tpx._XCERRMSG, "");
+    EXPECT_EQ(tpx._XIERRORS, 0);
+    EXPECT_EQ(tpxReadPackage(package()).nested.at("ILIB.DTA"),
+              (std::vector<std::string>{"OXSL.INI", "OXSLGR.DBF", "OXSLGR.DBT", "OXSL.DBF", "OXSL.DBT", "S.DWG",
+                                        "S.BMP", "Y.DBF", "Z.DBT"}));
+}
+
 TEST_F(TpxExportTest, FailedLibraryArchiveIsCounted) {
     // A folder where the library's archive goes: it cannot be written, and
     // the work folder (which now holds a subfolder) is not emptied.

@@ -62,6 +62,27 @@ TEST(OxucPeVersion, TheResourcesAreFoundInALaterSection) {
     EXPECT_EQ(v->revision, 7);
 }
 
+// A section holds the addresses up to the larger of its virtual and its raw
+// size; the version resource lies 0x58 to 0xB4 into it.
+TEST(OxucPeVersion, ASectionReachesToTheLargerOfItsTwoSizes) {
+    const std::string good = peFixture("version2517.dll");
+    ASSERT_EQ(good.size(), 1024u);
+    const std::size_t section = 0x40 + 24 + 240;
+    struct Case {
+        std::uint32_t virtualSize, rawSize;
+        bool found;
+    };
+    const Case cases[] = {{0xB4, 0x40, true}, {0x40, 0x200, true}, {0x40, 0x40, false}};
+    for (const auto& c : cases) {
+        std::string bytes = good;
+        std::memcpy(bytes.data() + section + 8, &c.virtualSize, 4);
+        std::memcpy(bytes.data() + section + 16, &c.rawSize, 4);
+        const auto v = peFileVersion(bytes);
+        EXPECT_EQ(v.has_value(), c.found) << std::hex << c.virtualSize << "/" << c.rawSize;
+        if (v && c.found) EXPECT_EQ(v->revision, 7);
+    }
+}
+
 TEST(OxucPeVersion, FilesWithoutVersionGiveNothing) {
     EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/noversion.dll"));
     EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/missing.dll"));

@@ -55,6 +55,7 @@ TEST(LuminaireBody, BodyTextByShapeAndEdition) {
 
 TEST_F(MatchEngine, DistinctRowsAndOnlyAssignedLuminairesInTheResults) {
     std::vector<DIALUXSYMPTR> lums;
+    lums.reserve(10);
     for (int i = 0; i < 10; ++i)
         lums.push_back(
             luminaire(i % 5 < 3 ? "Hersteller A" : "Hersteller B", i % 5 < 3 ? "A-1" : "B-2", "Leuchte", i, 0, 2.5));
@@ -241,6 +242,31 @@ TEST_F(MatchEngine, DeclinedLockKeepsThatRowOnly) {
     holder.release();
     match.DESTROY();
     EXPECT_EQ(tableRows(dlxTable()), (List{"Alpha|1|Leuchte||", "Beta|2|Leuchte|00201010004|"}));
+}
+
+// The list's columns, all left-aligned; the short text of the other program
+// is named after the file read (the UK edition reads RELUX as DIALux).
+TEST_F(MatchEngine, ListColumnsAreLeftAlignedAndNameTheOtherProgram) {
+    struct Case {
+        bool relux, uk;
+        const char* otherText;
+    };
+    for (const Case c : {Case{false, false, "Kurztext DIALux"}, Case{true, false, "Kurztext RELUX"},
+                         Case{true, true, "Kurztext DIALux"}}) {
+        SCOPED_TRACE(std::to_string(c.relux) + std::to_string(c.uk));
+        setup_->_XLUK = c.uk;
+        DLXMATCHSYM match({}, c.relux);
+        ListHost host;
+        match.SETUPLV(host.lv(), c.relux);
+        std::vector<std::string> captions;
+        for (int i = 1; i <= host.lv().columnCount(); ++i) {
+            captions.push_back(host.lv().column(i).caption);
+            EXPECT_EQ(host.lv().column(i).alignment, 0) << host.lv().column(i).name;
+        }
+        EXPECT_EQ(captions, (std::vector<std::string>{"Symbol", "Hersteller", "Artikel-Nr", c.otherText,
+                                                      "Kurztext MVLT", "Symbol-Nr"}));
+    }
+    setup_->_XLUK = false;
 }
 
 TEST_F(MatchEngine, ListRowsShowSymbolPictureOrWhyNot) {

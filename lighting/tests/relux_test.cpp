@@ -300,7 +300,8 @@ TEST_F(ReluxTest, LuminaireDataTable) {
     ASSERT_TRUE(table.ADDLUM(l1));
     EXPECT_FALSE(table.ADDLUM(std::make_shared<OXLUM>(*l1))) << "one entry per tag";
     ASSERT_TRUE(table.SAVE2DB());
-    ASSERT_TRUE(table.SAVE2DB()) << "saving again adds nothing";
+    ASSERT_TRUE(table.SAVE2DB());
+    EXPECT_EQ(dbfreadRows(rlum()), (Lines{"L10|L10 kurz|zehn", "L1||eins"})) << "saving again adds nothing";
     OXLUMDATA back(master());
     ASSERT_EQ(back._XALUMS.size(), 2u);
     EXPECT_EQ(back._XALUMS[0]->_XCTAG, "L1") << "loaded in index order";

@@ -25,11 +25,19 @@
 // Memory that runs out: the nth allocation from now on fails, of any kind
 // (throwing bad_alloc) or only of those without exceptions (0: none).
 static int failAllocationAt = 0, failNothrowAt = 0;
+// Blocks allocated and not yet freed, to see that nothing is left behind.
+static long liveAllocations = 0;
 
 static void* allocate(std::size_t size, bool nothrow) {
     if (failAllocationAt > 0 && --failAllocationAt == 0) return nullptr;
     if (nothrow && failNothrowAt > 0 && --failNothrowAt == 0) return nullptr;
-    return std::malloc(size ? size : 1);
+    void* p = std::malloc(size ? size : 1);
+    if (p) ++liveAllocations;
+    return p;
+}
+static void release(void* p) {
+    if (p) --liveAllocations;
+    std::free(p);
 }
 
 void* operator new(std::size_t size) {
@@ -42,12 +50,12 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, true); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, true); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace {
 
@@ -328,24 +336,40 @@ TEST(Objects, BoundaryWithoutArrayOrCountAnswersZero) {
 }
 
 // Memory running out while the rooms are made anew: the rooms made so far
-// stay, fresh, and the reset answers 0.
+// stay, fresh, and the reset answers 0; the rooms it gave up are freed at
+// once, not held while the object lives.
 TEST(Objects, AResetWithoutMemoryKeepsTheRoomsItCouldMake) {
     TempDir d;
+    const std::u16string file = d.write("r.lxi", kTwoRooms);
     const struct {
         int failAt;
         std::int16_t answer;
         std::int32_t rooms;
     } cases[] = {{1, 0, 0}, {2, 0, 1}, {3, 1, 2}};
+    {
+        // The reader's first use makes what it keeps for later.
+        LXI first;
+        ASSERT_EQ(first.readFromFile(file.c_str()), 1);
+    }
+    const long beforeRoom = liveAllocations;
+    auto* room = new LXIRoom;
+    const long perRoom = liveAllocations - beforeRoom;
+    delete room;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failAt);
-        LXI lxi;
-        ASSERT_EQ(lxi.readFromFile(d.write("r.lxi", kTwoRooms).c_str()), 1);
-        failNothrowAt = c.failAt;
-        const std::int16_t answer = lxi.reset();
-        failNothrowAt = 0;
-        EXPECT_EQ(answer, c.answer);
-        EXPECT_EQ(lxi.getRooms(), c.rooms);
-        for (int r = 1; r <= c.rooms; ++r) EXPECT_EQ(roomName(activeRoom(lxi, r)), "LXI_NIL") << r;
+        const long before = liveAllocations;
+        {
+            LXI lxi;
+            ASSERT_EQ(lxi.readFromFile(file.c_str()), 1);
+            failNothrowAt = c.failAt;
+            const std::int16_t answer = lxi.reset();
+            failNothrowAt = 0;
+            EXPECT_EQ(liveAllocations - before, c.rooms * perRoom);
+            EXPECT_EQ(answer, c.answer);
+            EXPECT_EQ(lxi.getRooms(), c.rooms);
+            for (int r = 1; r <= c.rooms; ++r) EXPECT_EQ(roomName(activeRoom(lxi, r)), "LXI_NIL") << r;
+        }
+        EXPECT_EQ(liveAllocations, before);
     }
 }
 

@@ -75,6 +75,19 @@ TEST_F(ExchangeFolder, TwoBlocksAndACutOffBlock) {
     EXPECT_EQ(link.saved, 0);
 }
 
+// Lines between blocks that are no marker at all, only as long as one, are
+// passed over: the read is whole.
+TEST_F(ExchangeFolder, LinesOnlyAsLongAsAMarkerAreNoHeader) {
+    const std::string whole = "[OBJECT]\r\n0001|oxISym\r\n0002|1A\r\n[END]\r\n";
+    for (const char* between : {"[OBJEKT]", "[ANY]", "[object", "[ENDE"}) {
+        write("OXIDB.IPC", whole + between + "\r\n" + whole);
+        OXIDATAIPC list;
+        EXPECT_TRUE(list.GETDATA()) << between;
+        EXPECT_EQ(list.LASTREADSTATE(), IpcReadState::Ok) << between;
+        EXPECT_EQ(list.IHOWMANY(), 2) << between;
+    }
+}
+
 // A header or end the CAD side did not write exactly fails the read as a
 // missing end does: the block is not passed over while the read looks whole.
 TEST_F(ExchangeFolder, AHeaderNotExactlyObjectFailsTheRead) {

@@ -1,8 +1,12 @@
 #include "objects/oxidoc.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,34 @@ TEST_F(DrawingDb, CreatesTheTableWithItsLayoutAndIndex) {
     EXPECT_EQ(db._XODB->indexExpression(1), OXIDOC::KEYEXPR);
     EXPECT_EQ(db._XODB->indexKeyLength(1), 101);
     EXPECT_EQ(db._XODB->codePage(), cp::CodePage::CP850);
+}
+
+// A drawing the user may only read opens from its index all the same, and
+// its objects are found. Played by a process of a user without write rights
+// on the root's files.
+TEST_F(DrawingDb, ADrawingThatMayOnlyBeReadOpensWithItsIndex) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a user without the rights needs root to become";
+    auto sym = make(OXI::KOBJECTTYPESYM, "1A2B", "gelesen");
+    {
+        OXIDOC db(drawing);
+        ASSERT_EQ(db._XSIRC, 0);
+        ASSERT_TRUE(db.SAVEOBJECT(sym));
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    for (const auto& f : stdfs::directory_iterator(dir)) ASSERT_EQ(::chmod(f.path().c_str(), 0644), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+            drv::queueAnswer(gui::IDOK);  // the notice that changes are not kept
+            OXIDOC db(drawing);
+            std::cerr << "opened " << db._XSIRC;
+            if (db._XSIRC != 0 || !db.SEEKOBJECT(sym)) std::_Exit(1);
+            OXIOBJECT back;
+            back.READFROMDB(db);
+            std::_Exit(back.GETPROPVALUE(OXI::KPROPDESCR) == "gelesen" ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "opened 0");
 }
 
 TEST_F(DrawingDb, SavingTwiceUpdatesOneRecordAndReactivates) {

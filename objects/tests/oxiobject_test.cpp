@@ -320,6 +320,10 @@ TEST(OXIOBJECTRAW, KeepsTrailingBlanksUntilWritten) {
     EXPECT_EQ(p._XCVALUE, "0101");
     EXPECT_TRUE(raw.DELPROP(1));
     EXPECT_EQ(raw.IHOWMANYPROPS(), 2);
+    EXPECT_EQ(raw.CPROPS(), "0003|9\r\n0008|0101\r\n");
+    EXPECT_TRUE(raw.DELPROP(8));  // the last one
+    EXPECT_FALSE(raw.DELPROP(8));
+    EXPECT_EQ(raw.CPROPS(), "0003|9\r\n");
     raw.SETUPOBJECT("oxITr");
     EXPECT_EQ(raw.IHOWMANYPROPS(), 0);
 }

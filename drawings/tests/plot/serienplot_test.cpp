@@ -24,7 +24,9 @@
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
+#include "drawings/install.h"
 #include "platform/codepage/asciicase.h"
+#include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -196,6 +198,26 @@ TEST_F(BatchPlotFiles, OpenedByNameForAnOwnerWindowWithItsDrawings) {
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->status, 0);
     EXPECT_EQ(script(), "_PLOT\r\nJ\r\n_FILEDIA 1\r\n");
+}
+
+// The drawing module's set-up makes the batch plot openable by name: asked
+// without a plot owner it answers "not valid" instead of "not there". Asked in
+// a process of its own, so that the module's registrations stay out of the
+// other tests.
+TEST(BatchPlotInstall, TheModulesSetUpRegistersTheBatchPlot) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gui::ensureApplication();
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::queueAnswer(gui::IDOK);
+            tamo::drawings::install();
+            const auto outcome = tamo::app::showLaterDialog("SERIENPLOTDIALOG", 0);
+            std::cerr << (outcome ? "status " + std::to_string(outcome->status) : std::string("none"));
+            std::_Exit(outcome && outcome->status == -1 && gui::test::shownBoxes().empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "status -1");
 }
 
 // Starting the batch plot on the CAD side, played against the CAD simulator

@@ -214,6 +214,9 @@ TEST(RudurazGroups, GroupListsOfALine) {
         // Ranges are bounded: a mistyped bound is refused, not counted out.
         {"1>99999999", false, {}},
         {"1>1234567890123", false, {}},
+        // A bound may have nine digits, not ten (nines count as digits too).
+        {"999999999>999999999", true, {"999999999"}},
+        {"9999999999>9999999999", false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");

@@ -264,6 +264,17 @@ TEST_F(ZuvIglListTest, CodesOfTheSymbolInCodeOrderWithTheCurrentOneSelected) {
     }
 }
 
+// Another workstation reading the code table does not keep this one from it.
+TEST_F(ZuvIglListTest, CodesAreListedWhileAnotherWorkstationReadsTheTable) {
+    dbf::Table other;
+    ASSERT_TRUE(other.open((igl / "ANLAGECAD.DBF").string(), dbf::Share::Shared));
+    gui::test::queueAnswer(gui::IDNO);  // a retry prompt, should one come, declined
+    EXPECT_TRUE(catalogue->CODES2LB("SAL1", list(), "C3"));
+    EXPECT_EQ(items(), (std::vector<std::string>{"A7", "C3", "G2"}));
+    EXPECT_EQ(list().currentItemNo(), 2);
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
 TEST_F(ZuvIglListTest, CodeTableThatCannotBeOpenedLeavesTheListEmpty) {
     isfs::remove(igl / "ANLAGECAD.DBF");
     list().addItem("stale");

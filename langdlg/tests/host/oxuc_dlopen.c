@@ -4,10 +4,14 @@
 #include "langdlg/oxuc.h"
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 typedef int32_t (*LaunchDialogFn)(OXUC_HWND, const char*, const char*);
 typedef int32_t (*GetStringTableFn)(const char*, const char*);
@@ -23,6 +27,19 @@ static int failures = 0;
             ++failures;                                                              \
         }                                                                            \
     } while (0)
+
+/* The library's random bytes come through here (the program exports it): a
+ * system whose entropy pool is not yet ready, where only a call that waits
+ * for it gets bytes. */
+static int randomCalls = 0;
+ssize_t getrandom(void* buf, size_t buflen, unsigned int flags) {
+    ++randomCalls;
+    if (flags & GRND_NONBLOCK) {
+        errno = EAGAIN;
+        return -1;
+    }
+    return (ssize_t)syscall(SYS_getrandom, buf, buflen, flags);
+}
 
 static int isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
@@ -65,6 +82,7 @@ static void testGuid(GetGuidFn getGuid) {
     memset(b, 0xAA, sizeof b);
     CHECK(getGuid((char*)a) == 0);
     CHECK(getGuid((char*)b) == 0);
+    CHECK(randomCalls >= 2);
     CHECK(registryForm(a));
     CHECK(registryForm(b));
     for (i = 39; i < 256; ++i)

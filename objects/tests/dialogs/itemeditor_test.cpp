@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/ui/laterdialog.h"
@@ -15,6 +16,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/tests/class_fixture.h"
+#include "common/oxicon.h"
 #include "objects/dialogs/bmudaeditors.h"
 #include "objects/dialogs/circuiteditor.h"
 #include "objects/dialogs/itemeditor.h"
@@ -71,9 +73,14 @@ const char* kEditorUda =
     "[COLLECTION_MOUNTING]\r\nHowMany=3\r\nItem1=Wand\r\nItem2=Decke\r\nItem3=Pendel\r\n"
     "[UDA_SET]\r\nHowMany=2\r\nSet1Name=Lighting\r\nSet1UDAs=1,2,3\r\nSet2Name=MVLT_CIRCUIT\r\nSet2UDAs=4,5,2\r\n";
 
-// A symbol library that holds one symbol.
+// A symbol library that holds one symbol; the slide of 00201010002 lies in
+// the folder it is given.
 class EditorSymbolLibrary : public SymbolLibrary {
 public:
+    explicit EditorSymbolLibrary(std::string folder = {}) : folder_(std::move(folder)) {}
+    std::string slideFile(std::string_view oz) override {
+        return oz == "00201010002" && !folder_.empty() ? folder_ + "/SYM2.SLD" : std::string();
+    }
     SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view, bool) override { return nullptr; }
     SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
     SymbolRecordPtr GETSYM(std::string_view oz) override {
@@ -86,12 +93,17 @@ public:
     std::string GETLAYER(const classification::OYOB&, const std::vector<classification::OYOBPTR>&) override {
         return {};
     }
+
+private:
+    std::string folder_;
 };
 
 struct EditorMasterLinks : DocManLinks {
     std::string master;
     std::string masterDataDirectory() override { return master; }
-    std::unique_ptr<SymbolLibrary> createSymbolLibrary() override { return std::make_unique<EditorSymbolLibrary>(); }
+    std::unique_ptr<SymbolLibrary> createSymbolLibrary() override {
+        return std::make_unique<EditorSymbolLibrary>(master);
+    }
 };
 
 // The explorer as far as the editors and its clients need it: its tree,
@@ -769,10 +781,16 @@ TEST_F(ItemEditorTest, InsertMacroAndChooseSymbolThroughTheLaterDialogs) {
 
     auto types = tree(3, "OXSLGR.DBF", {{"00301", "Leuchten", "", "", ""}, {"0030101", "Leer", "LE", "", ""}}, true);
     EditorFakeExplorer typeTab(*types);
+    // The chosen symbol's slide shows at once.
+    const std::string slide = links_.master + "/SYM2.SLD";
+    std::ofstream(slide, std::ios::binary) << "AutoCAD Slide\r\n";
+    OXIDOCMANAGER manager;
+    installDocManager(&manager);
     OXSUBTYPEDIALOG s(typeTab, false, types->SEEKOB("0101"));
     auto& type = s.get<gui::ComboBox>("CBTYPE");
     type.selectValue("SY");
     s.LISTBOXSELECT(type);
+    EXPECT_EQ(s.get<common::OXICON>("ICON1")._XCSLDFILE, "");
     app::registerLaterDialog("OXSLPICKDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
         app::DialogOutcome out;
         out.status = 0;
@@ -782,8 +800,10 @@ TEST_F(ItemEditorTest, InsertMacroAndChooseSymbolThroughTheLaterDialogs) {
     s.PBSYM();
     app::unregisterLaterDialog("OXSLPICKDIALOG");
     EXPECT_EQ(s._XCSYMBOLOZ, "00201010002");
+    EXPECT_EQ(s.get<common::OXICON>("ICON1")._XCSLDFILE, slide);
     EXPECT_TRUE(s.PBOK());
     EXPECT_EQ(editorData(*s._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|SY;00201010002\r\n");
+    installDocManager(nullptr);
 }
 
 }  // namespace
