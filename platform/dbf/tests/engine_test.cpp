@@ -880,8 +880,8 @@ INSTANTIATE_TEST_SUITE_P(Randomised, CachePages, ::testing::Values(std::size_t{3
 TEST_P(CachePages, ManyKeysSplitAndMergePages) {
     // Keys of 200 characters leave room for two on a page: an emptied page
     // can only take from a neighbour then, never merge with it.
-    for (const auto& [share, width] : {std::pair{Share::Exclusive, 40}, std::pair{Share::Shared, 40},
-                                       std::pair{Share::Exclusive, 200}}) {
+    for (const auto& [share, width] :
+         {std::pair{Share::Exclusive, 40}, std::pair{Share::Shared, 40}, std::pair{Share::Exclusive, 200}}) {
         SCOPED_TRACE(std::string(share == Share::Shared ? "shared" : "exclusive") + ", keys of " +
                      std::to_string(width));
         TempDir dir;

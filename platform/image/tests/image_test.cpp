@@ -509,7 +509,9 @@ private:
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { faces.push_back(item.font().family().toStdString()); }
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            faces.push_back(item.font().family().toStdString());
+        }
         Type type() const override { return User; }
     };
     mutable Engine engine_;
