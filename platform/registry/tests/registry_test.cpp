@@ -258,9 +258,7 @@ TEST_F(RegistryStore, LinesThatAreNoValueOfAKeyAddNothing) {
     ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Software\\Tamo", "Pfad", REG_SZ, "C:\\x"), ERROR_SUCCESS);
     const fsys::path file = dir_ / "cfg" / "registry.txt";
     const std::string text = tamo::testsupport::readAll(file);
-    {
-        std::ofstream(file, std::ios::binary) << "K 1234 Fremd\nV 1 Pfad 41\n" << text << "\n# Notiz\nX 1 Pfad 42\n";
-    }
+    { std::ofstream(file, std::ios::binary) << "K 1234 Fremd\nV 1 Pfad 41\n" << text << "\n# Notiz\nX 1 Pfad 42\n"; }
     RegValue v;
     ASSERT_EQ(queryValue(HKEY_CURRENT_USER, "Software\\Tamo", "Pfad", v), ERROR_SUCCESS);
     EXPECT_EQ(v.data, "C:\\x");
