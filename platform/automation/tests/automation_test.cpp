@@ -279,6 +279,19 @@ TEST_F(BusTest, WindowPublishedAndDriven) {
     ASSERT_TRUE(processEventsUntil([&] { return w.record().size() == 5; }, 5000));
     EXPECT_EQ(w.record(), (std::vector<std::string>{"Disable", "Topmost 1", "Keys ^C^C_LINE\n", "Enable", "Raise"}));
     EXPECT_TRUE(w.enabled());
+
+    // A peer reads the window's state through its properties.
+    const auto property = [&](const char* name) {
+        auto c = getProperty(server_, windowServiceName(4711), kWindowPath, kWindowInterface, name);
+        EXPECT_TRUE(c.wait(5000)) << name;
+        EXPECT_FALSE(c.isError()) << name;
+        return c.result();
+    };
+    EXPECT_EQ(property("Enabled"), Value{true});
+    EXPECT_TRUE(window::enable(server_, 4711, false));
+    ASSERT_TRUE(processEventsUntil([&] { return !w.enabled(); }, 5000));
+    EXPECT_EQ(property("Enabled"), Value{false});
+    EXPECT_EQ(property("Id"), Value{std::uint32_t{4711}});
 }
 
 // A window taken down and shown again under the same number: the old

@@ -205,6 +205,21 @@ TEST_F(Gaeb90ComponentTest, LevelsOfTheOzMaskCountTheIndexWithThePosition) {
     EXPECT_EQ(levels(), std::vector<long>{});
 }
 
+TEST_F(Gaeb90ComponentTest, SeekingOutsideTheListAnswersNothing) {
+    component->call("gRead", {put("in.DAT", gaeb90Opening("1122PPPPI", "000001") + "\r\n")});
+    DispatchPtr node = component->member("Vergabe");
+    for (const char* name : {"LV", "LVInfo", "LVGlied"}) node = node ? node->member(name) : nullptr;
+    ASSERT_NE(node, nullptr);
+    const std::int32_t count = static_cast<std::int32_t>(toInt(node->get("gCount")));
+    ASSERT_EQ(count, 3);
+    EXPECT_NE(node->member("gSeekIndex", {count - 1}), nullptr);
+    for (const std::int32_t i : {count, count + 1, -1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(node->member("gSeekIndex", {i}), nullptr);
+    }
+    EXPECT_EQ(node->member("gSeekIndex", {}), nullptr);
+}
+
 TEST_F(Gaeb90ComponentTest, ARegisteredClassTakesThePlaceOfTheBuiltIn) {
     registerObjectClass(kGaebComponentName, [] { return DispatchPtr(); });
     EXPECT_EQ(createObject(kGaebComponentName), nullptr);

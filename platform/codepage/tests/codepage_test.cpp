@@ -69,6 +69,7 @@ TEST(CodePage, WellFormedSequencesAndTheMalformed) {
         {"overlong", "\xC0\xAF", false, 2},
         {"surrogate", "\xED\xA0\x80", false, 3},
         {"last surrogate", "\xED\xBF\xBF", false, 3},
+        {"overlong three bytes", "\xE0\x9F\xBF", false, 3},
         {"overlong four bytes", "\xF0\x8F\xBF\xBF", false, 4},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, 4},
         {"five-byte lead", "\xF8\x88\x80\x80\x80", false, 5},

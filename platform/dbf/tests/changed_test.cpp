@@ -269,6 +269,41 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
     setHeaderMapping(true);
 }
 
+// A file copied over right after the handle's last call, before its idle
+// check is due: the lock of a shared handle and the write of an exclusive
+// one, whose header is mapped, find it all the same and write nothing.
+TEST(ChangedUnderHandle, AFileCopiedOverBetweenTwoCallsIsFoundAtOnce) {
+    TempDir dir;
+    makeCutTable(dir, "FRESH.DBF", kCutRows, "FRESH.NTX", "KEY", 10);
+    makeCutTable(dir, "OTHER.DBF", kCutOther, "OTHER.NTX", "NAME", 3);
+    const struct {
+        const char* name;
+        Share share;
+        std::function<bool(Table&)> call;
+    } cases[] = {
+        {"lock of the current record, shared", Share::Shared, [](Table& t) { return t.rlock(); }},
+        {"change of a record, exclusive", Share::Exclusive,
+         [](Table& t) { return t.rlock() && t.putString(1, "CHANGED") && t.commit(); }},
+        {"append, exclusive", Share::Exclusive,
+         [](Table& t) { return t.appendBlank() && t.putString(1, "NEW") && t.commit(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(copyOver(dir / "FRESH.DBF", dir / "ROWS.DBF"));
+        Table t;
+        ASSERT_TRUE(t.open(dir / "ROWS.DBF", c.share) && t.goTo(2) && t.rlock() && t.putString(1, "FIRST") &&
+                    t.commit() && (t.unlock(), t.goTo(3)))
+            << t.lastError();
+        // Microseconds after that write, as a copy by another program may land.
+        ASSERT_TRUE(copyOver(dir / "OTHER.DBF", dir / "ROWS.DBF"));
+        EXPECT_FALSE(c.call(t)) << "answered as if nothing happened";
+        EXPECT_TRUE(t.changedUnderHandle());
+        EXPECT_NE(t.lastError().find("changed by another program"), std::string::npos) << t.lastError();
+        t.close();
+        EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "OTHER.DBF")) << "the handle wrote into the file";
+    }
+}
+
 // An index another program copied over, built anew from the table by the
 // handle that found it: the handle is whole again, the rebuilt index finds
 // every record by the table's key.

@@ -878,20 +878,24 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Randomised, CachePages, ::testing::Values(std::size_t{32768}, std::size_t{16}));
 
 TEST_P(CachePages, ManyKeysSplitAndMergePages) {
-    for (Share share : {Share::Exclusive, Share::Shared}) {
-        SCOPED_TRACE(share == Share::Shared ? "shared" : "exclusive");
+    // Keys of 200 characters leave room for two on a page: an emptied page
+    // can only take from a neighbour then, never merge with it.
+    for (const auto& [share, width] :
+         {std::pair{Share::Exclusive, 40}, std::pair{Share::Shared, 40}, std::pair{Share::Exclusive, 200}}) {
+        SCOPED_TRACE(std::string(share == Share::Shared ? "shared" : "exclusive") + ", keys of " +
+                     std::to_string(width));
         TempDir dir;
         SwitchGuard g;
         setDeletedHidden(false);
         std::mt19937 rng(99);
         Table t;
-        ASSERT_TRUE(t.create(dir / "B.DBF", {{"K", 'C', 40, 0}}, share));
+        ASSERT_TRUE(t.create(dir / "B.DBF", {{"K", 'C', width, 0}}, share));
         ASSERT_TRUE(t.createIndex(dir / "B.NTX", "K"));
         ModelIndex model;
         std::vector<std::string> keys;
         for (int i = 0; i < 3000; ++i) {
             std::string k = std::to_string(rng() % 500);
-            k.resize(40, ' ');
+            k.resize(static_cast<std::size_t>(width), ' ');
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString(1, k));
             keys.push_back(k);
@@ -901,7 +905,7 @@ TEST_P(CachePages, ManyKeysSplitAndMergePages) {
         for (int i = 0; i < 2500; ++i) {
             std::uint32_t r = 1 + rng() % 3000;
             std::string k = "z" + std::to_string(rng() % 50);
-            k.resize(40, ' ');
+            k.resize(static_cast<std::size_t>(width), ' ');
             t.goTo(r);
             EXPECT_TRUE(t.putString(1, k));
             model.change(keys[r - 1], k, r);

@@ -114,6 +114,10 @@ TEST_F(DdeTest, WithoutABusNoServerIsThere) {
         EXPECT_FALSE(client.isConnected());
         EXPECT_FALSE(client.serverAvailable("Dwrk", "Keyin"));
         EXPECT_FALSE(client.execute("Dwrk", "Keyin", "x"));
+        // A server that cannot reach the bus says why.
+        Endpoint unreachable("Dwrk", "Keyout");
+        EXPECT_FALSE(unreachable.isRegistered());
+        EXPECT_EQ(unreachable.error().rfind("session bus not reachable: ", 0), 0u) << unreachable.error();
     }
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     EXPECT_TRUE(server.received().empty());

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <stddef.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -182,6 +184,7 @@ TEST(FsPaths, NamesCompareWithoutRegardToCaseWithinTheirLength) {
         {"plan", "plan2", false},
         {"", "", true},
         {"plam", "PLAN", false},
+        {"blan", "PLAN", false},
         {"Anlage", "ANLAGE", true},
         {"Anlage", "anlage", true},
         {"Zähler", "zÄhler", true},
@@ -559,6 +562,65 @@ TEST_F(FsTest, ASettledFolderIsNotReadAgainForANameItLacks) {
     // Its time moved: read again.
     settle(dir);
     EXPECT_EQ(fs::resolvePath(dir / "C.TXT"), dir / "c.txt");
+}
+
+// Another program changes the folder while its listing is read (after the
+// look at its time, before the second one): a name the listing lacks is
+// looked for again, even once the folder's time is put back.
+TEST_F(FsTest, AFolderChangedWhileItIsReadIsReadAgainForANameItLacks) {
+    // Enough entries that reading them outlasts the other program's change.
+    for (int i = 0; i < 3000; ++i) put("f" + std::to_string(i), "");
+    bool raceWon = false;
+    for (int round = 0; round < 50 && !raceWon; ++round) {
+        stdfs::remove(dir / "c.txt");
+        const struct timespec settled = settle(dir);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+        if (pid == 0) {
+            // The other program: it touches the folder once it is opened, and
+            // exits 0 when that was done before the folder was closed again.
+            const int in = ::inotify_init1(IN_CLOEXEC);
+            if (in < 0 || ::inotify_add_watch(in, dir.c_str(), IN_OPEN | IN_CLOSE_NOWRITE) < 0) _exit(2);
+            if (::write(ready[1], "r", 1) != 1) _exit(2);
+            alignas(inotify_event) char buf[4096];
+            const auto events = [&](int timeoutMs) {
+                std::uint32_t mask = 0;
+                pollfd p{in, POLLIN, 0};
+                if (::poll(&p, 1, timeoutMs) != 1) return mask;
+                const ssize_t n = ::read(in, buf, sizeof buf);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                    if (e->len == 0) mask |= e->mask;  // the folder itself, not a file in it
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+                return mask;
+            };
+            std::uint32_t seen = 0;
+            while (!(seen & IN_OPEN))
+                if (!(seen |= events(5000))) _exit(3);
+            if (seen & IN_CLOSE_NOWRITE) _exit(1);
+            struct timespec moved = settled;
+            moved.tv_sec += 60;
+            const struct timespec times[2] = {{0, UTIME_OMIT}, moved};
+            if (::utimensat(AT_FDCWD, dir.c_str(), times, 0) != 0) _exit(2);
+            _exit(events(0) & IN_CLOSE_NOWRITE ? 1 : 0);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        EXPECT_FALSE(fs::fileExists(dir / "C.TXT"));
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << tamo::testsupport::childEnd(status);
+        if (WEXITSTATUS(status) != 0) continue;  // changed too late: another round
+        raceWon = true;
+        put("c.txt", "c");
+        setFolderTime(dir, settled);
+        EXPECT_EQ(fs::resolvePath(dir / "C.TXT"), dir / "c.txt");
+    }
+    EXPECT_TRUE(raceWon) << "the folder was never changed while it was read";
 }
 
 TEST_F(FsTest, RenamedFileIsFoundUnderItsNewNameOnly) {

@@ -400,6 +400,10 @@ TEST_F(GuiTest, MalformedLinesNameFileAndLine) {
         {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 2 3 4 FONT=\"Arial\"\n", "X.dlg:2: FONT="},
         {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 2 3 4 BLINK\n", "X.dlg:2: unknown flag"},
         {"1 FIXEDTEXT A \"a\" 1 2 3 4\n", "X.dlg:1: the first line must be DIALOG"},
+        {"\"DIALOG\" X 0 0 10 10 \"c\"\n", "X.dlg:1: the first line must be DIALOG"},
+        {"DIALOG\n", "X.dlg:1: DIALOG needs name"},
+        {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 2 3 -1\n", "X.dlg:2: negative size"},
+        {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 2 -1 4\n", "X.dlg:2: negative size"},
         {"", "X.dlg: no DIALOG line"},
     };
     for (const auto& c : cases) {
@@ -410,6 +414,11 @@ TEST_F(GuiTest, MalformedLinesNameFileAndLine) {
             EXPECT_EQ(std::string(e.what()).rfind(c.expect, 0), 0u) << e.what();
         }
     }
+    // A control of no size is taken as it is.
+    const auto r = parseDialogResource("DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"\" 1 2 0 0\n", "X.dlg");
+    ASSERT_EQ(r.controls.size(), 1u);
+    EXPECT_EQ(r.controls[0].w, 0);
+    EXPECT_EQ(r.controls[0].h, 0);
 }
 
 TEST_F(GuiTest, FlagsAndEscapesParse) {

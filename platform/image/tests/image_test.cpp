@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -475,6 +476,69 @@ TEST_F(ImageTest, EnhancedFrameTooWideForAnIntIsRefused) {
         ++files;
     }
     EXPECT_EQ(files, 8);
+}
+
+// A device that keeps the face of every text drawn on it.
+class FaceRecorder : public QPaintDevice {
+public:
+    std::vector<std::string> faces() const { return engine_.faces; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return 200;
+        case PdmWidthMM:
+        case PdmHeightMM: return 53;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 0x7FFFFFFF;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        std::vector<std::string> faces;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            faces.push_back(item.font().family().toStdString());
+        }
+        Type type() const override { return User; }
+    };
+    mutable Engine engine_;
+};
+
+// The face of a font record is the name from its byte 18 on, up to its NUL.
+TEST_F(ImageTest, WindowsFontRecordsDrawInTheirFace) {
+    const auto pair = [](char a, char b) {
+        return static_cast<std::int16_t>(static_cast<unsigned char>(a) | (static_cast<unsigned char>(b) << 8));
+    };
+    const std::int16_t hi = pair('H', 'I');
+    const std::string wmf = WmfWriter()
+                                .windowExt(200, 200)
+                                .record(0x02FB, {-40, 0, 0, 0, 400, 0, 0, 0, 0x0200, pair('D', 'e'), pair('j', 'a'),
+                                                 pair('V', 'u'), pair(' ', 'S'), pair('e', 'r'), pair('i', 'f'), 0})
+                                .select(0)
+                                .record(0x0521, {2, hi, 20, 20})
+                                .eof()
+                                .bytes();
+    auto mf = readWindows(wmf, QSize(1000, 1000));
+    ASSERT_TRUE(mf);
+    FaceRecorder device;
+    {
+        QPainter painter(&device);
+        mf->play(painter, QRectF(0, 0, 200, 200));
+    }
+    EXPECT_EQ(device.faces(), std::vector<std::string>{"DejaVu Serif"});
 }
 
 TEST_F(ImageTest, TextArcsAndEllipsesAreDrawn) {

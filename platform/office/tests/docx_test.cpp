@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <vector>
 
 #include "testsupport/testsupport.h"
 
@@ -82,4 +83,33 @@ TEST(WordSections, TemplateHeaderFoundByRelativeAndAbsoluteTarget) {
         ASSERT_NE(header, nullptr) << target;
         EXPECT_NE(header->find("Kopfzeile"), std::string::npos) << target << ": the template's header was lost";
     }
+}
+
+// Placeholders are replaced where a whole word equals one, in the section's
+// page header and in its body; other words and longer ones stay as they are.
+TEST(WordSections, PlaceholdersReplacedAsWholeWordsInHeaderAndBody) {
+    TempFolder dir;
+    const std::string dotx = (dir.path() / "vorlage.dotx").string();
+    const std::string docx = (dir.path() / "bericht.docx").string();
+    ASSERT_TRUE(wordTemplate({"KXXT", "Stand: KXXD, KXXDX"}).save(dotx));
+    WordDocument d;
+    ASSERT_TRUE(d.fromTemplate(dotx)) << d.error();
+    d.newSection();
+    d.type("Projekt KXXT");
+    const Replacements values = {{"KXXT", "Müller & Söhne"}, {"KXXD", "17.12.2026"}};
+    d.replaceInHeader(1, values);
+    d.replaceInBody(1, values);
+    ASSERT_TRUE(d.save(docx));
+    Package saved;
+    ASSERT_TRUE(saved.load(docx));
+    const auto texts = [&](const char* part) {
+        std::vector<std::string> out;
+        const std::string* xml = saved.part(part);
+        pugi::xml_document doc;
+        if (!xml || !doc.load_string(xml->c_str())) return std::vector<std::string>{"no part"};
+        for (const pugi::xpath_node& t : doc.select_nodes("//w:t")) out.emplace_back(t.node().text().get());
+        return out;
+    };
+    EXPECT_EQ(texts("word/tamoheader1.xml"), (std::vector<std::string>{"Müller & Söhne", "Stand: 17.12.2026, KXXDX"}));
+    EXPECT_EQ(texts("word/document.xml"), std::vector<std::string>{"Projekt Müller & Söhne"});
 }

@@ -395,3 +395,20 @@ TEST(OfficeWorkbookFile, KilledWriteLeavesAWholeFile) {
         }
     }
 }
+
+// A sheet saved without any rows (no sheetData at all) takes the height of
+// a row fitted on it.
+TEST(OfficeWorkbookRows, ARowFittedOnASheetWithoutRowsKeepsItsHeight) {
+    Package p = emptyWorkbook("Eins");
+    p.setPart("xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    wb.fitRowHeight(3, 30.0);
+    EXPECT_EQ(wb.rowHeight(3), 30.0);
+    TempFolder tmp("xlsxrows");
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+    EXPECT_EQ(back.rowHeight(3), 30.0);
+}

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/fs/fault.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo::office;
@@ -118,6 +122,11 @@ TEST(OfficeWorkbook, CellsWrittenAndReadBack) {
         const std::string& part = *pkg.part(name);
         EXPECT_EQ(part.rfind("<?xml", 0), 0u) << name;
         EXPECT_EQ(part.find("<?xml", 1), std::string::npos) << name;
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(part.c_str())) << name;
+        const auto roots = std::count_if(doc.children().begin(), doc.children().end(),
+                                         [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+        EXPECT_EQ(roots, 1) << name;
     }
 }
 
@@ -851,9 +860,11 @@ TEST(OfficeWorkbook, ACellCentredVerticallyIsSavedSo) {
     ASSERT_TRUE(wb.setCell("B", 2, "mitte"));
     EXPECT_FALSE(wb.centreVertically("2B"));
     ASSERT_TRUE(wb.centreVertically("B2"));
+    ASSERT_TRUE(wb.centreVertically("D4"));  // a cell nothing was written into yet
     ASSERT_TRUE(wb.save(tmp.file("out.xlsx"))) << wb.error();
     const SavedStyles saved(tmp.file("out.xlsx"));
     EXPECT_EQ(std::string(saved.xf("B2").child("alignment").attribute("vertical").value()), "center");
+    EXPECT_EQ(std::string(saved.xf("D4").child("alignment").attribute("vertical").value()), "center");
     Workbook back;
     ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
     EXPECT_EQ(back.cellText("B2"), "mitte");
@@ -891,5 +902,46 @@ TEST(OfficeWorkbook, AColumnOutOfATemplatesRangeKeepsTheOthers) {
             next = col.node().attribute("max").as_int() + 1;
         }
         EXPECT_EQ(next, 5);
+    }
+}
+
+// A save that fails at any write of the file layer (a disk full from there
+// on, one I/O error) answers false, names the workbook and the reason for
+// the box, and leaves the workbook saved before as it was.
+TEST(OfficeWorkbook, AFailedSaveNamesTheFileAndKeepsThePreviousOne) {
+    TempFolder tmp("office");
+    const std::string path = tmp.file("liste.xlsx");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Liste")));
+    for (const auto& [error, onwards] : {std::pair{ENOSPC, true}, std::pair{EIO, false}}) {
+        ASSERT_TRUE(wb.setCell("A", 1, "alt") && wb.save(path)) << wb.error();
+        const std::string before = tamo::testsupport::readAll(path);
+        ASSERT_TRUE(wb.setCell("A", 1, "neu"));
+        long failed = 0;
+        for (long n = 1; n < 50; ++n) {
+            SCOPED_TRACE((onwards ? "disk full from call " : "I/O error at call ") + std::to_string(n));
+            tamo::fs::clearWriteFailure();
+            tamo::fs::failCalls(error, n, onwards ? -1 : 1);
+            const bool saved = wb.save(path);
+            const bool hit = tamo::fs::faultsInjected() > 0;
+            tamo::fs::clearFault();
+            if (!hit) {
+                EXPECT_TRUE(saved) << wb.error();
+                break;
+            }
+            ++failed;
+            EXPECT_FALSE(saved) << "a failed save answered as success";
+            const auto failure = tamo::fs::takeWriteFailure();
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->file, path);
+            EXPECT_EQ(failure->error, error);
+            EXPECT_NE(wb.error().find(path), std::string::npos) << wb.error();
+            EXPECT_EQ(tamo::testsupport::readAll(path), before);
+            EXPECT_FALSE(std::filesystem::exists(path + ".part~"));
+        }
+        EXPECT_GT(failed, 0);
+        Workbook back;
+        ASSERT_TRUE(back.load(path));
+        EXPECT_EQ(back.cellText("A1"), "neu");
     }
 }

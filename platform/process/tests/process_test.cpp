@@ -160,6 +160,40 @@ TEST_F(ProcessTest, TheChildStartsWithNoSignalIgnored) {
     EXPECT_TRUE(WIFSIGNALED(p.status()) && WTERMSIG(p.status()) == SIGTERM);
 }
 
+// Stack bytes left all ones where the next call's locals will lie: a signal
+// set the start did not empty would hold every signal.
+[[gnu::noinline]] void dirtyTheStack() {
+    volatile unsigned char bytes[16384];
+    for (auto& b : bytes) b = 0xFF;
+}
+
+// Only the signals the child is known to need are set back to their default;
+// another the caller ignores stays ignored in the child, as it was given.
+TEST_F(ProcessTest, OnlyTheListedSignalsGetTheirDefaultBack) {
+    struct sigaction ignore = {}, oldAlarm = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGALRM, &ignore, &oldAlarm), 0);
+    Process p;
+    const std::string program = "sleep";
+    const std::vector<std::string> args = {"30"};
+    // Started once before, so that the second start is no first call the
+    // dynamic linker resolves on the dirtied stack.
+    ASSERT_EQ(p.start("true", {}), 0);
+    ASSERT_TRUE(p.wait());
+    dirtyTheStack();
+    const int rc = p.start(program, args);
+    sigaction(SIGALRM, &oldAlarm, nullptr);
+    ASSERT_EQ(rc, 0);
+    std::ifstream status("/proc/" + std::to_string(p.pid()) + "/status");
+    std::string line, ignored;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0) ignored = line.substr(line.find_first_not_of(" \t", 7));
+    // Of the standard signals; the C library's own (32 and up) are its business.
+    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & 0x7FFFFFFFULL, 1ULL << (SIGALRM - 1)) << ignored;
+    EXPECT_TRUE(p.kill());
+    p.wait();
+}
+
 // Looking whether a child runs right after some call of the caller's was
 // interrupted (errno left at EINTR) answers at once.
 TEST_F(ProcessTest, RunningAnswersAtOnceWhateverErrnoHeld) {

@@ -765,3 +765,45 @@ TEST_F(ProfileTest, AFileChangedCutOrReplacedUnderReadersGivesOneVersion) {
     EXPECT_EQ(versionsIn([&](const std::string& s, const std::string& k) { return profile::getString(f, s, k, "-"); }),
               allowed[1]);
 }
+
+// A file whose bytes never match the length it gives while it is read (as
+// one rewritten under the reader) reads as missing, never as what a read
+// happened to get. A kernel file stands for it: a thread's name in
+// /proc/self/comm is given as 0 bytes long.
+TEST_F(ProfileTest, AFileThatNeverMatchesItsLengthReadsAsMissing) {
+    const std::string text = "[S]\nK=v";
+    EXPECT_EQ(profile::getString(put("same.ini", text + "\n"), "S", "K", "-"), "v");
+    const pid_t child = tamo::testsupport::forkWithTimeLimit();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::prctl(PR_SET_NAME, text.c_str()) != 0) ::_exit(2);
+        ::_exit(profile::getString(stdfs::path("/proc/self/comm"), "S", "K", "-") == "-" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << tamo::testsupport::childEnd(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a read that did not match the file's length was taken";
+}
+
+// Files of outside programs that read cp1252 alone: each value is one line in
+// cp1252, a character it lacks "?".
+TEST_F(ProfileTest, AnAnsiOnlyBatchWritesCp1252Lines) {
+    const auto f = dir / "ansi.ini";
+    const struct {
+        const char* value;
+        std::string disk;
+    } cases[] = {
+        {"Müller", "M\xFCller"},
+        {"Größe 5 €",
+         "Gr\xF6\xDF"
+         "e 5 \x80"},
+        {"eins\r\nzwei", "eins  zwei"},
+        {"日本", "??"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        stdfs::remove(f);
+        ASSERT_TRUE(profile::writeStrings(f, {{"Werte", "Name", c.value}}, true));
+        EXPECT_EQ(bytesOf(f), "[Werte]\r\nName=" + c.disk + "\r\n");
+    }
+}

@@ -249,3 +249,20 @@ TEST_F(RegistryStore, DataEndsAtADamagedHexDigit) {
         EXPECT_EQ(v.data, c.data) << c.hex;
     }
 }
+
+// Lines of the store file that are no value of a key read as nothing: the
+// values of a key under a root that does not exist, a blank line, a comment
+// or a line of another kind after a key.
+TEST_F(RegistryStore, LinesThatAreNoValueOfAKeyAddNothing) {
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Software\\Tamo", ""), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Software\\Tamo", "Pfad", REG_SZ, "C:\\x"), ERROR_SUCCESS);
+    const fsys::path file = dir_ / "cfg" / "registry.txt";
+    const std::string text = tamo::testsupport::readAll(file);
+    { std::ofstream(file, std::ios::binary) << "K 1234 Fremd\nV 1 Pfad 41\n" << text << "\n# Notiz\nX 1 Pfad 42\n"; }
+    RegValue v;
+    ASSERT_EQ(queryValue(HKEY_CURRENT_USER, "Software\\Tamo", "Pfad", v), ERROR_SUCCESS);
+    EXPECT_EQ(v.data, "C:\\x");
+    ASSERT_EQ(enumValue(HKEY_CURRENT_USER, "Software\\Tamo", 0, v), ERROR_SUCCESS);
+    EXPECT_EQ(v.name, "Pfad");
+    EXPECT_EQ(enumValue(HKEY_CURRENT_USER, "Software\\Tamo", 1, v), ERROR_NO_MORE_ITEMS);
+}

@@ -187,6 +187,25 @@ TEST(Shm, CreatingAgainClosesTheBlockHeldBefore) {
     EXPECT_EQ(late.open(second), ENOENT);
 }
 
+// Opening another block lets the one held go, as creating does; an open
+// that fails leaves nothing held.
+TEST(Shm, OpeningAnotherBlockClosesTheBlockHeldBefore) {
+    const std::string first = uniqueName() + "q", second = uniqueName() + "s";
+    tamo::shm::Block b, watcher, other;
+    ASSERT_EQ(b.create(first, 64, true), 0);
+    ASSERT_EQ(watcher.open(first), 0);
+    ASSERT_EQ(other.create(second, 128, true), 0);
+    ASSERT_EQ(b.open(second), 0);
+    EXPECT_EQ(b.size(), 128u);
+    EXPECT_FALSE(b.isCreator());
+    EXPECT_FALSE(watcher.creatorAlive()) << "the first block's lock was kept";
+    tamo::shm::Block late;
+    EXPECT_EQ(late.open(first), ENOENT) << "the first block's name stayed";
+    EXPECT_EQ(b.open(first), ENOENT);
+    EXPECT_FALSE(b.isOpen());
+    EXPECT_EQ(b.size(), 0u);
+}
+
 // A name that never names a block (here a folder of the same name) is
 // tried a few times and answered with EEXIST, not waited on for ever.
 TEST(Shm, ANameThatCannotBeOpenedEndsTheCreation) {

@@ -385,8 +385,13 @@ TEST(ZipDll, DeleteRemovesMatchingEntriesOnly) {
     NameBuffers names;
     p->ArchiveName = names.add(arc.string());
     p->Names[p->NameCount++] = names.add("data\\*.dbf");
-    const ExecResult r = ZipDllExec(*p, names, nullptr);
+    std::vector<std::string> reported;
+    const ExecResult r = ZipDllExec(*p, names, [&](const CallbackRecord& rec) -> uint32_t {
+        if (rec.Action == kNewFile) reported.push_back(rec.Text);
+        return 0;
+    });
     EXPECT_EQ(r.Operated, 2u);
+    EXPECT_EQ(reported, (std::vector<std::string>{"DATA/A.DBF", "DATA/B.DBF"}));
     const fsys::path out = tmp.path() / "o";
     EXPECT_EQ(extract(arc, out, true, {"*"}).Operated, 1u);
     EXPECT_EQ(allFiles(out), std::vector<std::string>{"C.TXT"});
@@ -590,6 +595,28 @@ TEST(ZipDll, ExtractReportsEachFileWithItsSize) {
     EXPECT_FALSE(r.Failed);
     const std::vector<std::tuple<std::string, int32_t, int32_t>> want{{"A.DAT", 0, 300}, {"B.DAT", 0, 7}};
     EXPECT_EQ(files, want);
+}
+
+// Entries asked for by name are extracted and reported in the archive's
+// order, whatever the order of the names.
+TEST(ZipDll, NamedEntriesComeInTheArchivesOrder) {
+    TempFolder tmp;
+    const fsys::path archive = tmp.path() / "PACK.ZIP";
+    const std::vector<std::string> entries = {"K1.DBF", "A2.DBF", "Z3.DBF", "M4.DBF", "B5.DBF", "Q6.DBF", "C7.DBF"};
+    makeArchive(archive, entries);
+    UnzipParams p;
+    p.Overwrite = 1;
+    NameBuffers names;
+    p.ArchiveName = names.add(archive.string());
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) p.Names[p.NameCount++] = names.add(*it);
+    std::vector<std::string> files;
+    const ExecResult r = UnzDllExec(p, names, (tmp.path() / "out").string(),
+                                    [&](const CallbackRecord& rec) -> uint32_t {
+                                        if (rec.Action == kNewFile) files.emplace_back(rec.Text);
+                                        return 1;
+                                    });
+    EXPECT_FALSE(r.Failed);
+    EXPECT_EQ(files, entries);
 }
 
 // A file whose close fails is not there: the destination keeps what it
