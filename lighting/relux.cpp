@@ -50,6 +50,7 @@ void RELUX::READFILE() {
         static const char* const values[] = {"\"\"", "\"\"", "\"\"", "\"\"",          "\"\"",     "7.6",
                                              "47.5", "0",    "0",    "\"Wiesbaden\"", "-1.000000"};
         std::vector<std::string> lines;
+        lines.reserve(11);
         for (int i = 0; i < 11; ++i) lines.push_back(std::to_string(i + 1) + ";" + values[i] + ";");
         PATCHDATA("OB;", lines);
     }
