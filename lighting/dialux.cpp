@@ -371,8 +371,11 @@ void DIALUXDIALOG::PBEXPORT() {
         OUTLINE norm;
         double sx = 0, sy = 0;
         DIALUXNORMPOINTS(_XAOUTLINE, norm, sx, sy);
-        if (!DIALUXEXPORT(file, _XCROOMFILENAME, POINTS2STRING(norm, " "), sx, sy, dlgHeightText(_XFHEIGHT), false) ||
-            !DIALUXEXPORTLUMS(file, *_XOOBJECTS, sx - _XFORIGINX, sy - _XFORIGINY)) {
+        // The room and its luminaires go into the file in one write.
+        std::vector<profile::Entry> lums;
+        if (!DIALUXEXPORTLUMS(file, *_XOOBJECTS, sx - _XFORIGINX, sy - _XFORIGINY, &lums) ||
+            !DIALUXEXPORT(file, _XCROOMFILENAME, POINTS2STRING(norm, " "), sx, sy, dlgHeightText(_XFHEIGHT), false,
+                          lums)) {
             app::NOTSAVED(app::handleOf(window()), file);
             MODECONTROLS();
             return;
