@@ -30,6 +30,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
@@ -466,7 +467,11 @@ void DIALUXDIALOG::PBSTAMM() {
 
 void DIALUXDIALOG::PBCANCEL() {
     const std::string file = dlgJoin(app::currentProjectDirectory(), "DIALUX.CAD");
-    std::ofstream(fs::resolvePath(file), std::ios::binary | std::ios::trunc) << "ERROR\r\nCANCELED BY USER\r\n";
+    // Written aside: the CAD side never reads half a note. One that cannot
+    // be written is said; the dialog is closed all the same.
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(fs::resolvePath(file), "ERROR\r\nCANCELED BY USER\r\n"))
+        (void)app::FILENOTCREATED(app::handleOf(window()), file);
     app::_OXBASEDIALOG::PBCANCEL();
 }
 
