@@ -88,7 +88,7 @@ protected:
     }
     // A program stub that writes its arguments, one a line, into a file.
     std::string stub(const std::string& name) {
-        const std::string script = path(name + ".sh");
+        std::string script = path(name + ".sh");
         writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + path(name + ".args") + ".tmp\"\nmv \"" +
                               path(name + ".args") + ".tmp\" \"" + path(name + ".args") + "\"\n");
         xfs::permissions(script, xfs::perms::owner_all);
