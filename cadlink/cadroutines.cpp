@@ -1,5 +1,8 @@
 #include "cadlink/cadroutines.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
@@ -15,6 +18,7 @@
 #include "data/stationid.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -182,7 +186,14 @@ bool OXBLOCKIMPORT() {
         }
         out += block + "\r\n" + oz + "\r\n" + group + "\r\n" + descr + "\r\n\r\n";
     }
-    fs::writeFileAtomic(fs::exchangeFolder() / "OXIMPORT.CAD", cp::fromUtf8(out, cp::CodePage::CP1252));
+    const fs::Path answer = fs::exchangeFolder() / "OXIMPORT.CAD";
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(answer, cp::fromUtf8(out, cp::CodePage::CP1252))) {
+        // The answer of an earlier call must not be taken for this one's.
+        std::error_code ec;
+        std::filesystem::remove(fs::resolvePath(answer), ec);
+        (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), answer.string());
+    }
     return true;
 }
 

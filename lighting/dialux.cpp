@@ -30,6 +30,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
@@ -371,8 +372,11 @@ void DIALUXDIALOG::PBEXPORT() {
         OUTLINE norm;
         double sx = 0, sy = 0;
         DIALUXNORMPOINTS(_XAOUTLINE, norm, sx, sy);
-        if (!DIALUXEXPORT(file, _XCROOMFILENAME, POINTS2STRING(norm, " "), sx, sy, dlgHeightText(_XFHEIGHT), false) ||
-            !DIALUXEXPORTLUMS(file, *_XOOBJECTS, sx - _XFORIGINX, sy - _XFORIGINY)) {
+        // The room and its luminaires go into the file in one write.
+        std::vector<profile::Entry> lums;
+        if (!DIALUXEXPORTLUMS(file, *_XOOBJECTS, sx - _XFORIGINX, sy - _XFORIGINY, &lums) ||
+            !DIALUXEXPORT(file, _XCROOMFILENAME, POINTS2STRING(norm, " "), sx, sy, dlgHeightText(_XFHEIGHT), false,
+                          lums)) {
             app::NOTSAVED(app::handleOf(window()), file);
             MODECONTROLS();
             return;
@@ -463,7 +467,11 @@ void DIALUXDIALOG::PBSTAMM() {
 
 void DIALUXDIALOG::PBCANCEL() {
     const std::string file = dlgJoin(app::currentProjectDirectory(), "DIALUX.CAD");
-    std::ofstream(fs::resolvePath(file), std::ios::binary | std::ios::trunc) << "ERROR\r\nCANCELED BY USER\r\n";
+    // Written aside: the CAD side never reads half a note. One that cannot
+    // be written is said; the dialog is closed all the same.
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(fs::resolvePath(file), "ERROR\r\nCANCELED BY USER\r\n"))
+        (void)app::FILENOTCREATED(app::handleOf(window()), file);
     app::_OXBASEDIALOG::PBCANCEL();
 }
 

@@ -81,33 +81,43 @@ std::vector<std::string> POINTS2STRING(const OUTLINE& points, const std::string&
 }
 
 bool DIALUXEXPORT(const std::string& file, const std::string& roomName, const std::vector<std::string>& points,
-                  double shiftX, double shiftY, const std::string& height, bool forceHeight) {
+                  double shiftX, double shiftY, const std::string& height, bool forceHeight,
+                  const std::vector<profile::Entry>& lums) {
     // Reading first rewrites the rotations of the luminaires the file already holds.
     std::vector<DIALUXSYMPTR> ignored;
     DIALUXIMPORT(file, ignored, roomName);
 
     const auto* setup = app::appObject();
-    bool ok = stfPut(file, "Version", "STFF", "1.00") && stfPut(file, "Version", "Progname", "tamoCAD") &&
-              stfPut(file, "Version", "Progvers", setup ? setup->CBUILDINFO() : std::string()) &&
-              stfPut(file, "Version", "Simple", "1") && stfPut(file, "Version", "Coords", "0") &&
-              stfPut(file, "Project", "Name", setup ? setup->CPROJECTNAME() : std::string()) &&
-              stfPut(file, "Project", "NrRooms", "1") && stfPut(file, "Project", "Room1", "Room1");
-
-    ok = ok && stfPut(file, "Room1", "Name", roomName) &&
-         stfPut(file, "Room1", "NrPoints", std::to_string(points.size()));
-    for (std::size_t i = 0; i < points.size() && ok; ++i)
-        ok = stfPut(file, "Room1", "Point" + std::to_string(i + 1), points[i]);
+    std::vector<profile::Entry> keys = {
+        {"Version", "STFF", "1.00"},
+        {"Version", "Progname", "tamoCAD"},
+        {"Version", "Progvers", setup ? setup->CBUILDINFO() : std::string()},
+        {"Version", "Simple", "1"},
+        {"Version", "Coords", "0"},
+        {"Project", "Name", setup ? setup->CPROJECTNAME() : std::string()},
+        {"Project", "NrRooms", "1"},
+        {"Project", "Room1", "Room1"},
+        {"Room1", "Name", roomName},
+        {"Room1", "NrPoints", std::to_string(points.size())},
+    };
+    for (std::size_t i = 0; i < points.size(); ++i)
+        keys.push_back({"Room1", "Point" + std::to_string(i + 1), points[i]});
     // A height set in DIALux stays unless the caller insists.
-    if (ok && (forceHeight || stfGet(file, "Room1", "Height", kStfHeightBuffer) == kStfNil))
-        ok = stfPut(file, "Room1", "Height", height);
-    if (!ok) return false;
+    if (forceHeight || stfGet(file, "Room1", "Height", kStfHeightBuffer) == kStfNil)
+        keys.push_back({"Room1", "Height", height});
+    keys.insert(keys.end(), lums.begin(), lums.end());
+    // One replacement of the file: a full disk leaves it as it was, never
+    // with the room new and its luminaires old.
+    if (!profile::writeStrings(file, keys)) return false;
 
     storeOffset(roomName, "X", shiftX);
     storeOffset(roomName, "Y", shiftY);
     return true;
 }
 
-bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& objects, double offsetX, double offsetY) {
+bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& objects, double offsetX, double offsetY,
+                      std::vector<profile::Entry>* gathered) {
+    std::vector<profile::Entry> keys;
     int j = 0;
     for (const auto& object : objects._XAOBJECTS) {
         if (!object || object->GETPROPVALUE(objects::OXI::KPROPOBJECTTYPE) != objects::OXI::KOBJECTTYPESYM) continue;
@@ -117,13 +127,15 @@ bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& object
         at.FROMSTRING(object->GETPROPVALUE(objects::OXI::KPROPCADCOORD3D));
         const std::string lum = "Lum" + std::to_string(j);
         // Every luminaire names the same type section, which is not written: DIALux assigns the type.
-        if (!(stfPut(file, "Room1", lum, "LUMINAIRE.L1") &&
-              stfPut(file, "Room1", lum + ".Pos",
-                     stfNumber(at.X() + offsetX) + " " + stfNumber(at.Y() + offsetY) + " " + stfNumber(at.Z())) &&
-              stfPut(file, "Room1", lum + ".Rot", "0.0 0.0 " + object->GETPROPVALUE(objects::OXI::KPROPCARGO))))
-            return false;
+        keys.push_back({"Room1", lum, "LUMINAIRE.L1"});
+        keys.push_back({"Room1", lum + ".Pos",
+                        stfNumber(at.X() + offsetX) + " " + stfNumber(at.Y() + offsetY) + " " + stfNumber(at.Z())});
+        keys.push_back({"Room1", lum + ".Rot", "0.0 0.0 " + object->GETPROPVALUE(objects::OXI::KPROPCARGO)});
     }
-    return stfPut(file, "Room1", "NrLums", std::to_string(j));
+    keys.push_back({"Room1", "NrLums", std::to_string(j)});
+    if (!gathered) return profile::writeStrings(file, keys);
+    gathered->insert(gathered->end(), keys.begin(), keys.end());
+    return true;
 }
 
 bool DIALUXIMPORT(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires, const std::string& roomName) {

@@ -9,6 +9,7 @@
 
 #include "lighting/dlxmatchsym.h"
 #include "lighting/lxi.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::objects {
 class OXIDATAIPC;
@@ -21,11 +22,16 @@ std::string stfNumber(double value);
 
 bool DIALUXNORMPOINTS(const OUTLINE& outline, OUTLINE& normalised, double& shiftX, double& shiftY);
 std::vector<std::string> POINTS2STRING(const OUTLINE& points, const std::string& separator = " ");
-// The room (and the luminaires) into the project file; FALSE when the file
-// could not be written.
+// The room (and the luminaires `lums` gathered by DIALUXEXPORTLUMS) into the
+// project file, in one replacement of the file: FALSE when it could not be
+// written, and the file is then as it was.
 bool DIALUXEXPORT(const std::string& file, const std::string& roomName, const std::vector<std::string>& points,
-                  double shiftX, double shiftY, const std::string& height, bool forceHeight);
-bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& objects, double offsetX, double offsetY);
+                  double shiftX, double shiftY, const std::string& height, bool forceHeight,
+                  const std::vector<profile::Entry>& lums = {});
+// The luminaires' keys: written into the file, or, given `gathered`, added
+// to it for DIALUXEXPORT to write with the room.
+bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& objects, double offsetX, double offsetY,
+                      std::vector<profile::Entry>* gathered = nullptr);
 // False when the file does not describe its luminaires completely.
 bool DIALUXIMPORT(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires, const std::string& roomName);
 

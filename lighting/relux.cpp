@@ -1,7 +1,6 @@
 #include "lighting/relux.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
@@ -13,6 +12,7 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::lighting {
@@ -50,6 +50,7 @@ void RELUX::READFILE() {
         static const char* const values[] = {"\"\"", "\"\"", "\"\"", "\"\"",          "\"\"",     "7.6",
                                              "47.5", "0",    "0",    "\"Wiesbaden\"", "-1.000000"};
         std::vector<std::string> lines;
+        lines.reserve(11);
         for (int i = 0; i < 11; ++i) lines.push_back(std::to_string(i + 1) + ";" + values[i] + ";");
         PATCHDATA("OB;", lines);
     }
@@ -81,11 +82,13 @@ void RELUX::PATCHDATA(const std::string& key, const std::vector<std::string>& li
 }
 
 bool RELUX::WRITEFILE() const {
-    std::ofstream out(fs::resolvePath(_XCFILE), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
     // The file is read by a Windows program: written in its code page.
-    for (const auto& line : _XADATA) out << cp::fromUtf8(common::rtrimSpaces(line), cp::CodePage::CP1252) << "\r\n";
-    return static_cast<bool>(out);
+    std::string bytes;
+    for (const auto& line : _XADATA) bytes += cp::fromUtf8(common::rtrimSpaces(line), cp::CodePage::CP1252) + "\r\n";
+    // Written aside and renamed over the calculation file, which stays whole
+    // (with the user's own lines) when the disk does not take the new one.
+    fs::clearWriteFailure();
+    return fs::writeFileAtomic(fs::resolvePath(_XCFILE), bytes);
 }
 
 std::string RELUX::GETKEYVAL(const std::string& line, const std::string& key) {

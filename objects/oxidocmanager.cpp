@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
@@ -16,6 +17,7 @@
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/fileutil.h"
 #include "common/strings.h"
 #include "objects/oxidataipc.h"
 #include "platform/fs/fault.h"
@@ -110,13 +112,27 @@ void OXIDOCMANAGER::CLOSEDOCS() {
 
 void OXIDOCMANAGER::RENAMEDOC(const std::string& oldDrawing, const std::string& newDrawing) {
     CLOSEDOC(oldDrawing);
-    for (const char* ext : {".TDB", ".DBT", ".EX1"}) {
+    // The new name's table, memo and index change as one unit: a full disk
+    // leaves a drawing that held the name whole, never its table new and its
+    // memo old, and no cut copy.
+    const char* const exts[] = {".TDB", ".DBT", ".EX1"};
+    // A target that exists under another case is replaced, not doubled.
+    const stdfs::path first = fs::resolvePath(newDrawing + exts[0]);
+    std::vector<std::string> names;
+    for (const char* ext : exts) names.push_back(fs::resolvePath(newDrawing + ext).filename().string());
+    fs::clearWriteFailure();
+    app::TableSetChange unit;
+    bool ok = unit.begin(first.parent_path().string(), names);
+    for (const char* ext : exts) {
         const stdfs::path source = fs::resolvePath(oldDrawing + ext);
         std::error_code ec;
-        if (!stdfs::exists(source, ec)) continue;
-        // A target that exists under another case is replaced, not doubled.
-        const stdfs::path target = fs::resolvePath(newDrawing + ext);
-        stdfs::copy_file(source, target, stdfs::copy_options::overwrite_existing, ec);
+        if (!ok || !stdfs::exists(source, ec)) continue;
+        ok = common::COPYFILE32(source.string(), fs::resolvePath(newDrawing + ext).string(), false);
+    }
+    if (ok) ok = unit.commit();
+    if (!ok) {
+        if (unit.active()) unit.rollback();
+        (void)app::NOTSAVED(app::OYPARENTWINDOW(), first.string());
     }
     OPENDOC(newDrawing);
 }

@@ -1,9 +1,12 @@
 #include "objects/tagtexts.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 
+#include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
 #include "app/values/usunits.h"
 #include "classification/oyobs.h"
@@ -13,6 +16,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::objects {
@@ -270,7 +274,14 @@ std::vector<std::vector<std::string>> SYMS2IPC(OXIDOC& db, bool withExternalObje
             if (lib) lib->ADDDGDATA(object, rows);
         }
     }
-    fs::writeFileAtomic(OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD), cp::fromUtf8(text, cp::CodePage::CP1252));
+    const std::filesystem::path answer = OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD);
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(answer, cp::fromUtf8(text, cp::CodePage::CP1252))) {
+        // The objects of an earlier answer must not be taken for these.
+        std::error_code ec;
+        std::filesystem::remove(fs::resolvePath(answer), ec);
+        (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), answer.string());
+    }
     return rows;
 }
 

@@ -341,6 +341,8 @@ private:
     // end; the buffer goes to the file once it holds enough.
     void endLine(std::size_t from);
     [[nodiscard]] bool flush();
+    // Marks the file failed; the first failure is noted for the box.
+    void failedWith(int error);
     std::FILE* file_ = nullptr;
     std::string buffer_;  // lines not yet handed to the file
     std::string temp_;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -18,12 +19,14 @@
 #include <system_error>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/settingslinks.h"
 #include "app/values/usunits.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
 
@@ -78,7 +81,10 @@ OXTROPFILE& OXTROPFILE::INIT(const std::string& path) {
     failed_ = false;
     buffer_.clear();
     // Never through a link someone placed under the temporary name.
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = fs::injectedFault(path)
+                       ? -1
+                       : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) fs::noteWriteFailure(_XCFILE, errno);
     file_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!file_ && fd >= 0) ::close(fd);
     if (!file_) failed_ = true;
@@ -108,9 +114,16 @@ void OXTROPFILE::endLine(std::size_t from) {
 
 bool OXTROPFILE::flush() {
     if (!file_) return false;
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+    if (!buffer_.empty() &&
+        (fs::injectedFault(::fileno(file_)) || std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()))
+        failedWith(errno);
     buffer_.clear();
     return !failed_;
+}
+
+void OXTROPFILE::failedWith(int error) {
+    if (!failed_) fs::noteWriteFailure(_XCFILE, error);
+    failed_ = true;
 }
 
 bool OXTROPFILE::writeLine(std::string_view text) {
@@ -161,14 +174,17 @@ OXTROPFILE& OXTROPFILE::STOREENTITY(const std::string& variable) {
 bool OXTROPFILE::CLOSEFILE() {
     if (file_) {
         (void)flush();  // failed_ holds the answer
-        if (std::fflush(file_) != 0) failed_ = true;
-        if (std::fclose(file_) != 0) failed_ = true;
+        if ((!failed_ && fs::injectedFault(::fileno(file_))) || std::fflush(file_) != 0) failedWith(errno);
+        if (std::fclose(file_) != 0) failedWith(errno);
         file_ = nullptr;
     }
     std::error_code ec;
     if (!failed_) {
-        std::filesystem::rename(temp_, _XCFILE, ec);
-        if (ec) failed_ = true;
+        if (fs::injectedFault(_XCFILE))
+            ec.assign(errno, std::generic_category());
+        else
+            std::filesystem::rename(temp_, _XCFILE, ec);
+        if (ec) failedWith(ec.value());
     }
     if (failed_) {
         // The CAD side must not build parts of an earlier run.
@@ -286,6 +302,9 @@ bool OXTRDBGEN::CREATESCRIPT_III() {
     }
     if (out.CLOSEFILE()) return true;
     app::settingsLinks().debugOutput("CSSGEN.DB: could not be written to " + resultFile());
+    // The CAD side builds nothing of this run: the user is told which file
+    // and why.
+    (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), resultFile());
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "raceways/oxvstypes.h"
 
 #include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "app/text/translator.h"
 #include "app/values/appvalues.h"
@@ -9,6 +11,7 @@
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/profile/profile.h"
 #include "raceways/rwcounts.h"
 #include "raceways/rwdata.h"
 
@@ -270,29 +273,40 @@ OXVSTYPEPTR OXVSTYPES::GETTYPEBYID(int id) const {
     return none;
 }
 
+std::string OXVSTYPES::productDefaultsFile() const { return vsJoin(project_, "CSSGEN.INI"); }
+
 bool OXVSTYPES::SAVEPRODUCTDEFAULTS() {
-    const std::string file = vsJoin(project_, "CSSGEN.INI");
+    const std::string file = productDefaultsFile();
     if (file.empty()) return false;
     // A project without its own copy gets the master's first, so the file
     // written here keeps the generator's rules and settings: the generator
     // copies the master only into a project that has none.
+    bool copied = false;
     if (!fs::fileExists(file)) {
         const std::string masterCopy = vsJoin(master_, "CSSGEN.INI");
         if (!masterCopy.empty() && fs::fileExists(masterCopy)) {
             const auto bytes = fs::readFile(masterCopy);
             if (bytes && !fs::writeFileAtomic(file, *bytes)) return false;
+            copied = bytes.has_value();
         }
     }
-    app::OYINIFILE ini(file);
-    bool ok = true;
+    std::vector<profile::Entry> keys;
+    keys.reserve(_XATYPES.size() * 2);
     for (const auto& t : _XATYPES) {
         // Three digits for this system's own readers, four for the fitting
         // generator; from id 1000 on both keys are one and the four-digit
         // value is the one kept.
-        ok = ini.PUTDATA("DEFAULTS", common::LEAD0(t->_XIID, 3), common::LEAD0(t->_XIDEFAULTPRODUCT, 3)) && ok;
-        ok = ini.PUTDATA("DEFAULTS", common::LEAD0(t->_XIID, 4), common::LEAD0(t->_XIDEFAULTPRODUCT, 4)) && ok;
+        keys.push_back({"DEFAULTS", common::LEAD0(t->_XIID, 3), common::LEAD0(t->_XIDEFAULTPRODUCT, 3)});
+        keys.push_back({"DEFAULTS", common::LEAD0(t->_XIID, 4), common::LEAD0(t->_XIDEFAULTPRODUCT, 4)});
     }
-    return ok;
+    // One replacement of the file: a failed write leaves every type's default
+    // as it was, and a copy made for it goes again.
+    if (profile::writeStrings(file, keys)) return true;
+    if (copied) {
+        std::error_code ec;
+        std::filesystem::remove(fs::resolvePath(file), ec);
+    }
+    return false;
 }
 
 }  // namespace tamo::raceways

@@ -151,8 +151,10 @@ public:
     // An empty type with id -1 for an id no type has.
     OXVSTYPEPTR GETTYPEBYID(int id) const;
     // Writes every type's default product to [DEFAULTS] of the project's
-    // "CSSGEN.INI"; false without a project folder or when a write fails.
-    bool SAVEPRODUCTDEFAULTS();
+    // "CSSGEN.INI" in one write; false without a project folder or when it
+    // fails, and the file is then as it was.
+    [[nodiscard]] bool SAVEPRODUCTDEFAULTS();
+    std::string productDefaultsFile() const;
 
     const std::string& projectFolder() const { return project_; }
 

@@ -1,13 +1,14 @@
 // The building-bus export: the bus devices of the listed drawings (placed
 // symbols whose group lists application "022") as the device list the bus
 // commissioning tool imports, and the devices that lack data for a line.
-#include <fstream>
+#include <string>
 
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"
@@ -15,6 +16,8 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "results/entrydrawing.h"
 #include "results/oxm.h"
@@ -56,23 +59,27 @@ bool OXM::EXPORTEDL(const Progress& progress, const std::string& file, std::uint
     const OXEIBSPECS specs;
     if (specs._XSIRC == -1 || !specs._XOEIBOBS) return false;
 
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     auto refuse = [&] {
-        app::MBOX(owner, app::_T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + file,
+        app::MBOX(owner, app::withFailureReason(app::_T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + file),
                   app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         if (progress) progress({});
         return false;
     };
-    if (!out) return refuse();
+    fs::clearWriteFailure();
+    // A folder that takes no file is said before the drawings are read.
+    if (!fs::writeTarget(file) || !common::ISDIR(fs::folderOf(file).empty() ? "." : fs::folderOf(file)))
+        return refuse();
+    std::string bytes;
     for (const auto& d : _XODWGS.ADWGS()) {
         if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
         std::string lines;
         INFILE2EDL(*d, lines, specs);
         // The commissioning tool reads the list in the Windows code page.
-        out << cp::fromUtf8(lines, cp::CodePage::CP1252);
+        bytes += cp::fromUtf8(lines, cp::CodePage::CP1252);
     }
-    out.close();
-    if (!out) return refuse();
+    // Written aside and renamed over the list before, which stays whole when
+    // the disk does not take the new one.
+    if (!fs::writeFileAtomic(file, bytes)) return refuse();
     if (progress) progress({});
     return true;
 }

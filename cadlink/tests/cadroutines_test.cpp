@@ -19,6 +19,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
 using namespace tamo;
 using namespace tamo::cadlink;
@@ -431,6 +433,43 @@ TEST_F(CadRoutinesTest, BlockNamesAreAnsweredWithLibrarySymbols) {
     ASSERT_TRUE(fs::writeFileAtomic(dir_ / "temp/OXIMPORT.DB", ""));
     call(712);
     EXPECT_EQ(exchangeText("OXIMPORT.CAD"), "");
+}
+
+// Each write of the answer fails in turn, as a disk that fills there and as
+// one I/O error: the box names the file and why, and no answer is left for
+// the CAD side (neither the earlier call's nor a cut one), nothing beside it.
+TEST_F(CadRoutinesTest, EveryWriteOfTheBlockAnswerFailsInTurnAndNoAnswerIsLeft) {
+    const stdfs::path temp = dir_ / "temp";
+    ASSERT_TRUE(fs::writeFileAtomic(temp / "OXIMPORT.DB", "STD_SD\r\nFREMD\r\n"));
+    ASSERT_TRUE(fs::writeFileAtomic(temp / "OXIMPORT.CAD", "the answer before\r\n"));
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    std::string left;
+    // The answer is judged here: after a failure there is none.
+    const auto withoutAnswer = [](std::map<std::string, std::string>& state) { state.erase("OXIMPORT.CAD"); };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            temp.string(), error, onwards,
+            [&] {
+                const std::size_t shown = gui::test::shownBoxes().size();
+                (void)OXBLOCKIMPORT();
+                testsupport::RunAnswer a;
+                a.box = testsupport::boxesSince(shown);
+                a.ok = a.box.empty();
+                const std::string answer = exchangeText("OXIMPORT.CAD");
+                if (!a.ok && stdfs::exists(temp / "OXIMPORT.CAD")) left += "an answer after a failed call\n";
+                if (a.ok && answer.rfind("STD_SD\r\n1.02.003", 0) != 0) left += "a wrong answer: " + answer + "\n";
+                return a;
+            },
+            withoutAnswer);
+        testsupport::printFaultLoop("block import answer", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        EXPECT_EQ(left, "");
+        for (const auto& e : stdfs::directory_iterator(temp))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
 }
 
 TEST(CommandLine, ValuesRunToTheBlankBeforeTheNextKey) {

@@ -25,6 +25,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 
 namespace exchange_test {
 
@@ -87,7 +88,7 @@ protected:
     }
     // A program stub that writes its arguments, one a line, into a file.
     std::string stub(const std::string& name) {
-        const std::string script = path(name + ".sh");
+        std::string script = path(name + ".sh");
         writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + path(name + ".args") + ".tmp\"\nmv \"" +
                               path(name + ".args") + ".tmp\" \"" + path(name + ".args") + "\"\n");
         xfs::permissions(script, xfs::perms::owner_all);
@@ -425,6 +426,27 @@ TEST_F(DialuxDialogTest, CloseAnswersCancelAndLeavesTheCancelFile) {
     d->PBCANCEL();
     EXPECT_EQ(d->statusToSend(), "CANCEL");
     EXPECT_EQ(readText(inProject("DIALUX.CAD")), "ERROR\r\nCANCELED BY USER\r\n");
+}
+
+// The cancel note on a full disk and at an I/O error: the note before stays
+// whole, the box names the file and why, and the dialog still closes.
+TEST_F(DialuxDialogTest, ACancelNoteThatCannotBeWrittenIsSaid) {
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        writeText(inProject("DIALUX.CAD"), "the note before\r\n");
+        auto d = open(0);
+        const std::size_t shown = gt::shownBoxes().size();
+        // The answer to the CAD side fails on the full disk too, with its own box.
+        gt::setFailureHandler([](const std::string&) {});
+        fs::failCalls(error, 1, onwards ? -1 : 1);
+        d->PBCANCEL();
+        fs::clearFault();
+        EXPECT_EQ(d->statusToSend(), "CANCEL");
+        EXPECT_EQ(readText(inProject("DIALUX.CAD")), "the note before\r\n");
+        ASSERT_GT(gt::shownBoxes().size(), shown);
+        EXPECT_EQ(gt::shownBoxes()[shown].text,
+                  "Kann Datei " + inProject("DIALUX.CAD") + " nicht erzeugen.\r\n" + app::writeFailureReason(error));
+    }
 }
 
 }  // namespace exchange_test

@@ -6,6 +6,7 @@
 #include "lighting/dialuxstf.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/profile/profile.h"
+#include "testsupport/faultloop.h"
 
 namespace exchange_test {
 
@@ -204,6 +205,43 @@ TEST_F(StfTest, TextHelpers) {
                             "e"),
               "Stra\xC3\x9F"
               "e");
+}
+
+// Each write of an update of a DIALux file fails in turn, as a disk that
+// fills there and as one I/O error: the file stays as it was (never the room
+// new and its luminaires old), nothing is left beside it, the export answers
+// a failure and the box its dialog shows names the file and why.
+TEST_F(StfTest, EveryWriteOfAnUpdateFailsInTurnAndTheFileBeforeStays) {
+    const xfs::path folder = path("stf");
+    xfs::create_directories(folder);
+    const std::string file = (folder / "Buero.STF").string();
+    writeText(file,
+              "[Version]\r\nProgvers=1\r\n[Room1]\r\nName=Alt\r\nHeight=3.1\r\nNrLums=0\r\n"
+              "[LUMINAIRE.L9]\r\nName=Eigene Leuchte\r\n");
+    OXIDATAIPC objects;
+    objects.ADDOBJECT(luminaireSymbol("1.5,0.25,2.5", "30", "PANEL"));
+    objects.ADDOBJECT(luminaireSymbol("0.125,0,2.6", "", ""));
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(folder.string(), error, onwards, [&] {
+            std::vector<profile::Entry> lums;
+            const bool ok = DIALUXEXPORTLUMS(file, objects, 1, 2, &lums) &&
+                            DIALUXEXPORT(file, "Buero 1", {"0 0", "6 0", "6 4.5"}, 1, 2, "2.8", false, lums);
+            return testsupport::RunAnswer{ok, ok ? std::string() : testsupport::notSavedBox(file)};
+        });
+        testsupport::printFaultLoop("DIALux update", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const auto& e : xfs::directory_iterator(folder))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    // With room: the user's own section and the height set in DIALux stay.
+    std::vector<profile::Entry> lums;
+    ASSERT_TRUE(DIALUXEXPORTLUMS(file, objects, 1, 2, &lums));
+    ASSERT_TRUE(DIALUXEXPORT(file, "Buero 1", {"0 0", "6 0", "6 4.5"}, 1, 2, "2.8", false, lums));
+    EXPECT_NE(readText(file).find("[LUMINAIRE.L9]\r\nName=Eigene Leuchte"), std::string::npos) << readText(file);
+    EXPECT_EQ(profile::getString(file, "Room1", "Height", ""), "3.1");
+    EXPECT_EQ(profile::getString(file, "Room1", "NrLums", ""), "2");
 }
 
 }  // namespace exchange_test

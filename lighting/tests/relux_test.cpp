@@ -12,6 +12,7 @@
 #include "lighting/tests/exchangefixture.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace exchange_test {
@@ -320,6 +321,37 @@ TEST_F(ReluxTest, LuminaireDataTable) {
     EXPECT_TRUE(broken.ADDLUM(l1));
     EXPECT_FALSE(broken.SAVE2DB());
     EXPECT_EQ(gt::pendingAnswers(), 1) << "the save of a table that failed at construction tries no open";
+}
+
+// Each write of an update of a calculation file fails in turn, as a disk that
+// fills there and as one I/O error: the file with the user's own lines stays
+// whole, nothing is left beside it, the write answers a failure and the box
+// the export dialog shows names the file and why.
+TEST_F(ReluxTest, EveryWriteOfAnUpdateFailsInTurnAndTheFileBeforeStays) {
+    learn("L1", "L1 Leuchtentyp\r\nCAD\r\n}\r\n}\r\n");
+    const xfs::path folder = path("calc");
+    xfs::create_directories(folder);
+    const std::string file = (folder / "Raum1.ASC").string();
+    writeText(file, "VER1;alt;\r\nGeo;600;1;0;0;50;A7B5CA;\r\nEigene Zeile;1;\r\n\r\nEOF\r\n");
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(folder.string(), error, onwards, [&] {
+            RELUX relux;
+            relux.INIT(file, master());
+            relux.SETGEOM({"0;0", "4;0", "4;3"}, "2.8");
+            OXIDATAIPC objects;
+            objects.ADDOBJECT(luminaireSymbol("1000,2500,3500", "45", "L1"));
+            relux.SETLUMS(objects, nullptr, 0, 0);
+            const bool ok = relux.WRITEFILE();
+            return testsupport::RunAnswer{ok, ok ? std::string() : testsupport::notSavedBox(file)};
+        });
+        testsupport::printFaultLoop("RELUX update", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const auto& e : xfs::directory_iterator(folder))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
 }
 
 }  // namespace exchange_test

@@ -10,6 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "testsupport/faultloop.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -83,6 +84,39 @@ TEST_F(DocManager, RenameReplacesAnExistingTarget) {
     ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol("A1")));
     dm_.RENAMEDOC(drawing("ALT"), drawing("NEU"));
     EXPECT_EQ(activeSymbols(), (std::vector<std::string>{"A1"}));
+}
+
+// Each write of a rename over an existing drawing fails in turn, as a disk
+// that fills there and as one I/O error: the drawing that held the new name
+// stays whole (never its table new and its memo old), the old one too,
+// nothing is left beside them and the box names the file and why.
+TEST_F(DocManager, EveryWriteOfARenameFailsInTurnAndBothDrawingsStayWhole) {
+    ASSERT_TRUE(dm_.OPENDOC(drawing("NEU")));
+    ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol("OLD")));
+    ASSERT_TRUE(dm_.OPENDOC(drawing("ALT")));
+    ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol("A1")));
+    ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol("A2")));
+    dm_.CLOSEDOCS();
+    gui::test::setFailureHandler([](const std::string&) {});
+    const std::string folder = sfs::path(drawing("NEU")).parent_path().string();
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(folder, error, onwards, [&] {
+            const std::size_t shown = gui::test::shownBoxes().size();
+            testsupport::RunAnswer a;
+            if (!dm_.OPENDOC(drawing("ALT"))) return a;
+            dm_.RENAMEDOC(drawing("ALT"), drawing("NEU"));
+            dm_.CLOSEDOCS();
+            a.box = testsupport::boxesSince(shown);
+            a.ok = a.box.empty();
+            return a;
+        });
+        testsupport::printFaultLoop("drawing rename", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const auto& e : sfs::directory_iterator(folder))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
 }
 
 TEST(DrawingInProject, ComparesWholeFolders) {

@@ -1,8 +1,10 @@
 #include "objects/tagtexts.h"
 
 #include <map>
+#include <string>
 
 #include "objects/tests/docman_fixture.h"
+#include "testsupport/faultloop.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -257,6 +259,42 @@ TEST_F(TagTexts, ExportOfAllSymbols) {
     std::map<int, std::string> first((*written)[0].begin(), (*written)[0].end());
     EXPECT_EQ(first[5013], "K1");
     EXPECT_EQ(first[5014], "ATT004");
+}
+
+// Each write of the answer fails in turn, as a disk that fills there and as
+// one I/O error: the box names the file and why, and no objects are left
+// for the CAD side (neither an earlier answer's nor a cut one).
+TEST_F(TagTexts, EveryWriteOfTheExportFailsInTurnAndNoAnswerIsLeft) {
+    tags = {"004"};
+    for (const char* h : {"X1", "X2"}) ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol(h, "S1")));
+    makeBuildingTable();
+    const sfs::path answer = OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD);
+    ASSERT_TRUE(fs::writeFileAtomic(answer, "the answer before\r\n"));
+    gui::test::setFailureHandler([](const std::string&) {});
+    std::string left;
+    // The answer is judged here: after a failure there is none.
+    const auto withoutAnswer = [](std::map<std::string, std::string>& state) { state.erase("OXICAD.IPC"); };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            answer.parent_path().string(), error, onwards,
+            [&] {
+                const std::size_t shown = gui::test::shownBoxes().size();
+                EXPECT_EQ(SYMS2IPC(*dm_._XODOC).size(), 2u);
+                testsupport::RunAnswer a;
+                a.box = testsupport::boxesSince(shown);
+                a.ok = a.box.empty();
+                const auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+                if (!a.ok && sfs::exists(answer)) left += "an answer after a failed export\n";
+                if (a.ok && (!written || written->size() != 2u)) left += "not both objects written\n";
+                return a;
+            },
+            withoutAnswer);
+        testsupport::printFaultLoop("objects to the CAD side", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        EXPECT_EQ(left, "");
+    }
 }
 
 TEST(TagSlots, CodesAndIds) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
@@ -109,8 +110,12 @@ void CSSDEFAULTDIALOG::LISTBOXSELECT() {
 
 void CSSDEFAULTDIALOG::PBOK() {
     SAVESUBTYPE();
-    // Without types there is nothing to write.
-    if (!types_->_XATYPES.empty()) types_->SAVEPRODUCTDEFAULTS();
+    // Without types there is nothing to write. A write that fails keeps the
+    // dialog open with the choices made.
+    if (!types_->_XATYPES.empty() && !types_->SAVEPRODUCTDEFAULTS()) {
+        (void)app::NOTSAVED(app::handleOf(window()), types_->productDefaultsFile());
+        return;
+    }
     ENDDIALOG(0);
 }
 

@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "app/values/settingslinks.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "raceways/tests/resultcompare.h"
 #include "raceways/tests/searchfixture.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/forklimit.h"
 #include "testsupport/growthroutes.h"
 
@@ -292,12 +296,55 @@ TEST_F(ResultFile, EmptyResultAndAFileThatCannotBeWritten) {
     stdfs::create_directories(temp_ / "CSSGEN.DB.tmp" / "blocked");
     lShape();
     OXTRDBGEN blocked(folders());
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(blocked.GENDATA());
     app::setSettingsLinks(nullptr);
     EXPECT_FALSE(stdfs::exists(temp_ / "CSSGEN.DB"));
+    // The user is told: the CAD side builds nothing of this run.
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Kann Datei " + (temp_ / "CSSGEN.DB").string() + " nicht erzeugen.");
+    gui::test::reset();
     EXPECT_EQ(std::count_if(trace.lines.begin(), trace.lines.end(),
                             [](const std::string& l) { return l.find("CSSGEN.DB: could not") != std::string::npos; }),
               1);
+}
+
+// Each write of the result file fails in turn, as a disk that fills there and
+// as one I/O error: the run answers a failure, the box names the file and
+// why, and no result is left for the CAD side to build from (neither the
+// earlier run's nor a cut one), nothing beside it.
+TEST_F(ResultFile, EveryWriteOfTheResultFailsInTurnAndNoResultIsLeft) {
+    lShape();
+    testsupport::writeAll(temp_ / "CSSGEN.DB", "earlier result");
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    std::string left;
+    // The result is judged here: after a failure there is none.
+    const auto withoutResult = [](std::map<std::string, std::string>& state) { state.erase("CSSGEN.DB"); };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            temp_.string(), error, onwards,
+            [&] {
+                const std::size_t shown = gui::test::shownBoxes().size();
+                OXTRDBGEN engine(folders());
+                testsupport::RunAnswer a;
+                a.ok = engine.GENDATA();
+                a.box = testsupport::boxesSince(shown);
+                if (!a.ok && stdfs::exists(temp_ / "CSSGEN.DB")) left += "a result after a failed run\n";
+                if (a.ok && written().find("COMMAND=INSERT") == std::string::npos) left += "no parts written\n";
+                return a;
+            },
+            withoutResult);
+        testsupport::printFaultLoop("fitting generator result", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        EXPECT_EQ(left, "");
+        for (const auto& e : stdfs::directory_iterator(temp_))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    gui::test::reset();
 }
 
 class DebugScript : public ResultFile {

@@ -11,6 +11,7 @@
 #include "platform/profile/profile.h"
 #include "raceways/rwlinks.h"
 #include "raceways/tests/rwfixture.h"
+#include "testsupport/faultloop.h"
 
 namespace tamo::raceways {
 namespace {
@@ -252,6 +253,38 @@ TEST_F(VsTypes, SavingIntoAProjectWithoutTheFileCopiesTheMastersFirst) {
     // Without a project there is nowhere to write.
     OXVSTYPES noProject(master_.string(), "");
     EXPECT_FALSE(noProject.SAVEPRODUCTDEFAULTS());
+}
+
+// Each write of the defaults fails in turn, as a disk that fills there and
+// as one I/O error, into a project file and into a project without one (the
+// master's copy first): every type's default stays as it was, no copy is
+// left behind, the save answers a failure and the dialog's box names the
+// file and why.
+TEST_F(VsTypes, EveryWriteOfTheDefaultsFailsInTurnAndTheFileBeforeStays) {
+    testsupport::writeAll(master_ / "CSSGEN.INI", "[RULES]\r\nKeep=1\r\n");
+    for (const bool projectFile : {true, false}) {
+        SCOPED_TRACE(projectFile);
+        if (projectFile)
+            testsupport::writeAll(project_ / "CSSGEN.INI", "[DEFAULTS]\r\n001=009\r\n; note\r\n");
+        else
+            stdfs::remove(project_ / "CSSGEN.INI");
+        for (const auto& [error, onwards] : testsupport::kFaultModes) {
+            const auto counts = testsupport::faultLoop(project_.string(), error, onwards, [&] {
+                auto t = types();
+                t.GETTYPEBYID(7)->_XIDEFAULTPRODUCT = 5;
+                t.GETTYPEBYID(1)->_XIDEFAULTPRODUCT = 2;
+                const bool ok = t.SAVEPRODUCTDEFAULTS();
+                return testsupport::RunAnswer{ok,
+                                              ok ? std::string() : testsupport::notSavedBox(t.productDefaultsFile())};
+            });
+            testsupport::printFaultLoop("raceway default products", error, counts);
+            EXPECT_EQ(counts.problems, "");
+            EXPECT_GE(counts.failedCalls, 3);
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+            for (const auto& e : stdfs::directory_iterator(project_))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
+    }
 }
 
 TEST_F(VsTypes, RacewayBoxesAnswerByIdBehindTheDoor) {

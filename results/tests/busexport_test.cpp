@@ -29,6 +29,7 @@
 #include "results/resultlinks.h"
 #include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -317,6 +318,32 @@ TEST_F(BusExport, AFolderThatCannotBeWrittenIsReported) {
     EXPECT_NE(edldrv::shownBoxes()[0].caption.find("Fehler"), std::string::npos);
     // Nothing was read: the error line is left clear.
     EXPECT_EQ(progress, std::vector<std::string>{""});
+}
+
+// Each write of the export fails in turn, as a disk that fills there and as
+// one I/O error: the list before stays whole under its name, nothing is left
+// beside it, the export answers a failure and its box names the file and why.
+TEST_F(BusExport, EveryWriteFailsInTurnAndTheListBeforeStays) {
+    drawings();
+    const stdfs::path out = proj / "TAMOCAD.EDL";
+    ASSERT_TRUE(exportTo(out));
+    testsupport::writeAll(out, "the list before\r\n");
+    edldrv::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(proj.string(), error, onwards, [&] {
+            const std::size_t shown = edldrv::shownBoxes().size();
+            testsupport::RunAnswer a;
+            a.ok = exportTo(out);
+            a.box = testsupport::boxesSince(shown);
+            return a;
+        });
+        testsupport::printFaultLoop("bus device list", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const auto& e : stdfs::directory_iterator(proj))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
 }
 
 // ---- the button

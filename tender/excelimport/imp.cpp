@@ -18,6 +18,7 @@
 #include "app/values/oysetup.h"
 #include "common/resources.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::tender {
@@ -255,8 +256,10 @@ std::string IMP::logText(const gui::ListView& lv) const {
 
 bool IMP::CREATELOGFILE(const gui::ListView& lv) const {
     const std::string path = logFilePath();
+    fs::clearWriteFailure();
     if (fs::writeFileAtomic(path, logText(lv))) return true;
-    app::MBOX(app::OYPARENTWINDOW(), app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + path,
+    app::MBOX(app::OYPARENTWINDOW(),
+              app::withFailureReason(app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + path),
               app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
     return false;
 }

@@ -35,6 +35,9 @@ public:
     bool askYesNo(const std::string& text, const std::string& caption) override { return dlg_.askYesNo(text, caption); }
     void showError(const std::string& text) override { dlg_.showError(text); }
     void focusFileField() override { dlg_.focusFileField(); }
+    void fileNotWritten(const std::string& file) override {
+        (void)app::FILENOTCREATED(app::handleOf(dlg_.window()), file);
+    }
 
 private:
     KXGAEBOUTDIALOG& dlg_;

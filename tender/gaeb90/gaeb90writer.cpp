@@ -1,14 +1,18 @@
 #include "tender/gaeb90/gaeb90writer.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <system_error>
+#include <string_view>
 
 #include "app/tables/oopendbf.h"
 #include "classification/ozmaske.h"
 #include "common/findfile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 #include "tender/gaeb90/gaeb90records.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
@@ -34,9 +38,7 @@ constexpr long kMaxLines = 999999;
 
 }  // namespace
 
-KXGAEBWRITER::KXGAEBWRITER(GAEBOUTINPUT input, GAEBOUTOWNER& owner) : input_(std::move(input)), owner_(owner) {
-    openFile = [](const std::string& path) { return std::fopen(path.c_str(), "wb"); };
-}
+KXGAEBWRITER::KXGAEBWRITER(GAEBOUTINPUT input, GAEBOUTOWNER& owner) : input_(std::move(input)), owner_(owner) {}
 
 std::string KXGAEBWRITER::tempFile() const {
     return (std::filesystem::path(input_.projectFolder) / "GAEBOUT.DAT").string();
@@ -305,7 +307,11 @@ bool KXGAEBWRITER::run() {
 
     const std::string cannotCreate = "Kann Datei " + name + " nicht erzeugen";
     const std::string path = tempFile();
-    file_ = openFile(path);
+    // The records are gathered in memory and put in place whole: a run that
+    // fails leaves the file of the run before, never a cut one.
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    file_ = ::open_memstream(&buffer, &size);
     if (!file_) {
         owner_.showError(cannotCreate);
         owner_.focusFileField();
@@ -397,14 +403,19 @@ bool KXGAEBWRITER::run() {
     }
 
     // Every write was checked; the closing (which flushes) is checked too.
+    fs::clearWriteFailure();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (written && closed) return true;
+    const bool stored = written && closed && fs::writeFileAtomic(fs::resolvePath(path), std::string_view(buffer, size));
+    std::free(buffer);
+    if (stored) return true;
 
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
     owner_.showError(refusal.empty() ? cannotCreate : refusal);
-    if (refusal.empty()) owner_.focusFileField();
+    if (!refusal.empty()) return false;
+    owner_.focusFileField();
+    // The error line names the exchange file; the box names the file the
+    // disk did not take and why.
+    if (written) owner_.fileNotWritten(path);
     return false;
 }
 

@@ -5,7 +5,6 @@
 // export dialog fills the input and answers for the question and the error
 // line; the writer holds no dialog code.
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +35,8 @@ public:
     virtual void showError(const std::string& text) = 0;
     // Puts the focus into the file field.
     virtual void focusFileField() = 0;
+    // The box of a file the disk did not take: the file and why.
+    virtual void fileNotWritten(const std::string& file) = 0;
 };
 
 // What the export dialog holds when OK starts the run.
@@ -62,9 +63,10 @@ public:
 
     // TRUE when the file was written and closed. FALSE when the user kept an
     // existing exchange file, when the temporary file cannot be created or
-    // written (error line "Kann Datei ... nicht erzeugen"), or when a value
-    // does not fit its record (error line names record and OZ); after a
-    // failed write no partial file is left behind.
+    // written (error line "Kann Datei ... nicht erzeugen", and the owner's
+    // box for the file and why), or when a value does not fit its record
+    // (error line names record and OZ). The file is written aside and
+    // renamed over the one before, which stays whole after a failed run.
     bool WRITEGAEBFILE();
 
     // The extended exchange file: the same run, with the marker record 70 on
@@ -81,9 +83,6 @@ public:
 
     // The temporary file the run writes.
     std::string tempFile() const;
-    // Opens the temporary file for writing; replaceable for tests of the
-    // file layer.
-    std::function<std::FILE*(const std::string& path)> openFile;
 
     // The lines of a memo as the records carry them: soft line breaks taken
     // as hard ones, split at line feeds, trailing blanks removed; an empty

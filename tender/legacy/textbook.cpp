@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/tables/tablerebuild.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
@@ -16,6 +18,7 @@
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/textsources/stlb.h"
@@ -58,7 +61,8 @@ bool lbPutFields(app::OXDBSERVER& to, const LBLINEFIELDS& f) {
 }
 
 // Replaces the whole content of the held book (exclusive, no index) with
-// the rows, then recomputes the chains and builds the T1 index.
+// the rows, then recomputes the chains and builds the T1 index. The caller
+// holds the book's files in a unit that puts them back when this fails.
 bool lbReplaceRows(app::OXDBSERVERPTR& held, const std::string& number, const std::vector<LBLINEFIELDS>& rows) {
     const std::string table = held->path();
     const dbf::Structure structure = held->structure();
@@ -71,6 +75,22 @@ bool lbReplaceRows(app::OXDBSERVERPTR& held, const std::string& number, const st
     const bool ok = LBDOSPOINTERS(book) && book.flush() && book.createIndex(lbIndexOf(number), "T1");
     book.close();
     return ok;
+}
+
+// The files a rewrite of the book changes, kept so that a failed write (a
+// full disk, an I/O error) or a kill leaves the book, its index and its
+// backup as they were.
+bool lbBeginUnit(app::TableSetChange& unit, const std::string& number, bool backup) {
+    std::vector<std::string> files = {"LB" + number + ".DBF", "T1" + number + ".NTX"};
+    if (backup) files.push_back("LB" + number + ".BAK");
+    return unit.begin(stdfs::path(lbTableOf(number)).parent_path().string(), files);
+}
+
+// Ends the unit: committed when the rewrite went through, else put back.
+bool lbEndUnit(app::TableSetChange& unit, bool ok) {
+    if (ok) return unit.commit();
+    unit.rollback();
+    return false;
 }
 
 std::string lbProjectFile(const std::string& name) {
@@ -116,14 +136,25 @@ std::string lbIndexOf(const std::string& number) { return lbMasterFile("T1" + nu
 
 bool WRITELBLINES(const std::string& number, const common::StringArray& lines, bool silent) {
     const std::string table = lbTableOf(number);
+    fs::clearWriteFailure();
+    app::TableSetChange unit;
+    if (!lbBeginUnit(unit, number, true)) return false;
     // The backup of the book as it was; nothing to copy when it is missing.
-    (void)common::COPYFILE32(table, lbMasterFile("LB" + number + ".BAK"), false);
+    // A backup the disk does not take stops the save.
+    if (common::FINDFILE(table) && !common::COPYFILE32(table, lbMasterFile("LB" + number + ".BAK"), false))
+        return lbEndUnit(unit, false);
     app::OXDBSERVERPTR held;
-    if (!app::OOPEN_DBF(table, "", false, held, silent)) return false;
+    // The backup stays when the book is held elsewhere: it is the book as it is.
+    if (!app::OOPEN_DBF(table, "", false, held, silent)) {
+        (void)unit.commit();
+        return false;
+    }
     std::vector<LBLINEFIELDS> rows;
     rows.reserve(lines.size());
     for (const std::string& line : lines) rows.push_back(LBLINE2FIELDS(line));
-    return lbReplaceRows(held, number, rows);
+    const bool ok = lbReplaceRows(held, number, rows);
+    held.reset();
+    return lbEndUnit(unit, ok);
 }
 
 LbRead READLBTEXT(const std::string& number, std::size_t stopAt, std::string& text, bool silent) {
@@ -150,11 +181,10 @@ LbExport WRITELBEXCHANGE(const std::string& number, const std::string& file, boo
     for (book->goTop(); !book->eof(); book->skip(1))
         bytes += cp::fromUtf8(LBRECORD2LINE(*book), cp::CodePage::CP1252) + "\r\n";
     book->close();
-    std::ofstream out(fs::resolvePath(file), std::ios::binary | std::ios::trunc);
-    if (!out) return LbExport::FileFailed;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return out ? LbExport::Ok : LbExport::FileFailed;
+    // Written aside and renamed over the file: the text system's file before
+    // stays whole when the disk does not take the new one.
+    fs::clearWriteFailure();
+    return fs::writeFileAtomic(fs::resolvePath(file), bytes) ? LbExport::Ok : LbExport::FileFailed;
 }
 
 LbImport READLBEXCHANGE(const std::string& number, const std::string& file, bool silent) {
@@ -275,12 +305,26 @@ bool PREVIEWSTLBFILE(const std::string& file, bool oem, std::size_t count, std::
 
 LbConvert CONVERTSTLBFILE(const std::string& file, const std::string& number, bool oem, bool newLayout, bool silent) {
     const std::string target = lbTableOf(number);
-    if (!CHECK_LB(target)) return LbConvert::BookFailed;
+    fs::clearWriteFailure();
+    // A book created here goes again when the conversion fails.
+    app::TableSetChange unit;
+    if (!lbBeginUnit(unit, number, false)) return LbConvert::BookFailed;
+    if (!CHECK_LB(target)) {
+        (void)lbEndUnit(unit, false);
+        return LbConvert::BookFailed;
+    }
     app::OXDBSERVERPTR book;
-    if (!app::OOPEN_DBF(target, "", false, book, silent)) return LbConvert::BookFailed;
+    if (!app::OOPEN_DBF(target, "", false, book, silent)) {
+        (void)lbEndUnit(unit, false);
+        return LbConvert::BookFailed;
+    }
     {
         std::ifstream probe(fs::resolvePath(file), std::ios::binary);
-        if (!probe) return LbConvert::NoFile;
+        if (!probe) {
+            book.reset();
+            (void)unit.commit();
+            return LbConvert::NoFile;
+        }
     }
     // The work table is filled before the book is touched: a file that
     // cannot be read in leaves the book as it was.
@@ -288,14 +332,17 @@ LbConvert CONVERTSTLBFILE(const std::string& file, const std::string& number, bo
     if (!stlbWorkTable(file, oem, tmp, silent)) {
         if (tmp) tmp->close();
         stlbRemoveWorkFiles();
+        book.reset();
+        (void)lbEndUnit(unit, false);
         return LbConvert::WorkTableFailed;
     }
     std::vector<LBLINEFIELDS> rows;
     for (tmp->goTop(); !tmp->eof(); tmp->skip(1)) rows.push_back(beuthLineFields(tmp->getString("FELD"), newLayout));
     tmp->close();
     const bool ok = lbReplaceRows(book, number, rows);
+    book.reset();
     stlbRemoveWorkFiles();
-    return ok ? LbConvert::Ok : LbConvert::BookFailed;
+    return lbEndUnit(unit, ok) ? LbConvert::Ok : LbConvert::BookFailed;
 }
 
 }  // namespace tamo::tender

@@ -225,7 +225,9 @@ bool EIGENESTLBTEXTEDIALOG::LOADLBTOTEXTSYS() {
         return false;
     }
     if (result == LbExport::FileFailed) {
+        // The file before stays; the box says which file and why.
         ERRMSG("Kann Austauschdatei nicht öffnen.");
+        (void)app::FILENOTCREATED(app::handleOf(window()), file);
         return false;
     }
     CLEARERRMSG();

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -20,6 +22,7 @@
 #include "platform/profile/profile.h"
 #include "tender/tests/tender_testenv.h"
 #include "tender/textsources/stlb.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -290,4 +293,57 @@ TEST_F(LegacyTextBookEnv, PreviewKeepsTheWorkFiles) {
     EXPECT_TRUE(stdfs::exists(in("LBIMP.ASC")));
     EXPECT_TRUE(stdfs::exists(in("LBPRV.TMP")));
     EXPECT_FALSE(PREVIEWSTLBFILE(in("none.txt"), false, 100, text, true));
+}
+
+// Every write of each step that writes a book or its exchange file fails in
+// turn, as a disk that fills there and as one I/O error: the book, its index,
+// its backup and the exchange file stay as they were, no temporary is left,
+// the step answers a failure and the box its dialog shows names the file and
+// why.
+TEST_F(LegacyTextBookEnv, EveryWriteFailsInTurnAndTheBookBeforeStays) {
+    ASSERT_TRUE(CHECK_LB(mfile("LB912.DBF")));
+    ASSERT_TRUE(
+        WRITELBLINES("912", {legacyLine("1", "St", "Kabel", "", "alt"), legacyLine("2", "", "", "", "zwei")}, true));
+    const std::string txt = mfile("LB912.TXT");
+    testsupport::writeAll(txt, std::string(kLbRuler) + "\r\n" + legacyLine("3", "m", "Rohr", "", "neu") + "\r\n");
+    const std::string src = in("stlb.txt");
+    testsupport::writeAll(src, "   001        St  Text\r\n   002\r\n");
+    const std::string book = lbTableOf("912");
+    // The box of each dialog: the book not saved, the exchange file not made.
+    const auto notSaved = [&](bool ok) {
+        return testsupport::RunAnswer{ok, ok ? std::string() : testsupport::notSavedBox(book)};
+    };
+    struct Service {
+        const char* name;
+        std::function<testsupport::RunAnswer()> run;
+    };
+    const Service services[] = {
+        {"text book save",
+         [&] { return notSaved(WRITELBLINES("912", {legacyLine("4", "", "Dose", "", "neu")}, true)); }},
+        {"text book read-back", [&] { return notSaved(READLBEXCHANGE("912", txt, true) == LbImport::Ok); }},
+        {"publisher conversion",
+         [&] { return notSaved(CONVERTSTLBFILE(src, "912", false, true, true) == LbConvert::Ok); }},
+        {"publisher conversion into a new book",
+         [&] {
+             const bool ok = CONVERTSTLBFILE(src, "913", false, true, true) == LbConvert::Ok;
+             return testsupport::RunAnswer{ok, ok ? std::string() : testsupport::notSavedBox(lbTableOf("913"))};
+         }},
+        {"text book exchange file",
+         [&] {
+             const bool ok = WRITELBEXCHANGE("912", txt, true) == LbExport::Ok;
+             return testsupport::RunAnswer{ok, ok ? std::string()
+                                                  : app::withFailureReason("Kann Datei " + txt + " nicht erzeugen.")};
+         }},
+    };
+    for (const Service& s : services)
+        for (const auto& [error, onwards] : testsupport::kFaultModes) {
+            SCOPED_TRACE(s.name);
+            const auto counts = testsupport::faultLoop(dir, error, onwards, s.run);
+            testsupport::printFaultLoop(s.name, error, counts);
+            EXPECT_EQ(counts.problems, "");
+            EXPECT_GE(counts.failedCalls, 2);
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+            for (const auto& e : stdfs::directory_iterator(dir))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
 }

@@ -1,5 +1,6 @@
 // The project defaults dialog and the installation-line dialog headless,
 // over the fixture catalogue, types and boxes of an application object.
+#include <cerrno>
 #include <map>
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
@@ -18,6 +20,7 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "raceways/boxlinks.h"
 #include "raceways/dialogs/racewaydialogs.h"
@@ -158,6 +161,29 @@ TEST_F(VsDialogs, DefaultsDialogCancelLeavesTheFileByteIdentical) {
     d.SHOW();
     EXPECT_EQ(d._XSIRC, 2);
     EXPECT_EQ(cssgen(), before);
+}
+
+// A full disk at OK: the box names the file and why, the dialog stays open
+// with the choices made and the file is as it was; with room OK writes them.
+TEST_F(VsDialogs, DefaultsDialogOnAFullDiskSaysWhyAndStaysOpen) {
+    const std::string before = "[DEFAULTS]\r\n001=001\r\n; note\r\n";
+    testsupport::writeAll(project_ / "CSSGEN.INI", before);
+    CSSDEFAULTDIALOG d(nullptr, false);
+    choose(d, "LBSUBTYPE", 2);
+    gui::test::queueAnswer(gui::IDOK);
+    fs::failCalls(ENOSPC, 1, -1);
+    d.PBOK();
+    fs::clearFault();
+    EXPECT_FALSE(d.isEnded());
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    const std::string box = gui::test::shownBoxes()[0].text;
+    EXPECT_NE(box.find((project_ / "CSSGEN.INI").string()), std::string::npos) << box;
+    EXPECT_NE(box.find(app::writeFailureReason(ENOSPC)), std::string::npos) << box;
+    EXPECT_EQ(cssgen(), before);
+
+    d.PBOK();
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(app::OYINIFILE((project_ / "CSSGEN.INI").string()).GETSTRINGVALUE("DEFAULTS", "001"), "002");
 }
 
 TEST_F(VsDialogs, DefaultsDialogWithoutTypesOpensAndWritesNothing) {

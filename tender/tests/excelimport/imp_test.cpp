@@ -20,6 +20,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using tamo::gui::ListViewItem;
@@ -227,6 +228,30 @@ TEST_F(ImpFrameworkTest, LogThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(imp_.CREATELOGFILE(lv));
     ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(tamo::gui::test::shownBoxes()[0].text, "Fehler beim Anlegen der Datei:\r\n" + path("IMPLOG.DAT"));
+}
+
+// Each write of the log fails in turn, as a disk that fills there and as one
+// I/O error: the log before stays whole, nothing is left beside it and the
+// box names the file and why.
+TEST_F(ImpFrameworkTest, EveryWriteOfTheLogFailsInTurnAndTheLogBeforeStays) {
+    ImpLogOwner dlg;
+    auto& lv = dlg.adopt<tamo::gui::ListView>("LVITEMS");
+    tamo::testsupport::writeAll(path("IMPLOG.DAT"), "the log before\r\n");
+    tamo::gui::test::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(
+            impfs::path(path("IMPLOG.DAT")).parent_path().string(), error, onwards, [&] {
+                const std::size_t shown = tamo::gui::test::shownBoxes().size();
+                tamo::testsupport::RunAnswer a;
+                a.ok = imp_.CREATELOGFILE(lv);
+                a.box = tamo::testsupport::boxesSince(shown);
+                return a;
+            });
+        tamo::testsupport::printFaultLoop("import log", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 TEST_F(ImpFrameworkTest, LogOpensInTheTextViewerAsOneArgument) {

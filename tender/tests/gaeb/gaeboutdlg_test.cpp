@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 #include "platform/automation/objects.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -22,6 +26,8 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -213,6 +219,84 @@ TEST_F(GaebOutDialogEnv, OkWritesConvertsAndEnds) {
     EXPECT_EQ(fs::readFile(in("GAEB.D83")), written);
     EXPECT_NE(fs::readFile(in("GAEBOUT.LOG")).value_or("").find("Export Phase II abgeschlossen."), std::string::npos);
     EXPECT_TRUE(viewer.empty());
+}
+
+// A full disk: OK keeps the dialog open, converts nothing and leaves the
+// project as it was; the box names the file the disk did not take and why.
+// With room again the same OK writes and converts.
+TEST_F(GaebOutDialogEnv, AFullDiskKeepsTheDialogOpenAndSaysWhichFileAndWhy) {
+    auto d = open();
+    d->press("RBDA83");
+    const auto files = [&] {
+        std::string all;
+        for (const auto& e : stdfs::directory_iterator(project))
+            all += e.path().filename().string() + "=" + testsupport::readAll(e.path()) + "|";
+        return all;
+    };
+    const std::string before = files();
+    fs::failCalls(ENOSPC, 1, -1);
+    gt::queueAnswer(gui::IDOK);
+    d->press("PBOK");
+    fs::clearFault();
+    EXPECT_FALSE(d->isEnded());
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text,
+              "Kann Datei " + in("GAEBOUT.DAT") + " nicht erzeugen.\r\n" + app::writeFailureReason(ENOSPC));
+    EXPECT_EQ(d->control("ERRMSG")->caption(), "Kann Datei " + in("GAEB.D83") + " nicht erzeugen");
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(viewer.empty());
+
+    d->press("PBOK");
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(fs::readFile(in("GAEB.D83")), fs::readFile(in("GAEBOUT.DAT")));
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);
+}
+
+// Each write of OK (the records, the conversion, its report) fails in turn,
+// as a disk that fills there and as one I/O error: the dialog stays open,
+// the files before stay whole and the box names the file and why.
+TEST_F(GaebOutDialogEnv, EveryWriteOfOkFailsInTurn) {
+    ASSERT_TRUE(fs::writeFileAtomic(in("GAEB.D83"), "the export before\r\n"));
+    {
+        // The tables as an opening leaves them, and the files of a run before.
+        auto d = open();
+        d->press("RBDA83");
+        gt::queueAnswer(gui::IDYES);
+        d->press("PBOK");
+        ASSERT_TRUE(d->isEnded());
+    }
+    // The boxes of a failure are answered as OK.
+    gt::setFailureHandler([](const std::string&) {});
+    const std::string report = testsupport::readAll(in("GAEBOUT.LOG"));
+    // A cancelled conversion's report is what the run is to leave: it says
+    // why (the viewer shows it).
+    const auto cancelledReport = [&](std::map<std::string, std::string>& state) {
+        if (auto log = state.find("GAEBOUT.LOG");
+            log != state.end() &&
+            log->second.find("Datei kann nicht geschrieben werden: " + in("GAEB.D83")) != std::string::npos)
+            log->second = report;
+    };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            project.string(), error, onwards,
+            [&] {
+                const std::size_t shown = gt::shownBoxes().size();
+                auto d = open();
+                d->press("RBDA83");
+                gt::queueAnswer(gui::IDYES);
+                d->press("PBOK");
+                testsupport::RunAnswer a;
+                a.ok = d->isEnded() && d->endCode() == 0;
+                // The first box is the question whether to overwrite.
+                a.box = testsupport::boxesSince(shown + 1);
+                return a;
+            },
+            cancelledReport);
+        testsupport::printFaultLoop("GAEB 90 export dialog", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 6);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 TEST_F(GaebOutDialogEnv, ACancelledConversionKeepsTheDialogOpen) {

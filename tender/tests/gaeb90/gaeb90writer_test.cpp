@@ -6,18 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "app/ui/mbox.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "tender/gaeb90/gaeb90records.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/titelsumme.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -58,10 +65,15 @@ public:
     }
     void showError(const std::string& text) override { errors.push_back(text); }
     void focusFileField() override { ++focusCalls; }
+    // The box as the dialog shows it, with the failure noted then.
+    void fileNotWritten(const std::string& file) override {
+        boxes.push_back(app::withFailureReason("Kann Datei " + file + " nicht erzeugen."));
+    }
 
     bool answer = true;
     std::vector<std::string> questions;
     std::vector<std::string> errors;
+    std::vector<std::string> boxes;
     int focusCalls = 0;
 };
 
@@ -491,21 +503,50 @@ TEST_F(GaebExportRevision, FileThatCannotBeCreatedOrWritten) {
     ASSERT_EQ(owner.errors.size(), 1u);
     EXPECT_EQ(owner.errors[0], "Kann Datei " + in("EXPORT.D81") + " nicht erzeugen");
     EXPECT_EQ(owner.focusCalls, 1);
+    EXPECT_EQ(owner.boxes, std::vector<std::string>{"Kann Datei " + in("GAEBOUT.DAT") + " nicht erzeugen."});
     std::filesystem::remove(in("GAEBOUT.DAT"));
 
-    // The file layer refuses the bytes: a full device.
+    // The disk is full: the file of the run before stays whole.
+    ASSERT_TRUE(fs::writeFileAtomic(in("GAEBOUT.DAT"), "the run before\r\n"));
     owner.errors.clear();
-    std::string opened;
-    run = exportRun("81", {}, [&opened](KXGAEBWRITER& w) {
-        w.openFile = [&opened](const std::string& path) {
-            opened = path;
-            return std::fopen("/dev/full", "wb");
-        };
-    });
+    owner.boxes.clear();
+    fs::failCalls(ENOSPC, 1, -1);
+    run = exportRun("81");
+    fs::clearFault();
     EXPECT_FALSE(run.result);
-    EXPECT_EQ(opened, in("GAEBOUT.DAT"));
+    EXPECT_EQ(run.bytes, "the run before\r\n");
     ASSERT_EQ(owner.errors.size(), 1u);
     EXPECT_EQ(owner.errors[0], "Kann Datei " + in("EXPORT.D81") + " nicht erzeugen");
+    EXPECT_EQ(owner.boxes, std::vector<std::string>{"Kann Datei " + in("GAEBOUT.DAT") + " nicht erzeugen.\r\n" +
+                                                    app::writeFailureReason(ENOSPC)});
+}
+
+// Each write of the run fails in turn, as a disk that fills there and as one
+// I/O error, in the plain and the extended file: the file of the run before
+// stays whole, no temporary is left, the run answers a failure and the box
+// names the file and why.
+TEST_F(GaebExportRevision, EveryWriteFailsInTurnAndTheFileBeforeStays) {
+    goldenRevision();
+    for (const bool extended : {false, true}) {
+        extendedRun = extended;
+        ASSERT_TRUE(exportRun("83").result);
+        ASSERT_TRUE(fs::writeFileAtomic(in("GAEBOUT.DAT"), "the run before\r\n"));
+        for (const auto& [error, onwards] : testsupport::kFaultModes) {
+            const auto counts = testsupport::faultLoop(project.string(), error, onwards, [&] {
+                owner.boxes.clear();
+                testsupport::RunAnswer a;
+                a.ok = exportRun("83").result;
+                for (const std::string& box : owner.boxes) a.box += box;
+                return a;
+            });
+            testsupport::printFaultLoop(extended ? "GAEB 90 export, extended" : "GAEB 90 export", error, counts);
+            EXPECT_EQ(counts.problems, "");
+            EXPECT_GE(counts.failedCalls, 3);
+            EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+            for (const auto& e : std::filesystem::directory_iterator(project))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
+    }
 }
 
 TEST_F(GaebExportRevision, ValuesThatDoNotFitAreRefused) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -309,9 +311,62 @@ TEST_F(LegacyTextBookDlgEnv, BookGoesToTheTextSystemAndComesBack) {
     EXPECT_EQ(errorLine(dlg), "Kann Austauschdatei nicht öffnen.");
     // An exchange file that cannot be created: a folder stands in its place.
     stdfs::create_directories(mfile("LB908.TXT"));
+    gt::queueAnswer(gui::IDOK);
     EXPECT_FALSE(dlg.LOADLBTOTEXTSYS());
     EXPECT_EQ(errorLine(dlg), "Kann Austauschdatei nicht öffnen.");
-    EXPECT_EQ(gt::shownBoxes().size(), 1u);
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_EQ(gt::shownBoxes()[1].text, "Kann Datei " + mfile("LB908.TXT") + " nicht erzeugen.");
+    EXPECT_EQ(recorded(record).size(), 1u);
+}
+
+// A full disk: the exchange file before stays whole and the text system is
+// not started; the save keeps the book, its index and its backup, and the
+// editor its text. Each box names the file and why.
+TEST_F(LegacyTextBookDlgEnv, AFullDiskKeepsTheFilesAndSaysWhichAndWhy) {
+    book("907", {legacyDlgLine("1", "alt")});
+    book("907", {legacyDlgLine("1", "alt")});
+    results::installTextBookTextSystem();
+    const std::string record = (bin / "args.txt").string();
+    setIni("Textsystem", "EXEC", recordingProgram("editor", record));
+    const std::string txt = mfile("LB907.TXT");
+    testsupport::writeAll(txt, "vorher\r\n");
+    const auto files = [&] {
+        std::string all;
+        for (const char* name : {"LB907.DBF", "T1907.NTX", "LB907.BAK", "LB907.TXT"})
+            all += testsupport::readAll(mfile(name)) + "|";
+        return all;
+    };
+    const std::string before = files();
+    EIGENESTLBTEXTEDIALOG dlg(nullptr);
+    const std::string full = app::writeFailureReason(ENOSPC);
+    ASSERT_FALSE(full.empty());
+
+    fs::failCalls(ENOSPC, 1, -1);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(dlg.LOADLBTOTEXTSYS());
+    fs::clearFault();
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Kann Datei " + txt + " nicht erzeugen.\r\n" + full);
+    EXPECT_FALSE(stdfs::exists(record));
+    EXPECT_EQ(files(), before);
+
+    ASSERT_TRUE(dlg.LOADLB(false));
+    dlg.get<gui::Edit>("THEMULTILINEEDIT1").setText(legacyDlgLine("1", "neu"));
+    fs::failCalls(ENOSPC, 1, -1);
+    gt::queueAnswer(gui::IDOK);
+    dlg.PB3();
+    fs::clearFault();
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    const std::string box = gt::shownBoxes()[1].text;
+    EXPECT_NE(box.find(mfile("LB907")), std::string::npos) << box;
+    EXPECT_NE(box.find(full), std::string::npos) << box;
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(dlg.editorModified());
+
+    // With room again the save goes through.
+    dlg.PB3();
+    EXPECT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_EQ(bookLines("907"), common::StringArray{legacyDlgLine("1", "neu")});
 }
 
 TEST_F(LegacyTextBookDlgEnv, ImportChecksPreviewsAndConverts) {

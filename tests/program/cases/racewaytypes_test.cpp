@@ -136,6 +136,48 @@ TEST(ProgramRacewayTypes, Service782WritesTheProjectsDefaultProducts) {
 // Service 783: the first opening answers the first rows; "Stop" with box 2
 // and the 300 mm tray answers "JOB" with the eight results; the next opening
 // shows the stored choices; Cancel answers "CANCEL".
+// Service 782 on a disk that fills up under the project: OK names
+// "CSSGEN.INI" and the full disk in its box, the dialog stays open for the
+// user to close, no file is made (neither the master's copy nor a cut one);
+// with room again the same OK writes the defaults. The full disk is the
+// program's own failure seam (TAMO_FAULT) while a trigger file lies there.
+TEST(ProgramRacewayTypes, Service782OnAFullDiskNamesTheFileAndWritesNothing) {
+    Program p("racewaydefaults-full");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string full = demo + "/.disk-full";
+    p.setFault("ENOSPC:1+@" + full);
+    ASSERT_FALSE(stdfs::exists(demo + "/CSSGEN.INI"));
+    const std::string choose = "dialog CSSDEFAULTDIALOG\n  set LBSUBTYPE " +
+                               scriptWord(p.dataText("Gitterrinne GR 35")) + "\n  press PBOK\n";
+    p.setScript(std::string(kRacewayChooseDemo) + "box 1 " + p.uiText("Fehler") + "\n" + choose + "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.chooseProject()) << dump(p);
+    std::ofstream(full) << "";
+    p.shownFromHere();
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(782)) << dump(p);
+    stdfs::remove(full);
+    std::string box;
+    for (const auto& b : p.shown("box"))
+        if (b.size() > 2) box += unescape(b[2]);
+    EXPECT_NE(box.find(demo + "/CSSGEN.INI"), std::string::npos) << dump(p);
+    EXPECT_NE(box.find(p.uiText("Der Datenträger ist voll.")), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_FALSE(stdfs::exists(demo + "/CSSGEN.INI"));
+    for (const auto& e : stdfs::directory_iterator(demo))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    p.setScript(std::string(kRacewayChooseDemo) + choose);
+    p.shownFromHere();
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(782)) << dump(p);
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
+    EXPECT_EQ(racewayDefault(demo, "001"), "002");
+    EXPECT_EQ(racewayDefault(demo, "0001"), "0002");
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 TEST(ProgramRacewayTypes, Service783AnswersOneStepOfAnInstallationLine) {
     Program p("installationline");
     ASSERT_TRUE(p.laidOut()) << p.problem();
