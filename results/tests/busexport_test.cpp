@@ -472,7 +472,8 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
             EXPECT_EQ(edldrv::shownBoxes()[0].text, c.box);
         }
         // The chosen folder is kept even when the file cannot be written.
-        EXPECT_EQ(storedFolder(), c.chosen.empty() || c.fileDialogs == 0 ? "<none>" : (proj / "blocked").string() + "/");
+        EXPECT_EQ(storedFolder(),
+                  c.chosen.empty() || c.fileDialogs == 0 ? "<none>" : (proj / "blocked").string() + "/");
         if (c.fileDialogs > 0) {
             EXPECT_EQ(lastDir, ownHome.string());
         }

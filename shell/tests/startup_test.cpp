@@ -235,7 +235,8 @@ TEST_F(StartupTest, UsStartShowsTheDatabaseServerWindow) {
     // The status bar's right part shows the clock.
     bool clockShown = false;
     for (const QLabel* l : w.window()->statusBar()->findChildren<QLabel*>())
-        if (const std::string t = l->text().toStdString(); !l->isHidden() && t.size() == 8 && t[2] == ':' && t[5] == ':')
+        if (const std::string t = l->text().toStdString();
+            !l->isHidden() && t.size() == 8 && t[2] == ':' && t[5] == ':')
             clockShown = true;
     EXPECT_TRUE(clockShown);
     // Opened at a large share of the screen, so caption and menu read in full.

@@ -15,10 +15,10 @@
 #include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
 #include "common/error.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
-#include "platform/fs/fault.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/stlbcontents_fixture.h"
 #include "tender/tests/tender_testenv.h"
@@ -199,8 +199,7 @@ TEST_F(StlbInhaltEnv, ADiskThatFillsUpIsSaid) {
         if (!faulted) break;
         ++failedRuns;
         const bool added = contentsRows().size() == 1;
-        const bool boxed = !gt::shownBoxes().empty() &&
-                           gt::shownBoxes()[0].text.find(".NTX") != std::string::npos &&
+        const bool boxed = !gt::shownBoxes().empty() && gt::shownBoxes()[0].text.find(".NTX") != std::string::npos &&
                            gt::shownBoxes()[0].text.find("Der Datenträger ist voll.") != std::string::npos;
         EXPECT_TRUE(added || raised || boxed) << "call " << n << " failed without a word";
     }
