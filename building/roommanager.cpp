@@ -170,8 +170,14 @@ void BMDIALOG::REGIONCALLBACK() {
     region.SETREGION(receivedParameters());
     current_->_XUDATA = Value(region._XCDATA);
     classification::UPDATEOBINTV(rooms_.tree(), current_, tv(), current_->_XCOZ);
-    rooms_.tree().SAVEOB2DB(*current_);
+    storeCurrent();
     MODECONTROLS();
+}
+
+// The current item written back; a write the table refuses is said, with
+// the table and the reason, not taken as stored.
+void BMDIALOG::storeCurrent() {
+    if (!rooms_.tree().SAVEOB2DB(*current_)) app::NOTSAVED(app::handleOf(window()), rooms_.tree()._XCTABLEFILE);
 }
 
 void BMDIALOG::PBVIS() {
@@ -275,7 +281,7 @@ void BMDIALOG::labelCallback(bool shortText) {
         current_->CDESCR(text);
     current_->BUILDDISPLAYSTRING();
     classification::UPDATEOBINTV(rooms_.tree(), current_, tv(), current_->_XCOZ);
-    rooms_.tree().SAVEOB2DB(*current_);
+    storeCurrent();
 }
 
 // ---------------------------------------------------------------- structure

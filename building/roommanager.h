@@ -66,6 +66,7 @@ private:
     // names the file and why, when its index could not be built.
     bool openTree();
     void labelCallback(bool shortText);
+    void storeCurrent();
     void CLEANUP() override;
 
     RoomTree rooms_;

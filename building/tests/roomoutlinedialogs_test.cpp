@@ -15,6 +15,7 @@
 #include "objects/oxregiondata.h"
 #include "objects/tests/docman_fixture.h"
 #include "objects/uda.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -480,6 +481,42 @@ TEST_F(RoomOutlineTest, RoomManagerCapturesAnOutline) {
     EXPECT_TRUE(steps_.empty());
     ASSERT_TRUE(d.isEnded());
     EXPECT_EQ(d.statusToSend(), "TERMINATE");
+}
+
+// An outline the building table cannot take (a full disk) is said, with
+// the table and the reason; the stored outline stays as it was.
+TEST_F(RoomOutlineTest, RoomManagerSaysAnOutlineItCannotStore) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    select(d, "010102");
+    d.PBCADREGION();
+    std::vector<std::string> boxes;
+    steps_ = {[&](BMDIALOG& d) {
+        for (const auto& b : gt::shownBoxes()) boxes.push_back(b.text);
+        d.PBCLOSE();
+    }};
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", kSquare));
+    const std::string table = project() + "/OXOBS.DBF";
+    const std::string before = testsupport::readAll(table);
+    gt::queueAnswer(gui::IDOK);
+    // The project folder's disk fills up; the exchange folder has room.
+    const std::string trigger = project() + "/.full";
+    testsupport::writeAll(trigger, "");
+    ASSERT_TRUE(tamo::fs::armFault("ENOSPC:1+@" + trigger));
+    tamo::fs::faultRequestBoundary();
+    struct Room {
+        ~Room() { tamo::fs::clearFault(); }
+    } room;
+    d.CADCALLBACK();
+    tamo::fs::clearFault();
+    std::filesystem::remove(trigger);
+    EXPECT_EQ(testsupport::readAll(table), before);
+    EXPECT_EQ(data(stored("010102")), "");
+    bool said = false;
+    for (const auto& b : boxes)
+        said = said ||
+               (b.find("OXOBS.DBF") != std::string::npos && b.find("Der Datenträger ist voll.") != std::string::npos);
+    EXPECT_TRUE(said) << ::testing::PrintToString(boxes);
 }
 
 TEST_F(RoomOutlineTest, RoomManagerShowsAnOutlineAndClosesOnKill) {
