@@ -1194,6 +1194,10 @@ CopyStamp stampOf(const struct stat& st) {
 bool dropChanged(const std::string& root, const CopyStamps& stamps) {
     std::vector<stdfs::path> drop;
     std::error_code ec;
+    // The root itself: a run that changed its permissions gets a new one.
+    struct stat top {};
+    const auto was = stamps.find(".");
+    if (::lstat(root.c_str(), &top) != 0 || was == stamps.end() || !(was->second == stampOf(top))) return false;
     for (auto it = stdfs::recursive_directory_iterator(root, ec); !ec && it != stdfs::recursive_directory_iterator();
          it.increment(ec)) {
         struct stat st {};
@@ -1273,7 +1277,11 @@ bool copyLayout(const std::string& from, const std::string& root, const std::str
     }
     // Taken before the files below are written for this root, so that the
     // next copy writes them afresh.
-    if (stamps) *stamps = std::move(copied);
+    if (stamps) {
+        struct stat top {};
+        if (::lstat(root.c_str(), &top) == 0) copied["."] = stampOf(top);
+        *stamps = std::move(copied);
+    }
     // What names the installation's folders, written for this root.
     if (!writeMainSettings(l, edition, error)) return false;
     if (!writeTakeoffSettings(l.projects() + "/Demo")) {

@@ -26,6 +26,7 @@ namespace stdfs = std::filesystem;
 // last change is left out, as two layouts a midnight apart differ there.
 std::map<std::string, std::string> layoutBytes(const std::string& root) {
     std::map<std::string, std::string> out;
+    out["./"] = std::to_string(static_cast<int>(stdfs::status(root).permissions())) + " ";
     for (auto it = stdfs::recursive_directory_iterator(root); it != stdfs::recursive_directory_iterator(); ++it) {
         const std::string rel = it->path().lexically_relative(root).string();
         if (rel == "bin") {
@@ -100,6 +101,7 @@ struct LayoutChange {
     const char* what;
     const char* file;
     void (*make)(const stdfs::path& file);
+    bool keepsTheRest = true;  // false: the copy is made anew
 };
 
 unsigned long long layoutInodeOf(const stdfs::path& file) {
@@ -138,6 +140,8 @@ const LayoutChange kLayoutChanges[] = {
      }},
     {"a folder's permissions", "data/SYMLIBS",
      [](const stdfs::path& f) { stdfs::permissions(f, stdfs::perms::group_write, stdfs::perm_options::add); }},
+    {"the installation folder's permissions", ".",
+     [](const stdfs::path& f) { stdfs::permissions(f, stdfs::perms::group_write, stdfs::perm_options::add); }, false},
 };
 
 // A later run of the process takes the folder an earlier run of its edition
@@ -163,7 +167,7 @@ TEST_P(ProgramLayoutCopy, AFolderHandedBackHoldsAFreshLayoutWhateverTheRunChange
         Program p(editionRun("layoutcopy-again", edition), edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
         const stdfs::path root = p.layout().root;
-        EXPECT_EQ(layoutInodeOf(root / untouched), untouchedBefore) << "copied again, not kept";
+        if (c.keepsTheRest) EXPECT_EQ(layoutInodeOf(root / untouched), untouchedBefore) << "copied again, not kept";
         const auto copied = layoutBytes(root.string());
         std::string error;
         const demo::Sources from = demoSources();
