@@ -158,7 +158,17 @@ public:
                 stdfs::remove_all(spares.back().first, ec);
                 spares.pop_back();
             }
-            if (demo::copyLayout(it->second, root, masterData, error, edition, &stamps)) {
+            bool copied = demo::copyLayout(it->second, root, masterData, error, edition, &stamps);
+            if (!copied && !stamps.empty()) {
+                // What an earlier run left there cannot be taken out (a folder
+                // it made unwritable): it goes aside, gone with this process.
+                std::error_code ec;
+                stdfs::rename(root, dir_ + "/spare-" + std::to_string(++handedBack_) + "-left", ec);
+                stamps.clear();
+                error.clear();
+                copied = demo::copyLayout(it->second, root, masterData, error, edition, &stamps);
+            }
+            if (copied) {
                 lent_[root] = {edition, std::move(stamps)};
                 return true;
             }
