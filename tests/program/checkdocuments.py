@@ -834,19 +834,24 @@ NUMBER_WORD = re.compile(r'^-?[\d.,]*\d$')
 BBOX_WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
 
 
-def text_sizes(pdf):
-    """Per page the words with their size in points, from pdftotext -bbox."""
+def pdf_boxes(pdf):
+    """Per page the words with their boxes, from pdftotext -bbox (one run for
+    the checks below)."""
     r = subprocess.run(['pdftotext', '-bbox', pdf, '-'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    out = r.stdout.decode('utf-8', 'replace')
+    return r.stdout.decode('utf-8', 'replace').split('<page ')[1:]
+
+
+def text_sizes(boxes):
+    """Per page the words with their size in points."""
     pages = []
-    for page in out.split('<page ')[1:]:
+    for page in boxes:
         pages.append([(float(y1) - float(y0)) / BOX_PER_POINT for _, y0, _, y1, _ in BBOX_WORD.findall(page)])
     return pages
 
 
-def size_checks(path, pdf):
+def size_checks(path, boxes):
     """Every printed page readable: its smallest text at least 7 point."""
-    for i, sizes in enumerate(text_sizes(pdf), 1):
+    for i, sizes in enumerate(text_sizes(boxes), 1):
         if sizes and min(sizes) < SMALLEST_PT - 0.05:
             problem(path, 'page %d prints text of %.1f point, below the %.0f point a reader can read' %
                     (i, min(sizes), SMALLEST_PT))
@@ -855,12 +860,11 @@ def size_checks(path, pdf):
 DECIMAL_WORD = re.compile(r'^-?\d{1,3}(?:[.,]\d{3})*[.,]\d+$')
 
 
-def printed_number_checks(path, pdf):
+def printed_number_checks(path, boxes):
     """On every printed page the numbers of a column stand under each other:
     two numbers with decimals whose boxes share some width end at the same
     place (right-aligned), whatever alignment or format the cells have."""
-    r = subprocess.run(['pdftotext', '-bbox', pdf, '-'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    for i, page in enumerate(r.stdout.decode('utf-8', 'replace').split('<page ')[1:], 1):
+    for i, page in enumerate(boxes, 1):
         numbers = [(float(x0), float(x1), w) for x0, _, x1, _, w in BBOX_WORD.findall(page) if DECIMAL_WORD.match(w)]
         apart = [(a, b) for k, a in enumerate(numbers) for b in numbers[k + 1:]
                  if a[0] < b[1] and b[0] < a[1] and abs(a[1] - b[1]) > 1.0]
@@ -1039,8 +1043,9 @@ def main():
             problem(path, 'LibreOffice shows "###" for a number wider than its column: %s' % '; '.join(cut[:2]))
         pages = pdf_pages(text)
         page_checks(path, books.get(path), pages)
-        size_checks(path, pdf)
-        printed_number_checks(path, pdf)
+        boxes = pdf_boxes(pdf)
+        size_checks(path, boxes)
+        printed_number_checks(path, boxes)
         # Every page as a picture: the first as <stem>.png, the further ones
         # as <stem>-<n>.png.
         png = os.path.join(OUT, stem)

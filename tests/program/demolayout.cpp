@@ -1174,15 +1174,60 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
 
 bool layoutCopies(const std::string& edition) { return edition != "ZUV"; }
 
+namespace {
+
+CopyStamp stampOf(const struct stat& st) {
+    CopyStamp s;
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.mode = static_cast<unsigned>(st.st_mode);
+    // A folder's times change with every file put into it or taken out.
+    if (S_ISDIR(st.st_mode)) return s;
+    s.size = static_cast<long long>(st.st_size);
+    s.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    s.changed = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return s;
+}
+
+// Takes out of an earlier copy whatever differs from its stamps or has none:
+// what a run wrote, added, replaced, or changed the permissions of. False
+// where it cannot look at or remove all of it.
+bool dropChanged(const std::string& root, const CopyStamps& stamps) {
+    std::vector<stdfs::path> drop;
+    std::error_code ec;
+    // The root itself: a run that changed its permissions gets a new one.
+    struct stat top {};
+    const auto was = stamps.find(".");
+    if (::lstat(root.c_str(), &top) != 0 || was == stamps.end() || !(was->second == stampOf(top))) return false;
+    for (auto it = stdfs::recursive_directory_iterator(root, ec); !ec && it != stdfs::recursive_directory_iterator();
+         it.increment(ec)) {
+        struct stat st {};
+        const auto s = stamps.find(it->path().lexically_relative(root).string());
+        if (::lstat(it->path().c_str(), &st) != 0) return false;
+        if (s != stamps.end() && s->second == stampOf(st)) continue;
+        drop.push_back(it->path());
+        if (S_ISDIR(st.st_mode)) it.disable_recursion_pending();
+    }
+    if (ec) return false;
+    for (const auto& path : drop) {
+        stdfs::remove_all(path, ec);
+        if (ec) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool copyLayout(const std::string& from, const std::string& root, const std::string& masterDataSource,
-                std::string& error, const std::string& edition) {
+                std::string& error, const std::string& edition, CopyStamps* stamps) {
     if (!layoutCopies(edition)) {
         error = "the " + edition + " edition's layout is not copied";
         return false;
     }
     const Layout source{from}, l{root};
     std::error_code ec;
-    stdfs::remove_all(root, ec);
+    const bool refresh = stamps && !stamps->empty() && dropChanged(root, *stamps);
+    if (!refresh) stdfs::remove_all(root, ec);
+    CopyStamps copied;
     stdfs::create_directories(root, ec);
     if (ec) {
         error = "cannot create " + root + ": " + ec.message();
@@ -1190,9 +1235,16 @@ bool copyLayout(const std::string& from, const std::string& root, const std::str
     }
     for (auto it = stdfs::recursive_directory_iterator(from, ec); !ec && it != stdfs::recursive_directory_iterator();
          it.increment(ec)) {
-        const stdfs::path to = stdfs::path(root) / it->path().lexically_relative(from);
+        const std::string rel = it->path().lexically_relative(from).string();
+        const stdfs::path to = stdfs::path(root) / rel;
         const auto status = it->symlink_status(ec);
         if (ec) break;
+        struct stat kept {};
+        if (refresh && ::lstat(to.c_str(), &kept) == 0) {
+            // As the earlier copy left it: nothing wrote there since.
+            copied[rel] = stampOf(kept);
+            continue;
+        }
         if (stdfs::is_symlink(status)) {
             stdfs::copy_symlink(it->path(), to, ec);
         } else if (stdfs::is_directory(status)) {
@@ -1216,10 +1268,19 @@ bool copyLayout(const std::string& from, const std::string& root, const std::str
             error = "cannot copy " + it->path().string() + " to " + to.string() + ": " + ec.message();
             return false;
         }
+        struct stat made {};
+        if (stamps && ::lstat(to.c_str(), &made) == 0) copied[rel] = stampOf(made);
     }
     if (ec) {
         error = "cannot read the layout " + from + ": " + ec.message();
         return false;
+    }
+    // Taken before the files below are written for this root, so that the
+    // next copy writes them afresh.
+    if (stamps) {
+        struct stat top {};
+        if (::lstat(root.c_str(), &top) == 0) copied["."] = stampOf(top);
+        *stamps = std::move(copied);
     }
     // What names the installation's folders, written for this root.
     if (!writeMainSettings(l, edition, error)) return false;

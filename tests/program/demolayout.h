@@ -3,6 +3,7 @@
 // sample project under one root. scripts/demo-install and the program test
 // harness both lay it out through this one implementation (the demolayout
 // tool wraps it for the script).
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,13 +37,28 @@ Sources sources(const std::string& builtProgram, const std::string& builtMasterD
 bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
             std::string& error, const std::string& edition = "DE");
 
+// What a copy held once copyLayout had copied it: each entry below its root
+// with its inode, type and permissions, size and times, so that a later copy
+// into the same folder tells what a run changed there.
+struct CopyStamp {
+    unsigned long long inode = 0;
+    unsigned mode = 0;
+    long long size = 0;
+    long long modified = 0;  // ns
+    long long changed = 0;   // ns (the inode's change time, which no program can set)
+    bool operator==(const CopyStamp&) const = default;
+};
+using CopyStamps = std::map<std::string, CopyStamp>;
+
 // Lays out under `root` (removed first) a copy of the installation layOut
 // made under `from` with the same master data and edition: the same files,
 // the program linked, and the settings and the drawing register that name
 // the installation's folders written for `root`. For a process that lays out
-// many installations of one edition.
+// many installations of one edition. With `stamps` of an earlier copy that
+// `root` holds, only what differs from them is removed and copied again
+// (most of a layout no run writes); `stamps` then holds the new copy's.
 bool copyLayout(const std::string& from, const std::string& root, const std::string& masterDataSource,
-                std::string& error, const std::string& edition = "DE");
+                std::string& error, const std::string& edition = "DE", CopyStamps* stamps = nullptr);
 // Whether copyLayout copies an edition's layout: not the customer edition's,
 // whose project register holds the demo project's folder too.
 bool layoutCopies(const std::string& edition);

@@ -147,9 +147,54 @@ public:
             std::string why;
             it = made_.emplace(edition, demo::layOut(made, file_, masterData, why, edition) ? made : "").first;
         }
-        if (!it->second.empty() && demo::copyLayout(it->second, root, masterData, error, edition)) return true;
+        if (!it->second.empty()) {
+            // An earlier run's copy, handed back: only what that run changed is copied again.
+            demo::CopyStamps stamps;
+            auto& spares = spares_[edition];
+            if (!spares.empty()) {
+                std::error_code ec;
+                stdfs::rename(spares.back().first, root, ec);
+                if (!ec) stamps = std::move(spares.back().second);
+                stdfs::remove_all(spares.back().first, ec);
+                spares.pop_back();
+            }
+            bool copied = demo::copyLayout(it->second, root, masterData, error, edition, &stamps);
+            if (!copied && !stamps.empty()) {
+                // What an earlier run left there cannot be taken out (a folder
+                // it made unwritable): it goes aside, gone with this process.
+                std::error_code ec;
+                stdfs::rename(root, dir_ + "/spare-" + std::to_string(++handedBack_) + "-left", ec);
+                stamps.clear();
+                error.clear();
+                copied = demo::copyLayout(it->second, root, masterData, error, edition, &stamps);
+            }
+            if (copied) {
+                lent_[root] = {edition, std::move(stamps)};
+                return true;
+            }
+        }
         error.clear();
         return demo::layOut(root, file_, masterData, error, edition);
+    }
+
+    // A run is over: its copy is kept for the next run of its edition, which
+    // copies again only what this one changed. False for a layout this
+    // process did not copy (the caller removes it).
+    bool handBack(const std::string& root) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = lent_.find(root);
+        if (it == lent_.end()) return false;
+        auto [edition, stamps] = std::move(it->second);
+        lent_.erase(it);
+        // As many as the runs of one case side by side; the rest go.
+        auto& spares = spares_[edition];
+        if (spares.size() >= 4) return false;
+        const std::string spare = dir_ + "/spare-" + std::to_string(++handedBack_);
+        std::error_code ec;
+        stdfs::rename(root, spare, ec);
+        if (ec) return false;
+        spares.emplace_back(spare, std::move(stamps));
+        return true;
     }
 
 private:
@@ -158,6 +203,11 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::string> made_;  // edition: its layout, empty where it failed
     std::map<std::string, int> runs_;          // edition: the runs laid out
+    // Copies a run holds (root: edition and the copy's stamps), and those
+    // handed back (edition: folder and stamps).
+    std::map<std::string, std::pair<std::string, demo::CopyStamps>> lent_;
+    std::map<std::string, std::vector<std::pair<std::string, demo::CopyStamps>>> spares_;
+    int handedBack_ = 0;
 };
 
 ProcessScratch& processScratch(const std::string& programFile) {
@@ -363,7 +413,9 @@ Program::~Program() {
     cad_.reset();
     bus_.reset();
     std::error_code ec;
-    if (!keep_) stdfs::remove_all(runDir_.empty() ? layout_.root : runDir_, ec);
+    if (keep_) return;
+    if (laidOut_) (void)processScratch(demoSources().programFile).handBack(layout_.root);
+    stdfs::remove_all(runDir_.empty() ? layout_.root : runDir_, ec);
 }
 
 void Program::setScript(const std::string& text) {
