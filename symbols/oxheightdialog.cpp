@@ -198,7 +198,7 @@ void OXHEIGHTDIALOG::PBSTRUCT() {
 }
 
 void OXHEIGHTDIALOG::PBCOPYPROJECT() {
-    const std::string own = app::currentProjectDirectory();
+    const std::string& own = app::currentProjectDirectory();
     const auto* setup = app::appObject();
     const std::string root = (setup ? setup->CVARIVO() : std::string()) + "/";
     std::string chosen;
