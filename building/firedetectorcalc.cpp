@@ -319,9 +319,11 @@ void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double v
     // A scan reads each wall's extent once; building the tree sorts them,
     // and the tree still hands over every wall it finds. So the tree pays
     // only for the walls a scan passes over: it is built once the scans
-    // have passed over about as many as building it reads (a row through
-    // every bay of a long room finds half the walls, and stays a scan).
-    const std::size_t buildCost = 2 * static_cast<std::size_t>(std::bit_width(2 * wallCount + 1)) * wallCount;
+    // have passed over as many as building it costs (a row through every
+    // bay of a long room finds half the walls, and stays a scan). Sorting
+    // and placing a wall costs about four scans of it per halving of the
+    // walls (a comb of 258 walls: 3 us to build, 0.1 us a scan).
+    const std::size_t buildCost = 4 * static_cast<std::size_t>(std::bit_width(2 * wallCount + 1)) * wallCount;
     if (!built && finite && passedOver < buildCost) {
         // Without a branch per wall: every wall is written, the next one
         // over it where it does not hold the value.
