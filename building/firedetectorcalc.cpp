@@ -311,8 +311,8 @@ void BMACHECKPOSITION::WallIndex::build() {
     first[0] = 0;
 }
 
-void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double value, std::vector<int>& found,
-                                           std::vector<int>& merged) {
+void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double value, FdcUnsetVector<int>& found,
+                                           FdcUnsetVector<int>& merged) {
     found.clear();
     if (!measured) measure(all);
     const std::size_t wallCount = extent.size() / 2;

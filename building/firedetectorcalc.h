@@ -116,7 +116,8 @@ private:
         void reset(bool alongY, double margin);
         // Into found (emptied first), ascending; merged is working memory,
         // so that a caller can hold both buffers.
-        void stabbing(std::span<const double> walls, double value, std::vector<int>& found, std::vector<int>& merged);
+        void stabbing(std::span<const double> walls, double value, FdcUnsetVector<int>& found,
+                      FdcUnsetVector<int>& merged);
         // The same walls for look-ups at mostly growing values (a
         // calculation's columns in x order), from a sweep over the walls by
         // their low end that keeps those holding the value: a few walls read
@@ -237,7 +238,8 @@ private:
     // Working memory held across places and across calculations: asking
     // for it afresh costs page faults on large rooms (the allocator gives
     // large blocks back to the system as soon as they are freed).
-    std::vector<int> stabbed_, mergedWalls_;
+    // Left unset as they grow: a scan writes every wall before it reads one.
+    FdcUnsetVector<int> stabbed_, mergedWalls_;
     std::vector<double> found_;
     // Candidates and places counted in 32 bits (a room's never come near).
     using Index = std::uint32_t;
