@@ -225,7 +225,7 @@ void BMACHECKPOSITION::WallIndex::reset(bool axisY, double widen) {
     margin = widen;
     measured = finite = built = false;
     lowSorted = sweepStarted = false;
-    scans = 0;
+    passedOver = 0;
     lastAt = 0;
 }
 
@@ -311,14 +311,20 @@ void BMACHECKPOSITION::WallIndex::build() {
     first[0] = 0;
 }
 
-void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double value, std::vector<int>& found,
-                                           std::vector<int>& merged) {
+void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double value, FdcUnsetVector<int>& found,
+                                           FdcUnsetVector<int>& merged) {
     found.clear();
     if (!measured) measure(all);
     const std::size_t wallCount = extent.size() / 2;
-    // A scan reads each wall's extent once; building the tree sorts them.
-    if (!built && finite && scans < 2 * static_cast<std::size_t>(std::bit_width(2 * wallCount + 1))) {
-        ++scans;
+    // A scan reads each wall's extent once; building the tree sorts them,
+    // and the tree still hands over every wall it finds. So the tree pays
+    // only for the walls a scan passes over: it is built once the scans
+    // have passed over as many as building it costs (a row through every
+    // bay of a long room finds half the walls, and stays a scan). Sorting
+    // and placing a wall costs about four scans of it per halving of the
+    // walls (a comb of 258 walls: 3 us to build, 0.1 us a scan).
+    const std::size_t buildCost = 4 * static_cast<std::size_t>(std::bit_width(2 * wallCount + 1)) * wallCount;
+    if (!built && finite && passedOver < buildCost) {
         // Without a branch per wall: every wall is written, the next one
         // over it where it does not hold the value.
         found.resize(wallCount + 1);
@@ -329,6 +335,7 @@ void BMACHECKPOSITION::WallIndex::stabbing(std::span<const double> all, double v
                  static_cast<std::size_t>(value <= extent[2 * i + 1]);
         }
         found.resize(n);
+        passedOver += wallCount - n;
         return;
     }
     if (!built) build();
@@ -515,7 +522,7 @@ const BMACHECKPOSITION::CrossingCache::Place* BMACHECKPOSITION::CrossingCache::f
         if (s.list == 0) return nullptr;
         if (s.key == key) {
             lastKey_ = key;
-            last_ = Place{starts_[s.list - 1], starts_[s.list] - starts_[s.list - 1]};
+            last_ = lists_[s.list - 1];
             hasLast_ = true;
             return &last_;
         }
@@ -527,10 +534,11 @@ void BMACHECKPOSITION::CrossingCache::prefetch(std::uint64_t key) const {
 }
 
 void BMACHECKPOSITION::CrossingCache::expect(std::size_t more) {
-    const std::size_t held = starts_.empty() ? 0 : starts_.size() - 1;
+    const std::size_t held = lists_.size();
     std::size_t size = std::max<std::size_t>(64, slots_.size());
     while (2 * (held + more) > size) size *= 2;
     if (size > slots_.size()) grow(size);
+    lists_.reserve(held + more);
 }
 
 void BMACHECKPOSITION::CrossingCache::grow(std::size_t size) {
@@ -548,15 +556,18 @@ void BMACHECKPOSITION::CrossingCache::grow(std::size_t size) {
 
 BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::CrossingCache::add(std::uint64_t key,
                                                                             const std::vector<double>& list) {
-    if (starts_.empty()) starts_.push_back(0);
-    const std::size_t held = starts_.size() - 1;
+    const std::size_t held = lists_.size();
     if (2 * (held + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
+    // As many lists as the table takes before it grows.
+    if (lists_.capacity() < slots_.size() / 2) lists_.reserve(slots_.size() / 2);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = mix(key) & mask;
     while (slots_[i].list != 0) i = (i + 1) & mask;
-    const Place p{values_.size(), list.size()};
-    values_.insert(values_.end(), list.begin(), list.end());
-    starts_.push_back(values_.size());
+    double* to = room(list.size());
+    std::copy(list.begin(), list.end(), to);
+    used_ += list.size();
+    const Place p{to, list.size()};
+    lists_.push_back(p);
     allFinite_ = allFinite_ && std::all_of(list.begin(), list.end(), [](double v) { return std::isfinite(v); });
     slots_[i] = Slot{key, static_cast<std::uint32_t>(held + 1)};
     lastKey_ = key;
@@ -565,10 +576,31 @@ BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::CrossingCache::add(std:
     return p;
 }
 
+double* BMACHECKPOSITION::CrossingCache::room(std::size_t count) {
+    while (block_ < blocks_.size() && blocks_[block_].size - used_ < count) {
+        ++block_;
+        used_ = 0;
+    }
+    if (block_ == blocks_.size()) {
+        // Left unset: only what the lists write is touched.
+        const std::size_t size = std::max({std::size_t{1024}, count, blocks_.empty() ? 0 : 2 * blocks_.back().size});
+        blocks_.push_back(Block{std::unique_ptr<double[]>(new double[size]), size});
+        used_ = 0;
+    }
+    return blocks_[block_].values.get() + used_;
+}
+
 void BMACHECKPOSITION::CrossingCache::clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
-    values_.clear();
-    starts_.clear();
+    lists_.clear();
+    // The next room's lists go into one block as large as all of them.
+    if (blocks_.size() > 1) {
+        std::size_t total = 0;
+        for (const Block& b : blocks_) total += b.size;
+        blocks_.clear();
+        blocks_.push_back(Block{std::unique_ptr<double[]>(new double[total]), total});
+    }
+    block_ = used_ = 0;
     allFinite_ = true;
     ++room_;
     hasLast_ = false;
@@ -976,21 +1008,24 @@ void BMACHECKPOSITION::beginWallShifts(std::size_t places) {
     // at growing x, so each row's search starts where its last one ended.
     rowFingers_.assign(kFdcRowFingers, RowFinger{});
     // Along the columns: where the row moved a place, the column it was
-    // moved to is kept for the next calculation of the same walls.
-    if (movedColumnsRoom_ != columnCrossings_.room()) movedHeld_.assign(places, 0);
+    // moved to is kept for the next calculation of the same walls. Walls
+    // not calculated before keep none: most rooms are calculated once, and
+    // writing a column for every place is fresh memory of a first
+    // calculation's own; the next calculation of the walls keeps them.
+    keepMoves_ = movedColumnsRoom_ == columnCrossings_.room();
+    movedColumnsRoom_ = columnCrossings_.room();
+    if (!keepMoves_) {
+        movedHeld_.clear();
+        return;
+    }
     movedHeld_.resize(std::max(movedHeld_.size(), places), 0);
     movedColumns_.resize(movedHeld_.size());
-    movedColumnsRoom_ = columnCrossings_.room();
 }
 
 void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceColumn* laid) {
     // Along its row, then along its column: a place's moves depend on
     // itself alone.
     const double d = _XFMINWALLDISTANCE;
-    if (i >= movedHeld_.size()) {
-        movedHeld_.resize(i + 1, 0);
-        movedColumns_.resize(i + 1);
-    }
     const std::uint64_t rowKey = fdcKey(p.Y());
     RowFinger& f = rowFingers_[(rowKey * 0x9e3779b97f4a7c15ull) >> 56];
     if (!f.held || f.key != rowKey) {
@@ -1005,12 +1040,18 @@ void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceC
     CrossingCache::Place place;
     if (laid && laid->key == columnKey) {
         place = laid->place();
-    } else if (movedHeld_[i] && movedColumns_[i].key == columnKey) {
+    } else if (i < movedHeld_.size() && movedHeld_[i] && movedColumns_[i].key == columnKey) {
         place = movedColumns_[i].place();
     } else {
         place = columnPlace(p.X(), true);
-        movedColumns_[i] = PlaceColumn{columnKey, place.first, place.count};
-        movedHeld_[i] = 1;
+        if (keepMoves_) {
+            if (i >= movedHeld_.size()) {
+                movedHeld_.resize(i + 1, 0);
+                movedColumns_.resize(i + 1);
+            }
+            movedColumns_[i] = PlaceColumn{columnKey, place.first, place.count};
+            movedHeld_[i] = 1;
+        }
     }
     const auto column = columnCrossings_.at(place);
     if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0)

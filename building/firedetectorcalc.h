@@ -105,18 +105,19 @@ private:
         std::vector<int> first, walls;
         int slotCount = 0;
         // Set by reset: the axis and margin of the walls to index; the tree
-        // is built only once the look-ups have scanned about as many walls
-        // as building it reads (a room's few rows are scanned).
+        // is built only once the look-ups have passed over about as many
+        // walls as building it reads (a room's few rows are scanned).
         bool alongY = false, measured = false, finite = false, built = false;
         double margin = 0.0;
-        std::size_t scans = 0;
+        std::size_t passedOver = 0;
         // Where the last look-up ended: look-ups come mostly in ascending order.
         std::size_t lastAt = 0;
         // Forgets the tree; the walls are those indexed (indexedWalls_).
         void reset(bool alongY, double margin);
         // Into found (emptied first), ascending; merged is working memory,
         // so that a caller can hold both buffers.
-        void stabbing(std::span<const double> walls, double value, std::vector<int>& found, std::vector<int>& merged);
+        void stabbing(std::span<const double> walls, double value, FdcUnsetVector<int>& found,
+                      FdcUnsetVector<int>& merged);
         // The same walls for look-ups at mostly growing values (a
         // calculation's columns in x order), from a sweep over the walls by
         // their low end that keeps those holding the value: a few walls read
@@ -161,14 +162,17 @@ private:
     // Whether the walls POINTSTOWALLS wrote last are those indexed.
     bool wallsAsIndexed_ = false;
     // The crossings found so far by the bits of the line's coordinate, in
-    // one open table whose slots point into one array of all the lists, in
-    // the order they were found: a lookup costs one slot and the list's
-    // values, and lines found one after the other lie side by side.
+    // one open table whose slots point into blocks of all the lists, in the
+    // order they were found: a lookup costs one slot and the list's values,
+    // and lines found one after the other lie side by side. A block is never
+    // moved, so a first calculation does not copy the lists found so far to
+    // fresh memory as they grow (nor fault its pages in twice).
     class CrossingCache {
     public:
         // Where a list lies among the values held.
         struct Place {
-            std::size_t first = 0, count = 0;
+            const double* first = nullptr;
+            std::size_t count = 0;
         };
         // The key asked for last is answered without a probe: places in one
         // column ask for the same line one after the other.
@@ -180,14 +184,14 @@ private:
         void expect(std::size_t more);
         // Holds the given list for a key not held yet.
         Place add(std::uint64_t key, const std::vector<double>& list);
-        Crossings at(Place p) const { return Crossings(values_.data() + p.first, p.count); }
+        static Crossings at(Place p) { return Crossings(p.first, p.count); }
         // Every value held is a number (ordered throughout).
         bool allFinite() const { return allFinite_; }
         // Changes whenever the keys are forgotten: a place found before
         // holds while it stays the same.
         std::uint64_t room() const { return room_; }
         // Forgets every key but keeps the table and the values' memory for
-        // the next room.
+        // the next room (in one block).
         void clear();
 
     private:
@@ -199,10 +203,19 @@ private:
         };
         static std::size_t mix(std::uint64_t k);
         void grow(std::size_t size);
+        // Room for so many values in the blocks, after those held.
+        double* room(std::size_t count);
         std::vector<Slot> slots_, grown_;
-        // List k is values_[starts_[k]] up to values_[starts_[k + 1]].
-        std::vector<double> values_;
-        std::vector<std::size_t> starts_;
+        // Where list k lies.
+        std::vector<Place> lists_;
+        // The values, block by block, each twice the last at least; the
+        // lists go into the block in use from used_ on.
+        struct Block {
+            std::unique_ptr<double[]> values;
+            std::size_t size = 0;
+        };
+        std::vector<Block> blocks_;
+        std::size_t block_ = 0, used_ = 0;
         bool allFinite_ = true;
         std::uint64_t room_ = 1;
         std::uint64_t lastKey_ = 0;
@@ -225,7 +238,8 @@ private:
     // Working memory held across places and across calculations: asking
     // for it afresh costs page faults on large rooms (the allocator gives
     // large blocks back to the system as soon as they are freed).
-    std::vector<int> stabbed_, mergedWalls_;
+    // Left unset as they grow: a scan writes every wall before it reads one.
+    FdcUnsetVector<int> stabbed_, mergedWalls_;
     std::vector<double> found_;
     // Candidates and places counted in 32 bits (a room's never come near).
     using Index = std::uint32_t;
@@ -255,7 +269,8 @@ private:
     // Left unset where it is made without values (see FdcUnsetAllocator).
     struct PlaceColumn {
         std::uint64_t key;
-        std::size_t first, count;
+        const double* first;
+        std::size_t count;
         CrossingCache::Place place() const { return CrossingCache::Place{first, count}; }
     };
     // The candidates' columns in x order, kept for the next calculation of
@@ -302,6 +317,8 @@ private:
     FdcUnsetVector<PlaceColumn> movedColumns_;
     std::vector<unsigned char> movedHeld_;
     std::uint64_t movedColumnsRoom_ = 0;
+    // Whether this calculation keeps the columns places were moved to.
+    bool keepMoves_ = false;
 };
 
 struct BMACALCAREA {

@@ -400,9 +400,10 @@ TEST(FireDetectorPosition, CalculationGivesWhatItsStepsGiveInTurn) {
     }
 }
 
-// The same walls calculated again with another grid: what the calculation
-// keeps for the next one of the same walls (columns by candidate, columns
-// places were moved to) must not carry over where the places differ.
+// The same walls calculated again, with the same grid and with another:
+// what the calculation keeps for the next one of the same walls (columns by
+// candidate, columns places were moved to, kept from the second on) must
+// give what a fresh one gives, and not carry over where the places differ.
 TEST(FireDetectorPosition, TheSameWallsWithAnotherGridGiveWhatAFreshCalculationGives) {
     namespace growth = testsupport::growth;
     const auto comb = growth::combRoom(1024);
@@ -410,10 +411,8 @@ TEST(FireDetectorPosition, TheSameWallsWithAnotherGridGiveWhatAFreshCalculationG
         long lx, ly;
         double ax, ay, wall;
     };
-    const Grid grids[] = {{8, 128, 700, 900, 300},
-                          {8, 128, 650, 900, 300},
-                          {8, 128, 700, 900, 200},
-                          {6, 100, 700, 800, 300},
+    const Grid grids[] = {{8, 128, 700, 900, 300}, {8, 128, 700, 900, 300}, {8, 128, 700, 900, 300},
+                          {8, 128, 650, 900, 300}, {8, 128, 700, 900, 200}, {6, 100, 700, 800, 300},
                           {8, 128, 700, 900, 300}};
     BMACHECKPOSITION reused;
     for (const auto& g : grids) {
@@ -425,6 +424,33 @@ TEST(FireDetectorPosition, TheSameWallsWithAnotherGridGiveWhatAFreshCalculationG
         ASSERT_TRUE(fresh.CALC());
         EXPECT_EQ(growth::pointsDigest(reused._XAINSERTPOINTS), growth::pointsDigest(fresh._XAINSERTPOINTS));
     }
+}
+
+// A place moved to another column than in the calculation before (the
+// wall distance changed) is kept off the walls of its own column, not off
+// those of the column the calculation before moved it to.
+TEST(FireDetectorPosition, APlaceMovedElsewhereThanBeforeIsKeptOffTheWallsOfItsOwnColumn) {
+    // The ceiling is 3000 up to x = 250, then 2950, then 2000 beyond x = 700.
+    const std::vector<OXGPOINT3D> room{{0, 0},      {1000, 0},   {1000, 2000}, {700, 2000}, {700, 2950},
+                                       {250, 2950}, {250, 3000}, {0, 3000},    {0, 0}};
+    const auto checked = [&](BMACHECKPOSITION& check, double wall) {
+        check.INIT(room, 1, 1, 700, 900, wall, 1, 1, 3);
+        EXPECT_TRUE(check.POINTSTOWALLS() && check.GETMAXROOMEXT());
+        check._XAINSERTPOINTS = {OXGPOINT3D(100, 2900)};
+        EXPECT_TRUE(check.CHECKWALLDISTANCE());
+        return check._XAINSERTPOINTS.at(0).ASSTRING();
+    };
+    BMACHECKPOSITION reused;
+    // 300 to the walls moves the place to x = 300, under the ceiling at
+    // 2950; 200 moves it to x = 200, under the one at 3000.
+    for (const double wall : {300.0, 300.0, 200.0, 200.0, 300.0}) {
+        BMACHECKPOSITION fresh;
+        EXPECT_EQ(checked(reused, wall), checked(fresh, wall)) << wall;
+    }
+    BMACHECKPOSITION at200;
+    EXPECT_EQ(checked(at200, 200.0), OXGPOINT3D(200, 2800).ASSTRING());
+    BMACHECKPOSITION at300;
+    EXPECT_EQ(checked(at300, 300.0), OXGPOINT3D(300, 2650).ASSTRING());
 }
 
 TEST(FireDetectorPosition, WallDistanceShifts) {
