@@ -36,7 +36,8 @@ bool openAssignments(const std::string& dir, app::OXDBSERVERPTR& db) {
     if (!app::OOPEN_DBF(dlxFile(dir, "DLXMATCH.DBF"), "", false, db)) return false;
     if (!db->createIndex(dlxFile(dir, "DLXMATCH.NTX"), "ORDERNR + MANUFACT")) {
         app::CLOSEDB(db.get());
-        return false;
+        // Said: the assignments would open as an empty list, or not be saved, without a word.
+        return app::FILENOTCREATED(app::OYPARENTWINDOW(), dlxFile(dir, "DLXMATCH.NTX"));
     }
     return true;
 }

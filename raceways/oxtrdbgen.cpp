@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
@@ -213,9 +214,16 @@ OXTRDBGEN& OXTRDBGEN::CLOSEDBS() {
 void OXTRDBGEN::DESTROY() { CLOSEDBS(); }
 
 bool OXTRDBGEN::rebuildIndexes(app::OXDBSERVER& table) {
-    bool ok = true;
-    for (const auto& [file, key] : indexSpecs()) ok = table.createIndex(file, key) && ok;
-    return ok;
+    for (const auto& [file, key] : indexSpecs()) {
+        if (table.createIndex(file, key)) continue;
+        // An index of the old keys would miss the renumbered records: none
+        // is kept, the next opening builds them.
+        (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), file);
+        std::error_code ec;
+        for (const auto& spec : indexSpecs()) std::filesystem::remove(spec.first, ec);
+        return false;
+    }
+    return true;
 }
 
 bool OXTRDBGEN::OPENDBEXCLUSIVE() {
@@ -230,9 +238,10 @@ bool OXTRDBGEN::OPENDBEXCLUSIVE() {
     const bool numbered = BUILDOZS();
     // The keys changed with the indexes closed: the index files are built
     // anew, or seeks would miss the renumbered records.
-    rebuildIndexes(*_XODBDEVICES);
+    const bool indexed = rebuildIndexes(*_XODBDEVICES);
     CLOSEDBS();
-    return OPENDBS() && numbered;
+    const bool reopened = OPENDBS();
+    return reopened && numbered && indexed;
 }
 
 std::string OXTRDBGEN::GETDRAWINGNAME(app::OXDBSERVER& record) const {

@@ -214,7 +214,15 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
 
     app::OXDBSERVERPTR old;
     if (!app::OOPEN_DBF(table("KXOB1OB3.DBF"), "", false, old)) return fail();
-    old->createIndex(cvIn(projectDir, "OBCV.NTX"), "OB1 + OB3");
+    // The numbers are given in this order: without it they would follow the
+    // records' order and the conversion would end as if done.
+    if (!old->createIndex(cvIn(projectDir, "OBCV.NTX"), "OB1 + OB3")) {
+        (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), cvIn(projectDir, "OBCV.NTX"));
+        app::CLOSEDB(old.get());
+        std::error_code ec;
+        std::filesystem::remove(cvIn(projectDir, "OBCV.NTX"), ec);
+        return fail();
+    }
 
     app::PROMPTDIALOG prompt(app::ownWidgetOf(app::OYPARENTWINDOW()), "Datenkonvertierung");
     prompt.show();

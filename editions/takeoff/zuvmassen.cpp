@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
@@ -60,6 +62,12 @@ long long zuvLeadingNumber(const std::string& text) {
     for (std::size_t i = 0; i < text.size() && i < 18 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
         value = value * 10 + (text[i] - '0');
     return value;
+}
+
+// An index the take-off could not build: named with the reason (a full
+// disk), not taken for a table that could not be opened.
+std::string notCreated(const std::string& index) {
+    return app::withFailureReason(app::_T("Kann Datei ", "MBOX") + index + app::_T(" nicht erzeugen.", "MBOX"));
 }
 
 }  // namespace
@@ -307,7 +315,7 @@ bool ZUVMASSEN::GETCADDATA() {
 
     // 7.-8. Second pass, one group of equal block, kind, width and coding at a time.
     if (!work->createIndex(folder_ + "/OXZUVM.NTX", "BLOCK + ID + BREITE + CODIERUNG"))
-        return fail("Kann Datei " + workTable() + " nicht öffnen.");
+        return fail(notCreated(folder_ + "/OXZUVM.NTX"));
     work->goTop();
     auto skipDeleted = [&] {
         while (!work->eof() && work->deleted()) work->skip();
@@ -364,7 +372,7 @@ bool ZUVMASSEN::GETCADDATA() {
     // 9.-10.
     _XOERRORS.SORT();
     if (!result->createIndex(folder_ + "/OXZUVMK.NTX", "SORTKEY + CODIERUNG"))
-        return fail("Kann Datei " + resultTable() + " nicht öffnen.");
+        return fail(notCreated(folder_ + "/OXZUVMK.NTX"));
     app::CLOSEDB(work.get());
     app::CLOSEDB(result.get());
     if (igl) app::CLOSEDB(igl.get());

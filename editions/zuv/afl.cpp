@@ -30,8 +30,9 @@ namespace {
 constexpr unsigned kAflError = gui::MB_ICONERROR | gui::MB_TASKMODAL;
 
 void aflCannotWrite(const std::string& file) {
-    (void)app::MBOX(0, app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + file,
-                    app::_T("Fehler", "MBOX"), kAflError, true);
+    (void)app::MBOX(
+        0, app::withFailureReason(app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + file),
+        app::_T("Fehler", "MBOX"), kAflError, true);
 }
 
 // The parameter n (1-based); empty when the CAD side did not send it.
@@ -92,11 +93,14 @@ bool OXZUVAFLMASS() {
     }
     bool written = true;
     for (db->goTop(); written && !db->eof(); db->skip()) written = db->PUTFITTING(drawing) && db->commit();
-    written = written && db->createIndex(app::projectFile("AFLMASS.NTX"), "str(X) + str(Y)");
     if (!written) {
         app::CLOSEDB(db.get());
         aflCannotWrite(table);
         return false;
+    }
+    if (!db->createIndex(app::projectFile("AFLMASS.NTX"), "str(X) + str(Y)")) {
+        app::CLOSEDB(db.get());
+        return app::FILENOTCREATED(0, app::projectFile("AFLMASS.NTX"), kAflError);
     }
     {
         ZUVAFLDIALOG dlg(nullptr, *db);

@@ -184,8 +184,18 @@ bool ZUVIGL::CREATEDBF() {
     }
     bool ok = true;
     for (const char* group : {"ZG", "ZK", "ZL", "ZV"}) ok = ok && SCANIGLGROUP(*source, *target, group);
-    ok = ok && target->createIndex(codeIndex(), "CADSYM + IGLCODE");
-    return ok;
+    const bool indexed = ok && target->createIndex(codeIndex(), "CADSYM + IGLCODE");
+    if (!indexed) {
+        // Said, and gone: a code table without its codes or its index would
+        // answer "no IGL data" for every symbol; the next start builds it anew.
+        app::CLOSEDB(target.get());
+        app::CLOSEDB(source.get());
+        const app::WindowHandle owner = app::handleOf(owner_);
+        (void)(ok ? app::FILENOTCREATED(owner, codeIndex()) : app::NOTSAVED(owner, codeTable()));
+        std::error_code ec;
+        for (const std::string& file : {codeIndex(), codeTable()}) sfs::remove(file, ec);
+    }
+    return indexed;
 }
 
 bool ZUVIGL::SCANIGLGROUP(app::OXDBSERVER& source, app::OXDBSERVER& target, const std::string& group) {

@@ -12,11 +12,13 @@
 #include "data/tablechecks.h"
 #include "lighting/dlxmatch.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace lighting_test {
@@ -117,6 +119,49 @@ TEST_F(OldAssignments, EntriesInIndexOrderAndCreatedWhenMissing) {
     EXPECT_EQ(entries[2][3], "ILAMP1");
     EXPECT_EQ(entries[2][4], "3");
     EXPECT_TRUE(stdfs::exists(master_ + "/DLXMATCH.NTX"));
+}
+
+// The index built on a disk that fills up, and with one I/O error, from
+// each call on: the entries are read in its order, or a box names the index
+// and the reason; never an empty list without a word.
+TEST_F(OldAssignments, AnIndexThatCannotBeBuiltIsSaid) {
+    writeAssignments({{"B-2", "Zeta", "Text z", "ILAMP1", "3"}, {"A-1", "Beta", "Text b", "ISPOT", "2"}});
+    gui::test::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0;
+        for (long n = 1; n < 500; ++n) {
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            tamo::fs::clearWriteFailure();
+            tamo::fs::failCalls(error, n, onwards ? -1 : 1);
+            std::vector<DLXMATCHENTRY> entries;
+            std::string box;
+            try {
+                entries = DLXMATCHGETDATA(master_);
+            } catch (const tamo::Error& e) {
+                box = e.description();
+            }
+            const long injected = tamo::fs::faultsInjected();
+            tamo::fs::clearFault();
+            box += testsupport::boxesSince(0);
+            if (injected == 0) {
+                ASSERT_EQ(entries.size(), 2u);
+                break;
+            }
+            ++failed;
+            if (entries.size() == 2) {
+                EXPECT_EQ(entries[0][0].substr(0, 4), "Beta") << "call " << n;
+                continue;
+            }
+            EXPECT_TRUE(entries.empty());
+            EXPECT_NE(box.find(master_ + "/DLXMATCH.NTX"), std::string::npos) << "call " << n << ": " << box;
+            EXPECT_NE(box.find(reason), std::string::npos) << "call " << n << ": " << box;
+        }
+        EXPECT_GT(failed, 0);
+    }
 }
 
 TEST_F(OldAssignments, LuminaireSymbolsOfTheIconTableSorted) {

@@ -14,12 +14,14 @@
 #include "app/values/oysetup.h"
 #include "cadlink/cadroutines.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwfixture.h"
 #include "shell/startup.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/forklimit.h"
 
 using namespace tamo;
@@ -228,6 +230,77 @@ TEST_F(Generator, BuildOzsNumbersNewRecordsAndTheIndexesFollow) {
         key.resize(20, ' ');
         EXPECT_TRUE(db.seek(key + " 1 2")) << ozs[k];
         EXPECT_EQ(db.recNo(), k + 1);
+    }
+}
+
+// The indexes rebuilt after the numbering on a disk that fills up, and with
+// one I/O error, from each call on: where one cannot be built a box names it
+// and the reason, and no index of the old keys is left for the next opening.
+TEST_F(Generator, IndexesThatCannotBeRebuiltAreSaidAndNoneOfTheOldKeysStays) {
+    masterIni("LocalCache=0\r\n");
+    gui::test::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            for (const auto& e : stdfs::directory_iterator(master_))
+                if (e.path().stem() == "RACEWAY" && e.path().extension() != ".INI") stdfs::remove(e.path());
+            table(master_, {"02000001002", "02000001", "02000001"});
+            {
+                // The indexes of the keys before the numbering.
+                OXTRDBGEN before(folders());
+                ASSERT_TRUE(before.OPENDBS());
+            }
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            for (int i = 0; i < 8; ++i) gui::test::queueAnswer(gui::IDNO);
+            fs::clearWriteFailure();
+            bool ok = false;
+            {
+                OXTRDBGEN engine(folders());
+                fs::failCalls(error, n, onwards ? -1 : 1);
+                try {
+                    ok = engine.OPENDBEXCLUSIVE();
+                } catch (const tamo::Error&) {
+                }
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            const std::string boxes = testsupport::boxesSince(0);
+            if (injected != 0) ++failed;
+            if (!ok && boxes.find("RACEWAY.IX") != std::string::npos) {
+                ++indexBoxes;
+                EXPECT_NE(boxes.find(master_.string()), std::string::npos) << boxes;
+                EXPECT_NE(boxes.find(reason), std::string::npos) << boxes;
+            }
+            // The next opening finds every record by its key as it now is.
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            for (int i = 0; i < 8; ++i) gui::test::queueAnswer(gui::IDNO);
+            std::vector<std::string> ozs;
+            {
+                dbf::Table t;
+                ASSERT_TRUE(t.open((master_ / "RACEWAY.DBF").string(), dbf::Share::Shared));
+                for (t.goTop(); !t.eof(); t.skip()) ozs.push_back(t.getString("OZ", true));
+            }
+            OXTRDBGEN again(folders());
+            if (again.OPENDBS()) {
+                auto& db = *again._XODBDEVICES;
+                for (std::string key : ozs) {
+                    key.resize(20, ' ');
+                    EXPECT_TRUE(db.seek(key + " 1 2")) << "call " << n << ": " << key;
+                }
+            }
+            if (injected == 0) {
+                EXPECT_TRUE(ok) << boxes;
+                break;
+            }
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
     }
 }
 

@@ -389,13 +389,14 @@ bool writeJ8AfcList(const data::OXREPORT& report, ReportContext& context) {
     const std::string table = app::projectFile("OXAFC.DBF"), index = app::projectFile("OXAFC.IX1");
     (void)common::DELETE_IF_EXIST(table);
     (void)common::DELETE_IF_EXIST(index);
-    (void)j8CreateOemTable(table, j8AfcLayout());
+    if (!j8CreateOemTable(table, j8AfcLayout())) return app::NOTSAVED(app::handleOf(context.window), table);
     objects::SymbolLibrary* library = j8Library();
     app::OXDBSERVERPTR afc;
     if (!app::OOPEN_DBF(table, std::string(), false, afc)) return false;
     if (!afc->createIndex(index, kJ8AfcKey)) {
+        // Without its index the list would end with no workbook and no word.
         app::CLOSEDB(afc.get());
-        return false;
+        return app::NOTSAVED(app::handleOf(context.window), index);
     }
     app::OXDBSERVERPTR book;
     if (!app::OPENDBSHARED(J8ROOMBOOK::tableFile(),

@@ -204,6 +204,8 @@ std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string&
     }
     if (!db->createIndex(stammProfileFile("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE")) {
         app::CLOSEDB(db.get());
+        // Said: the import would end without a word.
+        (void)app::FILENOTCREATED(owner, stammProfileFile("OXMATGR.NTX"));
         return 1;
     }
     if (progress) progress("Lese Stammdatenstruktur ...");
@@ -232,6 +234,7 @@ std::int16_t IMPORTORXGTESTAMMDATA(app::WindowHandle owner, const std::string& f
     if (!app::OOPEN_DBF(stammProfileFile("OXMAT.DBF"), "", false, catalogue) || !catalogue) return 1;
     if (!catalogue->createIndex(stammProfileFile("OXMAT.NTX"), "MATCODE")) {
         app::CLOSEDB(catalogue.get());
+        (void)app::FILENOTCREATED(owner, stammProfileFile("OXMAT.NTX"));
         return 1;
     }
     app::OXDBSERVERPTR articles;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
 #include "common/numtext.h"
@@ -270,13 +271,15 @@ bool IMPORTINOPENDBFS(app::OXDBSERVERPTR& items, app::OXDBSERVERPTR& groups, app
     const std::filesystem::path dir = app::masterDataDirectory();
     const LegacyTable di = diTable(), digr = digrTable();
     if (!app::OOPEN_DBF((dir / di.file).string(), "", false, items)) return false;
+    // An index that cannot be built is said: the import would end with no word.
     if (!items->createIndex((dir / di.index).string(), di.key)) {
         app::CLOSEDB(items.get());
         items.reset();
-        return false;
+        return app::FILENOTCREATED(app::OYPARENTWINDOW(), (dir / di.index).string());
     }
     if (!app::OOPEN_DBF((dir / digr.file).string(), "", false, groups) ||
         !groups->createIndex((dir / digr.index).string(), digr.key)) {
+        if (groups) (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), (dir / digr.index).string());
         if (groups) app::CLOSEDB(groups.get());
         groups.reset();
         app::CLOSEDB(items.get());

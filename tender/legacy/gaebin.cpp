@@ -129,7 +129,8 @@ bool openLegacyTable(const std::string& table, const std::string& index, const s
     stdfs::remove(index, ec);
     if (out->createIndex(index, key)) return true;
     closeLegacyTables({&out});
-    return false;
+    // Said here: the imports that open their tables so would end without a word.
+    return app::FILENOTCREATED(app::OYPARENTWINDOW(), index);
 }
 
 bool replaceLegacyTable(app::OXDBSERVERPTR& table, const std::vector<LegacyRow>& rows, const std::string& index,

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
@@ -38,7 +39,8 @@ bool openRebuilt(const std::string& table, const std::string& index, const std::
     if (!app::OOPEN_DBF(table, "", false, db)) return false;
     if (!db->createIndex(index, key)) {
         (void)app::CLOSEDB(db.get());
-        return false;
+        // Said, not left as a browser whose controls are off without a word.
+        return app::FILENOTCREATED(app::OYPARENTWINDOW(), index);
     }
     out = std::move(db);
     return true;

@@ -31,7 +31,11 @@ PreviewFiles zvehWorkFiles() {
     return {"ZVIMP.ASC", "ZVPRV.TMP", {"FELD", 'C', 105, 0}, cp::CodePage::CP850, cp::CodePage::CP850};
 }
 
-bool buildIndex(app::OXDBSERVER& table) { return table.createIndex(zvehFile("ZVEH2.NTX"), "CODE"); }
+// An index that cannot be built is said: the dialog would only clear its line.
+bool buildIndex(app::OXDBSERVER& table) {
+    return table.createIndex(zvehFile("ZVEH2.NTX"), "CODE") ||
+           app::FILENOTCREATED(app::OYPARENTWINDOW(), zvehFile("ZVEH2.NTX"));
+}
 
 // A new or rebuilt table is indexed once, opened exclusively.
 bool indexAnew() {

@@ -7,6 +7,7 @@
 
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/inputcheck.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
@@ -62,9 +63,13 @@ LVNACHL::LVNACHL(const std::string& table, const std::string& index, classificat
         std::filesystem::remove(fs::resolvePath(index), ec);
     }
     bool ok = app::OOPEN_DBF(table, "", false, db_);
-    if (ok && !index.empty())
-        ok = fs::fileExists(index) ? db_->openIndex(fs::resolvePath(index).string(), true)
-                                   : db_->createIndex(fs::resolvePath(index).string(), "OZ");
+    if (ok && !index.empty() && !fs::fileExists(index)) {
+        ok = db_->createIndex(fs::resolvePath(index).string(), "OZ");
+        // Said here: the editor would only find its discounts page empty.
+        if (!ok) (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), fs::resolvePath(index).string());
+    } else if (ok && !index.empty()) {
+        ok = db_->openIndex(fs::resolvePath(index).string(), true);
+    }
     if (!ok) {
         DESTROY();
         _XSIRC = -1;

@@ -63,6 +63,8 @@ MASSEN::MASSEN(const std::string& table, const std::string& directory, int revis
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::error_code ec;
         if (!std::filesystem::exists(paths[i], ec) && !db_->createIndex(paths[i], kOrders[i].key)) {
+            // Said here: every caller would only see the records not open.
+            (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), paths[i]);
             DESTROY();
             _XSIRC = -1;
             return;

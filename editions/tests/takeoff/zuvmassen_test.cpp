@@ -17,8 +17,10 @@
 #include "editions/takeoff/takeofflinks.h"
 #include "editions/takeoff/zuvmassen.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -212,6 +214,59 @@ TEST_F(ZuvTakeoffTest, WithoutIglTableEveryGroupIsAnError) {
     EXPECT_TRUE(results().empty());
     EXPECT_EQ(errors(m),
               (std::vector<std::string>{"SAL005|SAL5|C1|Keine IGL-Daten|2", "SAV060|SAV60|T1|Keine IGL-Daten|1"}));
+}
+
+// Each call of the file layer fails in turn, as a disk that fills there and
+// as one I/O error: the take-off lists its material, or fails with its
+// message; an index it could not build is named with the reason.
+TEST_F(ZuvTakeoffTest, AFailingDiskEndsInTheListOrInTheMessage) {
+    addRows({{"IN", 1, "01"}});
+    {
+        drawings::OXDWGS marks;
+        ASSERT_TRUE(marks.TAGMAT({"IN-0001"}));
+    }
+    writeTransfer("IN-0001", {{"KL", "DOSE", "K1"}, {"KL", "DOSE", "K1"}});
+    writeIgl({zuvIglHead("KL", "K1"), zuvIglRecord("01", "Klemme")});
+    const std::vector<ZuvResultRow> listed{{"KL000L", "KL", "DOSE", "K1", "2.00", "St", "Klemme", "", ""}};
+    gui::test::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            ZUVMASSEN m(menuFile());
+            ASSERT_EQ(m._XSIRC, 0);
+            fs::clearWriteFailure();
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            bool ok = false;
+            std::string said;
+            try {
+                ok = m.GETCADDATA();
+                said = m._XCERRMSG;
+            } catch (const tamo::Error& e) {
+                said = e.description();
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(ok) << said;
+                EXPECT_EQ(results(), listed);
+                break;
+            }
+            ++failed;
+            if (ok) {
+                EXPECT_EQ(results(), listed) << "call " << n;
+                continue;
+            }
+            EXPECT_FALSE(said.empty()) << "call " << n << " failed without a word";
+            if (said.find(".NTX") != std::string::npos) {
+                ++indexes;
+                EXPECT_NE(said.find(reason), std::string::npos) << said;
+            }
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexes, 0) << "no run named an index it could not build";
+    }
 }
 
 TEST_F(ZuvTakeoffTest, AMissingTransferFileStopsTheTakeoffAndEmptiesTheWorkTable) {

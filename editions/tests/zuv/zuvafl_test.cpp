@@ -28,6 +28,7 @@
 #include "common/date.h"
 #include "data/pv.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -36,6 +37,7 @@
 #include "platform/gui/testdriver.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 namespace azuv = tamo::editions::zuv;
@@ -168,6 +170,55 @@ TEST_F(ZuvAflTest, EqualXOrderedByYAndASecondCallReplacesEverything) {
     EXPECT_EQ(output.pits, std::vector<std::string>{"D"});
     const std::string records = dbfread("PITNR,DWGINT");
     EXPECT_EQ(records.substr(records.find('\n') + 1), "D|Z2\n");
+}
+
+// Each call of the file layer fails in turn, as a disk that fills there and
+// as one I/O error: the symbols are listed in their order, or a box names
+// the file (the index among them) and the reason, and no list is given.
+TEST_F(ZuvAflTest, AFailingDiskEndsInTheOrderedListOrInABox) {
+    writeText({aflLine("C", 5, 9), aflLine("A", 5, 2), aflLine("B", 1, 7)});
+    gui::test::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            answerWith("PBEXCEL");
+            output = {};
+            fs::clearWriteFailure();
+            EXPECT_TRUE(app::OXCDPUTPARAMETERS(app::kStatusCallInitial, {"Z1"}));
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            bool ok = false;
+            std::string box;
+            try {
+                ok = azuv::OXZUVAFLMASS();
+            } catch (const tamo::Error& e) {
+                box = e.description();
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            box += testsupport::boxesSince(0);
+            if (injected == 0) {
+                EXPECT_TRUE(ok) << box;
+                EXPECT_EQ(output.pits, (std::vector<std::string>{"B", "A", "C"}));
+                break;
+            }
+            ++failed;
+            if (ok) {
+                EXPECT_EQ(output.pits, (std::vector<std::string>{"B", "A", "C"})) << "call " << n;
+                continue;
+            }
+            EXPECT_EQ(output.calls, 0) << "call " << n;
+            EXPECT_TRUE(box.find('/') != std::string::npos && box.find(reason) != std::string::npos)
+                << "call " << n << " failed without naming the file and the reason: " << box;
+            if (box.find("AFLMASS.NTX") != std::string::npos) ++indexBoxes;
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
+    }
 }
 
 TEST_F(ZuvAflTest, EmptyTextFileGivesAnEmptyTableAndZeroSymbols) {

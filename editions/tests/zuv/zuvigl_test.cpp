@@ -24,12 +24,14 @@
 #include "editions/zuv/iglsettings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -207,6 +209,64 @@ TEST_F(ZuvIglTest, TablesFromTheConverterOutput) {
     writeOutput({iglRecord("ZV", "001", "", "SAL1", "V1")}, igl / "ANLAGECAD.TXT");
     ASSERT_TRUE(catalogue.CREATEDBF());
     EXPECT_EQ(iglDbfRead((igl / "ANLAGECAD.DBF").string(), "CADSYM,IGLCODE"), "cp850\nSAL1|V1\n");
+}
+
+// Each call of the file layer fails in turn, as a disk that fills there and
+// as one I/O error: the code table is built with its index, or a box names
+// the index and the reason and the code table goes, to be built anew.
+TEST_F(ZuvIglTest, ACodeIndexThatCannotBeBuiltIsSaidAndTheTableGoes) {
+    auto s = link();
+    writeOutput({iglRecord("ZG", "001", "", "SAL1", "G2"), iglRecord("ZG", "001", "", "DOSE", "G1")},
+                igl / "ANLAGECAD.TXT");
+    izuv::ZUVIGL catalogue(*s, nullptr);
+    const auto ordered = [&] {
+        dbf::Table codes;
+        std::string out;
+        if (!codes.open((igl / "ANLAGECAD.DBF").string()) || !codes.openIndex((igl / "ANLAGECAD.NTX").string()))
+            return out;
+        for (codes.goTop(); !codes.eof(); codes.skip(1)) out += codes.getString("IGLCODE", true) + " ";
+        return out;
+    };
+    ASSERT_EQ(ordered(), "G1 G2 ");
+    gui::test::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            fs::clearWriteFailure();
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            bool ok = false;
+            try {
+                ok = catalogue.CREATEDBF();
+            } catch (const tamo::Error&) {
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(ok);
+                EXPECT_EQ(ordered(), "G1 G2 ");
+                break;
+            }
+            ++failed;
+            if (ok) {
+                EXPECT_EQ(ordered(), "G1 G2 ") << "call " << n;
+                continue;
+            }
+            const std::string boxes = testsupport::boxesSince(0);
+            if (boxes.find("ANLAGECAD.NTX") == std::string::npos) continue;
+            ++indexBoxes;
+            EXPECT_NE(boxes.find((igl / "ANLAGECAD.NTX").string()), std::string::npos) << boxes;
+            EXPECT_NE(boxes.find(reason), std::string::npos) << boxes;
+            EXPECT_FALSE(isfs::exists(igl / "ANLAGECAD.DBF")) << "call " << n;
+            EXPECT_FALSE(isfs::exists(igl / "ANLAGECAD.NTX")) << "call " << n;
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
+    }
 }
 
 TEST_F(ZuvIglTest, OnlyTheGroupFoundAddsItsListUpToItsEnd) {

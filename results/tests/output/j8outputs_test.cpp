@@ -25,6 +25,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -35,6 +36,7 @@
 #include "results/oxm.h"
 #include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -498,6 +500,52 @@ TEST_F(J8Outputs, AfcListOfAnEmptyRoomBookHasTheHeaderOnly) {
     ASSERT_TRUE(dlg.REPJ8AFC(rep));
     EXPECT_EQ(row(cells(file("J8AFC.xlsx")), 3, 'A'), "");
     EXPECT_EQ(dlg._XILASTROW, 3);
+}
+
+// Each call of the file layer fails in turn, as a disk that fills there and
+// as one I/O error: the list is written, or the run fails with a box that
+// names the file and the reason; the room book stays as it was.
+TEST_F(J8Outputs, AfcListOnAFailingDiskIsWrittenOrSaysWhy) {
+    auto& rep = report(37, {{115, "A"}, {152, "B"}});
+    writeBook({{"", "", "00101", "H1", "IN-0001", {}, {}, {{340, "BMA"}, {370, "Melder"}, {407, "1;;23"}}}});
+    gui::test::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0;
+        for (long n = 1; n < 2000; ++n) {
+            j8fs::remove(file("J8AFC.xlsx"));
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            fs::clearWriteFailure();
+            OXREPORTSDIALOG dlg(*owner, 28);
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            bool ok = false;
+            std::string box;
+            try {
+                ok = dlg.REPJ8AFC(rep);
+            } catch (const tamo::Error& e) {
+                box = e.description();
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            box += testsupport::boxesSince(0);
+            if (injected == 0) {
+                EXPECT_TRUE(ok) << box;
+                break;
+            }
+            ++failed;
+            expectBookUnchanged();
+            if (ok) {
+                EXPECT_EQ(row(cells(file("J8AFC.xlsx")), 3, 'B'), "BMA|Melder") << "call " << n;
+                continue;
+            }
+            EXPECT_TRUE(box.find('/') != std::string::npos && box.find(reason) != std::string::npos)
+                << "call " << n << " failed without naming the file and the reason: " << box;
+        }
+        EXPECT_GT(failed, 5);
+    }
 }
 
 // The list's table is free once the workbook is written: another

@@ -19,6 +19,7 @@
 #include "common/numtext.h"
 #include "editions/ruduraz/rudurazrules.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
@@ -27,6 +28,7 @@
 #include "results/resultlinks.h"
 #include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -636,6 +638,52 @@ TEST_F(RiserListEnv, WritersRunWithoutADialog) {
             EXPECT_EQ(alone[cell].value, got.value) << cell;
             EXPECT_EQ(alone[cell].bold, got.bold) << cell;
         }
+    }
+}
+
+// Each call of the file layer fails in turn, as a disk that fills there and
+// as one I/O error: the list is written, or a box names the file (the index
+// among them) and the reason.
+TEST_F(RiserListEnv, AFailingDiskEndsInTheListOrInABox) {
+    writeRisers({{"01", "E1", "S1", "T1", "NYY", "3x2,5", 1}, {"02", "E1", "S1", "T2", "XYZ", "1x1", 3}});
+    auto& r = riserReport();
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            oxm_test::stdfs::remove(proj / r.XLSFILENAME());
+            gui::test::reset();
+            gui::test::setActive(true);
+            gui::test::setFailureHandler([](const std::string&) {});
+            fs::clearWriteFailure();
+            OXREPORTSDIALOG dlg(*owner, 7);
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            bool ok = false;
+            std::string box;
+            try {
+                ok = dlg.REPKABLINKS(r);
+            } catch (const tamo::Error& e) {
+                box = e.description();
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            box += testsupport::boxesSince(0);
+            if (injected == 0) {
+                EXPECT_TRUE(ok) << box;
+                break;
+            }
+            ++failed;
+            if (ok) {
+                EXPECT_TRUE(oxm_test::stdfs::exists(proj / r.XLSFILENAME())) << "call " << n;
+                continue;
+            }
+            EXPECT_TRUE(box.find('/') != std::string::npos && box.find(reason) != std::string::npos)
+                << "call " << n << " failed without naming the file and the reason: " << box;
+            if (box.find("OXL.IX1") != std::string::npos) ++indexBoxes;
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
     }
 }
 

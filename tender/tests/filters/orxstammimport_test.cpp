@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/positions_testenv.h"
 #include "tender/tests/zveh_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/testsupport.h"
 
@@ -172,6 +175,48 @@ TEST_F(OrxMasterData, AStructureFileThatTakesNothingSaysSo) {
                   "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file + ":\r\n" + c.reason);
         EXPECT_EQ(fs::readFile(prof("OXMATGR.DBF")), before);
     }
+}
+
+// The structure's and the articles' indexes built on a disk that fills
+// up, and with one I/O error, from each call on: where one cannot be built,
+// a box names it and the reason (the import would end without a word).
+TEST_F(OrxMasterData, AnIndexThatCannotBeBuiltIsSaid) {
+    zveh_test::writeGroupTable(prof("OXMATGR.DBF"), {{"allg", "Eigene Gruppe", "09", "", ""}});
+    const std::string structure = structureFile({"Gruppe;x;Code;Name;Text", "I;;AB;12;"});
+    ASSERT_EQ(IMPORTORXGTESTAMMSTRUCT(0, structure, {}), 0);
+    zveh_test::writeMaterialTable(prof("OXMAT.DBF"), {{"0101I_AB1", "St", "alt", "alt", "alt"}});
+    const std::string table = articles({{"AB1", "Zeile 1", "", ""}});
+    const struct {
+        const char* index;
+        std::function<std::int16_t()> run;
+    } imports[] = {{"OXMATGR.NTX", [&] { return IMPORTORXGTESTAMMSTRUCT(0, structure, {}); }},
+                   {"OXMAT.NTX", [&] { return IMPORTORXGTESTAMMDATA(0, table, {}); }}};
+    smgt::setFailureHandler([](const std::string&) {});
+    for (const auto& import : imports)
+        for (const auto& [error, onwards] : testsupport::kFaultModes) {
+            SCOPED_TRACE(std::string(import.index) + " " + std::to_string(error));
+            const std::string reason = app::writeFailureReason(error);
+            long indexBoxes = 0;
+            for (long n = 1; n < 2000; ++n) {
+                smgt::reset();
+                smgt::setActive(true);
+                smgt::setFailureHandler([](const std::string&) {});
+                fs::clearWriteFailure();
+                fs::failCalls(error, n, onwards ? -1 : 1);
+                try {
+                    (void)import.run();
+                } catch (const tamo::Error&) {
+                }
+                const long injected = fs::faultsInjected();
+                fs::clearFault();
+                if (injected == 0) break;
+                const std::string boxes = testsupport::boxesSince(0);
+                if (boxes.find(prof(import.index)) == std::string::npos) continue;
+                ++indexBoxes;
+                EXPECT_NE(boxes.find(reason), std::string::npos) << "call " << n << ": " << boxes;
+            }
+            EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
+        }
 }
 
 TEST_F(OrxMasterData, ArticlesGetTheCodesOfTheirGroups) {

@@ -13,10 +13,12 @@
 #include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/legacy/lvtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -285,6 +287,47 @@ TEST_F(ArticleImportEnv, NoToTheQuestionChangesNothing) {
     EXPECT_EQ(groups(), (std::vector<std::string>{"'01'|'alt'"}));
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_TRUE(gt::shownBoxes()[0].caption.ends_with("Anfage"));
+}
+
+// The database's indexes built on a disk that fills up, and with one I/O
+// error, from each call on: where one cannot be built, a box names it and
+// the reason (the import would end without a word).
+TEST_F(ArticleImportEnv, AnIndexThatCannotBeBuiltIsSaid) {
+    earlierImport();
+    const std::string file = source("o.csv", "Kopf\r\nX1;Eins;A;St\r\n");
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            // Each run on a whole database: a write that fails may cut it.
+            for (const char* f : {"DI.DBF", "DI.DBT", "DI.NTX", "DIGR.DBF", "DIGR.NTX"}) stdfs::remove(master / f);
+            ASSERT_TRUE(createImportDatabase(master.string()));
+            earlierImport();
+            gt::reset();
+            gt::setActive(true);
+            gt::setFailureHandler([](const std::string&) {});
+            gt::queueAnswer(gui::IDYES);
+            fs::clearWriteFailure();
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            try {
+                (void)IMPORTORX(0, file, false);
+            } catch (const tamo::Error&) {
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) break;
+            ++failed;
+            const std::string boxes = testsupport::boxesSince(0);
+            if (boxes.find("DI.NTX") != std::string::npos || boxes.find("DIGR.NTX") != std::string::npos) {
+                ++indexBoxes;
+                EXPECT_NE(boxes.find(reason), std::string::npos) << "call " << n << ": " << boxes;
+            }
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
+    }
 }
 
 TEST_F(ArticleImportEnv, MissingFileIsToldAndNothingChanges) {

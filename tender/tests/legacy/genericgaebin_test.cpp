@@ -13,10 +13,12 @@
 
 #include "app/tables/oopendbf.h"
 #include "common/value.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/legacy/lvtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
@@ -109,6 +111,45 @@ TEST_F(LegacyGenericGaebImport, GroupsAndItemsOfTheFile) {
     EXPECT_TRUE(gt::shownBoxes().size() == 1u && gt::shownBoxes()[0].caption.find("Anfage") != std::string::npos);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Der Inhalt der Importdatenbank wird gelöscht.\r\nFortfahren ?");
     EXPECT_EQ(gt::shownBoxes()[0].flags, gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2);
+}
+
+// The database's indexes built on a disk that fills up, and with one I/O
+// error, from each call on: where one cannot be built, a box names it and
+// the reason (the import would end without a word).
+TEST_F(LegacyGenericGaebImport, AnIndexThatCannotBeBuiltIsSaid) {
+    const std::vector<std::string> lines{opening("11PPP0000"), tender_test::columnLine("21", {{3, "0110"}}),
+                                         tender_test::columnLine("99")};
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            gt::reset();
+            gt::setActive(true);
+            gt::setFailureHandler([](const std::string&) {});
+            fs::clearWriteFailure();
+            std::string bytes;
+            for (const std::string& l : lines) bytes += l + "\r\n";
+            std::ofstream(project / "IN.X81", std::ios::binary) << bytes;
+            gt::queueAnswer(gui::IDYES);
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            try {
+                (void)GENERICGAEBIN(0, (project / "IN.X81").string(), false);
+            } catch (const tamo::Error&) {
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) break;
+            const std::string boxes = testsupport::boxesSince(0);
+            if (boxes.find((master / "DI.NTX").string()) == std::string::npos &&
+                boxes.find((master / "DIGR.NTX").string()) == std::string::npos)
+                continue;
+            ++indexBoxes;
+            EXPECT_NE(boxes.find(reason), std::string::npos) << "call " << n << ": " << boxes;
+        }
+        EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
+    }
 }
 
 TEST_F(LegacyGenericGaebImport, MaskFieldsAccepted) {

@@ -14,6 +14,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -23,6 +24,7 @@
 #include "tender/tests/tender_testenv.h"
 #include "tender/tests/zveh_testenv.h"
 #include "tender/textsources/stlb.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 using namespace tamo::tender::legacy;
@@ -115,6 +117,54 @@ TEST_F(LvBrowserTablesEnv, CalculationAndPositionIndexesAreRebuiltEachTime) {
         EXPECT_TRUE(t.AVACALCDBF()->goTop());
         EXPECT_EQ(common::rtrimSpaces(t.AVACALCDBF()->getString("MATCODE")), "M1");
     }
+}
+
+// Each table's index built on a disk that fills up, and with one I/O
+// error, from each call on: the table opens with it, or a box names the
+// index and the reason (the browser then turns its controls off).
+TEST_F(LvBrowserTablesEnv, AnIndexThatCannotBeBuiltIsSaid) {
+    writeAvacalc();
+    writePositions();
+    gui::test::setFailureHandler([](const std::string&) {});
+    const struct {
+        const char* name;
+        bool (LvBrowserTables::*open)();
+        std::string index;
+    } steps[] = {{"calculation", &LvBrowserTables::openAvacalc, inMaster("AVACALC.NTX")},
+                 {"positions", &LvBrowserTables::openPositions, in("LV.NTX")}};
+    for (const auto& step : steps)
+        for (const auto& [error, onwards] : testsupport::kFaultModes) {
+            SCOPED_TRACE(std::string(step.name) + " " + std::to_string(error));
+            const std::string reason = app::writeFailureReason(error);
+            long failed = 0;
+            for (long n = 1; n < 500; ++n) {
+                gui::test::reset();
+                gui::test::setActive(true);
+                gui::test::setFailureHandler([](const std::string&) {});
+                fs::clearWriteFailure();
+                LvBrowserTables t;
+                fs::failCalls(error, n, onwards ? -1 : 1);
+                bool ok = false;
+                std::string box;
+                try {
+                    ok = (t.*step.open)();
+                } catch (const tamo::Error& e) {
+                    box = e.description();
+                }
+                const long injected = fs::faultsInjected();
+                fs::clearFault();
+                box += testsupport::boxesSince(0);
+                if (injected == 0) {
+                    EXPECT_TRUE(ok) << box;
+                    break;
+                }
+                ++failed;
+                if (ok) continue;
+                EXPECT_NE(box.find(step.index), std::string::npos) << "call " << n << ": " << box;
+                EXPECT_NE(box.find(reason), std::string::npos) << "call " << n << ": " << box;
+            }
+            EXPECT_GT(failed, 0);
+        }
 }
 
 TEST_F(LvBrowserTablesEnv, MissingTablesFailTheirStep) {

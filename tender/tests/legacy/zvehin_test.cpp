@@ -20,11 +20,13 @@
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
 
@@ -209,6 +211,44 @@ TEST_F(ZvehImportEnv, MissingIndexRebuiltFirst) {
     ASSERT_EQ(import(zvehFile("b.txt", {"P11111111 neu"})), "");
     EXPECT_EQ(catalogue(), (std::vector<std::string>{"11111111|P11111111 neu"}));
     EXPECT_TRUE(stdfs::exists(master / "ZVEH2.NTX"));
+}
+
+// The catalogue's index built on a disk that fills up, and with one I/O
+// error, from each call on: where it cannot be built, a box names it and
+// the reason (the dialog would only clear its line).
+TEST_F(ZvehImportEnv, AnIndexThatCannotBeBuiltIsSaid) {
+    ASSERT_EQ(import(zvehFile("a.txt", {"P11111111", "Ta"})), "");
+    const std::string file = zvehFile("b.txt", {"P11111111 neu"});
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            stdfs::remove(master / "ZVEH2.NTX");
+            gt::reset();
+            gt::setActive(true);
+            gt::setFailureHandler([](const std::string&) {});
+            gt::queueAnswer(gui::IDYES);
+            fs::clearWriteFailure();
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            try {
+                (void)import(file);
+            } catch (const tamo::Error&) {
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) break;
+            ++failed;
+            const std::string boxes = testsupport::boxesSince(0);
+            if (boxes.find((master / "ZVEH2.NTX").string()) != std::string::npos) {
+                ++indexBoxes;
+                EXPECT_NE(boxes.find(reason), std::string::npos) << "call " << n << ": " << boxes;
+            }
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
+    }
 }
 
 TEST_F(ZvehImportEnv, MessagesOfTheDialog) {

@@ -9,9 +9,11 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -194,6 +196,68 @@ TEST_F(Conversion, AFailureLeavesTheRevisionToBeConvertedNextTime) {
     }
 }
 
+// Each call of the file layer fails in turn, as a disk that fills there
+// and as one I/O error: the conversion either numbers the terms in their
+// order or fails and leaves the revision to be converted next time; where
+// the index of that order failed, the box names it and the reason. Wand
+// comes first in the table, so a conversion that went on without the index
+// would number it first.
+TEST_F(Conversion, EveryFailedCallEndsInTheRightNumbersOrInAFailure) {
+    const auto fixture = [&] {
+        stdfs::remove_all(project);
+        stdfs::create_directories(project);
+        KXCHECKDBS(project.string());
+        oldRevision(1, {{false, 1, 0, "Keller", ""}, {false, 1, 1, "Keller", "Wand"}, {false, 1, 2, "Keller", "Decke"}},
+                    {{1, 2, ""}});
+    };
+    const Lines rightItems{"01 ", "0101 Keller", "010101 Keller, Decke", "010102 Keller, Wand"};
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            fixture();
+            gt::reset();
+            gt::setActive(true);
+            gt::setFailureHandler([](const std::string&) {});
+            fs::clearWriteFailure();
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            bool ok = false;
+            try {
+                ok = KXCONVERTOLDDATA(project.string(), 1);
+            } catch (const tamo::Error&) {
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(ok);
+                EXPECT_EQ(items(1), rightItems);
+                break;
+            }
+            ++failed;
+            if (ok) {
+                EXPECT_EQ(items(1), rightItems) << "call " << n << ": done with other numbers";
+                EXPECT_EQ(oboz1(1), Lines{"010101"}) << "call " << n;
+                continue;
+            }
+            const std::string boxes = testsupport::boxesSince(0);
+            if (boxes.find("OBCV.NTX") != std::string::npos) {
+                ++indexBoxes;
+                EXPECT_NE(boxes.find(in("OBCV.NTX")), std::string::npos) << boxes;
+                EXPECT_NE(boxes.find(reason), std::string::npos) << boxes;
+                EXPECT_FALSE(exists(in("OBCV.NTX")));
+            }
+            gt::reset();
+            gt::setActive(true);
+            for (int i = 0; i < 4; ++i) gt::queueAnswer(gui::IDNO);
+            EXPECT_TRUE(KXCONVERTOLDDATA(project.string(), 1)) << "call " << n << ": not convertible again";
+            EXPECT_EQ(items(1), rightItems) << "call " << n;
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexBoxes, 0);
+    }
+}
+
 TEST_F(Conversion, ASecondEqualLevel3PairFindsTheItemToo) {
     oldRevision(1, {{false, 1, 0, "Keller", ""}, {false, 1, 1, "Keller", "Wand"}, {false, 1, 2, "Keller", "Wand"}},
                 {{1, 2, ""}, {1, 1, ""}});
@@ -216,6 +280,7 @@ TEST_F(Conversion, NumbersThatDoNotFitStopBeforeAnythingIsCreated) {
         stdfs::remove(app::errorLogPath());
         definitions(c.mask, "01");
         std::vector<OldTerm> terms;
+        terms.reserve(c.level1Terms);
         static std::vector<std::string> texts;
         texts.clear();
         for (int i = 0; i < c.level1Terms; ++i) texts.push_back("T" + std::to_string(1000 + i));

@@ -6,11 +6,13 @@
 
 #include <cerrno>
 
+#include "common/error.h"
 #include "common/strings.h"
 #include "platform/fs/fault.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
+#include "platform/gui/testdriver.h"
 #include "tender/model/titelsumme.h"
 #include "tender/tests/positions_testenv.h"
 
@@ -299,6 +301,46 @@ TEST_F(Discounts, EmptyingThatCannotWriteEndsAsFailed) {
         tamo::fs::clearFault();
         EXPECT_FALSE(ok) << error;
     }
+}
+
+// The discounts' index built on a disk that fills from each call on: the
+// table opens with it, or a box names the index and the reason.
+TEST_F(Discounts, AnIndexThatCannotBeBuiltIsSaid) {
+    {
+        auto n = open();
+        n->ADDNACHL(nullptr, "01", "", false, 0, -1);
+    }
+    tamo::gui::test::setFailureHandler([](const std::string&) {});
+    long failed = 0, indexBoxes = 0;
+    for (long n = 1; n < 500; ++n) {
+        std::filesystem::remove(in("3__KXNACHL.NTX"));
+        tamo::gui::test::reset();
+        tamo::gui::test::setActive(true);
+        tamo::gui::test::setFailureHandler([](const std::string&) {});
+        tamo::fs::clearWriteFailure();
+        tamo::fs::failCalls(ENOSPC, n, -1);
+        std::unique_ptr<LVNACHL> opened;
+        try {
+            opened = std::make_unique<LVNACHL>(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), mask, *list);
+        } catch (const tamo::Error&) {
+        }
+        const long injected = tamo::fs::faultsInjected();
+        tamo::fs::clearFault();
+        if (injected == 0) {
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->_XSIRC, 0);
+            break;
+        }
+        ++failed;
+        if (opened && opened->_XSIRC == 0) continue;
+        const auto& boxes = tamo::gui::test::shownBoxes();
+        ASSERT_FALSE(boxes.empty()) << "call " << n << " failed without a word";
+        EXPECT_NE(boxes[0].text.find(in("3__KXNACHL.NTX")), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("Der Datenträger ist voll."), std::string::npos) << boxes[0].text;
+        ++indexBoxes;
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(indexBoxes, 0);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include "app/tables/oopendbf.h"
 #include "common/numtext.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/growthinputs.h"
 #include "testsupport/testsupport.h"
 
@@ -74,6 +76,52 @@ TEST_F(QuantityRecords, AMissingIndexIsCreatedOnTheNextOpening) {
     EXPECT_TRUE(std::filesystem::exists(in("3__KXMAPBL.NTX")));
     ASSERT_TRUE(m.setOrderByName("3__KXMAPBL"));
     EXPECT_EQ(firstOz(*m.ODB()), "02");
+}
+
+// The orders built on a disk that fills up, and with one I/O error, from
+// each call on: the records open with all six, or a box names the index it
+// could not build and the reason.
+TEST_F(QuantityRecords, AnOrderThatCannotBeBuiltIsSaid) {
+    write();
+    { MASSEN m(table(), project.string(), 3); }
+    gt::setFailureHandler([](const std::string&) {});
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0, indexBoxes = 0;
+        for (long n = 1; n < 2000; ++n) {
+            MASSEN::REMOVEINDEXES(project.string(), 3);
+            gt::reset();
+            gt::setActive(true);
+            gt::setFailureHandler([](const std::string&) {});
+            fs::clearWriteFailure();
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            std::unique_ptr<MASSEN> m;
+            try {
+                m = std::make_unique<MASSEN>(table(), project.string(), 3);
+            } catch (const tamo::Error&) {
+            }
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) {
+                ASSERT_TRUE(m);
+                EXPECT_EQ(m->_XSIRC, 0);
+                break;
+            }
+            ++failed;
+            if (m && m->_XSIRC == 0) {
+                EXPECT_EQ(m->ODB()->indexCount(), 6) << "call " << n;
+                continue;
+            }
+            const std::string boxes = testsupport::boxesSince(0);
+            if (boxes.find(".NTX") == std::string::npos) continue;
+            ++indexBoxes;
+            EXPECT_NE(boxes.find(project.string()), std::string::npos) << boxes;
+            EXPECT_NE(boxes.find(reason), std::string::npos) << boxes;
+        }
+        EXPECT_GT(failed, 5);
+        EXPECT_GT(indexBoxes, 0) << "no run said the order it could not build";
+    }
 }
 
 TEST_F(QuantityRecords, ATableHeldElsewhereGivesTheRetryPromptAndMinusOne) {
