@@ -98,6 +98,34 @@ inline std::string boxesSince(std::size_t from) {
     return out;
 }
 
+// One run of a step with call `n` of the file layer failing (from there on,
+// or that call only). The test driver starts afresh; the step sets up what
+// it needs, calls `arm` and then does what is under test, so that only that
+// part meets the fault. A table's raised error counts as said.
+struct FailedCallRun {
+    bool ok = false;       // the step's answer
+    bool faulted = false;  // false: the run met no fault, the loop is done
+    std::string said;      // the raised error's text and every box shown
+};
+template <class Step>
+FailedCallRun runWithFailedCall(int error, bool onwards, long n, Step&& step) {
+    tamo::gui::test::reset();
+    tamo::gui::test::setActive(true);
+    tamo::gui::test::setFailureHandler([](const std::string&) {});
+    tamo::fs::clearWriteFailure();
+    FailedCallRun run;
+    const auto arm = [&] { tamo::fs::failCalls(error, n, onwards ? -1 : 1); };
+    try {
+        run.ok = step(arm);
+    } catch (const tamo::Error& e) {
+        run.said = e.description();
+    }
+    run.faulted = tamo::fs::faultsInjected() > 0;
+    tamo::fs::clearFault();
+    run.said += boxesSince(0);
+    return run;
+}
+
 // The box's text for a file the evaluation named, as the manager shows it.
 inline std::string notSavedBox(const std::string& file) {
     return file.empty() ? std::string() : tamo::app::notSavedDetail(file);

@@ -515,23 +515,14 @@ TEST_F(J8Outputs, AfcListOnAFailingDiskIsWrittenOrSaysWhy) {
         long failed = 0;
         for (long n = 1; n < 2000; ++n) {
             j8fs::remove(file("J8AFC.xlsx"));
-            gui::test::reset();
-            gui::test::setActive(true);
-            gui::test::setFailureHandler([](const std::string&) {});
-            fs::clearWriteFailure();
-            OXREPORTSDIALOG dlg(*owner, 28);
-            fs::failCalls(error, n, onwards ? -1 : 1);
-            bool ok = false;
-            std::string box;
-            try {
-                ok = dlg.REPJ8AFC(rep);
-            } catch (const tamo::Error& e) {
-                box = e.description();
-            }
-            const long injected = fs::faultsInjected();
-            fs::clearFault();
-            box += testsupport::boxesSince(0);
-            if (injected == 0) {
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                OXREPORTSDIALOG dlg(*owner, 28);
+                arm();
+                return dlg.REPJ8AFC(rep);
+            });
+            const bool ok = run.ok;
+            const std::string& box = run.said;
+            if (!run.faulted) {
                 EXPECT_TRUE(ok) << box;
                 break;
             }

@@ -653,23 +653,14 @@ TEST_F(RiserListEnv, AFailingDiskEndsInTheListOrInABox) {
         long failed = 0, indexBoxes = 0;
         for (long n = 1; n < 2000; ++n) {
             oxm_test::stdfs::remove(proj / r.XLSFILENAME());
-            gui::test::reset();
-            gui::test::setActive(true);
-            gui::test::setFailureHandler([](const std::string&) {});
-            fs::clearWriteFailure();
-            OXREPORTSDIALOG dlg(*owner, 7);
-            fs::failCalls(error, n, onwards ? -1 : 1);
-            bool ok = false;
-            std::string box;
-            try {
-                ok = dlg.REPKABLINKS(r);
-            } catch (const tamo::Error& e) {
-                box = e.description();
-            }
-            const long injected = fs::faultsInjected();
-            fs::clearFault();
-            box += testsupport::boxesSince(0);
-            if (injected == 0) {
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                OXREPORTSDIALOG dlg(*owner, 7);
+                arm();
+                return dlg.REPKABLINKS(r);
+            });
+            const bool ok = run.ok;
+            const std::string& box = run.said;
+            if (!run.faulted) {
                 EXPECT_TRUE(ok) << box;
                 break;
             }

@@ -138,23 +138,14 @@ TEST_F(LvBrowserTablesEnv, AnIndexThatCannotBeBuiltIsSaid) {
             const std::string reason = app::writeFailureReason(error);
             long failed = 0;
             for (long n = 1; n < 500; ++n) {
-                gui::test::reset();
-                gui::test::setActive(true);
-                gui::test::setFailureHandler([](const std::string&) {});
-                fs::clearWriteFailure();
-                LvBrowserTables t;
-                fs::failCalls(error, n, onwards ? -1 : 1);
-                bool ok = false;
-                std::string box;
-                try {
-                    ok = (t.*step.open)();
-                } catch (const tamo::Error& e) {
-                    box = e.description();
-                }
-                const long injected = fs::faultsInjected();
-                fs::clearFault();
-                box += testsupport::boxesSince(0);
-                if (injected == 0) {
+                const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                    LvBrowserTables t;
+                    arm();
+                    return (t.*step.open)();
+                });
+                const bool ok = run.ok;
+                const std::string& box = run.said;
+                if (!run.faulted) {
                     EXPECT_TRUE(ok) << box;
                     break;
                 }
