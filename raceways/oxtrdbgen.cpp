@@ -220,7 +220,7 @@ bool OXTRDBGEN::rebuildIndexes(app::OXDBSERVER& table) {
         // is kept, the next opening builds them.
         (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), file);
         std::error_code ec;
-        for (const auto& spec : indexSpecs()) std::filesystem::remove(spec.first, ec);
+        for (const auto& index : indexSpecs()) std::filesystem::remove(index.first, ec);
         return false;
     }
     return true;
