@@ -225,6 +225,30 @@ TEST_F(BusTest, PropertyReadWithItsInterfaceOrNone) {
     }
 }
 
+// A call may leave the interface out; one naming another interface is not ours to answer.
+TEST_F(BusTest, MethodCalledWithItsInterfaceOrNone) {
+    Server s(server_, "/t", "org.tamocad.Test", kEcho);
+    s.addMethod("Echo", {"s"}, [](const Values& a, const ReplyHandle& r) { r->send({a[0]}); });
+    ASSERT_TRUE(s.publish());
+    const struct {
+        const char* interface;
+        bool answered;
+    } cases[] = {
+        {"org.tamocad.Test", true},
+        {"", true},
+        {"org.tamocad.Other", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.interface);
+        auto c = callMethod(client_, server_.uniqueName(), "/t", k.interface, "Echo", {Value{std::string("hin")}});
+        ASSERT_TRUE(c.wait(5000));
+        EXPECT_EQ(c.isError(), !k.answered) << c.errorText();
+        if (k.answered) {
+            EXPECT_EQ(toText(c.result()), "hin");
+        }
+    }
+}
+
 TEST(BusEvents, WaitingEndsFalseWhenTheTimeIsUp) {
     app();
     EXPECT_FALSE(processEventsUntil([] { return false; }, 50));
