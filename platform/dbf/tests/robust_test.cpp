@@ -362,6 +362,32 @@ TEST(Damage, IndexLeftUnfinishedByAKeyChange) {
     EXPECT_TRUE(t.verifyIndex(1));
 }
 
+// A rebuild killed after it cleared the header leaves the key behind: for
+// every key length an index may have, a rebuild asked for builds it again.
+TEST(Damage, HeaderClearedByAStoppedRebuildIsBuiltAgain) {
+    for (int length : {1, 250}) {
+        SCOPED_TRACE(length);
+        TempDir dir;
+        const std::string key(static_cast<std::size_t>(length), 'K');
+        {
+            Table t;
+            ASSERT_TRUE(t.create(dir / "KEYS.DBF", {{"KEY", 'C', length, 0}})) << t.lastError();
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putString("KEY", key));
+            ASSERT_TRUE(t.commit());
+            ASSERT_TRUE(t.createIndex(dir / "KEYS.NTX", "KEY")) << t.lastError();
+        }
+        patch(dir / "KEYS.NTX", 0, std::string("\x00\x00", 2));
+        Table t;
+        ASSERT_TRUE(t.open(dir / "KEYS.DBF", Share::Exclusive));
+        EXPECT_FALSE(t.openIndex(dir / "KEYS.NTX"));
+        ASSERT_TRUE(t.openIndex(dir / "KEYS.NTX", true)) << t.lastError();
+        EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+        EXPECT_TRUE(t.seek(key));
+        EXPECT_EQ(t.recNo(), 1u);
+    }
+}
+
 // Whole records after the header's count (a writer stopped before the
 // count) are reported and kept: a writable open counts them in, PACK keeps
 // them; a read-only open leaves the file alone.
