@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
 #include <cstdlib>
@@ -207,6 +208,30 @@ TEST_F(DdeTest, SecondServerForTheSameNamesIsRefused) {
     EXPECT_TRUE(first.isRegistered());
     EXPECT_FALSE(second.isRegistered());
     EXPECT_FALSE(second.error().empty());
+}
+
+// A server refused its name takes no command either, not even one sent to
+// its connection directly: only the server holding the name records it.
+TEST_F(DdeTest, ARefusedServerTakesNoCommands) {
+    Endpoint first("Dwrk", "Keyin");
+    Endpoint second("DWRK", "KEYIN");
+    ASSERT_TRUE(first.isRegistered()) << first.error();
+    ASSERT_FALSE(second.isRegistered());
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "dde-test-every");
+    ASSERT_TRUE(bus.isConnected());
+    const QStringList names = bus.interface()->registeredServiceNames().value();
+    int sent = 0;
+    for (const QString& name : names) {
+        if (!name.startsWith(':') || name == bus.baseService()) continue;
+        QDBusMessage call = QDBusMessage::createMethodCall(name, "/dde", "org.tamocad.dde.Server", "Execute");
+        call.setArguments({QString("Dwrk"), QString("Keyin"), QByteArray("x", 2)});
+        bus.call(call, QDBus::BlockWithGui, 3000);
+        ++sent;
+    }
+    EXPECT_GE(sent, 2);
+    EXPECT_EQ(first.received().size(), 1u);
+    EXPECT_TRUE(second.received().empty());
+    QDBusConnection::disconnectFromBus("dde-test-every");
 }
 
 TEST_F(DdeTest, NameIsFreeAgainWhenTheServerGoes) {
