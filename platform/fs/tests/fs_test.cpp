@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <optional>
@@ -706,35 +707,40 @@ TEST_F(FsTest, RenameNoReplaceRefusesAnExistingTarget) {
 }
 
 // A file system without the no-replace rename (renameat2 answers EINVAL, as
-// network and older ones do): the file moves by a new link all the same,
-// is never lost, and an existing target is still refused.
+// network and older ones do, ENOSYS or ENOTSUP): the file moves by a new link
+// all the same, is never lost, and an existing target is still refused.
 TEST_F(FsTest, RenameNoReplaceWithoutTheKernelsNoReplaceRename) {
-    const auto from = put("IN-0001.TDB", "alt");
-    const auto taken = put("Erdgeschoss.TDB", "schon da");
-    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        struct sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        struct sock_fprog prog = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
-            ::_exit(2);
-        if (::syscall(__NR_renameat2, AT_FDCWD, "a", AT_FDCWD, "b", 1) != -1 || errno != EINVAL) ::_exit(3);
-        int faults = 0;
-        if (fs::renameNoReplace(from, taken)) faults |= 4;
-        if (!fs::renameNoReplace(from, dir / "Keller.TDB")) faults |= 8;
-        ::_exit(16 + faults);
+    for (int answer : {EINVAL, ENOSYS, ENOTSUP}) {
+        SCOPED_TRACE(std::strerror(answer));
+        const auto from = put("IN-0001.TDB", "alt");
+        const auto taken = put("Erdgeschoss.TDB", "schon da");
+        stdfs::remove(dir / "Keller.TDB");
+        const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            struct sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(answer)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            struct sock_fprog prog = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+                ::_exit(2);
+            if (::syscall(__NR_renameat2, AT_FDCWD, "a", AT_FDCWD, "b", 1) != -1 || errno != answer) ::_exit(3);
+            int faults = 0;
+            if (fs::renameNoReplace(from, taken)) faults |= 4;
+            if (!fs::renameNoReplace(from, dir / "Keller.TDB")) faults |= 8;
+            ::_exit(16 + faults);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << tamo::testsupport::childEnd(status);
+        ASSERT_GE(WEXITSTATUS(status), 16) << "no filter: " << WEXITSTATUS(status);
+        EXPECT_EQ(WEXITSTATUS(status) - 16, 0) << "4: an existing target replaced, 8: a free target refused";
+        EXPECT_EQ(fsReadAll(taken), "schon da");
+        EXPECT_FALSE(stdfs::exists(from));
+        EXPECT_EQ(fsReadAll(dir / "Keller.TDB"), "alt");
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << tamo::testsupport::childEnd(status);
-    ASSERT_GE(WEXITSTATUS(status), 16) << "no filter: " << WEXITSTATUS(status);
-    EXPECT_EQ(WEXITSTATUS(status) - 16, 0) << "4: an existing target replaced, 8: a free target refused";
-    EXPECT_EQ(fsReadAll(taken), "schon da");
-    EXPECT_FALSE(stdfs::exists(from));
-    EXPECT_EQ(fsReadAll(dir / "Keller.TDB"), "alt");
 }
