@@ -280,6 +280,9 @@ TEST_F(GuiTest, ShellWindowOpensAtALargeShareOfTheScreen) {
     EXPECT_GE(sw.window()->width(), screen.width() / 2);
     EXPECT_GE(sw.window()->height(), screen.height() / 2);
     EXPECT_TRUE(screen.contains(sw.window()->geometry()));
+    // In the middle of the screen, not in a corner of it.
+    const QPoint off = sw.window()->frameGeometry().center() - screen.center();
+    EXPECT_LE(off.manhattanLength(), 8) << off.x() << "," << off.y();
     sw.hide();
     // A size the program chose stays.
     ShellWindow sized("tamoCAD R4 - Test");

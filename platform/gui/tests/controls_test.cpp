@@ -669,6 +669,25 @@ TEST_F(GuiTest, KeyFilterSwallowsReplacesAndRunsAfterTheControl) {
     EXPECT_EQ(ctrlC, 1);
 }
 
+// A key sent by its virtual key code reaches the control's filter as the same
+// code: letters, digits and the function keys F1 to F24.
+TEST_F(GuiTest, SentKeysArriveWithTheirVirtualKeyCode) {
+    GUITESTWIN dlg;
+    auto& e = dlg.get<Edit>("SLENAME");
+    for (int vk : {int{'A'}, int{'Z'}, int{'0'}, int{'9'}, 112, 123, 135, 46}) {
+        int seen = -1;
+        e.setKeyFilter([&](KeyEvent& k) {
+            if (k.type == KeyEvent::KeyDown) seen = k.key;
+            return true;
+        });
+        KeyEvent k;
+        k.type = KeyEvent::KeyDown;
+        k.key = vk;
+        e.sendKey(k);
+        EXPECT_EQ(seen, vk);
+    }
+}
+
 // A typed character comes as a Ctrl+letter only when Ctrl is down and it is
 // one of Ctrl+A to Ctrl+Z; AltGr (Ctrl with Alt) types its character, and a
 // control character without Ctrl is no shortcut.
@@ -1081,6 +1100,20 @@ TEST_F(GuiTest, ListViewCheckBoxesFollowTheStateImage) {
     EXPECT_FALSE(lv.setCheckedByUser(9, true));
     lv.setCheckBoxes(false);
     EXPECT_FALSE(lv.setCheckedByUser(1, true));
+}
+
+// A list view with marks alone (no pictures) makes room for the marks, no more.
+TEST_F(GuiTest, ListViewWithMarksAloneIsAsWideAsAMark) {
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    ImageList states(12, 10);
+    lv.setStateImageList(&states);
+    EXPECT_EQ(static_cast<QTreeWidget*>(lv.widget())->iconSize(), QSize(12, 10));
+    ImageList images(16, 16);
+    lv.setSmallImageList(&images);
+    EXPECT_EQ(static_cast<QTreeWidget*>(lv.widget())->iconSize(), QSize(28, 16));
+    lv.setStateImageList(nullptr);
+    lv.setSmallImageList(nullptr);
 }
 
 // A list view set up twice: while the new lists are kept and given to the

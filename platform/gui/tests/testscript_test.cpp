@@ -111,6 +111,8 @@ TEST_F(GuiTest, ScriptRefusesControlsNoUserReaches) {
         {"check CBOFF 1", "cannot check CBOFF \"1\" in dialog SCRIPTWIN: the control is disabled", ""},
         {"press PBGONE", "cannot press PBGONE in dialog SCRIPTWIN: the control is hidden", ""},
         {"set EFNONE Wert", "dialog SCRIPTWIN has no control EFNONE", ""},
+        // Return is pressed in a text field or a combo box, not in a list.
+        {"return LBITEMS", "cannot return LBITEMS in dialog SCRIPTWIN", ""},
         // After its OK the dialog is gone: nothing more is done in it.
         {"press PBOK\n  set EFOPEN Wert", "cannot set EFOPEN in dialog SCRIPTWIN: the dialog is closed", ""},
         {"press PBOK\n  escape", "cannot escape in dialog SCRIPTWIN: the dialog is closed", ""},
