@@ -115,11 +115,13 @@ TEST_F(EmfRecordsTest, ArcChordAndPieEachDrawTheirOwnOutline) {
     }
 }
 
-// A font record: its slot, height, weight and italic flag, face left empty.
-std::string createFont(std::uint32_t slot, std::int32_t height, std::int32_t weight, bool italic) {
+// A font record: its slot, height, weight and italic flag, face (ASCII) left empty unless given.
+std::string createFont(std::uint32_t slot, std::int32_t height, std::int32_t weight, bool italic,
+                       const std::string& face = {}) {
     Bytes r;
     r.u32(82).u32(104).u32(slot).i32(height).i32(0).i32(0).i32(0).i32(weight);
-    r.u8(italic ? 1 : 0).u8(0).u8(0).u8(0).u32(0).raw(std::string(64, '\0'));
+    r.u8(italic ? 1 : 0).u8(0).u8(0).u8(0).u32(0);
+    for (std::size_t i = 0; i < 32; ++i) r.u16(i < face.size() ? static_cast<std::uint8_t>(face[i]) : 0);
     return r.str();
 }
 
@@ -160,6 +162,30 @@ TEST_F(EmfRecordsTest, TextIsDrawnInTheSelectedFont) {
     const QImage italic = render(createFont(1, 12, 400, true) + Bytes().u32(37).u32(12).u32(1).str() +
                                  textOut(5, 5, "HHHH"));
     EXPECT_NE(italic, plain);
+}
+
+int rightmostInk(const QImage& img) {
+    for (int x = img.width() - 1; x >= 0; --x)
+        for (int y = 0; y < img.height(); ++y)
+            if (inked(img, x, y)) return x;
+    return -1;
+}
+
+// The font's face is read whole: a text in a monospaced face runs wider than
+// in a proportional one.
+TEST_F(EmfRecordsTest, TextTakesTheFontsFace) {
+    const auto render = [](const std::string& face) {
+        auto mf = readEnhanced(
+            EmfWriter(99, 99, 2000, 2000)
+                .raw(createFont(1, 12, 400, false, face) + Bytes().u32(37).u32(12).u32(1).str() + textOut(5, 5, "iiii"))
+                .eof()
+                .bytes());
+        return mf ? mf->render(QSize(100, 100)) : QImage();
+    };
+    const QImage mono = render("DejaVu Sans Mono"), sans = render("DejaVu Sans");
+    ASSERT_FALSE(mono.isNull());
+    ASSERT_FALSE(sans.isNull());
+    EXPECT_GT(rightmostInk(mono), rightmostInk(sans) + 8);
 }
 
 // Lines and areas of 32-bit points: the points the record holds, and a

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -476,6 +477,25 @@ TEST_F(ImageTest, EnhancedFrameTooWideForAnIntIsRefused) {
         ++files;
     }
     EXPECT_EQ(files, 8);
+}
+
+// A file is read to its last byte, also when that byte alone fills the last block.
+TEST_F(ImageTest, FileBytesAreReadWhole) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{65537}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        const std::string file = path("bytes.bin");
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        const auto read = readFileBytes(file);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->size(), size);
+        EXPECT_TRUE(*read == bytes);
+    }
+    EXPECT_FALSE(readFileBytes(path("missing.bin")));
 }
 
 // A device that keeps the face of every text drawn on it.
