@@ -113,3 +113,44 @@ TEST(WordSections, PlaceholdersReplacedAsWholeWordsInHeaderAndBody) {
     EXPECT_EQ(texts("word/tamoheader1.xml"), (std::vector<std::string>{"Müller & Söhne", "Stand: 17.12.2026, KXXDX"}));
     EXPECT_EQ(texts("word/document.xml"), std::vector<std::string>{"Projekt Müller & Söhne"});
 }
+
+// A cover goes before the first section on a page of its own, under a
+// header of its own that is empty: every part of the document stays one
+// that a word processor opens.
+TEST(WordSections, CoverComesFirstUnderAnEmptyHeader) {
+    TempFolder dir;
+    const std::string dotx = (dir.path() / "vorlage.dotx").string();
+    const std::string cover = (dir.path() / "deckblatt.docx").string();
+    const std::string docx = (dir.path() / "bericht.docx").string();
+    ASSERT_TRUE(wordTemplate({"Kopf"}).save(dotx));
+    Package c = wordTemplate({"Kopf des Deckblatts"});
+    std::string body = *c.part("word/document.xml");
+    body.replace(body.find("<w:p/>"), 6, "<w:p><w:r><w:t>Deckblatt</w:t></w:r></w:p>");
+    c.setPart("word/document.xml", body);
+    ASSERT_TRUE(c.save(cover));
+    WordDocument d;
+    ASSERT_TRUE(d.fromTemplate(dotx)) << d.error();
+    d.newSection();
+    d.type("eins");
+    ASSERT_TRUE(d.insertCover(cover)) << d.error();
+    ASSERT_TRUE(d.save(docx)) << d.error();
+    Package saved;
+    ASSERT_TRUE(saved.load(docx));
+    const auto texts = [&](const char* part) {
+        std::vector<std::string> out;
+        const std::string* xml = saved.part(part);
+        pugi::xml_document doc;
+        if (!xml || !doc.load_string(xml->c_str())) return std::vector<std::string>{"no part"};
+        for (const pugi::xpath_node& t : doc.select_nodes("//w:t")) out.emplace_back(t.node().text().get());
+        return out;
+    };
+    EXPECT_EQ(texts("word/document.xml"), (std::vector<std::string>{"Deckblatt", "eins"}));
+    EXPECT_EQ(texts("word/tamoheader1.xml"), std::vector<std::string>{});
+    EXPECT_EQ(texts("word/tamoheader2.xml"), std::vector<std::string>{"Kopf"});
+    for (const auto& name : saved.names()) {
+        if (name.size() < 4 || (name.substr(name.size() - 4) != ".xml" && name.substr(name.size() - 5) != ".rels"))
+            continue;
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(saved.part(name)->c_str()) && doc.document_element()) << name;
+    }
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -395,6 +396,7 @@ TEST(OfficeWorkbook, FitsColumnsToNumbersAsTheirFormatShowsThem) {
     ASSERT_TRUE(wb.setCell("D", 1, "0.4211", {"0.00 \"m\"", std::nullopt, false}));  // shows "0.42 m"
     ASSERT_TRUE(wb.setCell("E", 1, "5", {"0\" Stk.\"", std::nullopt, false}));       // shows "5 Stk."
     ASSERT_TRUE(wb.setCell("F", 1, "0.5", {"0.0%", std::nullopt, false}));           // the sign counts
+    ASSERT_TRUE(wb.setCell("G", 1, "-1026", {"#,##0.00", std::nullopt, false}));     // shows "-1,026.00"
     wb.autoFit();
     auto chars = [&](const char* col) { return (*wb.columnWidth(col) - 2.0) / 1.15; };
     EXPECT_NEAR(chars("A"), 6, 1e-6);
@@ -403,6 +405,86 @@ TEST(OfficeWorkbook, FitsColumnsToNumbersAsTheirFormatShowsThem) {
     EXPECT_NEAR(chars("D"), 6, 1e-6);
     EXPECT_NEAR(chars("E"), 6, 1e-6);
     EXPECT_NEAR(chars("F"), 4, 1e-6);
+    EXPECT_NEAR(chars("G"), 9, 1e-6);
+}
+
+// Only the workbook's worksheets are its sheets: a chart sheet, a sheet
+// without its relationship or without its part is passed over.
+TEST(OfficeWorkbook, OnlyWorksheetsAreTakenAsSheets) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const struct {
+        const char* what;
+        std::string relationship;  // of the second sheet, rId3; empty: none
+        bool partThere;
+    } cases[] = {
+        {"a worksheet", "<Relationship Id=\"rId3\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet2.xml\"/>",
+         true},
+        {"a chart sheet",
+         "<Relationship Id=\"rId3\" Type=\"" + rel + "/chartsheet\" Target=\"worksheets/sheet2.xml\"/>", true},
+        {"no relationship", "", true},
+        {"no part", "<Relationship Id=\"rId3\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet2.xml\"/>",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Package p = emptyWorkbook("Liste");
+        std::string book = *p.part("xl/workbook.xml");
+        book.replace(book.find("</sheets>"), 9, "<sheet name=\"Zweite\" sheetId=\"2\" r:id=\"rId3\"/></sheets>");
+        p.setPart("xl/workbook.xml", book);
+        std::string rels = *p.part("xl/_rels/workbook.xml.rels");
+        rels.replace(rels.find("</Relationships>"), 16, c.relationship + "</Relationships>");
+        p.setPart("xl/_rels/workbook.xml.rels", rels);
+        if (c.partThere) p.setPart("xl/worksheets/sheet2.xml", *p.part("xl/worksheets/sheet1.xml"));
+        Workbook wb;
+        ASSERT_TRUE(wb.open(p)) << wb.error();
+        const bool taken = std::string(c.what) == "a worksheet";
+        EXPECT_EQ(wb.sheetCount(), taken ? 2 : 1);
+        EXPECT_EQ(wb.sheetName(1), "Liste");
+        if (taken) {
+            EXPECT_EQ(wb.sheetName(2), "Zweite");
+        }
+    }
+}
+
+// A workbook without styles shows its numbers in the general format: as
+// stored, not written out in full.
+TEST(OfficeWorkbook, FitsColumnsOfAWorkbookWithoutStylesToTheStoredNumbers) {
+    Package p = emptyWorkbook("T");
+    p.removePart("xl/styles.xml");
+    std::string sheet = *p.part("xl/worksheets/sheet1.xml");
+    sheet.replace(sheet.find("<sheetData/>"), 12,
+                  "<sheetData><row r=\"1\"><c r=\"A1\"><v>1E+20</v></c><c r=\"B1\"><v>12.5</v></c></row></sheetData>");
+    p.setPart("xl/worksheets/sheet1.xml", sheet);
+    Workbook wb;
+    ASSERT_TRUE(wb.open(p)) << wb.error();
+    wb.autoFit();
+    auto chars = [&](const char* col) { return (*wb.columnWidth(col) - 2.0) / 1.15; };
+    EXPECT_NEAR(chars("A"), 5, 1e-6);
+    EXPECT_NEAR(chars("B"), 4, 1e-6);
+}
+
+// A width the program sets is no fitted width any more: the column says so in
+// the written sheet.
+TEST(OfficeWorkbook, AWidthSetAfterFittingIsNoBestFit) {
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("T")));
+    ASSERT_TRUE(wb.setCell("A", 1, "Leuchte"));
+    ASSERT_TRUE(wb.setCell("B", 1, "Schalter"));
+    wb.autoFit();
+    ASSERT_TRUE(wb.setColumnWidth("A", 12));
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+    Package back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(back.part("xl/worksheets/sheet1.xml")->c_str()));
+    std::map<int, bool> bestFit;
+    for (auto c : doc.document_element().child("cols").children("col"))
+        bestFit[c.attribute("min").as_int()] = c.attribute("bestFit").as_bool();
+    EXPECT_EQ(bestFit, (std::map<int, bool>{{1, false}, {2, true}}));
+    Workbook read;
+    ASSERT_TRUE(read.load(tmp.file("out.xlsx")));
+    EXPECT_EQ(read.columnWidth("A"), 12.0);
 }
 
 TEST(OfficeSheetNames, FittedToWhatTheFormatTakes) {
