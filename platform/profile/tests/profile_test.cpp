@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "testsupport/forklimit.h"
 #include "testsupport/testsupport.h"
@@ -149,6 +151,10 @@ TEST_F(ProfileTest, ReadsIntegers) {
     EXPECT_EQ(profile::getInt(f, "Other", "Text", 5), 0);
     EXPECT_EQ(profile::getInt(f, "Other", "None", 5), 5);
     EXPECT_EQ(profile::getInt(f, "General", "Empty", 5), 5);
+    // Blanks the quotes kept before the number are passed over.
+    const auto q = put("q.ini", "[N]\nA=\" 12\"\nB=\"\t-7\"\nC=\" \t 0x1F\"\nD=\"  \"\n");
+    const std::pair<const char*, int> cases[] = {{"A", 12}, {"B", -7}, {"C", 31}, {"D", 0}};
+    for (const auto& [key, value] : cases) EXPECT_EQ(profile::getInt(q, "N", key, 5), value) << key;
 }
 
 TEST_F(ProfileTest, CutsToCallersBuffer) {
@@ -219,6 +225,27 @@ TEST_F(ProfileTest, DeletesKeyAndSection) {
     EXPECT_EQ(bytesOf(f), "[A]\r\ny=2\r\n[C]\r\nq=4\r\n");
     EXPECT_TRUE(profile::deleteSection(f, "nothing"));
     EXPECT_EQ(profile::sections(f), (std::vector<std::string>{"A", "C"}));
+}
+
+// Deleting what is not there changes nothing: the file keeps its bytes and
+// its inode, and the call succeeds even on a disk that takes no write.
+TEST_F(ProfileTest, DeletingWhatIsNotThereLeavesTheFileAlone) {
+    const std::string bytes = "[A]\nx=1";  // no final newline: a rewrite would add one
+    const auto f = put("s.ini", bytes);
+    struct stat before {};
+    ASSERT_EQ(::stat(f.c_str(), &before), 0);
+    fs::failCalls(ENOSPC, 1, -1);
+    EXPECT_TRUE(profile::deleteKey(f, "A", "nope"));
+    EXPECT_TRUE(profile::deleteKey(f, "Z", "x"));
+    EXPECT_TRUE(profile::deleteSection(f, "nothing"));
+    const long injected = fs::faultsInjected();
+    fs::clearFault();
+    EXPECT_EQ(injected, 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(f.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(bytesOf(f), bytes);
+    EXPECT_EQ(profile::getString(f, "A", "x", ""), "1");
 }
 
 TEST_F(ProfileTest, ListsSectionsKeysAndWholeSection) {
