@@ -75,8 +75,8 @@ TEST_F(RegistryStore, EnumerationAndDeletion) {
     EXPECT_EQ(deleteValue(HKEY_USERS, "K", "first"), ERROR_FILE_NOT_FOUND);
 }
 
-// Enumerating only reads: it does not wait for another reader of the store
-// (a second program listing the same keys).
+// Enumerating and querying only read: they do not wait for another reader of
+// the store (a second program listing the same keys).
 TEST_F(RegistryStore, EnumeratingWhileAnotherReaderHoldsTheStore) {
     ASSERT_EQ(createKey(HKEY_USERS, "K\\sub", ""), ERROR_SUCCESS);
     ASSERT_EQ(setValue(HKEY_USERS, "K", "v", REG_SZ, "x"), ERROR_SUCCESS);
@@ -89,7 +89,8 @@ TEST_F(RegistryStore, EnumeratingWhileAnotherReaderHoldsTheStore) {
         std::string name;
         RegValue v;
         const bool ok = enumKey(HKEY_USERS, "K", 0, name) == ERROR_SUCCESS && name == "sub" &&
-                        enumValue(HKEY_USERS, "K", 0, v) == ERROR_SUCCESS && v.name == "v";
+                        enumValue(HKEY_USERS, "K", 0, v) == ERROR_SUCCESS && v.name == "v" &&
+                        queryValue(HKEY_USERS, "K", "V", v) == ERROR_SUCCESS && v.data == "x";
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -187,6 +188,28 @@ TEST_F(RegistryStore, AKeyNameLongerThanTheRoomGivenIsMoreData) {
     for (const auto& c : cases) {
         std::string name;
         EXPECT_EQ(enumKey(HKEY_CURRENT_USER, "K", 0, name, c.room), c.answer) << c.room;
+    }
+}
+
+// A value's name needs room for its end as well; its data fits its room exactly.
+TEST_F(RegistryStore, AValueLongerThanTheRoomGivenIsMoreData) {
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "K", ""), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, "K", "abc", REG_SZ, "wxyz"), ERROR_SUCCESS);
+    const struct {
+        std::size_t nameRoom, dataRoom;
+        long answer;
+    } cases[] = {
+        {3, 4, ERROR_MORE_DATA},
+        {4, 4, ERROR_SUCCESS},
+        {4, 3, ERROR_MORE_DATA},
+        {4, 5, ERROR_SUCCESS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nameRoom) + " " + std::to_string(c.dataRoom));
+        RegValue v;
+        EXPECT_EQ(enumValue(HKEY_CURRENT_USER, "K", 0, v, c.nameRoom, c.dataRoom), c.answer);
+        EXPECT_EQ(v.name, "abc");
+        EXPECT_EQ(v.data, c.answer == ERROR_SUCCESS ? "wxyz" : "");
     }
 }
 
