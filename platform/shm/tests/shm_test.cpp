@@ -8,8 +8,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
+
+// The system's shm_open behind a fake: armed, it answers for a number of
+// rounds as for a name that another creator holds and gives up again at
+// once (the exclusive create finds it, the open after it finds it gone), and
+// records the flags of every call.
+namespace fakeshm {
+int rounds = 0;
+bool recording = false;
+std::vector<int> flags;
+}  // namespace fakeshm
+
+extern "C" int shm_open(const char* name, int oflag, mode_t mode) {
+    using Real = int (*)(const char*, int, mode_t);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "shm_open"));
+    if (fakeshm::recording) fakeshm::flags.push_back(oflag);
+    if (fakeshm::rounds > 0) {
+        if ((oflag & O_EXCL) == 0) --fakeshm::rounds;
+        errno = (oflag & O_EXCL) != 0 ? EEXIST : ENOENT;
+        return -1;
+    }
+    return real(name, oflag, mode);
+}
 
 namespace {
 
@@ -45,6 +71,48 @@ TEST(Shm, CreateOpenJoinAndLiveness) {
     tamo::shm::Block none;
     EXPECT_EQ(none.open(name), ENOENT);
     other.close();
+}
+
+// The block is for every process of the user, whatever the creator's umask
+// would leave of its mode.
+TEST(Shm, ABlockIsReadAndWrittenByTheUserWhateverTheUmask) {
+    const std::string name = uniqueName() + "m";
+    const mode_t old = ::umask(0277);
+    tamo::shm::Block creator;
+    const int created = creator.create(name, 64, true);
+    ::umask(old);
+    ASSERT_EQ(created, 0);
+    struct stat st;
+    const int fd = ::shm_open(tamo::shm::systemName(name).c_str(), O_RDONLY, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    ::close(fd);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A name that another creator takes and gives up again each time is tried
+// three times, then given up as taken.
+TEST(Shm, ANameTakenAndGivenUpAgainIsTriedThreeTimes) {
+    const struct {
+        int rounds;
+        int answer;
+    } cases[] = {{2, 0}, {3, EEXIST}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rounds);
+        const std::string name = uniqueName() + "t" + std::to_string(c.rounds);
+        fakeshm::flags.clear();
+        fakeshm::rounds = c.rounds;
+        fakeshm::recording = true;
+        tamo::shm::Block b;
+        const int answer = b.create(name, 64, true);
+        fakeshm::recording = false;
+        fakeshm::rounds = 0;
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(b.isOpen(), c.answer == 0);
+        int exclusive = 0;
+        for (int f : fakeshm::flags) exclusive += (f & O_EXCL) != 0;
+        EXPECT_EQ(exclusive, 3);
+    }
 }
 
 // Only the creator takes the name with it: a reader or a joiner that closes
