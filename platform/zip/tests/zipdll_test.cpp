@@ -540,7 +540,51 @@ TEST(ZipDll, ANameCountBeyondTheSlotsReadsNoMore) {
     EXPECT_FALSE(fsys::exists(out / "a.txt"));
 }
 
+// The same for adding: no name past the slots is added.
+TEST(ZipDll, ANameCountBeyondTheSlotsAddsNoMore) {
+    const TempFolder tmp("zipdll");
+    writeAll(tmp.path() / "a.txt", "A");
+    struct Record {
+        ZipParams p;
+        uint32_t after = 0;  // what lies behind the slots
+    };
+    auto r = std::make_unique<Record>();
+    NameBuffers names;
+    const fsys::path arc = tmp.path() / "n.zip";
+    r->p.ArchiveName = names.add(arc.string());
+    r->p.AddJob = 1;
+    r->p.DropDirNames = 1;
+    const uint32_t none = names.add((tmp.path() / "nothing.txt").string());
+    for (uint32_t& slot : r->p.Names) slot = none;
+    r->after = names.add((tmp.path() / "a.txt").string());
+    r->p.NameCount = kMaxNames + 1;
+    EXPECT_EQ(ZipDllExec(r->p, names, nullptr).Operated, 0u);
+    EXPECT_FALSE(fsys::exists(arc));
+}
+
+// Adding without an archive name fails, and says why.
+TEST(ZipDll, AddingWithoutAnArchiveNameFails) {
+    const TempFolder tmp("zipdll");
+    writeAll(tmp.path() / "a.txt", "A");
+    ZipParams p;
+    p.AddJob = 1;
+    NameBuffers names;
+    p.ArchiveName = names.add("");
+    p.Names[p.NameCount++] = names.add((tmp.path() / "a.txt").string());
+    std::vector<std::string> messages;
+    const ExecResult r = ZipDllExec(p, names, [&](const CallbackRecord& rec) -> uint32_t {
+        if (rec.Action == kMessage) messages.push_back(rec.Text);
+        return 1;
+    });
+    EXPECT_TRUE(r.Failed);
+    EXPECT_EQ(r.Operated, 0u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Kein Archivname", 0), 0u) << messages[0];
+}
+
 namespace {
+
+// The names of an extraction: each entry once however often it is named,namespace {
 
 // The names of an extraction: each entry once however often it is named,
 // every name that matched nothing reported, whatever its place in the list,
@@ -645,7 +689,7 @@ TEST(ZipDll, AFileThatCannotBeClosedIsNotExtracted) {
 namespace {
 
 // Each call of the file layer an extraction makes fails in turn, as a disk
-// that fills from there on and as one I/O error: the extraction fails and
+// that fills from there on and as one I/O or permission error: the extraction fails and
 // says which file, the failure noted names that file and why, and no file
 // is cut: each is whole, kept as it was, or not there, with nothing left
 // beside it.
@@ -653,7 +697,7 @@ TEST(ZipDll, AnExtractionOnAFullDiskFailsNamesTheFileAndCutsNone) {
     TempFolder tmp;
     const fsys::path archive = tmp.path() / "PACK.ZIP";
     makeArchive(archive, {"A.TXT", "B.TXT", "C.TXT"});
-    for (const auto& [error, onwards] : {std::pair{ENOSPC, true}, std::pair{EIO, false}}) {
+    for (const auto& [error, onwards] : {std::pair{ENOSPC, true}, std::pair{EIO, false}, std::pair{EPERM, false}}) {
         long failed = 0;
         for (long n = 1;; ++n) {
             SCOPED_TRACE(std::to_string(error) + " at call " + std::to_string(n));
@@ -668,6 +712,7 @@ TEST(ZipDll, AnExtractionOnAFullDiskFailsNamesTheFileAndCutsNone) {
             tamo::fs::clearFault();
             if (injected == 0) {
                 EXPECT_FALSE(r.Failed);
+                EXPECT_FALSE(tamo::fs::lastWriteFailure());
                 EXPECT_EQ(r.Operated, 3u);
                 EXPECT_EQ(readAll(target / "A.TXT"), "data of A.TXT");
                 break;

@@ -56,6 +56,41 @@ TEST(ZipEntryNames, AddedFilesKeepTheirFoldersOrJustTheirNames) {
     }
 }
 
+// With DOS names forced, every folder and the file take the 8.3 form in upper
+// case: at most eight characters before the last dot, three after it, the
+// other dots dropped; a dot that begins a name starts no extension.
+TEST(ZipEntryNames, ForcedDosNamesAreEightDotThreeInEachFolder) {
+    const tamo::testsupport::TempFolder tmp("zipdos");
+    const struct {
+        const char* file;
+        const char* entry;
+    } cases[] = {
+        {"sub/a.txt", "SUB/A.TXT"},
+        {"sub/Langer.Name.txt", "SUB/LANGERNA.TXT"},
+        {"Verzeichnis/Datei.html", "VERZEICH/DATEI.HTM"},
+        {"sub/.profil", "SUB/PROFIL"},
+    };
+    for (const auto& c : cases) tamo::testsupport::writeAll(tmp.path() / c.file, "x");
+    const fsys::path before = fsys::current_path();
+    fsys::current_path(tmp.path());
+    ZipParams p;
+    p.AddJob = 1;
+    p.Level = 6;
+    p.ForceDos = 1;
+    NameBuffers names;
+    p.ArchiveName = names.add((tmp.path() / "dos.zip").string());
+    std::vector<std::string> want;
+    for (const auto& c : cases) {
+        p.Names[p.NameCount++] = names.add(c.file);
+        want.emplace_back(c.entry);
+    }
+    const ExecResult r = ZipDllExec(p, names, nullptr);
+    fsys::current_path(before);
+    EXPECT_FALSE(r.Failed);
+    EXPECT_EQ(r.Operated, 4u);
+    EXPECT_EQ(entryNames(tmp.path() / "dos.zip"), want);
+}
+
 // A drive letter alone ("c:") names no file inside the target, as "c:x" does not.
 TEST(ZipEntryNames, ADriveLetterAloneIsRefused) {
     for (const char* name : {"c:", "C:", "c:/", "c:x"})
