@@ -1,5 +1,6 @@
 #include "platform/profile/profile.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,44 @@
 
 namespace stdfs = std::filesystem;
 using namespace tamo;
+
+// A file system whose times are coarse (a share that keeps whole seconds):
+// while armed, stat and fstat give the file named the same change and
+// modification times, so that a rewrite of the same size keeps its stamp.
+namespace coarse {
+std::string file, real;  // as named, and as the kernel names it
+}  // namespace coarse
+
+namespace {
+void coarsen(const char* path, struct stat* st) {
+    if (coarse::file.empty() || (coarse::file != path && coarse::real != path)) return;
+    st->st_mtim = st->st_ctim = timespec{1000000000, 0};
+}
+}  // namespace
+
+extern "C" int stat(const char* path, struct stat* st) noexcept {
+    using Real = int (*)(const char*, struct stat*);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "stat"));
+    const int r = real(path, st);
+    if (r == 0) coarsen(path, st);
+    return r;
+}
+
+extern "C" int fstat(int fd, struct stat* st) noexcept {
+    using Real = int (*)(int, struct stat*);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fstat"));
+    const int r = real(fd, st);
+    if (r == 0 && !coarse::file.empty()) {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n > 0) {
+            target[n] = '\0';
+            coarsen(target, st);
+        }
+    }
+    return r;
+}
 
 namespace {
 
@@ -246,6 +286,21 @@ TEST_F(ProfileTest, DeletingWhatIsNotThereLeavesTheFileAlone) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(bytesOf(f), bytes);
     EXPECT_EQ(profile::getString(f, "A", "x", ""), "1");
+}
+
+// The cache knows a file by its stamp: where a rewrite keeps it (coarse
+// times, the same size), clearing the cache makes the next read see the file
+// as it is now.
+TEST_F(ProfileTest, ClearingTheCacheReadsTheFileAnew) {
+    const auto f = put("s.ini", "[A]\nk=1\n");
+    coarse::file = f.string();
+    coarse::real = stdfs::canonical(f).string();
+    EXPECT_EQ(profile::getInt(f, "A", "k", 0), 1);
+    { std::ofstream(f, std::ios::binary | std::ios::trunc) << "[A]\nk=2\n"; }
+    profile::clearCache();
+    const int read = profile::getInt(f, "A", "k", 0);
+    coarse::file.clear();
+    EXPECT_EQ(read, 2);
 }
 
 TEST_F(ProfileTest, ListsSectionsKeysAndWholeSection) {
