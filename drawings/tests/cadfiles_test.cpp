@@ -138,6 +138,10 @@ TEST_F(DwgTest, DrawingInformationFile) {
         EXPECT_EQ(fs::readFile(dir_ / "temp/ZV.CAD").value_or(""), golden(c.golden));
     }
     objects::setDocManLinks(nullptr);
+    // Without settings the entries stand newest first.
+    ASSERT_EQ(app::appObject(), nullptr);
+    man().WRITEDWGINFO(nullptr, drawing(3), false);
+    EXPECT_EQ(fs::readFile(dir_ / "temp/ZV.CAD").value_or(""), golden("zv_3.cad"));
 
     // A file object collects several drawings; without one only the last stays.
     {

@@ -58,6 +58,7 @@ std::string errorLineOf(const app::_OXBASEDIALOG& dlg) {
 struct KxAssistRecord {
     int checks = 0;
     int tasks = 0;
+    int pages = 0;  // pages made
     bool taskAnswer = true;
     bool setDataAnswer = true;
     std::vector<std::string> setData;  // the text each page was filled with
@@ -108,6 +109,7 @@ public:
 
 protected:
     std::unique_ptr<exchange::KXASSISTPAGE> createPage(int step) override {
+        ++record_.pages;
         return std::make_unique<KxAssistFakePage>(*this, record_, step);
     }
 
@@ -178,6 +180,15 @@ TEST_F(KxAssistTest, InputChangedOnAStepComesBackAfterBackAndForward) {
     EXPECT_EQ(std::any_cast<std::string>(w.GETSTEPDATA(2).at(0)), "zwei");
     EXPECT_TRUE(w.GETSTEPDATA(0).empty());
     EXPECT_TRUE(w.GETSTEPDATA(3).empty());
+}
+
+TEST_F(KxAssistTest, NoPageBeforeTheFirstOrAfterTheLastStep) {
+    KxAssistFakeWizard w(record, {W::KSTEPFIRST, W::KSTEPLAST});
+    const int pages = record.pages;
+    const exchange::KXASSISTPAGE* shown = w.currentPage();
+    for (const int step : {-1, 3}) EXPECT_EQ(w.GETTAB(step), nullptr) << step;
+    EXPECT_EQ(record.pages, pages);
+    EXPECT_EQ(w.currentPage(), shown);
 }
 
 TEST_F(KxAssistTest, PageRefusingItsDataEndsTheWizardBeforeItIsShown) {

@@ -161,6 +161,15 @@ TEST_F(DialuxDialogTest, RoomOutlineInMetresShiftedToTheOriginOnlyForDialux) {
     auto r = open(1);
     EXPECT_EQ(r->_XAOUTLINE, (OUTLINE{{2, 1}, {6, 1}, {6, 4}, {2, 4}}));
     EXPECT_DOUBLE_EQ(r->_XFORIGINX, 0);
+    // A room read again without the shift has no origin of the one before.
+    OUTLINE outline;
+    std::string name, key;
+    double height = 0;
+    ASSERT_TRUE(d->_XOSETTINGS);
+    EXPECT_TRUE(DIALUX(kClosedRoom, *d->_XOSETTINGS, outline, name, height, false, d->_XFORIGINX, d->_XFORIGINY, key));
+    EXPECT_EQ(outline, (OUTLINE{{2, 1}, {6, 1}, {6, 4}, {2, 4}}));
+    EXPECT_DOUBLE_EQ(d->_XFORIGINX, 0);
+    EXPECT_DOUBLE_EQ(d->_XFORIGINY, 0);
     EXPECT_EQ(TRANSFORMPOINTS({{1, 2}}, {3, 4}, 2), (OUTLINE{{7, 10}}));
 }
 

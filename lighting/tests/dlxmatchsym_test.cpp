@@ -123,6 +123,14 @@ TEST_F(MatchEngine, AssignmentsAreFoundAgainByManufacturerAndOrderNumber) {
         const auto& sym = again._XALUMS.front()->_XOSYM;
         EXPECT_EQ(sym ? sym->_XCOZ : std::string(), c.symbolOz);
         EXPECT_EQ(sym ? sym->_XCTYPEOZ : std::string(), c.typeOz);
+        // The found symbol carries its type's tag data, as one chosen by hand.
+        if (!sym) continue;
+        const auto chosen = symbol(c.symbolOz, c.typeOz);
+        ASSERT_TRUE(chosen);
+        EXPECT_FALSE(chosen->_XC5002.empty());
+        EXPECT_EQ(sym->_XC5001, chosen->_XC5001);
+        EXPECT_EQ(sym->_XC5002, chosen->_XC5002);
+        EXPECT_EQ(sym->_XC5003, chosen->_XC5003);
     }
     EXPECT_EQ(tableRows(dlxTable()).size(), 3u) << "looking up stores nothing";
 }

@@ -59,6 +59,7 @@ TEST_F(Lxi2Test, RoomsAreShiftedToZeroAndLuminairesBack) {
     EXPECT_EQ(lxi._XAOBS[1].outline.size(), 4u);  // already closed
 
     ASSERT_TRUE(lxi.ADDEXISTINGLUM(0, "1A", {-1, -1, 2.8}, 0, "", ""));
+    EXPECT_FALSE(lxi.ADDEXISTINGLUM(2, "9Z", {1, 1, 2.8}, 0, "", ""));  // no such room
     const std::string request = path("CAD-EXPORT.LXI");
     ASSERT_TRUE(lxi.WRITEFILE(request, 3.0, 0.5));
     app::OYINIFILE in(request);

@@ -133,6 +133,18 @@ TEST_F(LxiFileTest, DescriptionFollowsTheTextFormat) {
     EXPECT_EQ(lxi._XALUM[1]->_XCLONGDESCR, "<ohne>: Downlight, LED 18W 0.25x0.00");
 }
 
+// Types count from 1: a luminaire without a type id matches none of them.
+TEST_F(LxiFileTest, LuminaireWithoutTypeIdIsLeftOut) {
+    const std::string file = path("untyped.lxi");
+    writeText(file,
+              "[ROOM]\r\nLumTypes=1\r\nLumType1ID=PANEL\r\nLumType1Dimension1=0.6\r\nLums=2\r\n"
+              "Lum1ID=PANEL\r\nLum1Coordinate=1,1,2.8\r\nLum2ID=\r\nLum2Coordinate=2,2,2.8\r\n");
+    LXI lxi;
+    ASSERT_TRUE(lxi.READFILE(file, 0, 0));
+    ASSERT_EQ(lxi._XALUM.size(), 1u);
+    EXPECT_EQ(lxi._XALUM[0]->_XCLUM, "PANEL");
+}
+
 TEST_F(LxiFileTest, MissingAnswerGivesNoLuminaires) {
     LXI lxi;
     lxi._XALUM.push_back(std::make_shared<lighting::DIALUXSYM>());

@@ -434,6 +434,22 @@ TEST(Objects, CopiesShareNoChildren) {
     EXPECT_EQ(issuedAssigned.getIssuedBy(), kIssuedByLXIAPI);
 }
 
+// An assignment frees the zones it replaces.
+TEST(Objects, AssignedZonesReplaceTheOldOnes) {
+    const long before = liveAllocations;
+    {
+        LXI many;
+        ASSERT_NE(many.addCalcZone(), nullptr);
+        ASSERT_NE(many.addCalcZone(), nullptr);
+        LXI one;
+        ASSERT_NE(one.addCalcZone(), nullptr);
+        many = one;
+        EXPECT_EQ(many.setActiveCalcZone(1), 1);
+        EXPECT_EQ(many.setActiveCalcZone(2), 0);
+    }
+    EXPECT_EQ(liveAllocations, before);
+}
+
 TEST(Objects, DimensionsNeedEveryTarget) {
     LXILumType type;
     ASSERT_EQ(type.setDimensions(1, 2, 3), 1);
@@ -651,6 +667,23 @@ TEST(Reader, NumbersBeyondADoubleReadAsZeroOrInfinity) {
     EXPECT_TRUE(std::signbit(f));
     EXPECT_EQ(w, HUGE_VAL);
     EXPECT_EQ(c, 0);
+}
+
+TEST(Reader, EmptyOrBlankNumbersReadAsZero) {
+    TempDir d;
+    LXI lxi;
+    ASSERT_EQ(lxi.readFromFile(d.write("r.lxi",
+                                       "[General]\nIssuedBy=0\n[Room]\nHeight=\nReflectance=1\n"
+                                       "Reflectance_Floor= \t\nReflectance_Wall=0.5\nReflectance_Ceiling= 0.7\n")
+                                   .c_str()),
+              1);
+    LXIRoom* room = activeRoom(lxi, 1);
+    EXPECT_EQ(room->getHeight(), 0);
+    double f = 1, w = 0, c = 0;
+    ASSERT_EQ(room->getReflectance(&f, &w, &c), 1);
+    EXPECT_EQ(f, 0);
+    EXPECT_EQ(w, 0.5);
+    EXPECT_EQ(c, 0.7);
 }
 
 // A room read again holds only the new file's types and luminaires (the
@@ -1063,4 +1096,12 @@ TEST(HostAnswer, ReadsBackWhatTheHostWrote) {
         lum->getCoordinate(&at);
         EXPECT_EQ(at.x, want[n - 1].x);
     }
+    // The host's calculation zone with its one measured point.
+    std::ifstream in(answer, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[CALCZONE]\r\nName=Work plane\r\nOrigin=0.000000,0.000000,0.000000\r\nPoints=1\r\n"
+                              "Point1=1.000000,1.000000,0.850000\r\nPointVal1=512.500000"),
+              std::string::npos)
+        << text.str();
 }

@@ -128,4 +128,42 @@ TEST_F(CableLineRoutine, RebuildAnswersSuccessOnlyWithEveryObjectStored) {
     EXPECT_TRUE(sawFailure);
 }
 
+// A library whose groups take the application for the symbols named.
+class AppLibrary : public cadlink::CadSymbolLibrary {
+public:
+    bool usable() override { return loaded; }
+    std::optional<bool> groupAppDefined(const std::string& symbolOz, const std::string&) override {
+        return symbolOz == "S1";
+    }
+    bool loaded = true;
+};
+
+// The objects of the CAD side filtered by the application of their symbol's
+// group; without a library nothing goes back and the CAD side is refused.
+TEST_F(CableLineRoutine, ObjectFilterKeepsTheSymbolsOfTheApplication) {
+    makeBuildingTable();
+    AppLibrary library;
+    cadlink::setCadSymbolLibrary(&library);
+    const std::string ipc =
+        "[OBJECT]\r\n0001|oxISym\r\n0002|H1\r\n0003|S1\r\n[END]\r\n"
+        "[OBJECT]\r\n0001|oxISym\r\n0002|H2\r\n0003|S2\r\n[END]\r\n";
+    const sfs::path answer = objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD);
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded);
+        library.loaded = loaded;
+        sfs::remove(answer);
+        ASSERT_TRUE(fs::writeFileAtomic(fs::exchangeFolder() / "OXIDB.IPC", ipc));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+        EXPECT_EQ(objects::OXOBJECTFILTER("ELT"), loaded);
+        std::string status;
+        std::vector<std::string> params;
+        ASSERT_TRUE(app::OXCDGETPARAMETERS(status, params));
+        EXPECT_EQ(status, loaded ? "JOB" : "CANCEL");
+        const std::string sent = fs::readFile(answer).value_or("");
+        EXPECT_EQ(sent.find("0002|H1") != std::string::npos, loaded) << sent;
+        EXPECT_EQ(sent.find("0002|H2"), std::string::npos) << sent;
+    }
+    cadlink::setCadSymbolLibrary(nullptr);
+}
+
 }  // namespace

@@ -277,7 +277,7 @@ TEST_F(MainWindowCommands, CommandsOpenTheirDialogWithItsValues) {
     positions(5, 2);
     std::string shown;
     std::vector<Value> seen;
-    for (const char* name : {"KMSETTINGSDIALOG", "KXFILTERDIALOG", "DWGXMANDIALOG"})
+    for (const char* name : {"KMSETTINGSDIALOG", "KXFILTERDIALOG", "DWGXMANDIALOG", "KXGAEBOUTDIALOG"})
         registerLaterDialog(name, [&, name](WindowHandle, const std::vector<Value>& args) {
             shown = name;
             seen = args;
@@ -296,6 +296,9 @@ TEST_F(MainWindowCommands, CommandsOpenTheirDialogWithItsValues) {
                  {"VAEVENT", "KMSETTINGSDIALOG", "FTT"},
                  {"LVEXPORTEVENT", "KXFILTERDIALOG", std::to_string(4.0)},
                  {"RVINDOUTEVENT", "KXFILTERDIALOG", std::to_string(4.0)},
+                 // the exchange-file export of the bill, not of the revision
+                 {"LVGAEBOUTEVENT", "KXGAEBOUTDIALOG", "F"},
+                 {"RVGAEBOUTEVENT", "KXGAEBOUTDIALOG", "F"},
                  // the drawing manager in its basic mode
                  {"DWGMANEVENT", "DWGXMANDIALOG", "FT"}};
     const auto folder = stdfs::current_path();
@@ -316,6 +319,24 @@ TEST_F(MainWindowCommands, CommandsOpenTheirDialogWithItsValues) {
     EXPECT_EQ(shown, "");
     EXPECT_EQ(lastBox(), "Es ist kein Projekt geöffnet.");
     setCurrentProjectDirectory(project.string());
+}
+
+// The clash report is chosen among the text files of a clash run; a
+// cancelled choice opens no list.
+TEST_F(MainWindowCommands, ClashReportIsChosenAmongClashResultFiles) {
+    bool listed = false;
+    registerLaterDialog("OXCLASHDIALOG", [&](WindowHandle, const std::vector<Value>&) {
+        listed = true;
+        return DialogOutcome{0, {}};
+    });
+    gt::queueFileAnswer({});
+    EXPECT_TRUE(runMainWindowCommand("CLASHEVENT"));
+    EXPECT_FALSE(listed);
+    ASSERT_FALSE(gt::fileRequests().empty());
+    const auto& asked = gt::fileRequests().back();
+    EXPECT_EQ(asked.kind, "open");
+    EXPECT_EQ(asked.filters,
+              (std::vector<std::pair<std::string, std::string>>{{"NavisWorks Clash Result File", "*.TXT"}}));
 }
 
 TEST_F(MainWindowCommands, LaterDialogsShowTheNoticeUntilRegistered) {

@@ -35,6 +35,7 @@
 #include "classification/classlinks.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
+#include "classification/ozmaske.h"
 #include "classification/tests/views_fixture.h"
 #include "common/date.h"
 #include "common/numtext.h"
@@ -365,6 +366,22 @@ TEST_F(StartupTest, StartupFlagsAndRegion) {
         EXPECT_EQ(app::usMetricSwitch(), c.usMetric);
         runs.clear();
     }
+}
+
+// The start takes the leading zeros of item numbers from this start's
+// settings, whatever was read before (an earlier run of this process).
+TEST_F(StartupTest, StartSetsTheLeadingZerosOfItemNumbers) {
+    for (const bool zeros : {true, false}) {
+        SCOPED_TRACE(zeros);
+        classification::setOzLead0(!zeros);
+        std::ofstream(root / "ini/KX.INI") << "[Format]\r\nOZLead0=" << (zeros ? 1 : 0) << "\r\n";
+        profile::clearCache();
+        startUs();
+        EXPECT_EQ(app::ozLeadZeroSwitch(), zeros);
+        EXPECT_EQ(classification::ozLead0(), zeros);
+        runs.clear();
+    }
+    classification::resetOzLead0();
 }
 
 TEST_F(StartupTest, SecondStartIsRefusedBeforeAnythingElse) {

@@ -356,6 +356,18 @@ TEST_F(SymbolManager, InsertPositionAndNewSymbols) {
     }
 }
 
+// "Neu" first stores what the page shows of the current symbol.
+TEST_F(SymbolManager, NewSymbolKeepsTheEditOfTheShownOne) {
+    auto w = open("0040101");
+    selectRows(*w, {2});
+    ASSERT_NE(w->OTABSYM()->currentSymbol(), nullptr);
+    const std::string oz = common::trimSpaces(w->OTABSYM()->currentSymbol()->_XCOZ);
+    w->OTABSYM()->get<gui::Edit>("SLEDESCR").setText("Zwei geändert");
+    w->PBNEW();
+    EXPECT_EQ(descriptions(*w).at(1), "Zwei geändert");
+    EXPECT_EQ(storedDescr(oz), "Zwei geändert");
+}
+
 TEST_F(SymbolManager, DeletingAsksKeepsSharedDrawingsAndSelectsTheRowBefore) {
     auto w = open("0040101");
     // No: nothing changes.

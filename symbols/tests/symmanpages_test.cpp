@@ -259,7 +259,7 @@ TEST_F(SymManPages, DefiningTypesAndLayers) {
     int shown = 0;
     pagesFakeExplorer(
         2, [](classification::OYOBS& t) { t.SEEKOB("001001")->_XCDESCR = "Umbenannt"; }, &shown);
-    g.PBSTRUCTTYPE();
+    g.press("PBSTRUCTTYPE");  // as the user clicks it
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(pagesListView(types, "TYPES_DESCR"), (List{"Aufbauleuchte", "Einbauleuchte"}));
     EXPECT_EQ(types.currentItemNo(), 1);

@@ -241,6 +241,11 @@ TEST_F(DwgCadFilesTest, LispFileOfTheOneSelectedDrawing) {
         EXPECT_FALSE(tamo::drawings::WRITEZUVLSP(man_)) << sel.size();
         EXPECT_EQ(read(lspFile()), "alt");
     }
+    // Without settings there is no folder for the file: no success answered.
+    man_.selected = {"IN-0001"};
+    app::setAppObject(nullptr);
+    EXPECT_FALSE(tamo::drawings::WRITEZUVLSP(man_));
+    EXPECT_EQ(read(lspFile()), "alt");
 }
 
 TEST_F(DwgCadFilesTest, LispValuesCannotEndTheirString) {

@@ -261,6 +261,10 @@ TEST_F(KxtTest, TeamsBringTheirPersonsOnceAndInOzOrder) {
     auto single = record(kxt, "Montage", {});
     EXPECT_TRUE(single->ADDTEAMS({kxt._XOOBS->SEEKOB("0102")}));
     EXPECT_TRUE(single->_XAHR.empty());
+    // The last person of the tree comes with its team.
+    auto fresh = record(kxt, "Planung", {});
+    EXPECT_TRUE(fresh->ADDTEAMS({planung}));
+    EXPECT_EQ(ozs(*fresh), std::vector<std::string>{"0201"});
 }
 
 // While another workstation holds the table nothing is written.

@@ -1,5 +1,8 @@
 // The method pick and edit dialogs, the 3D route profile and the 2D
 // generation mode dialogs headless.
+#include <QApplication>
+#include <QDialog>
+
 #include "app/ui/laterdialog.h"
 
 #include "app/values/exchangefile.h"
@@ -70,24 +73,31 @@ TEST_F(MethodDialogs, PropertyDialogRefusesBadInput) {
         const char* height;
         bool ticked;
         const char* message;
+        const char* focus;  // the field the user is sent to; none while it is disabled
     };
     const Case cases[] = {
-        {"", "Neu", "", false, "Es wurde kein Code angegeben."},
-        {"  ", "Neu", "", false, "Es wurde kein Code angegeben."},
-        {"NE", " ", "", false, "Es wurde kein Kurztext angegeben."},
-        {"NE", "Neu", "1000", true, "Ungueltiger Wert."},
-        {"NE", "Neu", "1000", false, "Ungueltiger Wert."},
-        {"NE", "Neu", "abc", false, "Ungueltiger Wert."},
-        {" UP ", "Neu", "", false, "Code existiert bereits."},
+        {"", "Neu", "", false, "Es wurde kein Code angegeben.", "SLECODE"},
+        {"  ", "Neu", "", false, "Es wurde kein Code angegeben.", "SLECODE"},
+        {"NE", " ", "", false, "Es wurde kein Kurztext angegeben.", "SLEDESCR"},
+        {"NE", "Neu", "1000", true, "Ungueltiger Wert.", "SLEHEIGHT"},
+        {"NE", "Neu", "1000", false, "Ungueltiger Wert.", nullptr},
+        {"NE", "Neu", "abc", false, "Ungueltiger Wert.", nullptr},
+        {" UP ", "Neu", "", false, "Code existiert bereits.", "SLECODE"},
     };
     for (const Case& c : cases) {
         VAPROPDIALOG d(nullptr, owner_, true, nullptr);
         type(d, "SLECODE", c.code);
         type(d, "SLEDESCR", c.descr);
         type(d, "SLEHEIGHT", c.height);
-        d.get<gui::Button>("CBHEIGHT").setChecked(c.ticked);
+        // Ticked as a user does: the height field comes on with it.
+        if (d.get<gui::Button>("CBHEIGHT").isChecked() != c.ticked) d.press("CBHEIGHT");
+        d.show();
+        QApplication::setActiveWindow(d.window());
+        // Away from the field the check sends the user to.
+        d.get<gui::Edit>(c.focus && std::string(c.focus) == "SLECODE" ? "SLEDESCR" : "SLECODE").setFocus();
         d.PBOK();
         EXPECT_EQ(errorLine(d), c.message) << c.code << "/" << c.height;
+        if (c.focus) EXPECT_TRUE(d.control(c.focus)->hasFocus()) << c.focus;
         EXPECT_FALSE(d.isEnded());
         EXPECT_EQ(d._XOVA, nullptr);
     }

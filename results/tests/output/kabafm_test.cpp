@@ -335,6 +335,18 @@ TEST_F(KabAfmEnv, DrumListOfAnEmptyRunListEndsTwoRowsOn) {
     }
 }
 
+TEST_F(KabAfmEnv, MissingRunListGivesNoDrumList) {
+    for (long id : {50L, 51L}) {
+        auto& r = drumReport(id);
+        OXREPORTSDIALOG dlg(*owner, 1);
+        const long lastRow = dlg._XILASTROW;
+        gui::test::queueAnswer(gui::IDNO);
+        EXPECT_FALSE(dlg.REPCABLEDRUMS(r)) << id;
+        EXPECT_EQ(dlg._XILASTROW, lastRow) << id;
+        EXPECT_FALSE(oxm_test::stdfs::exists(proj / r._XCFNAME)) << id;
+    }
+}
+
 TEST_F(KabAfmEnv, DrumRowsThenTwoBlankRowsThenTheTooLongCables) {
     const std::string nym = kabAfmCable("NYM-J", "3x1,5"), nyy = kabAfmCable("NYY", "3x2,5"),
                       unknown = kabAfmCable("XYZ", "1x1");

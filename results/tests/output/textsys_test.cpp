@@ -5,9 +5,12 @@
 
 #include <memory>
 
+#include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
 #include "ox_c2.h"
 #include "platform/automation/privatebus.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
 #include "platform/dde/dde.h"
 #include "platform/gui/messagebox.h"
 #include "results/output/textsys.h"
@@ -321,6 +324,40 @@ TEST_F(TextSysTest, PathWithADoubleQuoteIsRefusedAndNothingSent) {
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(boxText(), "Pfad für das Textsystem ungültig:\r\n" + file);
     EXPECT_TRUE(word.received().empty());
+}
+
+// The refusal is put together from a translated text and the path: it is
+// shown as it is, not looked up as a whole a second time.
+TEST_F(TextSysTest, RefusedPathSpeaksTheInterfaceLanguage) {
+    const stdfs::path md = setup->CSOFT2();
+    stdfs::create_directories(md);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create((md / "OXLANG.DBF").string(),
+                             {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', 60, 0}, {"TFOR", 'C', 60, 0}, {"TCODE", 'C', 120, 0}},
+                             dbf::Share::Exclusive, cp::CodePage::CP1252));
+        for (const auto& [nat, foreign] :
+             {std::pair{"Pfad fuer das Textsystem ungueltig:", "Invalid text system path:"},
+              std::pair{"Fehler", "Error"}}) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("TTAG", "MBOX"));
+            EXPECT_TRUE(t.putString("TNAT", nat));
+            EXPECT_TRUE(t.putString("TFOR", foreign));
+            ASSERT_TRUE(t.commit());
+        }
+    }
+    setup->_XLTRANSLATE = true;
+    app::T translator;
+    app::setTranslator(&translator);
+    const std::string file = (proj / "a\"b.TXT").string();
+    gt::queueAnswer(gui::IDOK);
+    const bool loaded = WORDLOADTEXT("/bin/true", file);
+    app::setTranslator(nullptr);
+    setup->_XLTRANSLATE = false;
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(boxText(), "Invalid text system path:\r\n" + file);
+    EXPECT_NE(gt::shownBoxes()[0].caption.find("Error"), std::string::npos) << gt::shownBoxes()[0].caption;
 }
 
 TEST_F(TextSysTest, ClientRecordsErrorReports) {

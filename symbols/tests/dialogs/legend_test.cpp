@@ -592,6 +592,15 @@ TEST_F(LegendCells, EditCopyAndTheLegendJobFile) {
     EXPECT_EQ(job, expected);
     EXPECT_EQ(profile::getString(ole_->CINIFILE(), "OXLEG", "DISTROW", ""), "2.00");
     EXPECT_EQ(profile::getString(ole_->CINIFILE(), "OXLEG", "DISTCOL", ""), "-3.00");
+
+    // The first row is edited as any other.
+    gui::test::onDialog("OXLEGEDITDIALOG", [](gui::Dialog& e) {
+        set(e, "SLEKURZTEXT", "Erste");
+        e.press("PBOK");
+    });
+    lv.CURRENTITEMNO(1);
+    d.PBEDIT();
+    EXPECT_EQ(lv.text(1, "OXLEG_DESCR"), "Erste");
 }
 
 }  // namespace

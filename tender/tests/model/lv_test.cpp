@@ -11,6 +11,7 @@
 #include "app/tables/oopendbf.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -197,6 +198,34 @@ TEST_F(Positions, AnOpeningThatCannotWriteLeavesTheTableWhole) {
         }
         pa._XLBEDARFMITGB = false;
     }
+}
+
+// The box that says the table could not be brought up to date comes with
+// the table already back as it was: a program ended at that box leaves it whole.
+TEST_F(Positions, TheFailureBoxComesWithTheTableBack) {
+    write(kOld);
+    const std::string before = bytesOf(table());
+    long boxes = 0;
+    for (long n = 1; n < 500; ++n) {
+        SCOPED_TRACE(n);
+        gt::reset();
+        gt::setActive(true);
+        gt::setFailureHandler([&](const std::string& box) {
+            if (box.find("nicht gespeichert") == std::string::npos) return;
+            ++boxes;
+            EXPECT_EQ(bytesOf(table()), before) << box;
+        });
+        fs::failCalls(ENOSPC, n, -1);
+        const bool opened = open(false)->_XSIRC == 0;
+        const long injected = fs::faultsInjected();
+        fs::clearFault();
+        if (injected == 0) {
+            EXPECT_TRUE(opened);
+            break;
+        }
+        EXPECT_EQ(bytesOf(table()), before);
+    }
+    EXPECT_GT(boxes, 0);
 }
 
 // Inside a change of the folder that runs already (an import) the opening
