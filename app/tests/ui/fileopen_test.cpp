@@ -38,7 +38,7 @@ protected:
         gt::reset();
     }
     // Answers `answer` (nullopt: cancel) and records the call.
-    void fake(std::optional<std::string> answer) {
+    void fake(const std::optional<std::string>& answer) {
         setFileDialogFunctions(
             [this, answer](app::WindowHandle, const char* caption, const char* dir, const char* file, char* filter,
                            std::uint32_t style, char* result) -> std::uint16_t {
