@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/values/inputcheck.h"
 #include "building/tests/firedetectorfixture.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
@@ -328,6 +329,26 @@ TEST_F(NfpaCoverageTest, BasicCalculationAndSides) {
         dlg.engine()._XFREDUCEDAREA = largest;
         EXPECT_EQ(dlg.CHECKAREA(), ok) << largest;
     }
+}
+
+// After a side's calculation the two sides shown belong together: the Y
+// shown is the one the X shown gives, also for an X typed with more decimals
+// than the fields show.
+TEST_F(NfpaCoverageTest, TheSidesShownAfterCalculatingXBelongTogether) {
+    NFPASPECDIALOG dlg(nullptr, true);
+    dlg.press("PBCALC");
+    ASSERT_EQ(text(dlg, "SLEDETECTORAREAREDUCED"), "82.81");
+    int checked = 0;
+    for (double typed = 0.5; typed < 12.6; typed += 0.37) {
+        const std::string x = app::OXSTRNOROUND(typed + 0.0000037, 7);
+        SCOPED_TRACE(x);
+        type(dlg, "SLEX", x);
+        dlg.press("PBCALCX");
+        const double shownX = num::val(text(dlg, "SLEX"));
+        EXPECT_EQ(text(dlg, "SLEY"), app::OXSTRNOROUND(dlg.engine().OTHERSIDE(shownX), 5));
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
 }
 
 // A height or spacing the calculation cannot take is named in the dialog and

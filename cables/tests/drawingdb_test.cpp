@@ -6,9 +6,14 @@
 
 #include "cablefixture.h"
 #include "cables/oxcmcable.h"
+#include "cables/oxcmkabzl.h"
+#include "drawings/oxdwg.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "results/oxm.h"
 
 using namespace cables_test;
 using tamo::cables::OXCM;
@@ -293,4 +298,40 @@ TEST_F(DrawingDb, ARunBuildsEachLibrarySymbolOnceAndTheNextSeesAChange) {
     asked.clear();
     (void)descriptions();
     EXPECT_EQ(asked.size(), 5u);
+}
+
+// The cable run list reads a drawing only through the document manager's own
+// database of that drawing: another drawing's open database is not taken for it.
+TEST_F(DrawingDb, TheRunListOpensOnlyTheDrawingItIsGiven) {
+    tamo::results::OXM oxm;
+    tamo::cables::KABZLRUN run(*engine, oxm);
+    using OPENED = tamo::cables::KABZLRUN::OPENED;
+    struct Case {
+        const char* name;
+        std::string matFile;
+        bool manager;
+        OPENED answer;
+    };
+    const std::string own = manager._XODOC->_XCDBNAME;
+    const Case cases[] = {
+        {"its own database", own, true, OPENED::OK},
+        {"a drawing that cannot be opened", path("missing/OG02.TDB"), true, OPENED::LOCKED},
+        {"no document manager", own, false, OPENED::LOCKED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tamo::objects::installDocManager(c.manager ? &manager : nullptr);
+        tamo::drawings::OXDWG dwg;
+        dwg._XCMATFILE = c.matFile;
+        // The database that is not there is asked for once more: no.
+        tamo::gui::test::reset();
+        tamo::gui::test::setActive(true);
+        tamo::gui::test::queueAnswer(tamo::gui::IDNO);
+        std::shared_ptr<tamo::objects::OXIOBJECTSETTINGS> settings;
+        std::string dbName;
+        EXPECT_EQ(run.openDrawing(dwg, settings, dbName), c.answer);
+        EXPECT_EQ(dbName, c.answer == OPENED::OK ? own : "");
+        EXPECT_EQ(bool(settings), c.answer == OPENED::OK);
+    }
+    tamo::objects::installDocManager(&manager);
 }

@@ -157,6 +157,25 @@ TEST_F(CadHostTest, AutoCadStartScriptIsWrittenAndTheStartRecorded) {
     EXPECT_FALSE(started().empty());
 }
 
+// Starting AutoCAD tells the user so while it comes up; a running one is
+// neither started again nor announced.
+TEST_F(CadHostTest, AutoCadStartedWithoutAScriptIsAnnounced) {
+    Notice notice;
+    auto l = link();
+    bool started = false;
+    ASSERT_TRUE(l.START_ACAD(&notice, started));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(notice.shown, 1);
+    EXPECT_EQ(notice.caption, "Starte AutoCAD ...");
+    EXPECT_EQ(this->started(), "\n");
+
+    publish(6001, "AutoCAD 2004 - [E01.dwg]", "AfxFrame");
+    Notice again;
+    ASSERT_TRUE(l.START_ACAD(&again, started));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(again.shown, 0);
+}
+
 // The setting may hold the program's path with blanks quoted or not, with
 // or without arguments of its own; each form starts the program.
 TEST_F(CadHostTest, CadProgramPathWithBlanksIsStartedQuotedOrNot) {

@@ -76,7 +76,11 @@ public:
 // A dialog that waits for its job and offers the services 793 and 796.
 class RWTESTDIALOG : public PICKTESTDIALOG, public CadDialogServices {
 public:
-    RWTESTDIALOG() : PICKTESTDIALOG(nullptr, true) { setClassName("RWTESTDIALOG"); }
+    explicit RWTESTDIALOG(int& cleanups) : PICKTESTDIALOG(nullptr, true), cleanups_(cleanups) {
+        setClassName("RWTESTDIALOG");
+    }
+    // Where a dialog keeps its settings for the next opening.
+    void CLEANUP() override { ++cleanups_; }
     bool CSSGEN() override {
         EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"CSSGEN"}));
         return true;
@@ -85,6 +89,9 @@ public:
         EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"CSSINSERTPART"}));
         return true;
     }
+
+private:
+    int& cleanups_;
 };
 
 // A dialog that counts its destructions.
@@ -120,7 +127,7 @@ protected:
             906, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true, "ANSWERED"); }));
         ole_->services().add(907, ServiceRow::openDialog([] { return std::unique_ptr<_OXBASEDIALOG>(); }));
         ole_->services().add(903, ServiceRow::openDialog([this] {
-                                 auto d = std::make_unique<RWTESTDIALOG>();
+                                 auto d = std::make_unique<RWTESTDIALOG>(cleanups_);
                                  pick_ = d.get();
                                  return d;
                              }));
@@ -165,6 +172,7 @@ protected:
     const stdfs::path dir_ = folder_.path();
     PICKTESTDIALOG* pick_ = nullptr;
     int gone_ = 0;
+    int cleanups_ = 0;
     std::vector<std::string> errors_;
 };
 
@@ -611,11 +619,13 @@ TEST_F(CadLinkTest, ServicesReachTheWaitingDialog) {
     }
 
     // 776 through IPCDispatch: the dialog is destroyed without an answer and
-    // without enabling the CAD window.
+    // without enabling the CAD window, once it has put its settings away.
     sim_->writeRequest("KILL", {"k"});
     const std::size_t from = sim_->windowRecord().size();
+    EXPECT_EQ(cleanups_, 0);
     auto c = sim_->client().IPCDispatch(776);
     ASSERT_TRUE(c.wait(5000));
+    EXPECT_EQ(cleanups_, 1);
     EXPECT_TRUE(std::get<bool>(c.result()));
     EXPECT_EQ(ole_->currentCadDialog(), nullptr);
     EXPECT_EQ(sim_->readAnswer().status, "KILL");

@@ -664,6 +664,34 @@ TEST_F(CadRoutinesTest, ReorganisationDialogOpensInItsMode) {
               (std::vector<std::string>{"Projektdatenbanken reorganisieren", "Stammdatenbanken reorganisieren"}));
 }
 
+// Service 789 reorganises the drawing list; only a list that was
+// reorganised is reported.
+TEST_F(CadRoutinesTest, TheDrawingListIsReorganisedForItsService) {
+    struct Drawings : CadProjectData {
+        bool reorganiseDrawingList() override {
+            ++calls;
+            return done;
+        }
+        int calls = 0;
+        bool done = false;
+    };
+    for (const bool done : {true, false}) {
+        SCOPED_TRACE(done);
+        Drawings drawings;
+        drawings.done = done;
+        setCadProjectData(&drawings);
+        gui::test::reset();
+        gui::test::setActive(true);
+        if (done) gui::test::queueAnswer(gui::IDOK);
+        sim_->writeRequest("CALL_INITIAL", {});
+        call(789);
+        setCadProjectData(nullptr);
+        EXPECT_EQ(drawings.calls, 1);
+        ASSERT_EQ(gui::test::shownBoxes().size(), done ? 1u : 0u);
+        if (done) EXPECT_EQ(gui::test::shownBoxes()[0].text, "Zeichnungs-Datenbank reorganisiert.");
+    }
+}
+
 // Service 788 opens the workstation-name dialog on the stored name, not the
 // unknown-service box; Escape answers "CANCEL".
 TEST_F(CadRoutinesTest, WorkstationNameDialogOpensForItsService) {

@@ -2,6 +2,7 @@
 // what may be picked, what comes back, where the search stops.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -245,6 +247,16 @@ TEST_F(PickTest, OnlyItemsOfTheMarkableLevelCanBeMarkedAndMarksComeBackInTreeOrd
     EXPECT_EQ(d._XOOB->_XCOZ, "0102");
 }
 
+// The OK button takes the marks as the call does.
+TEST_F(PickTest, TheOkButtonHandsOverTheMarks) {
+    cl::OSYSTEMPICKMULTIPLEDIALOG d(nullptr, "X", *tree_, cl::LevelOrItem(2), nullptr, {tree_->SEEKOB("0201")});
+    d.press("PBOK");
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(d._XSIRC, 0);
+    ASSERT_EQ(d._XAOBS.size(), 1u);
+    EXPECT_EQ(d._XAOBS[0]->_XCOZ, "0201");
+}
+
 TEST_F(PickTest, OkWithoutMarksGivesAnEmptyArray) {
     cl::OSYSTEMPICKMULTIPLEDIALOG d(nullptr, "X", *tree_, cl::LevelOrItem(1));
     EXPECT_TRUE(d.PBOK());
@@ -327,6 +339,29 @@ TEST_F(PickTest, TheLevelInfoListsOneRowPerLevelAndOkCloses) {
     EXPECT_EQ(d._XSIRC, 2);
     cl::OSYSTEMINFODIALOG one(nullptr, false, *systems_->GETOSYSTEMBYINDEX(2));
     EXPECT_EQ(one.get<tamo::gui::ListView>("LVINFO").itemCount(), 2);
+}
+
+// The level info opens where the user left it, under its own name among
+// the positions of the other dialogs.
+TEST_F(PickTest, TheLevelInfoKeepsItsPositionUnderItsOwnName) {
+    tamo::testsupport::TempFolder temp("levelinfo");
+    const char* before = std::getenv("TEMP");
+    const std::string kept = before ? before : "";
+    ::setenv("TEMP", temp.path().c_str(), 1);
+    {
+        cl::OSYSTEMINFODIALOG d(nullptr, true, *building_);
+        d.moveWindow(37, 41);
+        d.SAVEPOSITION();
+    }
+    const std::string file = (temp.path() / "MVLT.GUI").string();
+    EXPECT_EQ(tamo::profile::getString(file, "oxCD", "OSYSTEMINFODIALOG_X", ""), "37");
+    cl::OSYSTEMINFODIALOG again(nullptr, true, *building_);
+    EXPECT_TRUE(again.RESTOREPOSITION());
+    EXPECT_EQ(again.geometry().x, 37);
+    if (before)
+        ::setenv("TEMP", kept.c_str(), 1);
+    else
+        ::unsetenv("TEMP");
 }
 
 // ---- the explorer's export and import ------------------------------------------------------------

@@ -31,6 +31,9 @@ TEST_F(ImageListTest, ImagesAreNumberedFromOneAndTheListGrows) {
     EXPECT_EQ(list.ADD(b), 2);
     EXPECT_EQ(list.ADD(c), 3);
     EXPECT_EQ(list.image(2).pixelColor(3, 3), common::KXCANCEL().image().pixelColor(3, 3));
+    // Numbers outside 1 .. count name no image.
+    for (const int no : {0, -1, 4}) EXPECT_TRUE(list.image(no).isNull()) << no;
+    EXPECT_FALSE(list.image(1).isNull());
     list.DESTROY();
 }
 

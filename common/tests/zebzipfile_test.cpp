@@ -543,6 +543,27 @@ TEST_F(ZebZipFile, TraversalEntriesAreRefusedAndNothingIsWrittenOutside) {
     EXPECT_FALSE(fsys::exists(dir_ / "in" / "x"));
 }
 
+// Each progress report answers what the window's handler answered.
+TEST_F(ZebZipFile, ProgressCallsAnswerTheHandlersAnswer) {
+    Owner owner;
+    auto rec = std::make_unique<tamo::zip::CallbackRecord>();
+    rec->Handle = owner.HANDLE();
+    struct Case {
+        std::uint32_t action;
+        const char* seen;
+    };
+    for (const Case& c : {Case{tamo::zip::kNewFile, "NEW::0"}, Case{tamo::zip::kProgress, "UPDATE::0"},
+                          Case{tamo::zip::kEnd, "END::0"}}) {
+        for (const bool answer : {true, false}) {
+            SCOPED_TRACE(std::string(c.seen) + (answer ? " TRUE" : " FALSE"));
+            rec->Action = c.action;
+            owner.answer = Value(answer);
+            EXPECT_EQ(ZEBZCALLBACK(*rec), answer ? 1u : 0u);
+            EXPECT_EQ(owner.progress.back(), c.seen);
+        }
+    }
+}
+
 TEST_F(ZebZipFile, CallbackRoutesByHandle) {
     Owner owner;
     auto rec = std::make_unique<tamo::zip::CallbackRecord>();

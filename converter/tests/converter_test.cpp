@@ -355,6 +355,29 @@ TEST(VltImport, VersionGate) {
     EXPECT_FALSE(cLuxomatoVLT({}).ConvertFile(d.write("broken.lvx", "<a><b></a>"), server));
 }
 
+// A luminaire's axes come back as its rotations, the third axis too: it
+// gives the turn about X, and about X as well where the second rotation stands upright.
+TEST(VltImport, TheThirdAxisOfALuminaireIsRead) {
+    TempDir d;
+    const std::string xml = result("<Version>2.0</Version>",
+                                   "<Room><Type>0</Type><LuminaireType><ID>A</ID>"
+                                   "<Luminaire><Insertion X='1' Y='2' Z='2.5'/><LCS><i X='1' Y='0' Z='0'/>"
+                                   "<j X='0' Y='0.8660254' Z='0.5'/><k X='0' Y='-0.5' Z='0.8660254'/></LCS></Luminaire>"
+                                   "<Luminaire><Insertion X='3' Y='2' Z='2.5'/><LCS><i X='0' Y='1' Z='0'/>"
+                                   "<j X='-1' Y='0' Z='0'/><k X='0.6427876' Y='0' Z='0.7660444'/></LCS></Luminaire>"
+                                   "</LuminaireType></Room>");
+    Back b = back(d, kOneRoom, xml);
+    ASSERT_TRUE(b.result);
+    LXIRoom* room = roomOf(*b.answer, 1);
+    const RotationSet turned = rotationsOf(room, u"A", 1);
+    EXPECT_EQ(turned.count, 3);
+    EXPECT_NEAR(turned.angle3, 30, 1e-3);
+    const RotationSet upright = rotationsOf(room, u"A", 2);
+    EXPECT_EQ(upright.count, 2);
+    EXPECT_NEAR(upright.angle1, 40, 1e-3);
+    EXPECT_NEAR(upright.angle2, 90, 1e-3);
+}
+
 TEST(VltImport, RoomsTypesAndLuminaires) {
     TempDir d;
     const std::string xml = result(
@@ -495,6 +518,28 @@ TEST(VltImport, ThreeRoomsThenTwoZones) {
     EXPECT_NE(answer.find("CalcZones=2\r\n"), std::string::npos);
     EXPECT_LT(answer.find("[CALCZONE]\r\nName=Z1"), answer.find("[CALCZONE2]\r\nName=Z2"));
     EXPECT_NE(answer.find("PointVal2=480.500000\r\n"), std::string::npos);
+}
+
+// A luminaire named by a type's ID belongs to the first type of that ID
+// only; one named by its position to the type at that position.
+TEST(VltRoundTrip, ALuminaireNamedByIDGoesToTheFirstTypeOfThatID) {
+    TempDir d;
+    const std::string request =
+        "[General]\nVersion=3.2\nIssuedBy=0\nUnits=1\nRooms=1\n"
+        "[ROOM]\nName=R\nType=0\nHEIGHT=2.8\nPOINTS=4\nPOINT1=0,0,0\nPOINT2=5,0,0\nPOINT3=5,4,0\nPOINT4=0,0,0\n"
+        "Lumtypes=2\nLumType1ID=T5\nLumtype1SCHEDULE=a.vsc\nLumType2ID=T5\nLumtype2SCHEDULE=b.vsc\n"
+        "Lums=2\nLum1ID=T5\nLum1Coordinate=1,1,0\nLum1Rotations=0\n"
+        "Lum2ID=LUMTYPE_2\nLum2Coordinate=9,9,0\nLum2Rotations=0\n";
+    const std::string xml = exportOf(d, request);
+    const auto first = xml.find("<ScheduleFilePath>a.vsc</ScheduleFilePath>");
+    const auto second = xml.find("<ScheduleFilePath>b.vsc</ScheduleFilePath>");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    const std::string typeA = xml.substr(first, second - first), typeB = xml.substr(second);
+    EXPECT_NE(typeA.find("<Insertion X=\"1\" Y=\"1\""), std::string::npos);
+    EXPECT_EQ(typeA.find("<Insertion X=\"9\""), std::string::npos);
+    EXPECT_NE(typeB.find("<Insertion X=\"9\" Y=\"9\""), std::string::npos);
+    EXPECT_EQ(typeB.find("<Insertion X=\"1\""), std::string::npos);
 }
 
 // Types of a request that share an ID keep their own luminaires through the

@@ -149,6 +149,8 @@ TEST(ConverterCommandLine, QuotesAndSwitches) {
         {"\"/a b/CAD-EXPORT.LXI", "/a b/CAD-EXPORT.LXI"},
         {"/a b/CAD-EXPORT.LXI'", "/a b/CAD-EXPORT.LXI"},
         {"  /a b/CAD-EXPORT.LXI  ", "/a b/CAD-EXPORT.LXI"},
+        {"\t\"/a b/CAD-EXPORT.LXI\"\r\n", "/a b/CAD-EXPORT.LXI"},
+        {"\r/a.lxi\t", "/a.lxi"},
         {"-x", ""},
         {" -x /a.lxi", ""},
         {"", ""},

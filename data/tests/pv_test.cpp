@@ -3,6 +3,15 @@
 #include "data/tests/projects_testenv.h"
 #include "testsupport/testsupport.h"
 
+#include <QListWidget>
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
+
 using namespace tamo;
 using namespace tamo::data;
 using namespace projects_test;
@@ -301,4 +310,56 @@ TEST_F(Register, AFieldThatTakesNoTextAnswersFalse) {
     PV pv;
     ASSERT_EQ(pv._XSIRC, 0);
     EXPECT_FALSE(pv.NEWPROJECT(2, base, "4711", "Neubau", "G1", "A", "Haus A"));
+}
+
+// Listing the paths leaves the register where it stood, in path order: the
+// entry after the current one is still the next path.
+TEST_F(Register, ListingThePathsKeepsTheEntryAndItsOrder) {
+    PV pv;
+    fill(pv);
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau"));
+    tamo::gui::ControlResource res;
+    res.kind = tamo::gui::Kind::ListBox;
+    QListWidget w;
+    tamo::gui::ListBox box(nullptr, res, &w);
+    pv.PATHS2LB(box);
+    ASSERT_EQ(box.itemCount(), 6);
+    EXPECT_EQ(box.itemText(1), "/srv/PROJEKTE/4711 Neubau");  // in the order they were made
+    EXPECT_EQ(box.itemText(4), "/srv/PROJEKTE/4711 Neubau II");
+    EXPECT_EQ(pv.CPATH(), "/srv/PROJEKTE/4711 Neubau");
+    ASSERT_TRUE(pv.ODB()->skip(1));
+    EXPECT_EQ(pv.CPATH(), "/srv/PROJEKTE/4711 Neubau II");
+}
+
+// The box after a failed write of the register names the path it refused and
+// why, once; any other failure names what was not saved.
+TEST_F(Register, TheNotSavedBoxNamesARefusedPathOnce) {
+    PV pv;
+    fill(pv);
+    EXPECT_FALSE(pv.NEWPROJECT(1, "/home/Łódź/", "5000", "Rathaus", "G4"));
+    ASSERT_EQ(pv._XPATHREFUSED, dbf::Cause::NotInCodePage);
+    struct Case {
+        const char* name;
+        PV* pv;
+        std::string starts;
+    };
+    const Case cases[] = {
+        {"a refused path", &pv, "Der Pfad kann nicht gespeichert werden:"},
+        {"the same register again", &pv, "Die Daten konnten nicht gespeichert werden:"},
+        {"no register", nullptr, "Die Daten konnten nicht gespeichert werden:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tamo::gui::test::reset();
+        tamo::gui::test::setActive(true);
+        tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+        EXPECT_FALSE(PVNOTSAVED(0, c.pv, "PV.DBF"));
+        ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+        const std::string& text = tamo::gui::test::shownBoxes()[0].text;
+        EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
+        const bool path = c.starts.rfind("Der Pfad", 0) == 0;
+        EXPECT_EQ(text.find("/home/Łódź/5000 Rathaus") != std::string::npos, path) << text;
+        EXPECT_EQ(text.find("PV.DBF") != std::string::npos, !path) << text;
+    }
+    EXPECT_EQ(pv._XPATHREFUSED, dbf::Cause::None);
 }

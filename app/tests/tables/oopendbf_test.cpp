@@ -3,6 +3,8 @@
 #include "app/tables/oopendbf.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,4 +190,49 @@ TEST(TableLayerOpen, WaitingForAnotherStationsIndexBuildTriesAtIntervals) {
     EXPECT_GE(counter.opens, 2);
     // One try every 50 ms through the wait, and the last one that asks the user.
     EXPECT_LE(counter.opens, kWait / std::chrono::milliseconds(50) + 3);
+}
+
+// The box's advice to put back a copy stands only where the file itself is
+// damaged: a table another workstation holds needs no restore.
+TEST(TableLayerOpen, OnlyADamagedTableIsAdvisedToBeRestored) {
+    const std::string advice = "Ersetzen Sie die Datei aus einer Datensicherung";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> spoil;  // on a table of three records
+        bool advised;
+    };
+    const Case cases[] = {
+        {"a field of no known type",
+         [](const std::string& table) {
+             std::fstream f(table, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(32 + 11);
+             f.put('Z');
+         },
+         true},
+        {"cut short", [](const std::string& table) { std::filesystem::resize_file(table, 32 + 32 + 1 + 11 + 3); },
+         true},
+        {"held exclusively elsewhere", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallTable f;
+        static dbf::Table held;
+        std::unique_ptr<testsupport::HoldingChild> holder;
+        if (c.spoil) {
+            c.spoil(f.table);
+        } else {
+            const std::string table = f.table;
+            holder = std::make_unique<testsupport::HoldingChild>(
+                [table] { return held.open(table, dbf::Share::Exclusive) ? 'y' : 'n'; });
+            ASSERT_EQ(holder->answer(), 'y');
+        }
+        drv::queueAnswer(gui::IDNO);
+        OXDBSERVERPTR db;
+        EXPECT_FALSE(OOPEN_DBF(f.table, "", true, db));
+        EXPECT_FALSE(db);
+        ASSERT_EQ(drv::shownBoxes().size(), 1u);
+        const std::string& text = drv::shownBoxes()[0].text;
+        EXPECT_EQ(text.rfind("Kann Datenbank " + f.table, 0), 0u) << text;
+        EXPECT_EQ(text.find(advice) != std::string::npos, c.advised) << text;
+    }
 }

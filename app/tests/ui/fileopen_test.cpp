@@ -38,7 +38,7 @@ protected:
         gt::reset();
     }
     // Answers `answer` (nullopt: cancel) and records the call.
-    void fake(std::optional<std::string> answer) {
+    void fake(const std::optional<std::string>& answer) {
         setFileDialogFunctions(
             [this, answer](app::WindowHandle, const char* caption, const char* dir, const char* file, char* filter,
                            std::uint32_t style, char* result) -> std::uint16_t {
@@ -130,6 +130,13 @@ TEST_F(FileOpen, CancelLeavesTheNameEmpty) {
     EXPECT_FALSE(dlg.SHOW());
     EXPECT_TRUE(dlg.FILENAME().isText());
     EXPECT_EQ(dlg.FILENAME().text(), "");
+    // Cancelled after a choice: the earlier file is not taken for this one's.
+    fake(std::string("/data/a.upd;/data/b.upd"));
+    ASSERT_TRUE(dlg.SHOW());
+    fake(std::nullopt);
+    EXPECT_FALSE(dlg.SHOW());
+    EXPECT_EQ(dlg.FILENAME(), Value(std::string()));
+    EXPECT_TRUE(dlg.FILENAMES().empty());
 }
 
 TEST_F(FileOpen, StyleFlagsOnAndOff) {

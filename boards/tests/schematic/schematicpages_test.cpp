@@ -791,6 +791,34 @@ TEST_F(SchematicPages, AWiringRingLineLoopsBackFromItsNextToLastObject) {
     EXPECT_TRUE(at(1, 1)->_XLUVFRAMESTART);
 }
 
+// In a wiring diagram the point after another starts below the rows the
+// last line of the one before takes (two more for a ring's way back).
+TEST_F(SchematicPages, AWiringPointStartsBelowTheLastLineOfThePointBefore) {
+    struct Case {
+        const char* name;
+        bool ring;
+        int nextFirstRow;
+    };
+    for (const Case& c : {Case{"plain line", false, 3}, Case{"ring", true, 5}}) {
+        SCOPED_TRACE(c.name);
+        g = generator();
+        g->log = std::make_unique<sch::OXDIAGLOG>(true);
+        g->uvs = std::make_unique<sch::OXDIAGUVS>();
+        g->_XLWIRING = true;
+        g->_XIMAXROWS = 40;
+        root = &pageUv(*g->uvs, rootObj, 1);
+        auto subObj = pageObj("U2", "UV2");
+        pageLine(*root, 1, {subObj})->_XLUVCONNECTION = true;
+        auto last = pageLine(*root, 2, {pageObj("O1"), pageObj("O2"), pageObj("O3")});
+        last->_XLLOOP = c.ring;
+        auto& next = pageUv(*g->uvs, subObj, 2);
+        pageLine(next, 3, {pageObj("P1")});
+        ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+        ASSERT_EQ(last->GETROWS(true), 1);
+        EXPECT_EQ(next._XIMINROW, c.nextFirstRow);
+    }
+}
+
 TEST_F(SchematicPages, ObjectsThatDoNotFitAreLogged) {
     struct FitCase {
         const char* name;

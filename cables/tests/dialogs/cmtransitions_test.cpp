@@ -265,8 +265,12 @@ TEST_F(CableTransitions, AttachingAppendsTheContinuingCablesOnce) {
     std::sort(rows.end() - 2, rows.end());
     EXPECT_EQ(rows[before], "IN-0001/0101/0003/TA//020101/010101");
     EXPECT_EQ(rows[before + 1], "IN-0001/0102/0001/TA//020101/010101");
-    // The shown line got its continuation.
+    // The shown line got its continuation, and its information stays shown.
     EXPECT_EQ(d->page().get<app::OXLV>("LVC").itemCount(), 1);
+    const int infoRows = d->get<tamo::gui::ListView>("LVSYSTEMPROPS").itemCount();
+    EXPECT_GT(infoRows, 0);
+    ASSERT_TRUE(d->DISPLAYC());
+    EXPECT_EQ(d->get<tamo::gui::ListView>("LVSYSTEMPROPS").itemCount(), infoRows);
     d->page().press("PBLINKAUTO");
     EXPECT_EQ(tableRows({}).size(), before + 2);
 }

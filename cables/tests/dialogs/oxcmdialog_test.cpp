@@ -184,6 +184,21 @@ TEST_F(CableManager, OkAndEscapeStoreTheDefaultsAndTerminate) {
     }
 }
 
+// The system chosen last is the one the next window opens with.
+TEST_F(CableManager, ClosingStoresTheChosenSystem) {
+    for (const auto& [start, chosen] : std::vector<std::pair<const char*, int>>{{"1", 2}, {"2", 1}}) {
+        SCOPED_TRACE(start);
+        store("OXCM_SYSTEM", Value(start));
+        auto d = open();
+        ASSERT_EQ(d->_XSIRC, 2);
+        d->get<gui::ComboBox>("CBSYSTEM").setCurrentItemNo(chosen);
+        d->LISTBOXSELECT("CBSYSTEM");
+        d->PBCLOSE();
+        ASSERT_TRUE(d->isEnded());
+        EXPECT_EQ(stored("OXCM_SYSTEM"), Value(std::to_string(chosen)));
+    }
+}
+
 // ---- tree ----------------------------------------------------------------------------------------
 
 TEST_F(CableManager, LinesAreMarkedByWhereTheirCablesLie) {

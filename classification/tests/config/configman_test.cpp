@@ -3,6 +3,7 @@
 // systems against the stored items, the error log and the dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -578,6 +579,30 @@ TEST_F(CfgManTest, LockedCheckTableEndsTheCheck) {
     EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find("Wiederholen"), std::string::npos);
     EXPECT_EQ(engine._OXDATACHECK._XAERRORS,
               (std::vector<std::string>{"Datenbank " + path + " kann nicht geöffnet werden"}));
+}
+
+// A check table that cannot be opened ends the comparison at the first
+// system that asks for it: one question, one error line.
+TEST_F(CfgManTest, ACheckTableThatCannotBeOpenedEndsTheComparison) {
+    listFile({{"OYOS.INI", "Anlagen", {"0;ITEMS.DBF;1"}}});
+    write(inMaster("OYOS.INI"), cfgSystemsText({{"001", "1122", "Raum", {}}}));
+    write(inProject("OYOS.INI"), cfgSystemsText({{"001", "112233", "Raum", {}}, {"002", "11", "Zone", {}}}));
+    const std::string path = inProject("ITEMS.DBF");
+    write(path, "this is no table");
+    OXCONFIGMAN engine(0);
+    ASSERT_TRUE(engine.GETINIFILEDATA());
+    tamo::gui::test::queueAnswer(tamo::gui::IDYES);
+    for (int i = 0; i < 4; ++i) tamo::gui::test::queueAnswer(tamo::gui::IDNO);
+    EXPECT_FALSE(engine.SETINITOGLOBAL(*engine._XAOXINIFILES[0]));
+    EXPECT_EQ(engine._OXDATACHECK._XSIRC, -1);
+    EXPECT_EQ(engine._OXDATACHECK._XAERRORS,
+              (std::vector<std::string>{"Datenbank " + path + " kann nicht geöffnet werden"}));
+    const auto& boxes = tamo::gui::test::shownBoxes();
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                            [](const auto& b) { return b.text.find("Wiederholen") != std::string::npos; }),
+              1);
+    // The project's file stays.
+    EXPECT_TRUE(sfs::exists(inProject("OYOS.INI")));
 }
 
 // A 4.21 project copy is checked with the tables of its listed name; a 4.3
