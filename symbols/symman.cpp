@@ -19,12 +19,14 @@
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "classification/ozmaske.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "common/zebconfigfile.h"
 #include "data/stationid.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "symbols/oxsl.h"
@@ -486,13 +488,21 @@ void SYMMANDIALOG::PICKSYMCALLBACK() {
             return;
         }
     }
+    const std::string oldDwg = sym->_XCDWG;
     sym->_XCDWG = param(0);
     const stdfs::path capture = stdfs::path(data::OXGETTEMP()) / "VLTCAPTURE.BMP";
     std::error_code ec;
     if (stdfs::exists(capture, ec)) {
-        const stdfs::path bmp = sym->CBMPFILE();
-        stdfs::create_directories(bmp.parent_path(), ec);
-        stdfs::copy_file(capture, bmp, stdfs::copy_options::overwrite_existing, ec);
+        const std::string bmp = sym->CBMPFILE();
+        stdfs::create_directories(stdfs::path(bmp).parent_path(), ec);
+        // The copy goes aside and replaces the picture whole: on a full disk
+        // the old picture stays, and so does the symbol.
+        fs::clearWriteFailure();
+        if (!common::COPYFILE32(capture.string(), bmp, false)) {
+            sym->_XCDWG = oldDwg;
+            (void)app::NOTSAVED(app::handleOf(window()), bmp);
+            return;
+        }
     }
     {
         app::CONVERTICONDIALOG conv(window());
@@ -505,7 +515,10 @@ void SYMMANDIALOG::PICKSYMCALLBACK() {
     double* sizes[] = {&sym->_XFSX, &sym->_XFSY, &sym->_XFLX, &sym->_XFLY, &sym->_XFVX, &sym->_XFVY};
     for (std::size_t i = 0; i < 6; ++i) *sizes[i] = num::val(param(i + 1));
     if (ADDLAYER(param(7), param(8)) == LayerAdd::Added) layersEdited();
-    if (syms_->_XODB) sym->REFRESH(*syms_->_XODB);
+    if (syms_->_XODB && !sym->REFRESH(*syms_->_XODB)) {
+        (void)app::NOTSAVED(app::handleOf(window()), syms_->_XODB->path());
+        return;
+    }
     REFRESHLV();
 }
 
