@@ -67,8 +67,8 @@ TEST_P(ProgramDialuxFullDisk, TheFileBeforeStaysAndWithRoomTheImportRewritesIt) 
         {"Lum1", "L1"}, {"Lum1.Pos", "1.5 1 2.75"}, {"Lum1.Rot", "180.0 0.0 135.0"}};
     for (const auto& [key, value] : placed) ASSERT_TRUE(profile::writeString(file, "Room1", key, value));
     const std::vector<std::pair<std::string, std::string>> type = {
-        {"Manufacturer", "Demo-Licht"}, {"OrderNr", "DL-258"}, {"Name", "Anbauleuchte"},
-        {"Load", "116"},                {"Box", "0.2 1.5 0.1"}, {"Shape", "0"}};
+        {"Manufacturer", "Demo-Licht"}, {"OrderNr", "DL-258"}, {"Name", "Anbauleuchte"}, {"Load", "116"},
+        {"Box", "0.2 1.5 0.1"},         {"Shape", "0"}};
     for (const auto& [key, value] : type) ASSERT_TRUE(profile::writeString(file, "L1", key, value));
     const std::string before = testsupport::readAll(file);
 
@@ -113,7 +113,7 @@ TEST_P(ProgramDialuxFullDisk, TheFileBeforeStaysAndWithRoomTheImportRewritesIt) 
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramDialuxFullDisk, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramDialuxFullDisk, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

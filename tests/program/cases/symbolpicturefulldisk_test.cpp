@@ -93,7 +93,7 @@ TEST_P(ProgramSymbolPictureFullDisk, ThePictureBeforeStaysAndWithRoomThePickKeep
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ProgramSymbolPictureFullDisk, ::testing::Values("DE", "UK"),
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramSymbolPictureFullDisk, ::testing::Values("DE", "UK", "US"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
