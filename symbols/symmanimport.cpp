@@ -3,7 +3,6 @@
 // of the contour recognition.
 #include "symbols/symman.h"
 
-#include <unistd.h>
 #include <QDialog>
 #include <algorithm>
 #include <filesystem>
@@ -22,16 +21,15 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
-#include "common/fileutil.h"
 #include "common/findfile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
 #include "symbols/convertoldlib.h"
+#include "symbols/libraryfilecopies.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslresmerge.h"
 #include "symbols/oxslsyms.h"
@@ -60,69 +58,13 @@ std::string importFileIn(const std::string& folder, const std::string& name) {
     return found.empty() ? std::string() : (stdfs::path(folder) / found).string();
 }
 
-// Files copied into a library folder, each written aside and renamed over
-// its target. What a copy replaces is kept under a second name (a hard link,
-// which needs no room) until the step that copies ends: `keep` once its
-// tables are committed, `undo` (or the end of the object) when the step
-// fails, which puts the old files back and takes the new ones away.
-class LibraryFileCopies {
-public:
-    LibraryFileCopies() = default;
-    LibraryFileCopies(const LibraryFileCopies&) = delete;
-    LibraryFileCopies& operator=(const LibraryFileCopies&) = delete;
-    ~LibraryFileCopies() { undo(); }
-
-    // Copies when the source exists; a missing source is skipped. False
-    // when the copy fails (a full disk), the target as it was and the
-    // failure noted.
-    bool copyIfPresent(const std::string& folder, const std::string& name, const std::string& target) {
-        const std::string source = importFileIn(folder, name);
-        if (source.empty()) return true;
-        std::error_code ec;
-        const stdfs::path to(target);
-        stdfs::create_directories(to.parent_path(), ec);
-        const bool again = std::any_of(done_.begin(), done_.end(),
-                                       [&](const Copied& c) { return fs::equalPaths(c.target, target); });
-        std::string kept;
-        if (!again && stdfs::exists(to, ec)) {
-            kept = (to.parent_path() / ("." + to.filename().string() + ".kept")).string();
-            stdfs::remove(kept, ec);
-            if (::link(target.c_str(), kept.c_str()) != 0) {
-                fs::noteWriteFailure(target, errno);
-                return false;
-            }
-        }
-        fs::clearWriteFailure();
-        if (!common::COPYFILE32(source, target, false)) {
-            if (!kept.empty()) stdfs::remove(kept, ec);
-            return false;
-        }
-        if (!again) done_.push_back({target, kept});
-        return true;
-    }
-    void keep() {
-        std::error_code ec;
-        for (const auto& c : done_)
-            if (!c.kept.empty()) stdfs::remove(c.kept, ec);
-        done_.clear();
-    }
-    void undo() {
-        std::error_code ec;
-        for (auto c = done_.rbegin(); c != done_.rend(); ++c) {
-            if (c->kept.empty())
-                stdfs::remove(c->target, ec);
-            else
-                stdfs::rename(c->kept, c->target, ec);
-        }
-        done_.clear();
-    }
-
-private:
-    struct Copied {
-        std::string target, kept;  // kept: the old file's second name, empty when there was none
-    };
-    std::vector<Copied> done_;
-};
+// Copies when the source exists; a missing source is skipped. False when
+// the copy fails, the failure noted.
+bool importCopyIfPresent(LibraryFileCopies& files, const std::string& folder, const std::string& name,
+                         const std::string& target) {
+    const std::string source = importFileIn(folder, name);
+    return source.empty() || files.copy(source, target);
+}
 
 bool importIsLibraryOz(const std::string& oz) {
     return oz.size() == 3 && std::all_of(oz.begin(), oz.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -371,7 +313,8 @@ private:
             if (!own.appendBlank() || !own.LOCKREC(oz) || !data::ARRAY2DBF(own, record) || !own.commit())
                 return own.path();
             for (const char* ending : endings)
-                if (const stdfs::path to = target / (dwg + ending); !files.copyIfPresent(source, dwg + ending, to))
+                if (const stdfs::path to = target / (dwg + ending);
+                    !importCopyIfPresent(files, source, dwg + ending, to))
                     return to.string();
         }
         return {};
@@ -559,7 +502,7 @@ void SYMMANDIALOG::PBIMPORTCA() {
                                                               {name + "_40.BMP", sym->CBMP40FILE()}};
         LibraryFileCopies copied;
         for (const auto& [from, to] : copies)
-            if (!copied.copyIfPresent(folder, from, to)) {
+            if (!importCopyIfPresent(copied, folder, from, to)) {
                 dropNew(to);
                 return;
             }

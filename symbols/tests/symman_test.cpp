@@ -21,7 +21,7 @@
 #include "symbols/symman.h"
 #include "symbols/symmantabsym.h"
 #include "symbols/tests/libfixture.h"
-#include "testsupport/faultloop.h"
+#include "symbols/tests/libraryfaultloop.h"
 #include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -585,82 +585,34 @@ TEST_F(SymbolManager, PickSymbolJob) {
     EXPECT_EQ(common::trimSpaces(reloaded._XOLAYERS->SEEKLITERAL("PICKED", "004")->_XCSHORTCUT), "3");
 }
 
-// A picked symbol whose picture cannot be kept (a full disk from the Nth call
-// of the file layer on, or one I/O error there): the old picture stays byte
-// for byte with no temporary beside it, the symbol keeps its drawing and
-// sizes, and the box names the file and why. A failure later, in the tables,
-// is said the same way; no failed run passes without a box.
+// A picked symbol on a failing disk (a full disk from the Nth call of the
+// file layer on, or one I/O error there): its picture, its small picture, the
+// new layer and the symbol's record come whole or not at all, nothing is left
+// beside them, and a failure says which file and why.
 TEST_F(SymbolManager, PickedPictureOnAFailingDisk) {
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString((dir_ / "temp/VLTCAPTURE.BMP").string()), "BMP"));
-    const std::string captured = testsupport::readAll(dir_ / "temp/VLTCAPTURE.BMP");
-    const stdfs::path bmp = stdfs::path(settings_.symbols) / "004/CELL2.BMP";
-    const auto storedSx = [] {
-        OXSL lib;
-        const auto s = lib._XOSYMS->GETSYM("00401010002");
-        return s ? s->_XFSX : -1.0;
-    };
-    const auto temporaries = [&] {
-        std::string found;
-        for (const auto& folder : {stdfs::path(settings_.symbols) / "004", stdfs::path(settings_.master)})
-            for (const auto& e : stdfs::directory_iterator(folder))
-                if (e.path().filename().string().rfind('.', 0) == 0) found += " " + e.path().string();
-        return found;
-    };
     {
-        // The layer is there before: the runs write the picture and the symbol.
-        auto w = open("0040101");
-        selectRows(*w, {2});
-        sim_->writeRequest("JOB", {"CELL2", "0", "2", "3", "4", "5", "6", "KEPT", "3"});
-        w->PICKSYMCALLBACK();
-        ASSERT_TRUE(w->OSL()->_XOLAYERS->SEEKLITERAL("KEPT", "004"));
-        w->CLEANUP();
+        // Choosing the symbol saves the page of the one before: the runs start after that.
+        auto first = open("0040101");
+        selectRows(*first, {2});
     }
-    for (const auto& [error, onwards] : testsupport::kFaultModes) {
-        SCOPED_TRACE(error);
-        const std::string reason = app::writeFailureReason(error);
-        long failed = 0, atPicture = 0, n = 1;
-        for (; n < 400; ++n) {
-            testsupport::writeAll(bmp, "x");
-            const double sxBefore = storedSx();
-            std::unique_ptr<SYMMANDIALOG> w;
-            // Sizes of its own in each run, so that a kept record shows.
-            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
-                w = open("0040101");
-                selectRows(*w, {2});
-                sim_->writeRequest("JOB", {"CELL2", std::to_string(n), "2", "3", "4", "5", "6", "KEPT", "3"});
-                arm();
-                w->PICKSYMCALLBACK();
-                return gt::shownBoxes().empty();
-            });
-            w->CLEANUP();
-            w.reset();
-            if (!run.faulted) {
-                EXPECT_TRUE(run.ok) << run.said;
-                EXPECT_EQ(testsupport::readAll(bmp), captured);
-                EXPECT_EQ(storedSx(), n);
-                break;
-            }
-            ++failed;
-            EXPECT_FALSE(run.ok) << "call " << n << " failed without a word";
-            EXPECT_NE(run.said.find('/'), std::string::npos) << "call " << n << ": " << run.said;
-            EXPECT_NE(run.said.find(reason), std::string::npos) << "call " << n << ": " << run.said;
-            EXPECT_EQ(temporaries(), "") << "call " << n;
-            const std::string now = testsupport::readAll(bmp);
-            EXPECT_TRUE(now == "x" || now == captured) << "call " << n << ": the picture is cut";
-            if (now == "x") {
-                ++atPicture;
-                EXPECT_NE(run.said.find(bmp.string()), std::string::npos) << "call " << n << ": " << run.said;
-                EXPECT_EQ(storedSx(), sxBefore) << "call " << n << ": the symbol changed without its picture";
-            }
-        }
-        EXPECT_LT(n, 400) << "the pick never ran through";
-        EXPECT_GT(atPicture, 0);
-        EXPECT_GT(failed, atPicture) << "no failure in the tables was met";
-        std::printf("picked picture (%s): %ld calls failed in turn, %ld at the picture\n",
-                    error == EIO ? "EIO" : "ENOSPC", failed, atPicture);
-    }
+    std::unique_ptr<SYMMANDIALOG> w;
+    const auto [failed, old] = libraryFaultLoop(
+        {settings_.master, settings_.symbols + "/004"},
+        [&](const std::function<void()>& arm) {
+            w = open("0040101");
+            selectRows(*w, {2});
+            sim_->writeRequest("JOB", {"CELL2", "1.5", "2", "3", "4", "5", "6", "PICKED", "3"});
+            arm();
+            w->PICKSYMCALLBACK();
+            return gt::shownBoxes().empty();
+        },
+        [&] { w.reset(); });
+    std::printf("picked picture: %ld calls failed in turn, %ld left all as before\n", failed, old);
+    EXPECT_GT(failed, 10);
+    EXPECT_GT(old, 10);
 }
 
 TEST_F(SymbolManager, TagStyleJob) {
