@@ -77,8 +77,8 @@ TEST_P(ProgramSymbolPictureFullDisk, ThePictureBeforeStaysAndWithRoomThePickKeep
     const auto boxes = p.shown("box");
     ASSERT_GE(boxes.size(), 1u) << dump(p);
     ASSERT_GE(boxes[0].size(), 3u);
-    EXPECT_EQ(unescape(boxes[0][2]), p.uiText("Die Daten konnten nicht gespeichert werden:") + "\r\n" + picture +
-                                         ": " + p.uiText("Der Datenträger ist voll."))
+    EXPECT_EQ(unescape(boxes[0][2]), p.uiText("Die Daten konnten nicht gespeichert werden:") + "\r\n" + picture + ": " +
+                                         p.uiText("Der Datenträger ist voll."))
         << dump(p);
     EXPECT_EQ(stdfs::exists(picture) ? testsupport::readAll(picture) : std::string("<none>"), before);
     EXPECT_EQ(pictureLeftBeside(library), 0);
