@@ -416,8 +416,12 @@ void DIALUXDIALOG::PBIMPORT() {
         }
         luminaires = relux._XALUM;
     } else {
-        if (!DIALUXIMPORT(file, luminaires, _XCROOMFILENAME)) {
-            ERRMSG("Fehler beim Importieren der Leuchtendaten.");
+        bool notSaved = false;
+        if (!DIALUXIMPORT(file, luminaires, _XCROOMFILENAME, &notSaved)) {
+            if (notSaved)
+                (void)app::NOTSAVED(app::handleOf(window()), file);
+            else
+                ERRMSG("Fehler beim Importieren der Leuchtendaten.");
             return;
         }
         app::OYINIFILE ini(file);
@@ -443,12 +447,20 @@ void DIALUXDIALOG::PBLAUNCH() {
         return;
     }
     std::vector<DIALUXSYMPTR> ignored;
-    // The reader rewrites the rotation entries of the luminaires in the file.
-    if (!relux_) DIALUXIMPORT(file, ignored, _XCROOMFILENAME);
+    // The reader rewrites the rotation entries of the luminaires in the file;
+    // DIALux is not started on a file that could not be brought up to date.
+    bool notSaved = false;
+    if (!relux_) DIALUXIMPORT(file, ignored, _XCROOMFILENAME, &notSaved);
+    if (notSaved) {
+        (void)app::NOTSAVED(app::handleOf(window()), file);
+        MODECONTROLS();
+        return;
+    }
     LAUNCHDIALUX(file, relux_);
     if (!relux_) {
         ignored.clear();
-        DIALUXIMPORT(file, ignored, _XCROOMFILENAME);
+        DIALUXIMPORT(file, ignored, _XCROOMFILENAME, &notSaved);
+        if (notSaved) (void)app::NOTSAVED(app::handleOf(window()), file);
     }
     MODECONTROLS();
 }

@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "common/value.h"
 #include "objects/oxidataipc.h"
+#include "platform/fs/fault.h"
 #include "platform/profile/profile.h"
 
 namespace tamo::lighting {
@@ -28,10 +29,6 @@ constexpr int kStfMaxOpenLums = 1000;
 std::string stfGet(const std::string& file, const std::string& section, const std::string& key,
                    std::size_t buffer = kStfBuffer) {
     return profile::getString(file, section, key, kStfNil, buffer);
-}
-
-bool stfPut(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
-    return profile::writeString(file, section, key, value);
 }
 
 std::string offsetTag(const std::string& roomName, const char* axis) { return "DLX_" + roomName + "_OFFSET_" + axis; }
@@ -83,23 +80,25 @@ std::vector<std::string> POINTS2STRING(const OUTLINE& points, const std::string&
 bool DIALUXEXPORT(const std::string& file, const std::string& roomName, const std::vector<std::string>& points,
                   double shiftX, double shiftY, const std::string& height, bool forceHeight,
                   const std::vector<profile::Entry>& lums) {
-    // Reading first rewrites the rotations of the luminaires the file already holds.
+    // Reading first rewrites the rotations of the luminaires the file
+    // already holds; they go into the one write of the room.
     std::vector<DIALUXSYMPTR> ignored;
-    DIALUXIMPORT(file, ignored, roomName);
+    std::vector<profile::Entry> keys;
+    DIALUXIMPORT(file, ignored, roomName, nullptr, &keys);
 
     const auto* setup = app::appObject();
-    std::vector<profile::Entry> keys = {
-        {"Version", "STFF", "1.00"},
-        {"Version", "Progname", "tamoCAD"},
-        {"Version", "Progvers", setup ? setup->CBUILDINFO() : std::string()},
-        {"Version", "Simple", "1"},
-        {"Version", "Coords", "0"},
-        {"Project", "Name", setup ? setup->CPROJECTNAME() : std::string()},
-        {"Project", "NrRooms", "1"},
-        {"Project", "Room1", "Room1"},
-        {"Room1", "Name", roomName},
-        {"Room1", "NrPoints", std::to_string(points.size())},
-    };
+    keys.insert(keys.end(), {
+                                {"Version", "STFF", "1.00"},
+                                {"Version", "Progname", "tamoCAD"},
+                                {"Version", "Progvers", setup ? setup->CBUILDINFO() : std::string()},
+                                {"Version", "Simple", "1"},
+                                {"Version", "Coords", "0"},
+                                {"Project", "Name", setup ? setup->CPROJECTNAME() : std::string()},
+                                {"Project", "NrRooms", "1"},
+                                {"Project", "Room1", "Room1"},
+                                {"Room1", "Name", roomName},
+                                {"Room1", "NrPoints", std::to_string(points.size())},
+                            });
     for (std::size_t i = 0; i < points.size(); ++i)
         keys.push_back({"Room1", "Point" + std::to_string(i + 1), points[i]});
     // A height set in DIALux stays unless the caller insists.
@@ -138,7 +137,11 @@ bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& object
     return true;
 }
 
-bool DIALUXIMPORT(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires, const std::string& roomName) {
+namespace {
+
+// The luminaires of the file, and the rewritten rotation entry of each one read.
+bool readLuminaires(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires, const std::string& roomName,
+                    std::vector<profile::Entry>& rotations) {
     luminaires.clear();
     const bool openList = num::val(stfGet(file, "Version", "Progvers")) >= 2;
     const std::string section = profile::getString(file, "Project", "Room1", "Room1", kStfBuffer);
@@ -188,10 +191,29 @@ bool DIALUXIMPORT(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires
         l->_XOPOINT = common::OXGPOINT3D(at.X() - shiftX, at.Y() - shiftY, at.Z() + depth / 2);
         l->_XFROTATION = STR2ZROT(rot);
         // Only the rotation about z goes back to DIALux.
-        stfPut(file, section, lum + ".Rot", "0.0 0.0 " + stfNumber(l->_XFROTATION + 90));
+        rotations.push_back({section, lum + ".Rot", "0.0 0.0 " + stfNumber(l->_XFROTATION + 90)});
         luminaires.push_back(l);
     }
     return true;
+}
+
+}  // namespace
+
+bool DIALUXIMPORT(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires, const std::string& roomName,
+                  bool* notSaved, std::vector<profile::Entry>* rewrites) {
+    if (notSaved) *notSaved = false;
+    std::vector<profile::Entry> rotations;
+    const bool read = readLuminaires(file, luminaires, roomName, rotations);
+    if (rewrites) {
+        rewrites->insert(rewrites->end(), rotations.begin(), rotations.end());
+        return read;
+    }
+    // One replacement of the file for all of them: a full disk leaves it as
+    // it was, never with some luminaires turned and others not.
+    fs::clearWriteFailure();
+    if (rotations.empty() || profile::writeStrings(file, rotations)) return read;
+    if (notSaved) *notSaved = true;
+    return false;
 }
 
 bool STR2BOX(const std::string& text, double& width, double& length, double& depth) {

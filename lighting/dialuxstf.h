@@ -32,8 +32,13 @@ bool DIALUXEXPORT(const std::string& file, const std::string& roomName, const st
 // to it for DIALUXEXPORT to write with the room.
 bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& objects, double offsetX, double offsetY,
                       std::vector<profile::Entry>* gathered = nullptr);
-// False when the file does not describe its luminaires completely.
-bool DIALUXIMPORT(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires, const std::string& roomName);
+// False when the file does not describe its luminaires completely. The
+// rotation entries of the luminaires read are rewritten, all in one
+// replacement of the file; given `rewrites`, they are added there instead for
+// the caller's own write. False too when that write fails: the file is as it
+// was, the failure noted and `notSaved` (when given) set.
+bool DIALUXIMPORT(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires, const std::string& roomName,
+                  bool* notSaved = nullptr, std::vector<profile::Entry>* rewrites = nullptr);
 
 bool STR2BOX(const std::string& text, double& width, double& length, double& depth);
 common::OXGPOINT3D STR2POINT(const std::string& text);

@@ -25,6 +25,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -275,14 +276,23 @@ void LUXOMADIALOG::PBIMPORT() {
         return;
     }
     CLEARERRMSG();
-    _XOLXI->READFILE(answer);
-    _XOLXI->SAVESCHEDULE();
+    // A photometric file or the schedule that cannot be kept stops the
+    // import: the luminaires would come without what describes them.
+    if (!_XOLXI->READFILE(answer) || !_XOLXI->SAVESCHEDULE()) {
+        const auto failure = fs::lastWriteFailure();
+        (void)app::NOTSAVED(app::handleOf(window()), failure ? failure->file : answer);
+        return;
+    }
     DIALUXMATCHSYMDIALOG match(this, false, _XOLXI->_XALUM, "NONE", _XOLXI->_XCSCHEDULE);
     if (match._XSIRC == -1) return;
     match.SHOW();
     if (match._XSIRC != 0) return;
     const bool deleteExisting = get<gui::CheckBox>("CBDELETEEXISTING").isChecked();
-    _XOLXI->GETDELETED(deleteExisting);
+    // Without its erase list the CAD side would keep the luminaires the new ones replace.
+    if (!_XOLXI->GETDELETED(deleteExisting)) {
+        (void)app::NOTSAVED(app::handleOf(window()), luxomaExchangeFile("OXOBJECTSYNC.DAT"));
+        return;
+    }
     if (app::OYDEFAULTS* d = luxomaDefaults()) d->SETDEFAULT(kLuxomaDeleteExisting, Value(deleteExisting ? "1" : "0"));
     setStatusToSend("TERMINATE");
     setResultsToSend(match._XARESULTS);

@@ -19,6 +19,7 @@
 #include "app/values/oysetup.h"
 #include "cadlink/cadroutines.h"
 #include "classification/oyob.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "langdlg/oxuc.h"
@@ -30,9 +31,11 @@
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
 #include "objects/uda.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/process/process.h"
+#include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
 #include "symbols/oxsl.h"
 
@@ -384,8 +387,10 @@ bool LXI2::WRITEFILE(const std::string& file, double levelHeight, double floorLe
 bool LXI2::READFILE(const std::string& file) {
     const std::string format = lxiTextFormat();
     app::OYINIFILE ini(file);
-    ini.SETNUMVALUE("General", "OffsetX", _XFOFFSETX);
-    ini.SETNUMVALUE("General", "OffsetY", _XFOFFSETY);
+    fs::clearWriteFailure();
+    if (!ini.PUTDATA("General", "OffsetX", app::OYINIFILE::numberText(_XFOFFSETX)) ||
+        !ini.PUTDATA("General", "OffsetY", app::OYINIFILE::numberText(_XFOFFSETY)))
+        return false;
     const int rooms = app::COUNTEDENTRIES(ini, "General", "Rooms", [](int r) {
         return app::COUNTEDENTRY{lxi2RoomSection(static_cast<std::size_t>(r)), {}};
     });
@@ -403,7 +408,7 @@ bool LXI2::READFILE(const std::string& file) {
                 std::error_code ec;
                 std::filesystem::create_directories(IESFOLDER(), ec);
             }
-            type.GETLUXOMADETAILS();
+            if (!type.GETLUXOMADETAILS()) return false;
         }
     }
     _XALUM.clear();
@@ -469,10 +474,11 @@ bool LXI2::SAVESCHEDULE() {
     _XCSCHEDULE = oxGetGUID();
     std::error_code ec;
     const std::filesystem::path from = fs::exchangeFolder() / "SCHEDULE.VSC";
-    if (std::filesystem::is_regular_file(from, ec))
-        std::filesystem::copy_file(from, std::filesystem::path(IESFOLDER()) / (_XCSCHEDULE + ".VSC"),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-    return true;
+    if (!std::filesystem::is_regular_file(from, ec)) return true;
+    // Written aside and renamed into place: never half a schedule under its name.
+    fs::clearWriteFailure();
+    return common::COPYFILE32(from.string(), (std::filesystem::path(IESFOLDER()) / (_XCSCHEDULE + ".VSC")).string(),
+                              false);
 }
 
 bool LXI2::GETDELETED(bool deleteExisting) {
@@ -480,11 +486,12 @@ bool LXI2::GETDELETED(bool deleteExisting) {
     const std::filesystem::path file = fs::exchangeFolder() / "OXOBJECTSYNC.DAT";
     std::error_code ec;
     std::filesystem::remove(file, ec);
-    app::OYINIFILE ini(file.string());
-    ini.SETSTRINGVALUE("ERASE", "HowMany", std::to_string(_XAHANDLES.size()));
+    // One write of the whole list: the CAD side never reads a part of it.
+    std::vector<profile::Entry> entries{{"ERASE", "HowMany", std::to_string(_XAHANDLES.size())}};
     for (std::size_t n = 1; n <= _XAHANDLES.size(); ++n)
-        ini.SETSTRINGVALUE("ERASE", "Item" + std::to_string(n), _XAHANDLES[n - 1]);
-    return true;
+        entries.push_back({"ERASE", "Item" + std::to_string(n), _XAHANDLES[n - 1]});
+    fs::clearWriteFailure();
+    return profile::writeStrings(file, entries);
 }
 
 }  // namespace tamo::lighting

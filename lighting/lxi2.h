@@ -87,9 +87,15 @@ public:
     bool CHECKDELETEDOBJECT(const objects::OXIOBJECT& object);
     void BUILDLUMTYPES(LXI2ROOM& room);
     [[nodiscard]] bool WRITEFILE(const std::string& file, double levelHeight, double floorLevel = 0);
-    bool READFILE(const std::string& file);
-    bool SAVESCHEDULE();
-    bool GETDELETED(bool deleteExisting);
+    // Reads the converter's answer; false when the answer's offsets or a
+    // type's photometric file cannot be written (the failure noted).
+    [[nodiscard]] bool READFILE(const std::string& file);
+    // Keeps the answer's schedule in the IES folder; false, the failure
+    // noted, when it is there but cannot be kept.
+    [[nodiscard]] bool SAVESCHEDULE();
+    // Writes the handles the CAD side is to erase; false, the failure
+    // noted, when the list cannot be written.
+    [[nodiscard]] bool GETDELETED(bool deleteExisting);
 
     std::int16_t _XSIRC = 0;
     double _XFOFFSETX = 0;

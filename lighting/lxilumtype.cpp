@@ -10,10 +10,12 @@
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
+#include "common/fileutil.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::lighting {
@@ -103,15 +105,21 @@ bool LXILUMTYPE::GETLUXOMADETAILS() {
     _XIGEOMTYPE = -1;
 
     common::StringArray lines;
+    bool keptWhole = true;
     if (!base.empty()) {
         const std::filesystem::path kept = std::filesystem::path(IESFOLDER()) / (base + ".IES");
         std::error_code ec;
         const auto source = fs::resolvePath(std::filesystem::path(fs::normalizeSeparators(_XCIESFILE)));
-        // Only a copy just made is read: an older copy of that name describes another file.
-        if (std::filesystem::is_regular_file(source, ec) &&
-            (std::filesystem::equivalent(source, kept, ec) ||
-             std::filesystem::copy_file(source, kept, std::filesystem::copy_options::overwrite_existing, ec)))
-            lines = common::FILE2ARRAY(kept.string(), 65535);
+        // Only a copy just made is read: an older copy of that name describes
+        // another file. The copy is written aside and renamed over the kept
+        // one, so a copy that fails (a full disk) leaves the kept file whole.
+        if (std::filesystem::is_regular_file(source, ec)) {
+            if (!std::filesystem::equivalent(source, kept, ec)) {
+                fs::clearWriteFailure();
+                keptWhole = common::COPYFILE32(source.string(), kept.string(), false);
+            }
+            if (keptWhole) lines = common::FILE2ARRAY(kept.string(), 65535);
+        }
     }
 
     bool tiltFound = false;
@@ -166,7 +174,7 @@ bool LXILUMTYPE::GETLUXOMADETAILS() {
         _XFDIMENSION1 = _XFDIMENSION2 = _XFDIMENSION3 = 1;
     }
     if (_XFDIMENSION3 <= 0) _XFDIMENSION3 = 0.5;
-    return true;
+    return keptWhole;
 }
 
 }  // namespace tamo::lighting

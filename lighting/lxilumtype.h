@@ -28,7 +28,9 @@ public:
     // Reads type n of a room section of an open interchange file.
     bool READFROMFILE(app::OYINIFILE& file, int n, std::string_view section = "ROOM");
     // Keeps the photometric file in the IES folder and reads its details.
-    bool GETLUXOMADETAILS();
+    // False when the file is there but cannot be kept (the failure noted;
+    // the file kept before stays as it was).
+    [[nodiscard]] bool GETLUXOMADETAILS();
 
     std::int16_t _XSIRC = 0;
     std::string _XCTAG;

@@ -8,6 +8,7 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/iconconvert.h"
@@ -27,6 +28,7 @@
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "symbols/libraryfilecopies.h"
 #include "symbols/oxsl.h"
 #include "symbols/symlinks.h"
 #include "symbols/symmantabgroup.h"
@@ -486,26 +488,60 @@ void SYMMANDIALOG::PICKSYMCALLBACK() {
             return;
         }
     }
+    // The picture, the layer and the symbol's record come whole or not at
+    // all: a write that fails (a full disk) leaves all three as they were.
+    const OXSLSYM before = *sym;
+    OYOBS* layers = sl_->_XOLAYERS.get();
+    const std::vector<OYOBPTR> layersBefore = layers ? layers->_XAOBLIST.items() : std::vector<OYOBPTR>();
+    const std::string table = syms_->_XODB ? syms_->_XODB->path() : std::string();
+    app::TableSetChange tables;
+    if (syms_->_XODB &&
+        !tables.begin(fs::folderOf(table), {"OXSLGR.DBF", "OXSLGR.DBT"}, {"OXSLGRIX"}, {syms_->_XODB.get()})) {
+        (void)app::NOTSAVED(app::handleOf(window()), table);
+        return;
+    }
+    LibraryFileCopies pictures;
+    const auto failed = [&](const std::string& file) {
+        (void)app::NOTSAVED(app::handleOf(window()), file);
+        tables.rollback();
+        pictures.undo();
+        *sym = before;
+        if (layers) layers->_XAOBLIST = layersBefore;
+    };
     sym->_XCDWG = param(0);
     const stdfs::path capture = stdfs::path(data::OXGETTEMP()) / "VLTCAPTURE.BMP";
+    std::string base = sym->CBMPFILE();
+    if (base.size() > 4) base.resize(base.size() - 4);
     std::error_code ec;
-    if (stdfs::exists(capture, ec)) {
-        const stdfs::path bmp = sym->CBMPFILE();
-        stdfs::create_directories(bmp.parent_path(), ec);
-        stdfs::copy_file(capture, bmp, stdfs::copy_options::overwrite_existing, ec);
+    if (stdfs::exists(capture, ec) && !pictures.copy(capture.string(), sym->CBMPFILE())) {
+        failed(sym->CBMPFILE());
+        return;
+    }
+    if (!pictures.replacing(base + "_40.BMP")) {
+        failed(base + "_40.BMP");
+        return;
     }
     {
         app::CONVERTICONDIALOG conv(window());
         conv.show();
-        std::string base = sym->CBMPFILE();
-        if (base.size() > 4) base.resize(base.size() - 4);
         conv.CONVERTBMP(base);
         conv.hide();
     }
     double* sizes[] = {&sym->_XFSX, &sym->_XFSY, &sym->_XFLX, &sym->_XFLY, &sym->_XFVX, &sym->_XFVY};
     for (std::size_t i = 0; i < 6; ++i) *sizes[i] = num::val(param(i + 1));
-    if (ADDLAYER(param(7), param(8)) == LayerAdd::Added) layersEdited();
-    if (syms_->_XODB) sym->REFRESH(*syms_->_XODB);
+    if (ADDLAYER(param(7), param(8)) == LayerAdd::Added) {
+        if (!layers->SAVE2DB()) {
+            failed(layers->_XCTABLEFILE);
+            return;
+        }
+        tabGroup_->LAYEREDITED(true);
+        tabLib_->LAYEREDITED(true);
+    }
+    if (syms_->_XODB && (!sym->REFRESH(*syms_->_XODB) || !tables.commit())) {
+        failed(table);
+        return;
+    }
+    pictures.keep();
     REFRESHLV();
 }
 

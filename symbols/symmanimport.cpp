@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -28,10 +29,12 @@
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
 #include "symbols/convertoldlib.h"
+#include "symbols/libraryfilecopies.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslresmerge.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
+#include "symbols/symmantabsym.h"
 
 namespace tamo::symbols {
 
@@ -55,13 +58,12 @@ std::string importFileIn(const std::string& folder, const std::string& name) {
     return found.empty() ? std::string() : (stdfs::path(folder) / found).string();
 }
 
-// Copies when the source exists; a missing source is skipped.
-void importCopyIfPresent(const std::string& folder, const std::string& name, const std::string& target) {
+// Copies when the source exists; a missing source is skipped. False when
+// the copy fails, the failure noted.
+bool importCopyIfPresent(LibraryFileCopies& files, const std::string& folder, const std::string& name,
+                         const std::string& target) {
     const std::string source = importFileIn(folder, name);
-    if (source.empty()) return;
-    std::error_code ec;
-    stdfs::create_directories(stdfs::path(target).parent_path(), ec);
-    stdfs::copy_file(source, target, stdfs::copy_options::overwrite_existing, ec);
+    return source.empty() || files.copy(source, target);
 }
 
 bool importIsLibraryOz(const std::string& oz) {
@@ -225,11 +227,33 @@ public:
         }
         // The whole copy shows one line; there is no count per symbol.
         prompt.DISPLAY(app::_T("Kopiere Bilbliothek: ") + trimSpaces(library_->_XCDESCR) + " ...", true);
-        copySymbols(own);
+        // The symbols, their files and the group tree come whole or not at all.
+        const std::string table = own.path();
+        const stdfs::path target = stdfs::path(symbolSettings().symbolFileDirectory()) / libOz_;
+        std::error_code ec;
+        stdfs::create_directories(target, ec);
+        app::TableSetChange tables;
+        LibraryFileCopies files;
+        const auto failed = [&](const std::string& file) {
+            prompt.hide();
+            otherSymbols_->close();
+            return app::NOTSAVED(me_, file);
+        };
+        if (!tables.begin(fs::folderOf(table), {"OXSLGR.DBF", "OXSLGR.DBT"}, {"OXSLGRIX"}, {&own}))
+            return failed(table);
+        if (const std::string notCopied = copySymbols(own, files, target); !notCopied.empty()) return failed(notCopied);
+        const std::vector<OYOBPTR> before = groups_._XAOBLIST.items();
         groups_.MERGEOBS(*otherTree_, libOz_);
-        const bool saved = groups_.SAVE2DB();
+        if (!groups_.SAVE2DB()) {
+            groups_._XAOBLIST = before;
+            return failed(groups_._XCTABLEFILE);
+        }
+        if (!tables.commit()) {
+            groups_._XAOBLIST = before;
+            return failed(table);
+        }
+        files.keep();
         prompt.hide();
-        if (!saved) app::NOTSAVED(app::handleOf(owner_), groups_._XCTABLEFILE);
         return true;
     }
 
@@ -271,12 +295,11 @@ private:
     }
 
     // Appends the library's symbols with plain file names to the own table
-    // and copies their files; the first record not written ends the copy.
-    void copySymbols(app::OXDBSERVER& own) {
-        const stdfs::path target = stdfs::path(symbolSettings().symbolFileDirectory()) / libOz_;
+    // and copies their files into `target` through `files`;
+    // the first record or file not written ends the copy. The file that
+    // failed, empty when all went in.
+    std::string copySymbols(app::OXDBSERVER& own, LibraryFileCopies& files, const stdfs::path& target) {
         const std::string source = (stdfs::path(from_) / ".." / "CAD_ILIB" / libOz_).string();
-        std::error_code ec;
-        stdfs::create_directories(target, ec);
         const char* endings[] = {".DWG", ".SLD", ".BMP", "_35.BMP", "_40.BMP", "_16.BMP", "_32.BMP"};
         auto& other = *otherSymbols_;
         for (bool more = other.goTop(); more && !other.eof(); more = other.skip()) {
@@ -287,11 +310,14 @@ private:
             const std::string dwg = other.getString("DWG", true);
             if (!isPlainCellName(dwg)) continue;
             const data::RecordArray record = data::DBF2ARRAY(other);
-            if (!own.appendBlank()) break;
-            if (!own.LOCKREC(oz) || !data::ARRAY2DBF(own, record) || !own.commit()) break;
+            if (!own.appendBlank() || !own.LOCKREC(oz) || !data::ARRAY2DBF(own, record) || !own.commit())
+                return own.path();
             for (const char* ending : endings)
-                importCopyIfPresent(source, dwg + ending, (target / (dwg + ending)).string());
+                if (const stdfs::path to = target / (dwg + ending);
+                    !importCopyIfPresent(files, source, dwg + ending, to))
+                    return to.string();
         }
+        return {};
     }
 
     // The other installation's tree of a system and this one's, read once;
@@ -417,26 +443,43 @@ void SYMMANDIALOG::PBIMPORTCA() {
     const std::vector<std::string> files = gui::openFileDialog(window(), options);
     if (files.empty()) return;
     symbolSettings().SETDEFAULT(kImportCaPathKey, Value(fs::folderOf(files.front())));
+    const std::string table = syms_->_XODB->path();
     for (const auto& file : files) {
-        PBNEW();
-        const OXSLSYMPTR sym = OCURRENTSYM();
-        if (!sym) continue;
         const std::string name = fs::baseNameOf(file);
         const std::string folder = fs::folderOf(file);
-        const auto dropNew = [&] {
+        // The new symbol's record and the files copied for it come whole or
+        // not at all.
+        tabSym_->SAVEDATA();
+        app::TableSetChange records;
+        if (!records.begin(fs::folderOf(table), {}, {}, {syms_->_XODB.get()})) {
+            (void)app::NOTSAVED(app::handleOf(window()), table);
+            return;
+        }
+        const int at = syms_->NEWSYM(currentGroupOz(), GETINSERTINDEX());
+        syms_->SYMS2LV(OLVSYMS(), currentGroupOz(), std::max(at, 1));
+        SETSELECTED();
+        MODECONTROLS();
+        // Takes the new record back; a failure is said first, naming the file.
+        const auto dropNew = [&](const std::string& notSaved) {
+            if (!notSaved.empty()) (void)app::NOTSAVED(app::handleOf(window()), notSaved);
             const int select = std::max(OCURRENTSYMLVITEM() - 1, 1);
-            syms_->DELETESYMS({std::make_shared<OXSLSYM>(*sym)}, true);
+            records.rollback();
             syms_->SYMS2LV(OLVSYMS(), currentGroupOz(), select);
             SETSELECTED();
             MODECONTROLS();
         };
+        const OXSLSYMPTR sym = at > 0 ? OCURRENTSYM() : nullptr;
+        if (!sym) {
+            dropNew(table);
+            return;
+        }
         // A name cut to its field would no longer name the files copied for it.
         const int dwgField = syms_->_XODB->fieldPos("DWG");
         if (dwgField && name.size() > static_cast<std::size_t>(syms_->_XODB->field(dwgField).length)) {
             app::MBOX(app::handleOf(window()),
                       app::_T("Symbol nicht gespeichert, der Wert ist zu lang für das Feld") + " DWG: " + name,
                       app::_T("Symbol"), gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
-            dropNew();
+            dropNew({});
             continue;
         }
         sym->_XCDWG = name;
@@ -449,20 +492,30 @@ void SYMMANDIALOG::PBIMPORTCA() {
                           gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION, true) != gui::IDYES) {
                 // The new record goes again; the existing symbol's files and
                 // cell stay untouched, so no job goes to the CAD side.
-                dropNew();
+                dropNew({});
                 continue;
             }
         }
-        importCopyIfPresent(folder, name + ".DWG", sym->CDWGFILE());
-        importCopyIfPresent(folder, name + ".SLD", sym->CSLDFILE());
-        importCopyIfPresent(folder, name + "_35.BMP", sym->CBMP35FILE());
-        importCopyIfPresent(folder, name + "_40.BMP", sym->CBMP40FILE());
+        const std::pair<std::string, std::string> copies[] = {{name + ".DWG", sym->CDWGFILE()},
+                                                              {name + ".SLD", sym->CSLDFILE()},
+                                                              {name + "_35.BMP", sym->CBMP35FILE()},
+                                                              {name + "_40.BMP", sym->CBMP40FILE()}};
+        LibraryFileCopies copied;
+        for (const auto& [from, to] : copies)
+            if (!importCopyIfPresent(copied, folder, from, to)) {
+                dropNew(to);
+                return;
+            }
         sym->_XCDESCR = name;
         app::OYINIFILE signature(file);
         double* sizes[] = {&sym->_XFSX, &sym->_XFSY, &sym->_XFLX, &sym->_XFLY, &sym->_XFVX, &sym->_XFVY};
         const char* keys[] = {"SX", "SY", "LX", "LY", "VX", "VY"};
         for (int i = 0; i < 6; ++i) *sizes[i] = num::val(trimSpaces(signature.GETSTRINGVALUE("OXSL", keys[i], "0")));
-        sym->REFRESH(*syms_->_XODB);
+        if (!sym->REFRESH(*syms_->_XODB) || !records.commit()) {
+            dropNew(table);
+            return;
+        }
+        copied.keep();
         REFRESHLV();
     }
 }

@@ -17,6 +17,7 @@
 #include "common/numtext.h"
 #include "data/tablechecks.h"
 #include "lighting/dialux.h"
+#include "lighting/dialuxmatchsym.h"
 #include "lighting/dlxcfg.h"
 #include "lighting/dlxmatch.h"
 #include "lighting/tests/exchangefixture.h"
@@ -374,6 +375,54 @@ TEST_F(DialuxDialogTest, LaunchStartsTheProgramOnTheExistingFile) {
     relux->PBLAUNCH();
     EXPECT_EQ(waitArgs("relux"), stub("relux") + "\n" + path("raum.ASC") + "\n");
     EXPECT_EQ(readText(path("raum.ASC")), "Geo;\r\n");
+}
+
+// Import and launch on a failing disk (a full disk from the Nth call on, or
+// one I/O error there): the rotation rewrite leaves the file wholly as it was,
+// the box names it and why, and the import goes no further, nor DIALux starts.
+TEST_F(DialuxDialogTest, ARotationRewriteThatFailsIsSaid) {
+    ASSERT_TRUE(SETDIALUXPATH(stub("dialux"), false));
+    const xfs::path folder = path("stf");
+    xfs::create_directories(folder);
+    const std::string file = (folder / "raum.STF").string();
+    writeText(file,
+              "[Version]\r\nProgvers=1.0\r\n[Room1]\r\nName=R\r\nNrLums=2\r\nLum1=L1\r\n"
+              "Lum1.Pos=1 1 2\r\nLum1.Rot=180.0 0.0 135.0\r\nLum2=L1\r\nLum2.Pos=2 1 2\r\nLum2.Rot=0 0 45\r\n"
+              "[L1]\r\nManufacturer=M\r\nOrderNr=O\r\nName=N\r\nLoad=1\r\nBox=0.1 0.1 0.1\r\nShape=0\r\n");
+    gt::onDialog("DIALUXMATCHSYMDIALOG", [](gui::Dialog& m) { dynamic_cast<DIALUXMATCHSYMDIALOG&>(m).ENDDIALOG(2); });
+    gt::setFailureHandler([](const std::string&) {});
+    // The dialog stays open: the matching ends without a choice.
+    auto importing = open(0);
+    setFile(*importing, file);
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(folder.string(), error, onwards, [&] {
+            auto* d = importing.get();
+            const std::size_t shown = gt::shownBoxes().size();
+            d->PBIMPORT();
+            const bool ok = gt::shownBoxes().size() == shown && text(*d, "ERRMSG").empty();
+            return testsupport::RunAnswer{ok, testsupport::boxesSince(shown)};
+        });
+        testsupport::printFaultLoop("DIALux import's rotation rewrite", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+    gt::removeDialogHandler("DIALUXMATCHSYMDIALOG");
+
+    // Launching on a full disk: the box, and DIALux is not started.
+    const std::string before = readText(file);
+    auto d = open(0);
+    setFile(*d, file);
+    const std::size_t shown = gt::shownBoxes().size();
+    fs::failCalls(ENOSPC, 1, -1);
+    d->PBLAUNCH();
+    fs::clearFault();
+    ASSERT_EQ(gt::shownBoxes().size(), shown + 1);
+    EXPECT_NE(gt::shownBoxes()[shown].text.find(file), std::string::npos) << gt::shownBoxes()[shown].text;
+    EXPECT_NE(gt::shownBoxes()[shown].text.find(app::writeFailureReason(ENOSPC)), std::string::npos);
+    EXPECT_EQ(readText(file), before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(xfs::exists(path("dialux.args")));
 }
 
 // The configuration button stores the program path of its mode and the

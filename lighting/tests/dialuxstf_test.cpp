@@ -211,6 +211,65 @@ TEST_F(StfTest, TextHelpers) {
 // fills there and as one I/O error: the file stays as it was (never the room
 // new and its luminaires old), nothing is left beside it, the export answers
 // a failure and the box its dialog shows names the file and why.
+// A file that holds luminaires already: their rotations are rewritten in the
+// same one write as the room, so a write failing at any call leaves the file
+// wholly as it was, never with the rotations turned and the room old.
+TEST_F(StfTest, AnUpdateTurnsTheRotationsInItsOneWrite) {
+    const xfs::path folder = path("stf");
+    xfs::create_directories(folder);
+    const std::string file = (folder / "Buero.STF").string();
+    std::string text = "[Version]\r\nProgvers=1\r\n[Room1]\r\nName=Alt\r\nNrLums=3\r\n";
+    for (const char* n : {"1", "2", "3"})
+        text += std::string("Lum") + n + "=L1\r\nLum" + n + ".Pos=1 1 2\r\nLum" + n + ".Rot=180.0 0.0 135.0\r\n";
+    text += "[L1]\r\nManufacturer=M\r\nOrderNr=O\r\nName=N\r\nLoad=1\r\nBox=0.1 0.1 0.1\r\nShape=0\r\n";
+    writeText(file, text);
+    OXIDATAIPC objects;
+    objects.ADDOBJECT(luminaireSymbol("1.5,0.25,2.5", "30", "PANEL"));
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(folder.string(), error, onwards, [&] {
+            std::vector<profile::Entry> lums;
+            const bool ok = DIALUXEXPORTLUMS(file, objects, 1, 2, &lums) &&
+                            DIALUXEXPORT(file, "Buero 1", {"0 0", "6 0", "6 4.5"}, 1, 2, "2.8", false, lums);
+            return testsupport::RunAnswer{ok, ok ? std::string() : testsupport::notSavedBox(file)};
+        });
+        testsupport::printFaultLoop("DIALux update over luminaires", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+    std::vector<profile::Entry> lums;
+    ASSERT_TRUE(DIALUXEXPORTLUMS(file, objects, 1, 2, &lums));
+    ASSERT_TRUE(DIALUXEXPORT(file, "Buero 1", {"0 0", "6 0", "6 4.5"}, 1, 2, "2.8", false, lums));
+    EXPECT_EQ(profile::getString(file, "Room1", "Lum3.Rot", ""), "0.0 0.0 135");
+    EXPECT_EQ(profile::getString(file, "Room1", "Lum1.Rot", ""), "0.0 0.0 30");
+}
+
+// The reader's rewrite on a failing disk: all rotations in one replacement,
+// the file as it was when it fails, and the answer false with `notSaved` set.
+TEST_F(StfTest, TheRotationRewriteFailsWhole) {
+    const xfs::path folder = path("stf");
+    xfs::create_directories(folder);
+    const std::string file = (folder / "Buero.STF").string();
+    writeText(file,
+              "[Version]\r\nProgvers=1\r\n[Room1]\r\nNrLums=2\r\nLum1=L1\r\nLum1.Pos=1 1 2\r\n"
+              "Lum1.Rot=180.0 0.0 135.0\r\nLum2=L1\r\nLum2.Pos=2 1 2\r\nLum2.Rot=0 0 90\r\n"
+              "[L1]\r\nManufacturer=M\r\nOrderNr=O\r\nName=N\r\nLoad=1\r\nBox=0.1 0.1 0.1\r\nShape=0\r\n");
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(folder.string(), error, onwards, [&] {
+            std::vector<DIALUXSYMPTR> lums;
+            bool notSaved = true;
+            const bool ok = DIALUXIMPORT(file, lums, "Buero", &notSaved);
+            EXPECT_EQ(notSaved, !ok);
+            EXPECT_EQ(lums.size(), 2u);
+            return testsupport::RunAnswer{ok, ok ? std::string() : testsupport::notSavedBox(file)};
+        });
+        testsupport::printFaultLoop("DIALux rotation rewrite", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+}
+
 TEST_F(StfTest, EveryWriteOfAnUpdateFailsInTurnAndTheFileBeforeStays) {
     const xfs::path folder = path("stf");
     xfs::create_directories(folder);

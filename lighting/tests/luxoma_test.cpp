@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include <QDialog>
 
+#include "app/ui/mbox.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
@@ -29,6 +32,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/registry/registry.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace lighting_test {
@@ -512,6 +516,119 @@ TEST_F(LuxomaTest, ImportThroughTheMatchDialog) {
         }
         gt::removeDialogHandler("DIALUXMATCHSYMDIALOG");
     }
+}
+
+// The converter's answer taken in on a failing disk (a full disk from the Nth
+// call of the file layer on, or one I/O error there): the kept photometric
+// file and the kept schedule are each whole, old or new, no temporary is
+// left, and a failed run ends in a box naming the file and why instead of
+// the answer to the CAD side.
+TEST_F(LuxomaTest, ImportOnAFailingDisk) {
+    namespace d = testsupport::faultloop_detail;
+    openDrawing("01");
+    installLuxoma();
+    installConverter();
+    ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*placed("4A", "00201010001", "-1000,0,2800")));
+    const std::string ies = (dir_ / "answers/T1.ies").string();
+    luxomaWrite(ies, "IESNA:LM-63-2002\r\n[LUMINAIRE] Neu\r\nTILT=NONE\r\n1 1 1 1 1 1 1 0.6 1.2 0.1\r\n");
+    luxomaWrite(IESFOLDER() + "/T1.IES", "kept before");
+    const std::string answer =
+        "[General]\r\nVersion=3.2\r\nRooms=1\r\n[ROOM]\r\nLumTypes=1\r\nLumType1ID=T1\r\nLumType1ManuFacturer=Lux\r\n"
+        "LumType1IESFile=" +
+        ies + "\r\nLums=1\r\nLUM1ID=T1\r\nLUM1Coordinate=1000,1000,2300\r\n";
+    const std::string folders[] = {fs::exchangeFolder().string(), IESFOLDER()};
+    // The files the import writes; each run keeps its schedule under a name of its own.
+    const auto state = [&] {
+        std::vector<d::Files> out;
+        for (const auto& f : folders) {
+            d::Files files;
+            for (auto& [name, bytes] : d::snapshot(f))
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".VSC") == 0)
+                    files[name == "SCHEDULE.VSC" ? name : "kept schedule"] = bytes;
+                else if (&f == &folders[1] || name == "CAD-IMPORT.LXI" || name == "OXOBJECTSYNC.DAT")
+                    files[name] = bytes;
+            out.push_back(files);
+        }
+        return out;
+    };
+    const auto same = [](const std::vector<d::Files>& a, const std::vector<d::Files>& b) {
+        return d::sameFiles(a[0], b[0]) && d::sameFiles(a[1], b[1]);
+    };
+    const auto diff = [](const std::vector<d::Files>& a, const std::vector<d::Files>& b) {
+        std::string w;
+        for (int i = 0; i < 2; ++i) {
+            for (const auto& [name, bytes] : a[i])
+                if (!b[i].count(name) || b[i].at(name) != bytes) w += " " + name;
+            for (const auto& [name, bytes] : b[i])
+                if (!a[i].count(name)) w += " -" + name;
+        }
+        return w;
+    };
+    const auto leftOver = [&] {
+        std::string found;
+        for (const auto& f : folders)
+            for (const auto& e : stdfs::directory_iterator(f))
+                if (e.path().filename().string().rfind('.', 0) == 0) found += " " + e.path().string();
+        return found;
+    };
+    const auto importOnce = [&](const std::function<void()>& arm) {
+        LUXOMADIALOG dlg(nullptr, true);
+        select(dlg, "010101");
+        dlg.PBOBMARK();
+        dlg.PBEXPORT();
+        luxomaWrite(temp("CAD-IMPORT.LXI"), answer);
+        luxomaWrite(temp("SCHEDULE.VSC"), "schedule");
+        dlg.get<gui::CheckBox>("CBDELETEEXISTING").setChecked(true);
+        gt::onDialog("DIALUXMATCHSYMDIALOG",
+                     [](gui::Dialog& m) { dynamic_cast<DIALUXMATCHSYMDIALOG&>(m).ENDDIALOG(0); });
+        const std::size_t boxes = gt::shownBoxes().size();
+        arm();
+        dlg.PBIMPORT();
+        return dlg.isEnded() && dlg.statusToSend() == "TERMINATE" && gt::shownBoxes().size() == boxes;
+    };
+    std::vector<d::Files> old;
+    for (const auto& f : folders) old.push_back(d::snapshot(f));
+    const auto restore = [&] {
+        for (std::size_t i = 0; i < 2; ++i) d::restore(folders[i], old[i]);
+    };
+    const auto oldState = state();
+    ASSERT_TRUE(importOnce([] {}));
+    const auto fresh = state();
+    EXPECT_EQ(tamo::testsupport::readAll(IESFOLDER() + "/T1.IES"), tamo::testsupport::readAll(ies));
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long n = 1, failed = 0, asBefore = 0;
+        for (; n < 500; ++n) {
+            restore();
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, importOnce);
+            const auto now = state();
+            if (!run.faulted) {
+                EXPECT_TRUE(run.ok) << run.said;
+                EXPECT_TRUE(same(now, fresh));
+                break;
+            }
+            if (run.ok) {
+                EXPECT_TRUE(same(now, fresh))
+                    << "call " << n << " failed and the import passed as done" << diff(now, fresh);
+                continue;
+            }
+            ++failed;
+            EXPECT_NE(run.said.find('/'), std::string::npos) << "call " << n << ": " << run.said;
+            EXPECT_NE(run.said.find(reason), std::string::npos) << "call " << n << ": " << run.said;
+            EXPECT_EQ(leftOver(), "") << "call " << n;
+            const std::string kept = tamo::testsupport::readAll(IESFOLDER() + "/T1.IES");
+            EXPECT_TRUE(kept == "kept before" || kept == tamo::testsupport::readAll(ies)) << "call " << n;
+            if (kept == "kept before") ++asBefore;
+            if (now[1].count("kept schedule")) EXPECT_EQ(now[1].at("kept schedule"), "schedule") << "call " << n;
+        }
+        EXPECT_LT(n, 500) << "the import never ran through";
+        EXPECT_GT(asBefore, 0);
+        std::printf("luxoma answer (%s): %ld calls failed in turn, %ld with the kept photometric file as before\n",
+                    error == EIO ? "EIO" : "ENOSPC", failed, asBefore);
+    }
+    gt::removeDialogHandler("DIALUXMATCHSYMDIALOG");
+    restore();
 }
 
 TEST_F(LuxomaTest, RegisteredForTheCadSide) {

@@ -188,7 +188,7 @@ TEST_F(Lxi2Test, ScheduleIsKeptUnderABracedGuidAndTheEraseList) {
         << lxi._XCSCHEDULE;
     EXPECT_EQ(readText(ies(lxi._XCSCHEDULE + ".VSC")), "answer schedule");
     LXI2 other;
-    other.SAVESCHEDULE();
+    EXPECT_TRUE(other.SAVESCHEDULE());
     EXPECT_NE(other._XCSCHEDULE, lxi._XCSCHEDULE);
 
     const std::string erase = (fs::exchangeFolder() / "OXOBJECTSYNC.DAT").string();

@@ -21,11 +21,13 @@
 #include "symbols/symman.h"
 #include "symbols/symmantabsym.h"
 #include "symbols/tests/libfixture.h"
+#include "symbols/tests/libraryfaultloop.h"
 #include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 #include <QDir>
 #include <QImage>
+#include <cstdio>
 #include <fstream>
 
 namespace tamo::symbols::testing {
@@ -593,6 +595,36 @@ TEST_F(SymbolManager, PickSymbolJob) {
     EXPECT_EQ(QImage(QString::fromStdString(settings_.symbols + "/004/NEW_40.BMP")).size(), QSize(40, 40));
     ASSERT_TRUE(reloaded._XOLAYERS->SEEKLITERAL("PICKED", "004"));
     EXPECT_EQ(common::trimSpaces(reloaded._XOLAYERS->SEEKLITERAL("PICKED", "004")->_XCSHORTCUT), "3");
+}
+
+// A picked symbol on a failing disk (a full disk from the Nth call of the
+// file layer on, or one I/O error there): its picture, its small picture, the
+// new layer and the symbol's record come whole or not at all, nothing is left
+// beside them, and a failure says which file and why.
+TEST_F(SymbolManager, PickedPictureOnAFailingDisk) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir_ / "temp/VLTCAPTURE.BMP").string()), "BMP"));
+    {
+        // Choosing the symbol saves the page of the one before: the runs start after that.
+        auto first = open("0040101");
+        selectRows(*first, {2});
+    }
+    std::unique_ptr<SYMMANDIALOG> w;
+    const auto [failed, old] = libraryFaultLoop(
+        {settings_.master, settings_.symbols + "/004"},
+        [&](const std::function<void()>& arm) {
+            w = open("0040101");
+            selectRows(*w, {2});
+            sim_->writeRequest("JOB", {"CELL2", "1.5", "2", "3", "4", "5", "6", "PICKED", "3"});
+            arm();
+            w->PICKSYMCALLBACK();
+            return gt::shownBoxes().empty();
+        },
+        [&] { w.reset(); });
+    std::printf("picked picture: %ld calls failed in turn, %ld left all as before\n", failed, old);
+    EXPECT_GT(failed, 10);
+    EXPECT_GT(old, 10);
 }
 
 TEST_F(SymbolManager, TagStyleJob) {

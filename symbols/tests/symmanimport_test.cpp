@@ -3,8 +3,12 @@
 // library and signature files.
 #include <QDialog>
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
+#include "app/storage/tableset.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
@@ -20,7 +24,9 @@
 #include "symbols/oxslresmerge.h"
 #include "symbols/symman.h"
 #include "symbols/symmantablib.h"
+#include "symbols/symmantabsym.h"
 #include "symbols/tests/libfixture.h"
+#include "symbols/tests/libraryfaultloop.h"
 
 namespace tamo::symbols::testing {
 namespace {
@@ -508,6 +514,64 @@ TEST_F(SymManImport, SignatureFiles) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(common::trimSpaces(stored->_XCDWG), "NEU");
     EXPECT_DOUBLE_EQ(stored->_XFVY, 4.125);
+}
+
+// A library of another installation on a failing disk: its two symbols, their
+// files and its groups come in whole or not at all, and a failure says which
+// file and why.
+TEST_F(SymManImport, LibraryImportOnAFailingDisk) {
+    buildTrees(other_ + "/OXSLGR.DBF", {importRow("001005", "Fremde Bibliothek"), importRow("00100501", "Gruppe"),
+                                        importRow("0010050101", "Untergruppe A")});
+    otherSymbols({{"00501010001", "GOOD"}, {"00501010002", "BETTER"}});
+    for (const char* cell : {"GOOD", "BETTER"})
+        for (const char* end : {".DWG", ".SLD", "_35.BMP"})
+            testsupport::writeAll(folder_.file("OTHER/CAD_ILIB/005/") + cell + end, std::string(cell) + end);
+    // A file of that library left from before is kept until the copy is whole.
+    testsupport::writeAll(settings_.symbols + "/005/GOOD.DWG", "left before");
+    // The first opening completes the library's tables; the runs start after it.
+    open("004").reset();
+    std::unique_ptr<SYMMANDIALOG> w;
+    const auto [failed, old] = libraryFaultLoop(
+        {settings_.master, settings_.symbols + "/005"},
+        [&](const std::function<void()>& arm) {
+            w = open("004");
+            chooseLibrary(other_, "005");
+            arm();
+            w->PBCONVERTR4();
+            return gt::shownBoxes().empty() && w->OOBS()->SEEKOB("0050101") != nullptr;
+        },
+        [&] { w.reset(); });
+    std::printf("library import: %ld calls failed in turn, %ld left all as before\n", failed, old);
+    EXPECT_GT(failed, 10);
+    EXPECT_GT(old, 10);
+}
+
+// Signature files on a failing disk: the new symbol's record and the files
+// copied for it (one of them over an existing drawing) come whole or not at
+// all, and a failure says which file and why.
+TEST_F(SymManImport, SignatureImportOnAFailingDisk) {
+    const std::string sigs = folder_.file("SIGS");
+    testsupport::writeAll(sigs + "/LAMP1.oxaSIG", "[OXSL]\r\nSX=9\r\n");
+    for (const char* end : {".DWG", ".SLD", "_35.BMP"}) testsupport::writeAll(sigs + "/LAMP1" + end, end);
+    testsupport::writeAll(settings_.symbols + "/004/LAMP1.DWG", "old lamp");
+    // The page's own values are saved before the import begins: the runs start after that.
+    open("0040101")->OTABSYM()->SAVEDATA();
+    std::unique_ptr<SYMMANDIALOG> w;
+    const auto [failed, old] = libraryFaultLoop(
+        {settings_.master, settings_.symbols + "/004"},
+        [&](const std::function<void()>& arm) {
+            w = open("0040101");
+            gt::queueFileAnswer({sigs + "/LAMP1.oxaSIG"});
+            gt::queueAnswer(gui::IDYES);
+            arm();
+            w->PBIMPORTCA();
+            // The question whether to overwrite the drawing, and no other box.
+            return gt::shownBoxes().size() == 1 && w->OLVSYMS().itemCount() == 2;
+        },
+        [&] { w.reset(); });
+    std::printf("signature import: %ld calls failed in turn, %ld left all as before\n", failed, old);
+    EXPECT_GT(failed, 5);
+    EXPECT_GT(old, 5);
 }
 
 }  // namespace
