@@ -239,71 +239,122 @@ TEST_F(BoundaryLines, PointsWhoseCoordinatesHashAlikeStayApart) {
 TEST_F(BoundaryLines, ARunAmongManyLoosePointsChainsWhole) {
     // Loose segments of points all apart come before a run, so that most
     // points of the index are met once: the run chains whole, the loose
-    // segments one a chain.
-    for (const int loose : {40, 300}) {
-        RPLINES lines;
-        const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y) + ",0"; };
-        for (int k = 0; k < loose; ++k) lines.ADDLINE(std::make_shared<RPLINE>(at(k, 1), at(k, 2)));
-        const int run = loose * 3 / 5;
-        for (int k = 0; k < run; ++k) lines.ADDLINE(std::make_shared<RPLINE>(at(k, 0), at(k + 1, 0)));
-        ASSERT_TRUE(lines.BUILDPOLYS(false));
-        ASSERT_EQ(lines._XAPOLYS.size(), static_cast<std::size_t>(loose + 1)) << loose;
-        const std::vector<RPLINEPTR> chain(lines._XALINES.begin() + loose, lines._XALINES.end());
-        EXPECT_EQ(lines._XAPOLYS.back()._XALINES, chain) << loose;
-        EXPECT_EQ(lines.startPoints(), static_cast<std::size_t>(loose + run)) << loose;
-    }
+    // segments one a chain. With every second segment of the run listed
+    // after the loose ones, the run's points are met before the loose ones
+    // (300 of them, nearly all points of the drawing) and found after them.
+    for (const int loose : {40, 300})
+        for (const bool split : {false, true}) {
+            RPLINES lines;
+            const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y) + ",0"; };
+            const int run = loose * 3 / 5;
+            std::vector<RPLINEPTR> chain;
+            chain.reserve(static_cast<std::size_t>(run));
+            for (int k = 0; k < run; ++k) chain.push_back(std::make_shared<RPLINE>(at(k, 0), at(k + 1, 0)));
+            if (split)
+                for (int k = 0; k < run; k += 2) lines.ADDLINE(chain[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < loose; ++k) lines.ADDLINE(std::make_shared<RPLINE>(at(k, 1), at(k, 2)));
+            for (int k = split ? 1 : 0; k < run; k += split ? 2 : 1) lines.ADDLINE(chain[static_cast<std::size_t>(k)]);
+            ASSERT_TRUE(lines.BUILDPOLYS(false));
+            ASSERT_EQ(lines._XAPOLYS.size(), static_cast<std::size_t>(loose + 1)) << loose << split;
+            EXPECT_EQ(lines._XAPOLYS[split ? 0 : static_cast<std::size_t>(loose)]._XALINES, chain) << loose << split;
+            EXPECT_EQ(lines.startPoints(), static_cast<std::size_t>(loose + run)) << loose << split;
+        }
 }
+
+// The kinds of generated drawings the chains are checked on.
+enum class Plan {
+    FewPoints,    // many segments start at one point: the first, second and a later free one taken
+    ApartPoints,  // points nearly all apart, more than the index was made for
+    OneUlp,       // points and their neighbours one unit in the last place apart, which meet no other
+    HashAlike,    // pairs of points whose hashes agree in every bit: told apart by their coordinates
+    Rooms,        // rooms in rows sharing their corners, open runs between them, shuffled
+};
 
 TEST_F(BoundaryLines, ChainsAreThoseOfTheSearchForTheFirstFreeConnection) {
     // The chains and flags of BUILDPOLYS against chaining by SEEKCONNECTION
-    // alone, on drawings of a few points where many segments start at one
-    // point (the first, second and a later free one taken), some used
-    // before, some listed twice, some held by the caller, a NaN coordinate
-    // here and there; and on drawings of points all apart, more than the
-    // index was made for.
+    // alone, on thousands of generated drawings of each plan, with some
+    // segments used before, some listed twice, some drawn twice (a second
+    // segment of the same points), some held by the caller and a NaN
+    // coordinate here and there.
     struct Drawing {
+        Plan plan;
         std::uint32_t seed;
         int segments, points;
     };
-    // Drawings of points nearly all apart fill the index's table past its
-    // first size.
-    std::vector<Drawing> drawings{{1, 12, 3},   {2, 30, 4}, {3, 40, 6},       {4, 25, 2},        {5, 60, 8},
-                                  {6, 80, 400}, {7, 9, 1},  {8, 64, 1 << 20}, {9, 1000, 1 << 20}};
-    for (std::uint32_t seed = 10; seed < 60; ++seed)
-        drawings.push_back({seed, 10 + static_cast<int>(seed % 50), 1 + static_cast<int>(seed % 7)});
-    for (const auto& [seed, segments, points] : drawings)
+    std::vector<Drawing> drawings{
+        {Plan::FewPoints, 1, 12, 3}, {Plan::FewPoints, 2, 30, 4},         {Plan::FewPoints, 3, 40, 6},
+        {Plan::FewPoints, 4, 25, 2}, {Plan::FewPoints, 5, 60, 8},         {Plan::FewPoints, 6, 80, 400},
+        {Plan::FewPoints, 7, 9, 1},  {Plan::ApartPoints, 8, 64, 1 << 20}, {Plan::ApartPoints, 9, 1000, 1 << 20}};
+    for (std::uint32_t seed = 10; seed < 3010; ++seed) {
+        const Plan plan = static_cast<Plan>(seed % 5);
+        const int segments = 4 + static_cast<int>(seed * 7 % 61);
+        const int points = plan == Plan::ApartPoints ? 4 * segments : 1 + static_cast<int>(seed % 9);
+        drawings.push_back({plan, seed, segments, points});
+    }
+    const auto bitsOf = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const Drawing& drawing : drawings)
         for (const bool filter : {false, true}) {
+            const auto [plan, seed, segments, points] = drawing;
+            const Plan kind = plan;
             std::uint32_t r = seed;
             const auto below = [&r](int k) {
                 r = r * 1664525u + 1013904223u;
                 return static_cast<int>((r >> 8) % static_cast<std::uint32_t>(k));
             };
-            const auto point = [&](int p) {
+            const auto point = [&](int p) -> common::OXGPOINT3D {
                 // 0 and -0 alike; a NaN point meets none.
-                if (p == 0 && below(9) == 0) return common::OXGPOINT3D(std::nan(""), 0.0, 0.0);
-                return common::OXGPOINT3D(p % 2 ? -0.0 : 0.0, static_cast<double>(p), p % 3 == 2 ? 1.0 : 0.0);
+                if (p == 0 && below(9) == 0) return {std::nan(""), 0.0, 0.0};
+                const int pair = p / 2;  // a point and its neighbour
+                const double y = pair;
+                switch (kind) {
+                case Plan::OneUlp: return {p % 2 ? std::nextafter(1e3, 2e3) : 1e3, y, 0.0};
+                case Plan::HashAlike:
+                    return p % 2 ? common::OXGPOINT3D(
+                                       std::bit_cast<double>(bitsOf(10.0 + y) ^ std::rotl(bitsOf(1.0), 21)), 1.0, 0.0)
+                                 : common::OXGPOINT3D(10.0 + y, 0.0, 0.0);
+                default: return {p % 2 ? -0.0 : 0.0, static_cast<double>(p), p % 3 == 2 ? 1.0 : 0.0};
+                }
             };
+            std::vector<std::pair<common::OXGPOINT3D, common::OXGPOINT3D>> segs;
+            if (plan == Plan::Rooms) {
+                const auto corner = [](int x, int y) { return common::OXGPOINT3D(x * 5.0, y * 4.0, 0.0); };
+                for (int k = 0; static_cast<int>(segs.size()) < segments; ++k) {
+                    const int x = k % 3, y = k / 3;
+                    const common::OXGPOINT3D c[] = {corner(x, y), corner(x + 1, y), corner(x + 1, y + 1),
+                                                    corner(x, y + 1)};
+                    const int sides = below(4) == 0 ? 2 : 4;  // an open run now and then
+                    for (int s = 0; s < sides; ++s) segs.emplace_back(c[s], c[(s + 1) % 4]);
+                }
+                segs.resize(static_cast<std::size_t>(segments));
+                for (std::size_t i = segs.size(); i > 1; --i)
+                    std::swap(segs[i - 1], segs[static_cast<std::size_t>(below(static_cast<int>(i)))]);
+            } else {
+                for (int k = 0; k < segments; ++k) segs.emplace_back(point(below(points)), point(below(points)));
+            }
             // The same drawing twice: one for the index, one for the search.
             RPLINES built, searched;
             std::vector<RPLINEPTR> held;
-            for (int k = 0; k < segments; ++k) {
+            for (std::size_t k = 0; k < segs.size(); ++k) {
                 if (k > 2 && below(7) == 0) {
-                    const int again = below(k);
+                    const auto again = static_cast<std::size_t>(below(static_cast<int>(built._XALINES.size())));
                     built.ADDLINE(built._XALINES[again]);
                     searched.ADDLINE(searched._XALINES[again]);
                     continue;
                 }
-                const common::OXGPOINT3D from = point(below(points)), to = point(below(points));
+                // Now and then the points of an earlier segment again.
+                const auto& [from, to] = k > 2 && below(9) == 0
+                                             ? segs[static_cast<std::size_t>(below(static_cast<int>(k)))]
+                                             : segs[k];
                 const bool used = below(6) == 0;
+                const double angle = below(2) ? 0.0 : 1.0;
                 for (RPLINES* lines : {&built, &searched}) {
                     auto line = std::make_shared<RPLINE>("0,0,0", "1,0,0");
                     line->_XOSTART = from;
                     line->_XOEND = to;
-                    line->_XFANGLE = below(2) ? 0.0 : 1.0;
+                    line->_XFANGLE = angle;
                     line->_XLUSED = used;
                     lines->ADDLINE(line);
                 }
-                searched._XALINES.back()->_XFANGLE = built._XALINES.back()->_XFANGLE;
                 if (below(5) == 0) held.push_back(built._XALINES.back());
             }
             ASSERT_TRUE(built.BUILDPOLYS(filter));
@@ -330,9 +381,9 @@ TEST_F(BoundaryLines, ChainsAreThoseOfTheSearchForTheFirstFreeConnection) {
                 expected.emplace_back();
                 for (const auto& line : chain) expected.back().push_back(placeIn(searched, line));
             }
-            EXPECT_EQ(got, expected) << seed << filter;
+            ASSERT_EQ(got, expected) << seed << filter;
             for (std::size_t k = 0; k < built._XALINES.size(); ++k)
-                EXPECT_EQ(built._XALINES[k]->_XLUSED, searched._XALINES[k]->_XLUSED) << seed << filter << k;
+                ASSERT_EQ(built._XALINES[k]->_XLUSED, searched._XALINES[k]->_XLUSED) << seed << filter << k;
         }
 }
 
