@@ -37,7 +37,6 @@ TEST_F(NewProject, EveryStepRunsAndOneFailingFailsTheSetUp) {
         });
         EXPECT_EQ(data::SETUPNEWPROJECT(dir), secondSucceeds);
         EXPECT_EQ(ran, (std::vector<std::string>{"first " + dir, "second " + dir}));
-        EXPECT_EQ(app::OYINIFILE((stdfs::path(dir) / "MVLT.INI").string()).GETSTRINGVALUE("Version", "Version"),
-                  "4.3");
+        EXPECT_EQ(app::OYINIFILE((stdfs::path(dir) / "MVLT.INI").string()).GETSTRINGVALUE("Version", "Version"), "4.3");
     }
 }

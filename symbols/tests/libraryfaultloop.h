@@ -25,7 +25,8 @@ namespace tamo::symbols::testing {
 // the step did not pass as done and its box named the file and the reason.
 // Counts the failed runs, and those that left everything as before.
 using ArmedStep = std::function<bool(const std::function<void()>& arm)>;
-inline std::pair<long, long> libraryFaultLoop(const std::vector<std::string>& folders, const ArmedStep& step, const std::function<void()>& close) {
+inline std::pair<long, long> libraryFaultLoop(const std::vector<std::string>& folders, const ArmedStep& step,
+                                              const std::function<void()>& close) {
     namespace d = testsupport::faultloop_detail;
     const auto state = [&] {
         std::vector<d::Files> out;
