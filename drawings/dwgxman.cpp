@@ -41,6 +41,7 @@
 #include "drawings/drawutil.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgprint.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -1087,18 +1088,35 @@ void DWGXMANDIALOG::PBLAUNCH() {
     // Every drawing denied and the user went on: nothing to open.
     if (dwgs.empty()) return;
     if (!CHECKEXTVERSION(dwgs)) return;
-    const app::OYSETUP* s = app::appObject();
-    const std::string zv = (s ? s->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
-    common::DELETE_IF_EXIST(zv);
-    {
-        app::OYINIFILE ini(zv);
-        engine_->WRITEDWGINFO(&ini, *dwgs.front());
+    // The CAD side opens the drawings with the title-block data and the
+    // drawing names of these files: one the disk does not take stops here,
+    // nothing is handed over and the window stays open.
+    std::vector<const OXDWG*> written = {dwgs.front().get()};
+    if (!app::dbServerEdition())
+        for (const auto& d : dwgs)
+            if (d != dwgs.front()) written.push_back(d.get());
+    fs::clearWriteFailure();
+    if (!engine_->WRITEDWGINFOFILE(written)) {
+        app::FILENOTCREATED(handle(*this), DWGMAN::dwgInfoFile());
+        return;
     }
-    engine_->WRITECADFILE();
+    fs::clearWriteFailure();
+    if (!engine_->WRITECADFILE()) {
+        app::FILENOTCREATED(handle(*this), DWGMAN::drawingNameFile());
+        return;
+    }
     if (app::dbServerEdition()) {
+        const std::string status = statusToSend();
+        const std::vector<std::string> results = resultsToSend();
         setStatusToSend(app::kStatusJob);
         setResultsToSend({displayFile(dwgs.front()->_XCFULLNAMEWITHOUTEXTENSION)});
-        PUTPARAMETERS();
+        if (!PUTPARAMETERS()) {
+            // Not handed over: the window answers later as it would have.
+            setStatusToSend(status);
+            setResultsToSend(results);
+            app::NOTSAVED(handle(*this), app::exchangeFilePath());
+            return;
+        }
         ENDDIALOG(0);
         return;
     }
@@ -1108,13 +1126,7 @@ void DWGXMANDIALOG::PBLAUNCH() {
         return c;
     }();
     std::vector<std::string> pars = {"_OXOPEN", std::to_string(dwgs.size() + 1)};
-    {
-        app::OYINIFILE ini(zv);
-        for (const auto& d : dwgs) {
-            pars.push_back(d->_XCDWGWITHOUTEXTENSION + cadExtension());
-            engine_->WRITEDWGINFO(&ini, *d);
-        }
-    }
+    for (const auto& d : dwgs) pars.push_back(d->_XCDWGWITHOUTEXTENSION + cadExtension());
     pars.push_back(dwgs.back()->_XCDWGWITHOUTEXTENSION + cadExtension());
     // The CAD side opens what the exchange file names: not written, nothing
     // is started and the dialog stays open.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
@@ -38,6 +39,7 @@
 #include "results/tests/otherstation.h"
 #include "shell/startup.h"
 #include "testsupport/drawingfile.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -382,6 +384,63 @@ TEST_F(DwgManWindow, LaunchWithLockingOnGoesOnWithTheDrawingsNotHeldElsewhere) {
     EXPECT_TRUE(w.isEnded());
     EXPECT_EQ(w.statusToSend(), "JOB");
     EXPECT_EQ(w.resultsToSend(), (std::vector<std::string>{(proj_ / "IN-0002").string()}));
+}
+
+// Each write of the launch fails in turn (the title-block file, the drawing
+// names, the answer), as a disk that fills there and as one I/O error:
+// nothing is handed to the CAD side, the window stays open with its answer
+// as before, the title-block file before stays byte for byte, and the box
+// names the file and why.
+TEST_F(DwgManWindow, EveryWriteOfTheLaunchFailsInTurnAndNothingIsHandedOver) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "01", "", "Dach"}});
+    const sfs::path temp = setup->CTEMP();
+    lang_test::writeAll(temp / "ZV.CAD", "[IN-0009]\r\nTITEL=alt\r\n");
+    const std::string oldZv = zvCad(), oldNames = "[ID]\r\nalt=IN-0009\r\n";
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    // The title-block file is judged here: written before the drawing names
+    // failed it stays, harmless, as no job tells the CAD side to read it.
+    const auto withoutTitleBlock = [](std::map<std::string, std::string>& state) { state.erase("ZV.CAD"); };
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            temp.string(), error, onwards,
+            [&] {
+                const std::size_t shown = gui::test::shownBoxes().size();
+                testsupport::writeAll(proj_ / "PLAN_LIS.CAD", oldNames);
+                // A window ends with the launch and closes its list. Not
+                // called by the CAD side: its closing writes no second answer.
+                DWGXMANDIALOG w(nullptr, false, true);
+                selectRows(w, {1, 2});
+                const std::string status = w.statusToSend();
+                w.PBLAUNCH();
+                testsupport::RunAnswer a;
+                a.ok = w.statusToSend() == "JOB";
+                a.box = testsupport::boxesSince(shown);
+                if (a.ok != a.box.empty()) wrong += "the launch answered " + w.statusToSend() + " and said: " + a.box;
+                if (!a.ok && (w.statusToSend() != status || !w.resultsToSend().empty()))
+                    wrong += "a failed launch answers " + w.statusToSend() + "\n";
+                if (a.box.find("ZV.CAD") != std::string::npos && zvCad() != oldZv) wrong += "ZV.CAD " + zvCad();
+                if (a.ok && zvCad().find("Keller") == std::string::npos) wrong += "ZV.CAD " + zvCad();
+                if (a.ok && lang_test::readAll(proj_ / "PLAN_LIS.CAD") == oldNames)
+                    wrong += "handed over with the old drawing names\n";
+                if (!a.ok && lang_test::readAll(proj_ / "PLAN_LIS.CAD") != oldNames &&
+                    a.box.find("PLAN_LIS.CAD") != std::string::npos)
+                    wrong += "PLAN_LIS.CAD changed\n";
+                return a;
+            },
+            withoutTitleBlock);
+        testsupport::printFaultLoop("drawing launch", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 9);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const sfs::path& folder : {temp, proj_})
+            for (const auto& e : sfs::directory_iterator(folder)) {
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+                EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+            }
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 TEST_F(DwgManWindow, LaunchOnAutocadHandsEveryDrawingOver) {
@@ -1323,6 +1382,42 @@ TEST_F(SetIndexService, OpensTheNamedDrawingAndRewritesItsTitleBlockFile) {
     EXPECT_EQ(zv.find("Erdgeschoss"), std::string::npos) << zv;
     EXPECT_EQ(zv.find("old"), std::string::npos) << zv;
 }
+// The title-block file written as the dialog closes fails at each of its
+// calls in turn, as a full disk and as one I/O error: the box names it and
+// why, and no file is left for the CAD side to fill this drawing's title
+// block from (neither a cut one nor the one before of another drawing).
+TEST_F(SetIndexService, ATitleBlockFileThatCannotBeWrittenIsSaidAndNoneIsLeft) {
+    const sfs::path zv = sfs::path(setup->CTEMP()) / "ZV.CAD";
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1;; ++n) {
+            lang_test::writeAll(zv, "[IN-0002]\r\nTITEL=Erdgeschoss\r\n");
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                // Only the closing meets the fault.
+                gui::test::onDialog("DWGXMANSETINDEXDIALOG", [&](gui::Dialog& d) {
+                    arm();
+                    d.press("PBCLOSE");
+                });
+                return serve746("IN-0003.DWG").first == "CANCEL";
+            });
+            const std::string at = " at call " + std::to_string(n) + ": ";
+            const bool written = zvCad().find("Obergeschoss") != std::string::npos;
+            if (!run.faulted || written) {
+                // The file came through: the fault met only what follows it.
+                if (!written) wrong += "no title-block file without a fault\n";
+                EXPECT_GE(n, 4) << "the file was written with its first calls failing";
+                break;
+            }
+            if (run.said.find(zv.string()) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+            if (sfs::exists(zv)) wrong += at + "a title-block file is left: " + zvCad() + "\n";
+            for (const auto& e : sfs::directory_iterator(zv.parent_path()))
+                if (e.path().filename().string().find(".new") != std::string::npos) wrong += at + "left beside it\n";
+        }
+    EXPECT_EQ(wrong, "");
+}
+
 }  // namespace
 
 // ---- revision index and in/out history
