@@ -1045,7 +1045,13 @@ void DWGXMANDIALOG::LAUNCHDWG(const std::string& file) {
     setCaption(app::_T("Lade ..."));
     auto cad = cadlink::cadHostLink();
     // Started with the start script, or the running AutoCAD asked to open it.
+    fs::clearWriteFailure();
     bool reached = cad.LAUNCHAUTOCAD(nullptr, commands, false);
+    if (!reached && cad.startScriptFailed()) {
+        setCaption(title);
+        app::FILENOTCREATED(handle(*this), cad.startScript());
+        return;
+    }
     if (!reached) {
         (void)cad.LOAD_ADS_APP(nullptr);
         if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) {
@@ -1137,7 +1143,13 @@ void DWGXMANDIALOG::PBLAUNCH() {
     const std::string title = caption();
     setCaption(app::_T("Lade ..."));
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+        if (link.startScriptFailed()) {
+            setCaption(title);
+            app::FILENOTCREATED(handle(*this), link.startScript());
+            return;
+        }
         link.LOAD_ADS_APP(nullptr);
         if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) {
             app::NOTSAVED(handle(*this), app::exchangeFilePath());
@@ -1269,8 +1281,10 @@ void DWGXMANDIALOG::checkInOut(bool in) {
         // written new beside and renamed into place, never through a link
         // planted under its name, and a script that cannot be written starts
         // no CAD program.
+        fs::clearWriteFailure();
         if (!fs::writeFileAtomic(base + ".SCR", script, false)) {
-            app::MBOX(handle(*this), app::_T("Datei kann nicht geschrieben werden:") + " " + base + ".SCR",
+            app::MBOX(handle(*this),
+                      app::withFailureReason(app::_T("Datei kann nicht geschrieben werden:") + " " + base + ".SCR"),
                       app::_T("Fehler", "MBOX"), kError, true);
             return;
         }
@@ -1282,12 +1296,20 @@ void DWGXMANDIALOG::checkInOut(bool in) {
                   app::_T("Fehler", "MBOX"), kError, true);
     }
     if (nothingCopied) return;
+    const std::string title = caption();
     setCaption(app::_T("Lade ..."));
     auto commands = acadStartCommands();
     // Check-in ends with its script; check-out turns the file dialogs back on after it.
     commands.push_back("filedia 0 script \"" + base + "\"" + (in ? "" : " filedia 1"));
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, !in)) {
+        // A CAD program started without its start script would not run ours.
+        if (link.startScriptFailed()) {
+            setCaption(title);
+            app::FILENOTCREATED(handle(*this), link.startScript());
+            return;
+        }
         link.LOAD_ADS_APP(nullptr);
         link.CALL_ACAD("[^3^3filedia 0 script " + base + "^13]", nullptr);
     }

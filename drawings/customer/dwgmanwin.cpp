@@ -37,6 +37,7 @@
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
 #include "platform/codepage/asciicase.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -669,7 +670,13 @@ void DWGMANDIALOG::LAUNCHDWG() {
         return;
     }
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+        // Started without its start script the CAD program would not open the drawing.
+        if (link.startScriptFailed()) {
+            app::FILENOTCREATED(app::handleOf(window()), link.startScript());
+            return;
+        }
         if (!link.LOAD_ADS_APP(nullptr)) return;
         (void)link.ACDWGLOAD(path, nullptr);
     }

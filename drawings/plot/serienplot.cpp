@@ -191,7 +191,13 @@ void SERIENPLOTDIALOG::PBSTART() {
         cadlink::CadHostLink link = cadlink::cadHostLink();
         std::vector<std::string> commands = cadlink::moduleLoadLines(s->SIACADVER(), s->LLT());
         commands.push_back("oxMDISPlot");
+        fs::clearWriteFailure();
         if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+            // Started without its start script the CAD host would not plot.
+            if (link.startScriptFailed()) {
+                app::FILENOTCREATED(util::handle(*this), link.startScript());
+                return;
+            }
             if (!link.LOAD_ADS_APP(nullptr)) return;
             (void)link.CALL_ACAD("[^3^3oxMDISPlot^13]", nullptr);
         }

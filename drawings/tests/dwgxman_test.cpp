@@ -880,6 +880,45 @@ TEST_F(DwgManCheckInOut, CheckOutStartsACadOfItsOwn) {
     EXPECT_EQ(w.endCode(), 0);
 }
 
+// Each call of the file layer fails in turn during a check-out, as a full
+// disk and as one I/O error: no CAD program starts, and the box names the
+// file that failed and why.
+TEST_F(DwgManCheckInOut, CheckOutOnAFailedWriteStartsNoCadAndSaysWhy) {
+    const sfs::path started = useFakeCad();
+    // Each CAD program started adds a line to the record, a moment later.
+    const auto starts = [&] {
+        const std::string text = lang_test::readAll(started);
+        return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    };
+    long expected = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                DWGXMANDIALOG w(nullptr, false, true);
+                selectRows(w, {1, 2});
+                arm();
+                w.PBCHECKOUT();
+                return w.isEnded() && w.endCode() == 0;
+            });
+            if (run.ok) ++expected;
+            automation::processEventsUntil([&] { return starts() >= expected; }, 3000);
+            automation::processEventsUntil([&] { return starts() > expected; }, 200);
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (starts() != expected) wrong += at + "a CAD program started as the check-out failed: " + run.said + "\n";
+            expected = starts();
+            if (!run.faulted) {
+                if (!run.ok) wrong += "no check-out without a fault\n";
+                break;
+            }
+            if (run.ok) continue;
+            if (run.said.find(fs::exchangeFolder().string()) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+        }
+    EXPECT_EQ(wrong, "");
+}
+
 // An exchange folder whose name has a blank: the start script names the
 // check-out script quoted, so that AutoCAD takes the whole path.
 TEST_F(DwgManCheckInOut, CheckOutScriptInAFolderWithABlankIsNamedQuoted) {
