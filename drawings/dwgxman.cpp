@@ -983,18 +983,24 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     d._XIVON = leadingNumber(text("SLEVON"));
     d.deriveNames();
     // 5. Saved; a failed save gives the files their old names back.
+    fs::clearWriteFailure();
     if (!engine_->SAVEDWG(d)) {
+        // The list's file that failed and why, as the file layer noted it.
+        const std::string detail = app::notSavedDetail(db->path());
         db->unlock();
         if (rename) RENAMEDWG(newBase, oldBase);
         d = before;
         app::MBOX(handle(*this),
-                  engine_->_XCERRMSG.empty() ? app::_T("Die Zeichnung konnte nicht gespeichert werden.")
-                                             : engine_->_XCERRMSG,
+                  (engine_->_XCERRMSG.empty() ? app::_T("Die Zeichnung konnte nicht gespeichert werden.")
+                                              : engine_->_XCERRMSG) +
+                      "\r\n" + detail,
                   app::_T("Fehler", "MBOX"), kError, true);
         if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
         return;
     }
-    engine_->WRITECADFILE();
+    // The drawing is saved; the CAD side's names of it are not.
+    fs::clearWriteFailure();
+    if (!engine_->WRITECADFILE()) app::FILENOTCREATED(handle(*this), DWGMAN::drawingNameFile());
     if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
 }
 

@@ -500,6 +500,48 @@ TEST_F(DwgManWindow, SavingBaseDataRenamesAndRefusesUnsafeNames) {
     EXPECT_EQ(rows()[1], "1P-0001@01=1P-0001");
 }
 
+// Each write of a drawing's save fails in turn, as a full disk and as one
+// I/O error: the drawing list is as before or as saved, and a box names the
+// file and why. The drawing names for the CAD side follow the saved list: a
+// save whose names could not be written stands, the box says so and the
+// names before stay byte for byte.
+TEST_F(DwgManWindow, EveryWriteOfASaveFailsInTurnAndIsSaid) {
+    addRows({{"IN", 1, "01", "Keller", "Keller"}});
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1});
+    const sfs::path names = proj_ / "PLAN_LIS.CAD";
+    // Other names than the save writes, so that a file left as it was shows.
+    const std::string oldNames = "[ID]\r\nalt=IN-0009\r\n";
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    const auto withoutNames = [](std::map<std::string, std::string>& state) { state.erase("PLAN_LIS.CAD"); };
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            proj_.string(), error, onwards,
+            [&] {
+                testsupport::writeAll(names, oldNames);
+                const std::size_t shown = gui::test::shownBoxes().size();
+                w.DISPLAYDWG();
+                w.basePage()->get<gui::Edit>("SLEDESCR").setText("Untergeschoss");
+                w.basePage()->press("PBSAVE");
+                testsupport::RunAnswer a;
+                a.box = testsupport::boxesSince(shown);
+                a.ok = a.box.empty();
+                const std::string now = lang_test::readAll(names);
+                if (a.ok && now.find("IN-0001") == std::string::npos) wrong += "saved with the old names: " + now;
+                if (!a.ok && now != oldNames) wrong += "the names changed as the save failed: " + now;
+                return a;
+            },
+            withoutNames);
+        testsupport::printFaultLoop("drawing save", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 4);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+    EXPECT_EQ(wrong, "");
+}
+
 TEST_F(DwgManWindow, RenameGivesEarlierFilesBackWhenOneFails) {
     touch("A.DWG");
     touch("A.TDB");
