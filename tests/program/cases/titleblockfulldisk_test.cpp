@@ -44,8 +44,8 @@ TEST_P(ProgramTitleBlockFullDisk, TheFileBeforeStaysAndWithRoomTheSaveWritesIt) 
     // On the full disk the dialog stays open after OK and is closed.
     const auto save = [&](bool inactive, bool fails) {
         p.setScript(std::string(kChooseDemo) + "box 1 " + scriptWord(p.uiText("Fehler")) +
-                    "\ndialog DWGXMANCADCONFDIALOG\n  check CBINACTIVE " + (inactive ? "1" : "0") +
-                    "\n  press PBOK\n" + (fails ? "  escape\n" : ""));
+                    "\ndialog DWGXMANCADCONFDIALOG\n  check CBINACTIVE " + (inactive ? "1" : "0") + "\n  press PBOK\n" +
+                    (fails ? "  escape\n" : ""));
         p.shownFromHere();
         EXPECT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"TB"}));
         return p.service(745);
