@@ -659,7 +659,11 @@ void DWGMANDIALOG::LAUNCHDWG() {
     const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
     const auto* name = v ? std::any_cast<std::string>(v) : nullptr;
     if (!name) return;
-    NOTIFYCAD(*this);
+    // The CAD side opens the drawing by the names of the file: not written, nothing is opened.
+    if (!NOTIFYCAD(*this)) {
+        app::FILENOTCREATED(app::handleOf(window()), cadDrawingFile());
+        return;
+    }
     launched_ = true;
     const std::string path = (fs::Path(customerDrawingFolder()) / (*name + ".DWG")).string();
     const app::OYSETUP* s = app::appObject();
@@ -1039,7 +1043,7 @@ void DWGMANDIALOG::PBCLOSE() { ENDDIALOG(2); }
 void DWGMANDIALOG::CLEANUP() {
     _OXBASEDIALOG::CLEANUP();
     if (!db_) return;
-    NOTIFYCAD(*this);
+    if (!NOTIFYCAD(*this)) app::FILENOTCREATED(app::handleOf(window()), cadDrawingFile());
     if (app::OYSETUP* s = app::appObject(); s && s->_XODEFAULTS) {
         int row = 1;
         if (TABDWGMANDIALOG* p = currentPage()) {
