@@ -1410,6 +1410,55 @@ TEST_F(DgnRegService, AFileTheListCannotHoldIsRefusedWithABox) {
     EXPECT_EQ(t.lastRec(), 0u);
 }
 
+// Registration in a project whose disk fills up from the Nth call on files
+// of the project folder: the drawing is registered whole or not at all, and
+// whatever was not written (the list, the drawing names for the CAD side) is
+// said in a box naming the file and the full disk.
+TEST_F(DgnRegService, AFullProjectDiskIsSaidWithTheFileThatFailed) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    const sfs::path full = proj_ / ".disk-full";
+    testsupport::writeAll(proj_ / "PLAN_LIS.CAD", "[ID]\r\nalt=IN-0009\r\n");
+    std::string wrong;
+    long n = 1;
+    for (;; ++n) {
+        ASSERT_LT(n, 100) << "the registration never ran through";
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::setFailureHandler([](const std::string&) {});
+        testsupport::writeAll(full, "");
+        ASSERT_TRUE(fs::armFault("ENOSPC:" + std::to_string(n) + "+@" + full.string()));
+        gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
+            d.press("PBOK");
+            if (!d.isEnded()) d.press("PBCANCEL");
+        });
+        const auto rowsBefore = rows().size();
+        (void)serve786({"NEU" + std::to_string(n) + ".DGN", proj_.string()});
+        const long failed = fs::faultsInjected();
+        fs::clearFault();
+        // Out of the trigger's mode again: no later request looks for it.
+        (void)fs::armFault("ENOSPC:1");
+        fs::clearFault();
+        sfs::remove(full);
+        std::string said;
+        for (const auto& b : gui::test::shownBoxes()) said += b.text + "\n";
+        const bool registered = rows().size() > rowsBefore;
+        const bool named = lang_test::readAll(proj_ / "PLAN_LIS.CAD").find("NEU" + std::to_string(n)) !=
+                           std::string::npos;
+        const std::string at = "at call " + std::to_string(n) + ": ";
+        if (failed == 0) {
+            if (!registered || !named || !said.empty()) wrong += at + "no fault and not registered: " + said;
+            break;
+        }
+        if (registered && named) continue;  // the fault met what follows
+        if (said.find(proj_.string()) == std::string::npos ||
+            said.find(app::writeFailureReason(ENOSPC)) == std::string::npos)
+            wrong += at + "the box names no file or not the full disk: " + said;
+        if (!registered && named) wrong += at + "names of a drawing not registered\n";
+    }
+    EXPECT_GE(n, 3);
+    EXPECT_EQ(wrong, "");
+}
+
 class SetIndexService : public DwgManService {
 protected:
     void SetUp() override {
