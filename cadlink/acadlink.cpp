@@ -98,10 +98,14 @@ std::uint32_t CadHostLink::GETACADWINDOWHANDLE() {
 }
 
 bool CadHostLink::LAUNCHAUTOCAD(CadNotice* notice, const std::vector<std::string>& commands, bool force) {
+    startScriptFailed_ = false;
     if (!force && GETACADWINDOWHANDLE() != 0) return false;
     std::string script;
     for (const auto& c : commands) script += c + "\r\n";
-    if (!fs::writeFileAtomic(startScript(), cp::fromUtf8(script, cp::CodePage::CP1252))) return false;
+    if (!fs::writeFileAtomic(startScript(), cp::fromUtf8(script, cp::CodePage::CP1252))) {
+        startScriptFailed_ = true;
+        return false;
+    }
     if (notice) {
         notice->SHOW();
         notice->CAPTION("Starte AutoCAD ...");

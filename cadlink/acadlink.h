@@ -36,7 +36,10 @@ class CadHostLink {
 public:
     CadHostLink(const automation::Bus& bus, CadHostSettings settings) : bus_(bus), s_(std::move(settings)) {}
 
+    // FALSE also when the start script cannot be written: then nothing was
+    // started, startScriptFailed() says so and the file layer noted why.
     bool LAUNCHAUTOCAD(CadNotice* notice, const std::vector<std::string>& commands, bool force);
+    bool startScriptFailed() const { return startScriptFailed_; }
     std::uint32_t GETACADWINDOWHANDLE();
     bool LOAD_ADS_APP(CadNotice* notice);
     std::string GETARXNAME() const { return s_.arxName; }
@@ -63,6 +66,7 @@ private:
 
     automation::Bus bus_;
     CadHostSettings s_;
+    bool startScriptFailed_ = false;
 };
 
 // The link over the application object's bus and settings.

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "app/text/translator.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::drawings {
 
@@ -118,29 +121,31 @@ bool DWGMANCADCONF::LOADFROMFILE(const std::string& path) {
 }
 
 bool DWGMANCADCONF::WRITE2FILE(const std::string& path, const std::string& block, bool inactive) const {
+    std::vector<profile::Entry> entries = {
+        {"Block", "Name", block},
+        {"Block", "Active", inactive ? "0" : "1"},
+        {"Attribs", "HowMany", app::OYINIFILE::numberText(static_cast<double>(_XAATTS.size()))}};
+    for (std::size_t i = 0; i < _XAATTS.size(); ++i) {
+        const std::string key = "Att" + std::to_string(i + 1);
+        entries.push_back({"Attribs", key + "Name", _XAATTS[i]->_XCATT});
+        entries.push_back({"Attribs", key + "Val", _XAATTS[i]->_XCTAG});
+        entries.push_back({"Attribs", key + "Descr", _XAATTS[i]->_XCDESCR});
+    }
     // Written beside the file first: the old file is replaced only by a
-    // complete new one.
+    // complete new one. A failure is the file's, not its temporary's.
     const std::string temp = path + ".new";
     common::DELETE_IF_EXIST(temp);
-    bool ok = true;
-    {
-        app::OYINIFILE ini(temp);
-        ok = ini.PUTDATA("Block", "Name", block) && ini.SETBOOLVALUE("Block", "Active", !inactive) &&
-             ini.PUTDATA("Attribs", "HowMany", app::OYINIFILE::numberText(static_cast<double>(_XAATTS.size())));
-        for (std::size_t i = 0; ok && i < _XAATTS.size(); ++i) {
-            const std::string key = "Att" + std::to_string(i + 1);
-            ok = ini.PUTDATA("Attribs", key + "Name", _XAATTS[i]->_XCATT) &&
-                 ini.PUTDATA("Attribs", key + "Val", _XAATTS[i]->_XCTAG) &&
-                 ini.PUTDATA("Attribs", key + "Descr", _XAATTS[i]->_XCDESCR);
-        }
+    bool ok = profile::writeStrings(temp, entries);
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::rename(fs::resolvePath(temp), fs::resolvePath(path), ec);
+        if (ec) fs::noteWriteFailure(path, ec.value());
+        ok = !ec;
+    } else if (const auto failure = fs::takeWriteFailure()) {
+        fs::noteWriteFailure(path, failure->error);
     }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(fs::resolvePath(temp), fs::resolvePath(path), ec);
-    if (!ok || ec) {
-        common::DELETE_IF_EXIST(temp);
-        return false;
-    }
-    return true;
+    if (!ok) common::DELETE_IF_EXIST(temp);
+    return ok;
 }
 
 }  // namespace tamo::drawings

@@ -19,6 +19,7 @@
 #include "drawings/dgnreg.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -92,9 +93,15 @@ void DGNREGDIALOG::PBOK() {
     app::CP* cp = app::pathMapping();
     cadlink::cadShell().PNSETLASTLOGIN("CAD", cp ? cp->DB2DSP(_XCFOLDER) : _XCFOLDER);
     auto tree = drawingGroupTree(1);
+    fs::clearWriteFailure();
     auto engine = std::make_shared<DWGMAN>(tree.get());
     const int nr = engine->GETNEXTDWGNO(DWGMAN::KIN);
     if (nr < 0) {
+        // A list the disk did not let open (its index not written) is named with the reason.
+        if (engine->_XCERRMSG.empty() && fs::lastWriteFailure()) {
+            app::NOTSAVED(app::handleOf(window()), _XCFOLDER + "/PLAN_LIS.DBF");
+            return;
+        }
         app::MBOX(app::handleOf(window()), engine->_XCERRMSG, "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL);
         return;
     }
@@ -107,15 +114,20 @@ void DGNREGDIALOG::PBOK() {
     d.deriveNames();
     // A drawing that could not be entered in the list is not registered:
     // the user is told why and the dialog stays for Cancel.
+    fs::clearWriteFailure();
     if (!engine->SAVEDWG(d, true)) {
         std::string why = app::_T("Die Zeichnung konnte nicht in die Zeichnungsliste eingetragen werden:") + " " +
                           _XCFILE;
         if (!engine->_XCERRMSG.empty()) why += "\r\n" + engine->_XCERRMSG;
+        // The list's file the disk did not take, and why.
+        if (fs::lastWriteFailure()) why += "\r\n" + app::notSavedDetail(_XCFOLDER + "/PLAN_LIS.DBF");
         engine->DESTROY();
         app::MBOX(app::handleOf(window()), why, "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL);
         return;
     }
-    (void)engine->WRITECADFILE();
+    // Registered; the CAD side's names of the drawings are said when not written.
+    fs::clearWriteFailure();
+    if (!engine->WRITECADFILE()) app::FILENOTCREATED(app::handleOf(window()), DWGMAN::drawingNameFile());
     engine->DESTROY();
     ENDDIALOG(0);
 }

@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/text/translator.h"
 #include "app/ui/controlhelpers.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
 
@@ -205,8 +208,14 @@ void EXPORTDWGDIALOG::PBBROWSE() {
 void EXPORTDWGDIALOG::PBOK() {
     // A job file that cannot be written leaves the dialog open with the
     // status "CANCEL": the CAD side must not export from an old job.
+    fs::clearWriteFailure();
     if (!fs::writeFileAtomic(dwgExportTempFile(kDwgJobFile), dwgExportJobText(mappings_))) {
-        ERRMSG("Die Auftragsdatei OXLAYER.CAD kann nicht geschrieben werden.");
+        // Why, where the system said: the line has room for it after the file.
+        std::string text = app::_T("Die Auftragsdatei OXLAYER.CAD kann nicht geschrieben werden.",
+                                   "DIALOG_ERROR_PROMPT");
+        if (const auto failure = fs::takeWriteFailure())
+            if (const std::string why = app::writeFailureReason(failure->error); !why.empty()) text += " " + why;
+        ERRMSG(text, true);
         return;
     }
     CLEARERRMSG();

@@ -1,6 +1,8 @@
 #include "drawings/dwgman.h"
 
 #include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
@@ -20,6 +22,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -477,7 +480,7 @@ void DWGMAN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
 
 bool DWGMAN::WRITECADFILE() {
     if (!db_) return false;
-    const std::string file = tableDir() + "/PLAN_LIS.CAD";
+    const std::string file = drawingNameFile();
     std::string text = "[ID]\r\n";
     for (db_->goTop(); !db_->eof(); db_->skip(1))
         text += GETPHYSICALDWGNAME(*db_) + "=" + GETLOGICALDWGNAME(*db_) + "\r\n";
@@ -499,18 +502,14 @@ bool DWGMAN::WRITECADFILE() {
     return false;
 }
 
-DWGMAN& DWGMAN::WRITEDWGINFO(app::OYINIFILE* file, const OXDWG& d, bool singleEntry) {
-    std::unique_ptr<app::OYINIFILE> own;
-    if (!file) {
-        const app::OYSETUP* s = app::appObject();
-        const std::string path = (s ? s->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
-        common::DELETE_IF_EXIST(path);
-        own = std::make_unique<app::OYINIFILE>(path);
-        file = own.get();
-    }
+namespace {
+
+// The title-block keys of a drawing, in the order they are written.
+std::vector<profile::Entry> dwgInfoEntries(const OXDWG& d, bool singleEntry) {
+    std::vector<profile::Entry> out;
     const std::string ext = cadExtension();
     const std::string& sec = d._XCLOGICALNAME;
-    auto put = [&](const std::string& key, const std::string& value) { file->SETSTRINGVALUE(sec, key, value); };
+    auto put = [&](const std::string& key, const std::string& value) { out.push_back({sec, key, value}); };
     put("ZNRI", d._XCZVNRI);
     put("ZNRE", d._XCZVNRE);
     put("TITEL", d._XCZVDESCR);
@@ -526,7 +525,6 @@ DWGMAN& DWGMAN::WRITEDWGINFO(app::OYINIFILE* file, const OXDWG& d, bool singleEn
     put("PATHDWG", d._XCFULLNAMEWITHOUTEXTENSION + ext);
     put("DWGDATE", d._XCPHYSICALNAME + ext + "   " + d._XCDATE);
     put("PATHDWGDATE", d._XCFULLNAMEWITHOUTEXTENSION + ext + "   " + d._XCDATE);
-
     bool reverse = false;
     if (app::OYSETUP* s = app::appObject(); s && s->_XODEFAULTS) {
         reverse = s->_XODEFAULTS->GETDEFAULT("DWGINFO_REVERSE", Value(0)).numberOr(0) != 0;
@@ -554,8 +552,54 @@ DWGMAN& DWGMAN::WRITEDWGINFO(app::OYINIFILE* file, const OXDWG& d, bool singleEn
         for (int k = first; k <= n; ++k) entry(at(k), k == 1 ? std::string() : "-" + std::to_string(k - 1));
     }
     if (n > 0) entry(at(1), "-ERST");
+    return out;
+}
+
+}  // namespace
+
+DWGMAN& DWGMAN::WRITEDWGINFO(app::OYINIFILE* file, const OXDWG& d, bool singleEntry) {
+    if (!file) {
+        (void)WRITEDWGINFOFILE(d, singleEntry);  // the caller that must know asks WRITEDWGINFOFILE
+        return *this;
+    }
+    for (const auto& e : dwgInfoEntries(d, singleEntry)) file->SETSTRINGVALUE(e.section, e.key, e.value);
     return *this;
 }
+
+std::string DWGMAN::dwgInfoFile() {
+    const app::OYSETUP* s = app::appObject();
+    return (s ? s->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
+}
+
+bool DWGMAN::WRITEDWGINFOFILE(const OXDWG& d, bool singleEntry) {
+    return WRITEDWGINFOFILE(std::vector<const OXDWG*>{&d}, singleEntry);
+}
+
+bool DWGMAN::WRITEDWGINFOFILE(const std::vector<const OXDWG*>& dwgs, bool singleEntry) {
+    std::vector<profile::Entry> entries;
+    for (const OXDWG* d : dwgs) {
+        auto more = dwgInfoEntries(*d, singleEntry);
+        entries.insert(entries.end(), more.begin(), more.end());
+    }
+    // Made new beside the old file and put in its place whole: the CAD side
+    // never reads a cut file, and a failure is the file's, not its temporary's.
+    const std::string path = dwgInfoFile();
+    const std::string temp = path + ".new";
+    common::DELETE_IF_EXIST(temp);
+    bool ok = profile::writeStrings(temp, entries);
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::rename(fs::resolvePath(temp), fs::resolvePath(path), ec);
+        if (ec) fs::noteWriteFailure(path, ec.value());
+        ok = !ec;
+    } else if (const auto failure = fs::takeWriteFailure()) {
+        fs::noteWriteFailure(path, failure->error);
+    }
+    if (!ok) common::DELETE_IF_EXIST(temp);
+    return ok;
+}
+
+std::string DWGMAN::drawingNameFile() { return tableDir() + "/PLAN_LIS.CAD"; }
 
 // --- outside the engine ----------------------------------------------------------------------
 

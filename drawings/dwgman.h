@@ -82,7 +82,18 @@ public:
     // The CAD-side files. WRITECADFILE answers FALSE (and logs it) when the
     // file cannot be written; the old file then stays as it was.
     bool WRITECADFILE();
+    // The title-block data of a drawing for the CAD side: into `file`, or,
+    // without one, as the whole of "ZV.CAD" (WRITEDWGINFOFILE).
     DWGMAN& WRITEDWGINFO(app::OYINIFILE* file, const OXDWG& dwg, bool singleEntry = false);
+    // "ZV.CAD" in the temporary folder with this drawing alone, written whole
+    // beside the old file: FALSE, with the failure noted under its name, when
+    // it could not be (the old file then stays).
+    [[nodiscard]] bool WRITEDWGINFOFILE(const OXDWG& dwg, bool singleEntry = false);
+    // The same with a section for each drawing, in their order.
+    [[nodiscard]] bool WRITEDWGINFOFILE(const std::vector<const OXDWG*>& dwgs, bool singleEntry = false);
+    static std::string dwgInfoFile();
+    // "PLAN_LIS.CAD" of the project, written by WRITECADFILE.
+    static std::string drawingNameFile();
 
     // The default group of a type code.
     std::string defaultGroup(const std::string& type) const;

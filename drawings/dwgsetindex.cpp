@@ -1,8 +1,11 @@
 #include "drawings/dwgsetindex.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyobs.h"
@@ -10,6 +13,7 @@
 #include "drawings/drawutil.h"
 #include "drawings/dwgman.h"
 #include "drawings/dwgxman.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -121,7 +125,14 @@ void DWGXMANSETINDEXDIALOG::PBCLOSE() { ENDDIALOG(2); }
 
 void DWGXMANSETINDEXDIALOG::CLEANUP() {
     if (!engine_) return;
-    if (_XODWG) engine_->WRITEDWGINFO(nullptr, *_XODWG);
+    fs::clearWriteFailure();
+    if (_XODWG && !engine_->WRITEDWGINFOFILE(*_XODWG)) {
+        // The CAD side fills the title block from the file after the dialog:
+        // another drawing's data left there would go into this one's.
+        std::error_code ec;
+        std::filesystem::remove(fs::resolvePath(DWGMAN::dwgInfoFile()), ec);
+        app::FILENOTCREATED(app::handleOf(window()), DWGMAN::dwgInfoFile());
+    }
     engine_->DESTROY();
 }
 

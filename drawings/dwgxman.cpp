@@ -41,6 +41,7 @@
 #include "drawings/drawutil.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgprint.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -982,18 +983,24 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     d._XIVON = leadingNumber(text("SLEVON"));
     d.deriveNames();
     // 5. Saved; a failed save gives the files their old names back.
+    fs::clearWriteFailure();
     if (!engine_->SAVEDWG(d)) {
+        // The list's file that failed and why, as the file layer noted it.
+        const std::string detail = app::notSavedDetail(db->path());
         db->unlock();
         if (rename) RENAMEDWG(newBase, oldBase);
         d = before;
         app::MBOX(handle(*this),
-                  engine_->_XCERRMSG.empty() ? app::_T("Die Zeichnung konnte nicht gespeichert werden.")
-                                             : engine_->_XCERRMSG,
+                  (engine_->_XCERRMSG.empty() ? app::_T("Die Zeichnung konnte nicht gespeichert werden.")
+                                              : engine_->_XCERRMSG) +
+                      "\r\n" + detail,
                   app::_T("Fehler", "MBOX"), kError, true);
         if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
         return;
     }
-    engine_->WRITECADFILE();
+    // The drawing is saved; the CAD side's names of it are not.
+    fs::clearWriteFailure();
+    if (!engine_->WRITECADFILE()) app::FILENOTCREATED(handle(*this), DWGMAN::drawingNameFile());
     if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
 }
 
@@ -1044,7 +1051,13 @@ void DWGXMANDIALOG::LAUNCHDWG(const std::string& file) {
     setCaption(app::_T("Lade ..."));
     auto cad = cadlink::cadHostLink();
     // Started with the start script, or the running AutoCAD asked to open it.
+    fs::clearWriteFailure();
     bool reached = cad.LAUNCHAUTOCAD(nullptr, commands, false);
+    if (!reached && cad.startScriptFailed()) {
+        setCaption(title);
+        app::FILENOTCREATED(handle(*this), cad.startScript());
+        return;
+    }
     if (!reached) {
         (void)cad.LOAD_ADS_APP(nullptr);
         if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) {
@@ -1087,18 +1100,35 @@ void DWGXMANDIALOG::PBLAUNCH() {
     // Every drawing denied and the user went on: nothing to open.
     if (dwgs.empty()) return;
     if (!CHECKEXTVERSION(dwgs)) return;
-    const app::OYSETUP* s = app::appObject();
-    const std::string zv = (s ? s->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
-    common::DELETE_IF_EXIST(zv);
-    {
-        app::OYINIFILE ini(zv);
-        engine_->WRITEDWGINFO(&ini, *dwgs.front());
+    // The CAD side opens the drawings with the title-block data and the
+    // drawing names of these files: one the disk does not take stops here,
+    // nothing is handed over and the window stays open.
+    std::vector<const OXDWG*> written = {dwgs.front().get()};
+    if (!app::dbServerEdition())
+        for (const auto& d : dwgs)
+            if (d != dwgs.front()) written.push_back(d.get());
+    fs::clearWriteFailure();
+    if (!engine_->WRITEDWGINFOFILE(written)) {
+        app::FILENOTCREATED(handle(*this), DWGMAN::dwgInfoFile());
+        return;
     }
-    engine_->WRITECADFILE();
+    fs::clearWriteFailure();
+    if (!engine_->WRITECADFILE()) {
+        app::FILENOTCREATED(handle(*this), DWGMAN::drawingNameFile());
+        return;
+    }
     if (app::dbServerEdition()) {
+        const std::string status = statusToSend();
+        const std::vector<std::string> results = resultsToSend();
         setStatusToSend(app::kStatusJob);
         setResultsToSend({displayFile(dwgs.front()->_XCFULLNAMEWITHOUTEXTENSION)});
-        PUTPARAMETERS();
+        if (!PUTPARAMETERS()) {
+            // Not handed over: the window answers later as it would have.
+            setStatusToSend(status);
+            setResultsToSend(results);
+            app::NOTSAVED(handle(*this), app::exchangeFilePath());
+            return;
+        }
         ENDDIALOG(0);
         return;
     }
@@ -1108,13 +1138,7 @@ void DWGXMANDIALOG::PBLAUNCH() {
         return c;
     }();
     std::vector<std::string> pars = {"_OXOPEN", std::to_string(dwgs.size() + 1)};
-    {
-        app::OYINIFILE ini(zv);
-        for (const auto& d : dwgs) {
-            pars.push_back(d->_XCDWGWITHOUTEXTENSION + cadExtension());
-            engine_->WRITEDWGINFO(&ini, *d);
-        }
-    }
+    for (const auto& d : dwgs) pars.push_back(d->_XCDWGWITHOUTEXTENSION + cadExtension());
     pars.push_back(dwgs.back()->_XCDWGWITHOUTEXTENSION + cadExtension());
     // The CAD side opens what the exchange file names: not written, nothing
     // is started and the dialog stays open.
@@ -1125,7 +1149,13 @@ void DWGXMANDIALOG::PBLAUNCH() {
     const std::string title = caption();
     setCaption(app::_T("Lade ..."));
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+        if (link.startScriptFailed()) {
+            setCaption(title);
+            app::FILENOTCREATED(handle(*this), link.startScript());
+            return;
+        }
         link.LOAD_ADS_APP(nullptr);
         if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) {
             app::NOTSAVED(handle(*this), app::exchangeFilePath());
@@ -1257,8 +1287,10 @@ void DWGXMANDIALOG::checkInOut(bool in) {
         // written new beside and renamed into place, never through a link
         // planted under its name, and a script that cannot be written starts
         // no CAD program.
+        fs::clearWriteFailure();
         if (!fs::writeFileAtomic(base + ".SCR", script, false)) {
-            app::MBOX(handle(*this), app::_T("Datei kann nicht geschrieben werden:") + " " + base + ".SCR",
+            app::MBOX(handle(*this),
+                      app::withFailureReason(app::_T("Datei kann nicht geschrieben werden:") + " " + base + ".SCR"),
                       app::_T("Fehler", "MBOX"), kError, true);
             return;
         }
@@ -1270,12 +1302,20 @@ void DWGXMANDIALOG::checkInOut(bool in) {
                   app::_T("Fehler", "MBOX"), kError, true);
     }
     if (nothingCopied) return;
+    const std::string title = caption();
     setCaption(app::_T("Lade ..."));
     auto commands = acadStartCommands();
     // Check-in ends with its script; check-out turns the file dialogs back on after it.
     commands.push_back("filedia 0 script \"" + base + "\"" + (in ? "" : " filedia 1"));
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, !in)) {
+        // A CAD program started without its start script would not run ours.
+        if (link.startScriptFailed()) {
+            setCaption(title);
+            app::FILENOTCREATED(handle(*this), link.startScript());
+            return;
+        }
         link.LOAD_ADS_APP(nullptr);
         link.CALL_ACAD("[^3^3filedia 0 script " + base + "^13]", nullptr);
     }

@@ -15,6 +15,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "raceways/rwdata.h"
 
 namespace tamo::raceways {
@@ -174,6 +175,7 @@ bool OXTRDBBUILDER::BUILDGENINFOPARAMETERS(std::vector<Descriptor>& list) {
 }
 
 bool OXTRDBBUILDER::BUILDGENINFO() {
+    genInfoNotWritten_ = false;
     RWFITTING& f = *_XOFITTING;
     const std::string path = genInfoFile();
     common::DELETE_IF_EXIST(path);
@@ -182,13 +184,19 @@ bool OXTRDBBUILDER::BUILDGENINFO() {
     BUILDGENINFOPARAMETERS(_aFittingparameters);
     if (_aFittingparameters.empty()) return false;
     const RWPRODUCTVARIANT variant = f._XOPRODUCTVARIANT ? *f._XOPRODUCTVARIANT : RWPRODUCTVARIANT();
-    app::OYINIFILE ini(path);
+    std::vector<profile::Entry> ini;
+    const auto text = [&ini](const std::string& sec, const std::string& key, const std::string& value) {
+        ini.push_back({sec, key, value});
+    };
+    const auto number = [&text](const std::string& sec, const std::string& key, double value) {
+        text(sec, key, app::OYINIFILE::numberText(value));
+    };
     const int n = static_cast<int>(_aFittingparameters.size());
-    ini.SETNUMVALUE("NODES", "HowMany", 1);
-    ini.SETSTRINGVALUE("NODE_1", "Coordinate", s.ASSTRING());
-    ini.SETNUMVALUE("NODE_1", "HowMany", n);
-    for (int j = 1; j <= n; ++j) ini.SETNUMVALUE("NODE_1", "EDGE_" + std::to_string(j), j);
-    ini.SETNUMVALUE("EDGES", "HowMany", n);
+    number("NODES", "HowMany", 1);
+    text("NODE_1", "Coordinate", s.ASSTRING());
+    number("NODE_1", "HowMany", n);
+    for (int j = 1; j <= n; ++j) number("NODE_1", "EDGE_" + std::to_string(j), j);
+    number("EDGES", "HowMany", n);
     for (int j = 1; j <= n; ++j) {
         const Descriptor& d = _aFittingparameters[j - 1];
         const double t = OXTRDBGEN::NORMANGLE(f._XFANGLE + d[0]);
@@ -207,16 +215,22 @@ bool OXTRDBBUILDER::BUILDGENINFO() {
         }
         const double offset = (d.size() > 2 ? d[2] : variant._XFWIDTH) * 0.5;
         const std::string sec = "EDGE_" + std::to_string(j);
-        ini.SETNUMVALUE(sec, "INDEX", j);
-        ini.SETNUMVALUE(sec, "TYPE", builderNumberOf(variant._XCID));
-        ini.SETSTRINGVALUE(sec, "FROM", s.ASSTRING());
-        ini.SETSTRINGVALUE(sec, "TO", e.ASSTRING());
-        ini.SETNUMVALUE(sec, "OFFSET1", offset);
-        ini.SETNUMVALUE(sec, "OFFSET2", offset);
-        ini.SETNUMVALUE(sec, "HANDLE", 0);
-        ini.SETNUMVALUE(sec, "MODEL", builderNumberOf(variant._XCPRODUCTID));
-        ini.SETSTRINGVALUE(sec, "DEVICE", "");
-        ini.SETSTRINGVALUE(sec, "TAG", f._XCTAG);
+        number(sec, "INDEX", j);
+        number(sec, "TYPE", builderNumberOf(variant._XCID));
+        text(sec, "FROM", s.ASSTRING());
+        text(sec, "TO", e.ASSTRING());
+        number(sec, "OFFSET1", offset);
+        number(sec, "OFFSET2", offset);
+        number(sec, "HANDLE", 0);
+        number(sec, "MODEL", builderNumberOf(variant._XCPRODUCTID));
+        text(sec, "DEVICE", "");
+        text(sec, "TAG", f._XCTAG);
+    }
+    // In one go: the generator never reads half a graph, and a file the disk
+    // does not take is no part "not found".
+    if (!profile::writeStrings(path, ini)) {
+        genInfoNotWritten_ = true;
+        return false;
     }
     return true;
 }

@@ -32,7 +32,10 @@ public:
 
     bool GETFITTINGDATA(RWFITTING& fitting);
     static bool ISSTRAIGHT(const RWFITTING& fitting);
+    // FALSE also when the route graph file cannot be written (genInfoNotWritten,
+    // the failure noted by the file layer).
     bool BUILDGENINFO();
+    bool genInfoNotWritten() const { return genInfoNotWritten_; }
     bool BUILDGENINFOPARAMETERS(std::vector<Descriptor>& list);
     static double GETBENDANGLEFROMIDSTRING(const std::string& id);
     static double GETSLOPEANGLEFROMIDSTRING(const std::string& id);
@@ -60,6 +63,8 @@ public:
 
 private:
     RWFITTINGPTR builderAddedPart(const OXTRDEVICE& half, const RWFITTING& straight) const;
+
+    bool genInfoNotWritten_ = false;
 };
 
 // The program's one builder, bound to GETRWENGINEOBJECT(): created on the

@@ -248,7 +248,9 @@ public:
     void PBDISTCALLBACK();
     void PBCLINES();
     void PBUPDATECLINES();
-    void CLINES(const std::vector<std::shared_ptr<OXCMCABLE>>& cables);
+    // FALSE, after its box, when the job file cannot be written or the job
+    // not handed to the CAD side.
+    [[nodiscard]] bool CLINES(const std::vector<std::shared_ptr<OXCMCABLE>>& cables);
     void PBCLINESCALLBACK();
     // Refills the tree from the structure with the item selected.
     void REFILLTREE(const std::shared_ptr<classification::OYOB>& select) { fillTree(false, select); }

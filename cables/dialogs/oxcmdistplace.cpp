@@ -3,8 +3,6 @@
 // cable from each line's board to the line; the circuit lines hand the CAD
 // side the pairs of devices of the listed cables to draw lines between.
 #include <QDialog>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +23,8 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "symbols/oxsl.h"
@@ -164,7 +164,7 @@ void OXCMDIALOG::PBCLINES() {
     std::vector<OXCMCABLEPTR> cables;
     for (const auto& r : rows)
         if (auto c = cableOf(r)) cables.push_back(c);
-    CLINES(cables);
+    (void)CLINES(cables);  // a failure is said in its box
 }
 
 void OXCMDIALOG::PBUPDATECLINES() {
@@ -177,10 +177,10 @@ void OXCMDIALOG::PBUPDATECLINES() {
             cables.push_back(c);
         }
     }
-    CLINES(cables);
+    (void)CLINES(cables);  // a failure is said in its box
 }
 
-void OXCMDIALOG::CLINES(const std::vector<OXCMCABLEPTR>& cables) {
+bool OXCMDIALOG::CLINES(const std::vector<OXCMCABLEPTR>& cables) {
     if (!_XOCMVGTYPES) _XOCMVGTYPES = std::make_shared<symbols::OXVGTYPES>();
     std::vector<std::pair<std::string, std::string>> lum, sw;
     for (const auto& c : cables) {
@@ -200,16 +200,18 @@ void OXCMDIALOG::CLINES(const std::vector<OXCMCABLEPTR>& cables) {
             (to.uvType == objects::OXI::KUVTYPESUB && from.lum))
             addPairOnce(lum, c->_XCHFROM, c->_XCHTO);
     }
-    {
-        std::ofstream out(std::filesystem::path(data::OXGETTEMP()) / "OXCLINES.CAD",
-                          std::ios::binary | std::ios::trunc);
-        auto write = [&out](bool kind, const std::vector<std::pair<std::string, std::string>>& list) {
-            for (const auto& [a, b] : list) out << app::OXCDLOGIC2STR(kind) << "\r\n" << a << "\r\n" << b << "\r\n";
-        };
-        write(false, lum);
-        write(true, sw);
-    }
-    STARTCADJOB([this] { PBCLINESCALLBACK(); }, kPlaceJobTitle, "CLINES", {});
+    std::string text;
+    auto write = [&text](bool kind, const std::vector<std::pair<std::string, std::string>>& list) {
+        for (const auto& [a, b] : list) text += app::OXCDLOGIC2STR(kind) + "\r\n" + a + "\r\n" + b + "\r\n";
+    };
+    write(false, lum);
+    write(true, sw);
+    // The CAD side draws from the file alone: without the whole new one no
+    // job goes out, and the earlier file stays as it was.
+    const fs::Path job = fs::Path(data::OXGETTEMP()) / "OXCLINES.CAD";
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(job, text)) return app::FILENOTCREATED(app::handleOf(window()), job.string());
+    return STARTCADJOB([this] { PBCLINESCALLBACK(); }, kPlaceJobTitle, "CLINES", {});
 }
 
 void OXCMDIALOG::PBCLINESCALLBACK() {

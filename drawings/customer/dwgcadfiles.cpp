@@ -14,17 +14,19 @@
 #include "drawings/registers/oxzl.h"
 #include "drawings/zv.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::drawings {
 
 DrawingManagerState::~DrawingManagerState() = default;
 
+std::string cadDrawingFile() { return (fs::Path(app::currentProjectDirectory()) / "PLAN_LIS.CAD").string(); }
+
 namespace {
 
 using common::trimSpaces;
-
-std::string cadFilePath() { return (fs::Path(app::currentProjectDirectory()) / "PLAN_LIS.CAD").string(); }
 
 // The row's register number; older drawing lists have no field for it.
 std::string numberOf(const app::OXDBSERVER& list) {
@@ -60,45 +62,67 @@ bool seekDrawingRow(app::OXDBSERVER& list, const std::string& id) {
     return false;
 }
 
-bool DWGMANWRITECADFILEIDGROUP(const DrawingGroups& groups, const std::string& file, int group) {
-    if (group < 1 || group > 5) return true;
-    app::OYINIFILE ini(file);
-    for (const DrawingEntry& e : groups[static_cast<std::size_t>(group - 1)])
-        if (e.size() > 1) ini.SETSTRINGVALUE("ID", e[1].textOr(), e[0].textOr());
-    return true;
+namespace {
+
+using Entries = std::vector<profile::Entry>;
+
+// Keys without a section or name are left out, as a single write leaves them.
+void addEntry(Entries& out, const std::string& section, const std::string& key, const std::string& value) {
+    if (!trimSpaces(section).empty() && !trimSpaces(key).empty()) out.push_back({section, key, value});
 }
 
-bool DWGMANWRITECADFILE(const DrawingGroups& groups, ZV* reg) {
-    const std::string file = cadFilePath();
-    for (int g = 1; g <= 4; ++g) (void)DWGMANWRITECADFILEIDGROUP(groups, file, g);
+void addIdGroup(Entries& out, const DrawingGroups& groups, int group) {
+    for (const DrawingEntry& e : groups[static_cast<std::size_t>(group - 1)])
+        if (e.size() > 1) addEntry(out, "ID", e[1].textOr(), e[0].textOr());
+}
+
+// All the keys in one replacement of the file: the CAD side never reads it
+// half written, and a failure leaves it as it was.
+bool writeEntries(const std::string& file, const Entries& entries) {
+    return entries.empty() || profile::writeStrings(file, entries);
+}
+
+}  // namespace
+
+bool DWGMANWRITECADFILEIDGROUP(const DrawingGroups& groups, const std::string& file, int group) {
+    if (group < 1 || group > 5) return true;
+    Entries entries;
+    addIdGroup(entries, groups, group);
+    return writeEntries(file, entries);
+}
+
+namespace {
+
+Entries cadFileEntries(const DrawingGroups& groups, ZV* reg) {
+    Entries entries;
+    for (int g = 1; g <= 4; ++g) addIdGroup(entries, groups, g);
     // The CAD side's refresh passes no register: the German one serves the call.
     std::unique_ptr<OXZL> own;
     if (!reg) {
         own = std::make_unique<OXZL>();
         reg = own.get();
     }
-    app::OYINIFILE ini(file);
     for (const DrawingEntry& e : groups[0]) {
         if (e.size() < 10) continue;
         const std::string number = e[9].textOr();
         if (!registerHolds(*reg, number)) continue;
         const std::string sec = e[0].textOr();
-        ini.SETSTRINGVALUE(sec, "ZV_ZNR", reg->CDWGNR());
-        ini.SETSTRINGVALUE(sec, "ZV_BEZ", reg->CDESCR());
-        ini.SETSTRINGVALUE(sec, "ZV_BEARB", reg->CINDBY());
-        ini.SETSTRINGVALUE(sec, "ZV_DATUM", reg->CINDDAT());
-        ini.SETSTRINGVALUE(sec, "ZV_INDEX", reg->CINDEX());
-        ini.SETSTRINGVALUE(sec, "ZV_STATUS", reg->CSTATUS());
+        addEntry(entries, sec, "ZV_ZNR", reg->CDWGNR());
+        addEntry(entries, sec, "ZV_BEZ", reg->CDESCR());
+        addEntry(entries, sec, "ZV_BEARB", reg->CINDBY());
+        addEntry(entries, sec, "ZV_DATUM", reg->CINDDAT());
+        addEntry(entries, sec, "ZV_INDEX", reg->CINDEX());
+        addEntry(entries, sec, "ZV_STATUS", reg->CSTATUS());
     }
-    return true;
+    return entries;
 }
 
-bool WRITEZUVDATA(DrawingManagerState& man) {
+Entries zuvEntries(DrawingManagerState& man) {
     app::OXDBSERVER* list = man.ODB();
-    if (!list) return true;
+    if (!list) return {};
     static constexpr const char* kKeys[] = {"ZUV_G_DWG",     "ZUV_G_INDEX", "ZUV_G_IND_DAT",    "ZUV_G_ERST_DAT",
                                             "ZUV_G_AUFTRAG", "ZUV_G_K_NR",  "ZUV_G_K_NR_INDEX", "ZUV_G_K_NR_IND_DAT"};
-    app::OYINIFILE ini(cadFilePath());
+    Entries entries;
     for (list->goTop(); !list->eof(); list->skip(1)) {
         if (list->deleted()) continue;
         const std::string art = trimSpaces(list->getString("ART"));
@@ -106,10 +130,18 @@ bool WRITEZUVDATA(DrawingManagerState& man) {
         const std::string sec = art + "-" + common::LEAD0(static_cast<long long>(list->getNumber("NR")), 4);
         const bool none = numberOf(*list).empty();
         const std::vector<std::string> values = zuvValues(*list, man.OZV(), man.OPV());
-        for (std::size_t k = 0; k < std::size(kKeys); ++k) ini.SETSTRINGVALUE(sec, kKeys[k], none ? "NIL" : values[k]);
+        for (std::size_t k = 0; k < std::size(kKeys); ++k) addEntry(entries, sec, kKeys[k], none ? "NIL" : values[k]);
     }
-    return true;
+    return entries;
 }
+
+}  // namespace
+
+bool DWGMANWRITECADFILE(const DrawingGroups& groups, ZV* reg) {
+    return writeEntries(cadDrawingFile(), cadFileEntries(groups, reg));
+}
+
+bool WRITEZUVDATA(DrawingManagerState& man) { return writeEntries(cadDrawingFile(), zuvEntries(man)); }
 
 std::string lispStringContents(const std::string& text) {
     std::string out;
@@ -152,10 +184,16 @@ bool WRITEZUVLSP(DrawingManagerState& man) {
     return fs::writeFileAtomic(file, cp::fromUtf8(text, cp::CodePage::CP1252), false);
 }
 
-void NOTIFYCAD(DrawingManagerState& man) {
-    if (man.drawingLaunched()) return;
-    (void)DWGMANWRITECADFILE(man.DWGS(), man.OZV());
-    if (app::zuvEditionSwitch()) (void)WRITEZUVDATA(man);
+bool NOTIFYCAD(DrawingManagerState& man) {
+    if (man.drawingLaunched()) return true;
+    // Both parts in one replacement: the CAD side never reads the one without the other.
+    Entries entries = cadFileEntries(man.DWGS(), man.OZV());
+    if (app::zuvEditionSwitch()) {
+        Entries zuv = zuvEntries(man);
+        entries.insert(entries.end(), zuv.begin(), zuv.end());
+    }
+    fs::clearWriteFailure();
+    return writeEntries(cadDrawingFile(), entries);
 }
 
 bool OXUPDATEPLANLISOLD() {

@@ -51,22 +51,27 @@ bool registerHolds(ZV& reg, const std::string& number);
 // two characters, NR from the fourth on); FALSE when there is none.
 bool seekDrawingRow(app::OXDBSERVER& list, const std::string& id);
 
+// The current project's PLAN_LIS.CAD.
+std::string cadDrawingFile();
+
 // Writes the [ID] keys of groups 1 to 4 and the register keys of the
-// installation drawings into the current project's PLAN_LIS.CAD, key by
-// key: keys not written stay. Without a register the German register is
-// opened for the call.
-bool DWGMANWRITECADFILE(const DrawingGroups& groups, ZV* reg);
+// installation drawings into the current project's PLAN_LIS.CAD: keys it
+// does not write stay. Without a register the German register is opened for
+// the call. The writers below replace the file once, with all their keys:
+// FALSE, the file as it was and the failure noted, when it cannot be written.
+[[nodiscard]] bool DWGMANWRITECADFILE(const DrawingGroups& groups, ZV* reg);
 // The [ID] keys of one group (1 to 5) into the file.
-bool DWGMANWRITECADFILEIDGROUP(const DrawingGroups& groups, const std::string& file, int group);
+[[nodiscard]] bool DWGMANWRITECADFILEIDGROUP(const DrawingGroups& groups, const std::string& file, int group);
 // The eight ZUV keys of every installation drawing of the open drawing list
 // ("NIL" for a drawing without a register number). The list is left at its end.
-bool WRITEZUVDATA(DrawingManagerState& man);
+[[nodiscard]] bool WRITEZUVDATA(DrawingManagerState& man);
 // ZUVSETUP.LSP for the one drawing selected on the current page; FALSE, and
 // the file unchanged, unless exactly one is selected or when it cannot be written.
 [[nodiscard]] bool WRITEZUVLSP(DrawingManagerState& man);
 // Before a drawing is opened and when the window closes: the CAD-side
-// files, unless a drawing was opened from the window already.
-void NOTIFYCAD(DrawingManagerState& man);
+// files, unless a drawing was opened from the window already. FALSE when
+// PLAN_LIS.CAD could not be written (cadDrawingFile, the failure noted).
+[[nodiscard]] bool NOTIFYCAD(DrawingManagerState& man);
 
 // The CAD side's refresh of the drawing-name file in the ZUV edition: the
 // group lists of the current project, rows of missing files kept, then the

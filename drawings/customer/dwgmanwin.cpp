@@ -37,6 +37,7 @@
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
 #include "platform/codepage/asciicase.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -658,7 +659,11 @@ void DWGMANDIALOG::LAUNCHDWG() {
     const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
     const auto* name = v ? std::any_cast<std::string>(v) : nullptr;
     if (!name) return;
-    NOTIFYCAD(*this);
+    // The CAD side opens the drawing by the names of the file: not written, nothing is opened.
+    if (!NOTIFYCAD(*this)) {
+        app::FILENOTCREATED(app::handleOf(window()), cadDrawingFile());
+        return;
+    }
     launched_ = true;
     const std::string path = (fs::Path(customerDrawingFolder()) / (*name + ".DWG")).string();
     const app::OYSETUP* s = app::appObject();
@@ -669,7 +674,13 @@ void DWGMANDIALOG::LAUNCHDWG() {
         return;
     }
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+        // Started without its start script the CAD program would not open the drawing.
+        if (link.startScriptFailed()) {
+            app::FILENOTCREATED(app::handleOf(window()), link.startScript());
+            return;
+        }
         if (!link.LOAD_ADS_APP(nullptr)) return;
         (void)link.ACDWGLOAD(path, nullptr);
     }
@@ -1032,7 +1043,7 @@ void DWGMANDIALOG::PBCLOSE() { ENDDIALOG(2); }
 void DWGMANDIALOG::CLEANUP() {
     _OXBASEDIALOG::CLEANUP();
     if (!db_) return;
-    NOTIFYCAD(*this);
+    if (!NOTIFYCAD(*this)) app::FILENOTCREATED(app::handleOf(window()), cadDrawingFile());
     if (app::OYSETUP* s = app::appObject(); s && s->_XODEFAULTS) {
         int row = 1;
         if (TABDWGMANDIALOG* p = currentPage()) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
 #include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
@@ -19,6 +19,7 @@
 #include "drawings/drawutil.h"
 #include "platform/codepage/asciicase.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -33,6 +34,8 @@ namespace sfs = std::filesystem;
 constexpr int kFormatLineWidth = 60;
 
 std::string projectFolder() { return app::currentProjectDirectory(); }
+
+std::string workTablePath() { return (fs::Path(projectFolder()) / "PLOTFMT.TMP").string(); }
 
 // "WINPLOT?.FMT": exactly one character in place of the question mark.
 bool isFormatFileName(const std::string& name) {
@@ -58,7 +61,7 @@ std::vector<std::string> listFormatFiles(const std::string& folder) {
 // first 60 characters); the table is made anew for each file. FALSE when the
 // table cannot be made or opened or the file not read.
 bool readFormatLines(const std::string& formatPath, std::vector<std::string>& lines) {
-    const std::string table = (fs::Path(projectFolder()) / "PLOTFMT.TMP").string();
+    const std::string table = workTablePath();
     // The format files are Windows text: the table is made in the OEM mode
     // of the engine and read back as it was written.
     dbf::setAnsi(false);
@@ -91,9 +94,11 @@ bool GET_FMT_FILES_ACAD(std::vector<PlotFormat>& formats) {
                   gui::MB_OK | gui::MB_ICONEXCLAMATION);
         return false;
     }
+    fs::clearWriteFailure();
     for (const std::string& file : files) {
         std::vector<std::string> lines;
         if (!readFormatLines(file, lines)) {
+            if (fs::lastWriteFailure()) (void)app::FILENOTCREATED(0, workTablePath());
             formats.clear();
             return false;
         }
@@ -116,13 +121,18 @@ bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::st
         paths.push_back(path);
     }
     std::vector<std::string> lines;
-    if (!readFormatLines(formatPath, lines)) return false;
+    fs::clearWriteFailure();
+    if (!readFormatLines(formatPath, lines)) {
+        // The work table the disk could not take is named; a format file
+        // that cannot be read is said by the caller.
+        if (fs::lastWriteFailure()) (void)app::FILENOTCREATED(owner, workTablePath());
+        return false;
+    }
 
     const std::string script = (fs::Path(projectFolder()) / "PLOTJOB.SCR").string();
     std::vector<std::string> parameters = {"_SPLOT", script};
     std::string text;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        (void)common::DELETE_IF_EXIST(paths[i] + ".PLT");
         if (i > 0) text += "_OPEN\r\n\"" + paths[i] + "\"\r\n";
         text += "_PLOT\r\n";
         parameters.push_back(cp::upperAscii(paths[i] + ".DWG"));
@@ -131,13 +141,14 @@ bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::st
     text += "_FILEDIA 1\r\n";
     const app::OYSETUP* s = app::appObject();
     if (s && s->CLICENSE() == app::OYSETUP::KPARTNER) text += "._QUIT _Y\r\n";
-    {
-        std::ofstream out(fs::resolvePath(script), std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    return app::OXCDPUTPARAMETERS("CALL_INITIAL", parameters);
+    // The CAD host would plot from a cut script: the old one stays until a
+    // whole new one takes its place, and so do the old plot files.
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(script, text)) return app::FILENOTCREATED(owner, script);
+    for (const std::string& path : paths) (void)common::DELETE_IF_EXIST(path + ".PLT");
+    fs::clearWriteFailure();
+    if (!app::OXCDPUTPARAMETERS("CALL_INITIAL", parameters)) return app::NOTSAVED(owner, app::exchangeFilePath());
+    return true;
 }
 
 }  // namespace tamo::drawings
@@ -180,7 +191,13 @@ void SERIENPLOTDIALOG::PBSTART() {
         cadlink::CadHostLink link = cadlink::cadHostLink();
         std::vector<std::string> commands = cadlink::moduleLoadLines(s->SIACADVER(), s->LLT());
         commands.push_back("oxMDISPlot");
+        fs::clearWriteFailure();
         if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+            // Started without its start script the CAD host would not plot.
+            if (link.startScriptFailed()) {
+                app::FILENOTCREATED(util::handle(*this), link.startScript());
+                return;
+            }
             if (!link.LOAD_ADS_APP(nullptr)) return;
             (void)link.CALL_ACAD("[^3^3oxMDISPlot^13]", nullptr);
         }

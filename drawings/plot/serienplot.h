@@ -19,7 +19,8 @@ struct PlotFormat {
 
 // The format files of the data folder in the order listed, each under its
 // first line. FALSE with the message when there is none, FALSE when the
-// work table cannot be opened.
+// work table cannot be opened (with a box naming it and the reason when the
+// disk did not take it).
 bool GET_FMT_FILES_ACAD(std::vector<PlotFormat>& formats);
 
 // Writes the script plotting the drawings (physical names without
@@ -28,9 +29,11 @@ bool GET_FMT_FILES_ACAD(std::vector<PlotFormat>& formats);
 // with "CALL_INITIAL". A drawing path holding a double quote or a control
 // character would change the script's commands: it is refused with a
 // message naming it, and nothing is written. FALSE when nothing or not
-// everything could be written.
-bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::string>& physicalNames,
-                              const std::string& formatPath);
+// everything could be written: a work table, script or exchange file the
+// disk did not take is named in a box with the reason, and the old script
+// and plot files stay as they were.
+[[nodiscard]] bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::string>& physicalNames,
+                                            const std::string& formatPath);
 
 }  // namespace tamo::drawings
 

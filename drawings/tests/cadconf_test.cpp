@@ -9,6 +9,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 using namespace tamo::drawings;
@@ -142,6 +143,48 @@ TEST_F(CadConf, DialogAddsPickedAttributesSortedAndDeletesSelectedRows) {
     ASSERT_EQ(back._XAATTS.size(), 3u);
     EXPECT_EQ(back._XAATTS[2]->_XCATT, "E");
     EXPECT_TRUE(back._XLACTIVE);
+}
+
+// Each write of the configuration fails in turn, as a disk that fills there
+// and as one I/O error: the file before stays byte for byte with nothing
+// beside it, the dialog stays open, and the box names the file and why.
+TEST_F(CadConf, EveryWriteOfTheDialogsSaveFailsInTurnAndTheFileBeforeStays) {
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    DWGXMANCADCONFDIALOG d(nullptr, false);
+    const std::string file = d.fileOf("TB");
+    ASSERT_TRUE(fs::writeFileAtomic(file, "[Block]\r\nName=TB\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=ALT\r\n"));
+    for (const char* att : {"B", "A"}) {
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", {att}));
+        d.PBADDCALLBACK();
+    }
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(folder, error, onwards, [&] {
+            const std::size_t shown = gui::test::shownBoxes().size();
+            d._XSIRC = 2;
+            d.PBOK();
+            testsupport::RunAnswer a;
+            a.ok = d._XSIRC == 0;
+            a.box = testsupport::boxesSince(shown);
+            if (a.ok != a.box.empty()) wrong += "the dialog ended and said: " + a.box + "\n";
+            // The file itself, not the temporary beside it.
+            if (!a.ok && a.box.find(file + ": ") == std::string::npos)
+                wrong += "the box does not name it: " + a.box + "\n";
+            return a;
+        });
+        testsupport::printFaultLoop("title-block configuration", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+            EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+        }
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 // The caption names the block's file: a translating edition leaves it as

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
@@ -21,12 +22,14 @@
 #include "drawings/dwgexportcfg.h"
 #include "drawings/mvltexport.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace dwgexport_test {
@@ -350,6 +353,32 @@ TEST_F(DwgExportTest, UnwritableJobFileKeepsTheDialogOpenWithCancel) {
     EXPECT_EQ(dlg->statusToSend(), "CANCEL");
     EXPECT_TRUE(dlg->resultsToSend().empty());
     EXPECT_EQ(dlg->control("ERRMSG")->caption(), "Die Auftragsdatei OXLAYER.CAD kann nicht geschrieben werden.");
+}
+
+// A disk that fills at the job file's first, second or last call, and one
+// I/O error there: the dialog stays open with "CANCEL", the job before stays
+// byte for byte with nothing beside it, and the error line says why.
+TEST_F(DwgExportTest, AJobFileTheDiskDoesNotTakeKeepsTheOldOneAndSaysWhy) {
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(std::to_string(error) + " at call " + std::to_string(n));
+            auto dlg = open();
+            pick(*dlg, {"A"});
+            choose(*dlg, "/d/Plan.dxf");
+            testsupport::writeAll(temp("OXLAYER.CAD"), "old job");
+            fs::failCalls(error, n, onwards ? -1 : 1);
+            dlg->PBOK();
+            const long failed = fs::faultsInjected();
+            fs::clearFault();
+            ASSERT_EQ(failed, 1) << "the job file takes four calls";
+            EXPECT_FALSE(dlg->isEnded());
+            EXPECT_EQ(dlg->statusToSend(), "CANCEL");
+            EXPECT_EQ(fs::readFile(temp("OXLAYER.CAD")).value_or(""), "old job");
+            EXPECT_EQ(dlg->control("ERRMSG")->caption(),
+                      "Die Auftragsdatei OXLAYER.CAD kann nicht geschrieben werden. " + app::writeFailureReason(error));
+            for (const auto& e : sfs::directory_iterator(sfs::path(temp("OXLAYER.CAD")).parent_path()))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
 }
 
 // The saved layer mappings: "EXPDWG.DBF" in the master data.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
@@ -38,6 +39,7 @@
 #include "results/tests/otherstation.h"
 #include "shell/startup.h"
 #include "testsupport/drawingfile.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -384,6 +386,63 @@ TEST_F(DwgManWindow, LaunchWithLockingOnGoesOnWithTheDrawingsNotHeldElsewhere) {
     EXPECT_EQ(w.resultsToSend(), (std::vector<std::string>{(proj_ / "IN-0002").string()}));
 }
 
+// Each write of the launch fails in turn (the title-block file, the drawing
+// names, the answer), as a disk that fills there and as one I/O error:
+// nothing is handed to the CAD side, the window stays open with its answer
+// as before, the title-block file before stays byte for byte, and the box
+// names the file and why.
+TEST_F(DwgManWindow, EveryWriteOfTheLaunchFailsInTurnAndNothingIsHandedOver) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "01", "", "Dach"}});
+    const sfs::path temp = setup->CTEMP();
+    lang_test::writeAll(temp / "ZV.CAD", "[IN-0009]\r\nTITEL=alt\r\n");
+    const std::string oldZv = zvCad(), oldNames = "[ID]\r\nalt=IN-0009\r\n";
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    // The title-block file is judged here: written before the drawing names
+    // failed it stays, harmless, as no job tells the CAD side to read it.
+    const auto withoutTitleBlock = [](std::map<std::string, std::string>& state) { state.erase("ZV.CAD"); };
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            temp.string(), error, onwards,
+            [&] {
+                const std::size_t shown = gui::test::shownBoxes().size();
+                testsupport::writeAll(proj_ / "PLAN_LIS.CAD", oldNames);
+                // A window ends with the launch and closes its list. Not
+                // called by the CAD side: its closing writes no second answer.
+                DWGXMANDIALOG w(nullptr, false, true);
+                selectRows(w, {1, 2});
+                const std::string status = w.statusToSend();
+                w.PBLAUNCH();
+                testsupport::RunAnswer a;
+                a.ok = w.statusToSend() == "JOB";
+                a.box = testsupport::boxesSince(shown);
+                if (a.ok != a.box.empty()) wrong += "the launch answered " + w.statusToSend() + " and said: " + a.box;
+                if (!a.ok && (w.statusToSend() != status || !w.resultsToSend().empty()))
+                    wrong += "a failed launch answers " + w.statusToSend() + "\n";
+                if (a.box.find("ZV.CAD") != std::string::npos && zvCad() != oldZv) wrong += "ZV.CAD " + zvCad();
+                if (a.ok && zvCad().find("Keller") == std::string::npos) wrong += "ZV.CAD " + zvCad();
+                if (a.ok && lang_test::readAll(proj_ / "PLAN_LIS.CAD") == oldNames)
+                    wrong += "handed over with the old drawing names\n";
+                if (!a.ok && lang_test::readAll(proj_ / "PLAN_LIS.CAD") != oldNames &&
+                    a.box.find("PLAN_LIS.CAD") != std::string::npos)
+                    wrong += "PLAN_LIS.CAD changed\n";
+                return a;
+            },
+            withoutTitleBlock);
+        testsupport::printFaultLoop("drawing launch", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 9);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const sfs::path& folder : {temp, proj_})
+            for (const auto& e : sfs::directory_iterator(folder)) {
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+                EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+            }
+    }
+    EXPECT_EQ(wrong, "");
+}
+
 TEST_F(DwgManWindow, LaunchOnAutocadHandsEveryDrawingOver) {
     app::setDbServerEdition(false);
     addRows({{"IN", 1, "01"}, {"IN", 2, "01"}, {"IN", 3, "01"}});
@@ -439,6 +498,48 @@ TEST_F(DwgManWindow, SavingBaseDataRenamesAndRefusesUnsafeNames) {
     EXPECT_EQ(w.basePage()->get<gui::ComboBox>("CBTYPE").currentItemNo(), 0);
     w.basePage()->press("PBSAVE");
     EXPECT_EQ(rows()[1], "1P-0001@01=1P-0001");
+}
+
+// Each write of a drawing's save fails in turn, as a full disk and as one
+// I/O error: the drawing list is as before or as saved, and a box names the
+// file and why. The drawing names for the CAD side follow the saved list: a
+// save whose names could not be written stands, the box says so and the
+// names before stay byte for byte.
+TEST_F(DwgManWindow, EveryWriteOfASaveFailsInTurnAndIsSaid) {
+    addRows({{"IN", 1, "01", "Keller", "Keller"}});
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1});
+    const sfs::path names = proj_ / "PLAN_LIS.CAD";
+    // Other names than the save writes, so that a file left as it was shows.
+    const std::string oldNames = "[ID]\r\nalt=IN-0009\r\n";
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    const auto withoutNames = [](std::map<std::string, std::string>& state) { state.erase("PLAN_LIS.CAD"); };
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            proj_.string(), error, onwards,
+            [&] {
+                testsupport::writeAll(names, oldNames);
+                const std::size_t shown = gui::test::shownBoxes().size();
+                w.DISPLAYDWG();
+                w.basePage()->get<gui::Edit>("SLEDESCR").setText("Untergeschoss");
+                w.basePage()->press("PBSAVE");
+                testsupport::RunAnswer a;
+                a.box = testsupport::boxesSince(shown);
+                a.ok = a.box.empty();
+                const std::string now = lang_test::readAll(names);
+                if (a.ok && now.find("IN-0001") == std::string::npos) wrong += "saved with the old names: " + now;
+                if (!a.ok && now != oldNames) wrong += "the names changed as the save failed: " + now;
+                return a;
+            },
+            withoutNames);
+        testsupport::printFaultLoop("drawing save", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 4);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 TEST_F(DwgManWindow, RenameGivesEarlierFilesBackWhenOneFails) {
@@ -819,6 +920,45 @@ TEST_F(DwgManCheckInOut, CheckOutStartsACadOfItsOwn) {
     automation::processEventsUntil([&] { return lang_test::readAll(started).ends_with("\n"); }, 3000);
     EXPECT_EQ(lang_test::readAll(started), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
     EXPECT_EQ(w.endCode(), 0);
+}
+
+// Each call of the file layer fails in turn during a check-out, as a full
+// disk and as one I/O error: no CAD program starts, and the box names the
+// file that failed and why.
+TEST_F(DwgManCheckInOut, CheckOutOnAFailedWriteStartsNoCadAndSaysWhy) {
+    const sfs::path started = useFakeCad();
+    // Each CAD program started adds a line to the record, a moment later.
+    const auto starts = [&] {
+        const std::string text = lang_test::readAll(started);
+        return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    };
+    long expected = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                DWGXMANDIALOG w(nullptr, false, true);
+                selectRows(w, {1, 2});
+                arm();
+                w.PBCHECKOUT();
+                return w.isEnded() && w.endCode() == 0;
+            });
+            if (run.ok) ++expected;
+            automation::processEventsUntil([&] { return starts() >= expected; }, 3000);
+            automation::processEventsUntil([&] { return starts() > expected; }, 200);
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (starts() != expected) wrong += at + "a CAD program started as the check-out failed: " + run.said + "\n";
+            expected = starts();
+            if (!run.faulted) {
+                if (!run.ok) wrong += "no check-out without a fault\n";
+                break;
+            }
+            if (run.ok) continue;
+            if (run.said.find(fs::exchangeFolder().string()) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+        }
+    EXPECT_EQ(wrong, "");
 }
 
 // An exchange folder whose name has a blank: the start script names the
@@ -1270,6 +1410,55 @@ TEST_F(DgnRegService, AFileTheListCannotHoldIsRefusedWithABox) {
     EXPECT_EQ(t.lastRec(), 0u);
 }
 
+// Registration in a project whose disk fills up from the Nth call on files
+// of the project folder: the drawing is registered whole or not at all, and
+// whatever was not written (the list, the drawing names for the CAD side) is
+// said in a box naming the file and the full disk.
+TEST_F(DgnRegService, AFullProjectDiskIsSaidWithTheFileThatFailed) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    const sfs::path full = proj_ / ".disk-full";
+    testsupport::writeAll(proj_ / "PLAN_LIS.CAD", "[ID]\r\nalt=IN-0009\r\n");
+    std::string wrong;
+    long n = 1;
+    for (;; ++n) {
+        ASSERT_LT(n, 100) << "the registration never ran through";
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::setFailureHandler([](const std::string&) {});
+        testsupport::writeAll(full, "");
+        ASSERT_TRUE(fs::armFault("ENOSPC:" + std::to_string(n) + "+@" + full.string()));
+        gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
+            d.press("PBOK");
+            if (!d.isEnded()) d.press("PBCANCEL");
+        });
+        const auto rowsBefore = rows().size();
+        (void)serve786({"NEU" + std::to_string(n) + ".DGN", proj_.string()});
+        const long failed = fs::faultsInjected();
+        fs::clearFault();
+        // Out of the trigger's mode again: no later request looks for it.
+        (void)fs::armFault("ENOSPC:1");
+        fs::clearFault();
+        sfs::remove(full);
+        std::string said;
+        for (const auto& b : gui::test::shownBoxes()) said += b.text + "\n";
+        const bool registered = rows().size() > rowsBefore;
+        const bool named = lang_test::readAll(proj_ / "PLAN_LIS.CAD").find("NEU" + std::to_string(n)) !=
+                           std::string::npos;
+        const std::string at = "at call " + std::to_string(n) + ": ";
+        if (failed == 0) {
+            if (!registered || !named || !said.empty()) wrong += at + "no fault and not registered: " + said;
+            break;
+        }
+        if (registered && named) continue;  // the fault met what follows
+        if (said.find(proj_.string()) == std::string::npos ||
+            said.find(app::writeFailureReason(ENOSPC)) == std::string::npos)
+            wrong += at + "the box names no file or not the full disk: " + said;
+        if (!registered && named) wrong += at + "names of a drawing not registered\n";
+    }
+    EXPECT_GE(n, 3);
+    EXPECT_EQ(wrong, "");
+}
+
 class SetIndexService : public DwgManService {
 protected:
     void SetUp() override {
@@ -1323,6 +1512,42 @@ TEST_F(SetIndexService, OpensTheNamedDrawingAndRewritesItsTitleBlockFile) {
     EXPECT_EQ(zv.find("Erdgeschoss"), std::string::npos) << zv;
     EXPECT_EQ(zv.find("old"), std::string::npos) << zv;
 }
+// The title-block file written as the dialog closes fails at each of its
+// calls in turn, as a full disk and as one I/O error: the box names it and
+// why, and no file is left for the CAD side to fill this drawing's title
+// block from (neither a cut one nor the one before of another drawing).
+TEST_F(SetIndexService, ATitleBlockFileThatCannotBeWrittenIsSaidAndNoneIsLeft) {
+    const sfs::path zv = sfs::path(setup->CTEMP()) / "ZV.CAD";
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1;; ++n) {
+            lang_test::writeAll(zv, "[IN-0002]\r\nTITEL=Erdgeschoss\r\n");
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                // Only the closing meets the fault.
+                gui::test::onDialog("DWGXMANSETINDEXDIALOG", [&](gui::Dialog& d) {
+                    arm();
+                    d.press("PBCLOSE");
+                });
+                return serve746("IN-0003.DWG").first == "CANCEL";
+            });
+            const std::string at = " at call " + std::to_string(n) + ": ";
+            const bool written = zvCad().find("Obergeschoss") != std::string::npos;
+            if (!run.faulted || written) {
+                // The file came through: the fault met only what follows it.
+                if (!written) wrong += "no title-block file without a fault\n";
+                EXPECT_GE(n, 4) << "the file was written with its first calls failing";
+                break;
+            }
+            if (run.said.find(zv.string()) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+            if (sfs::exists(zv)) wrong += at + "a title-block file is left: " + zvCad() + "\n";
+            for (const auto& e : sfs::directory_iterator(zv.parent_path()))
+                if (e.path().filename().string().find(".new") != std::string::npos) wrong += at + "left beside it\n";
+        }
+    EXPECT_EQ(wrong, "");
+}
+
 }  // namespace
 
 // ---- revision index and in/out history

@@ -24,6 +24,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -151,7 +152,7 @@ OXISETTINGSDIALOG::OXISETTINGSDIALOG(QWidget* owner, bool calledByCad) : OXISETT
     setErrorLine(&line);
     CLEARERRMSG();
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
-    on("PBSAVEDEFAULT", gui::Event::Clicked, [this] { PBSAVEDEFAULT(); });
+    on("PBSAVEDEFAULT", gui::Event::Clicked, [this] { (void)PBSAVEDEFAULT(); });  // a failure is said in its box
     on("PBLOADDEFAULT", gui::Event::Clicked, [this] { PBLOADDEFAULT(); });
     on("TABDEF", gui::Event::SelectionChanged, [this] { TABSELECT(); });
 
@@ -362,7 +363,12 @@ bool OXISETTINGSDIALOG::PBSAVEDEFAULT() {
     copy.DELPROP(OXI::KPROPSETTINGSOB3LINKOZ);
     std::string text;
     for (const auto& p : copy._XAPROPS) text += p->ASSTRING() + "\r\n";
-    return fs::writeFileAtomic(drawingSettingsDefaultsFile(), cp::fromUtf8(text, cp::CodePage::CP1252));
+    // Written whole beside the old file: a failed save keeps the defaults before.
+    const std::string file = drawingSettingsDefaultsFile();
+    fs::clearWriteFailure();
+    if (!fs::writeFileAtomic(file, cp::fromUtf8(text, cp::CodePage::CP1252)))
+        return app::NOTSAVED(app::handleOf(window()), file);
+    return true;
 }
 
 void OXISETTINGSDIALOG::PBLOADDEFAULT() {

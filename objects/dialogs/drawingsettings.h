@@ -92,7 +92,9 @@ public:
     bool CHECKINPUT();
     bool SAVEDATA(bool writeUserSwitches);
     void PBOK();
-    bool PBSAVEDEFAULT();
+    // FALSE when the input is refused, or after the box naming the defaults
+    // file and why it could not be written (the old file then stays).
+    [[nodiscard]] bool PBSAVEDEFAULT();
     void PBLOADDEFAULT();
     void TABSELECT();
     void DISPLAYSYMLIB(const std::string& number = {});

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include <QDialog>
 #include <QWidget>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
@@ -15,6 +17,7 @@
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "raceways/dialogs/rwrouter.h"
 #include "raceways/oxtrdbbuilder.h"
@@ -141,7 +144,11 @@ bool RWEINSERTDIALOG::buildFitting() {
     GETRWENGINEOBJECT().SET3D();
     f._XFVERTICALCONTINUEANGLE = 0.0;
     f._XFSLOPEANGLE = 0.0;
-    return GETRWBUILDEROBJECT().GETFITTINGDATA(f);
+    fs::clearWriteFailure();
+    if (GETRWBUILDEROBJECT().GETFITTINGDATA(f)) return true;
+    if (GETRWBUILDEROBJECT().genInfoNotWritten())
+        app::FILENOTCREATED(app::handleOf(window()), GETRWBUILDEROBJECT().genInfoFile());
+    return false;
 }
 
 void RWEINSERTDIALOG::answerJob() {
@@ -165,7 +172,7 @@ void RWEINSERTDIALOG::PBOK() {
         f._XIFITTINGORIENTATION = up ? RWFITTING::KDOWN : RWFITTING::KRIGHT;
     else if (get<gui::Button>(kInsertBoth).isChecked())
         f._XIFITTINGORIENTATION = up ? RWFITTING::KUPDOWN : RWFITTING::KLEFTRIGHT;
-    // Not built: the dialog stays open without a message.
+    // Not built: the dialog stays open, with a box only for a file not written.
     if (!buildFitting()) return;
     INSERTWRITECADDATA();
     answerJob();

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
@@ -19,6 +20,7 @@
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "raceways/dialogs/racewaydialogs.h"
 #include "raceways/dialogs/rwpartdialogs.h"
@@ -543,8 +545,12 @@ int RWDIALOG::INSERT(bool applyVertical) {
                    routerReducerWidthText(reducers_->width(reducers_->currentItemNo()));
     }
     GETRWENGINEOBJECT().SET3D();
+    fs::clearWriteFailure();
     if (!GETRWBUILDEROBJECT().GETFITTINGDATA(f)) {
-        ERRMSG("Bauteil nicht gefunden.");
+        if (GETRWBUILDEROBJECT().genInfoNotWritten())
+            app::FILENOTCREATED(app::handleOf(window()), GETRWBUILDEROBJECT().genInfoFile());
+        else
+            ERRMSG("Bauteil nicht gefunden.");
         return KINSERTFAULT;
     }
     CLEARERRMSG();

@@ -2,6 +2,8 @@
 // one fitting, taking a found part over, straights on slopes, vertical
 // steps, the fitting logs and the builder script.
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
@@ -9,6 +11,8 @@
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/rwdata.h"
 #include "raceways/tests/searchfixture.h"
+#include "testsupport/faultloop.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::raceways;
@@ -664,6 +668,41 @@ TEST_F(Builder, DemoCatalogueBendAndStraight) {
 }  // namespace
 
 namespace {
+
+// Each write of the route graph fails in turn, as a full disk and as one I/O
+// error: no graph is left to be read half (the one before is another part's),
+// the builder says the file was not written, and the failure noted names it
+// and why.
+TEST_F(Builder, EveryWriteOfTheRouteGraphFailsInTurnAndNoneIsLeft) {
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    RWFITTING f = fitting("BEND90_L", RWFITTING::KRIGHT, 0, 250);
+    builder._XOFITTING = &f;
+    testsupport::writeAll(cad(), "[NODES]\r\nHowMany=7\r\n");
+    const auto withoutGraph = [](std::map<std::string, std::string>& state) { state.erase("CSSGEN.CAD"); };
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            temp_.string(), error, onwards,
+            [&] {
+                testsupport::RunAnswer a;
+                a.ok = builder.BUILDGENINFO();
+                if (a.ok == builder.genInfoNotWritten()) wrong += "answer and note disagree\n";
+                if (!a.ok) a.box = testsupport::notSavedBox(cad());
+                if (!a.ok && stdfs::exists(cad())) wrong += "a graph is left: " + testsupport::readAll(cad());
+                if (a.ok && testsupport::readAll(cad()).find("TAG=BEND90_L\r\n") == std::string::npos)
+                    wrong += "a graph without its last key\n";
+                return a;
+            },
+            withoutGraph);
+        testsupport::printFaultLoop("route graph", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+    EXPECT_EQ(wrong, "");
+}
 
 TEST_F(Builder, RouteGraphFileGolden) {
     table({});

@@ -10,6 +10,7 @@
 #include "data/stationid.h"
 #include "data/tablechecks.h"
 #include "objects/oxidataipc.h"
+#include "platform/fs/fs.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
@@ -17,6 +18,7 @@
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/faultloop.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -260,11 +262,53 @@ TEST_F(CircuitLines, PairsOfTheCablesGoToTheJobFile) {
         auto open = cable(kLum, kLum2);
         open->_XOSYMBOLTO = nullptr;
         cables.push_back(open);
-        d->CLINES(cables);
+        EXPECT_TRUE(d->CLINES(cables)) << c.what;
         EXPECT_EQ(jobFile(), c.file) << c.what;
         EXPECT_EQ(d->statusToSend(), "JOB") << c.what;
         EXPECT_EQ(d->resultsToSend(), (std::vector<std::string>{"CLINES", "0"})) << c.what;
     }
+}
+
+// Each write fails in turn, as a disk that fills there and as one I/O
+// error: the earlier job file stays byte for byte, no job goes to the CAD
+// side, and the box names the file and why.
+TEST_F(CircuitLines, EveryWriteOfTheJobFileFailsInTurnAndNoJobGoesOut) {
+    const sfs::path temp = tamo::data::OXGETTEMP();
+    ASSERT_TRUE(tamo::fs::writeFileAtomic(temp / "OXCLINES.CAD", "0\r\nALT1\r\nALT2\r\n"));
+    const std::string before = jobFile();
+    auto d = open();
+    const std::vector<std::shared_ptr<OXCMCABLE>> cables = {cable(kSwitch, kLum), cable(kLum, kLum2)};
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    std::string wrong;
+    // A job file written before the exchange file failed is harmless: no job
+    // tells the CAD side to read it. The exchange file is judged by its box.
+    const auto withoutExchangeFile = [](std::map<std::string, std::string>& state) { state.erase("OXIPC.DAT"); };
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(
+            temp.string(), error, onwards,
+            [&] {
+                const std::size_t shown = gui::test::shownBoxes().size();
+                d->_XSIRC = 2;
+                tamo::testsupport::RunAnswer a;
+                a.ok = d->CLINES(cables);
+                a.box = tamo::testsupport::boxesSince(shown);
+                const bool handed = d->_XSIRC == OXCMDIALOG::KCADCALLBACK;
+                if (a.ok != handed || a.ok != a.box.empty()) wrong += "answer, job and box disagree: " + a.box + "\n";
+                if (!a.ok && a.box.find("OXCLINES.CAD") != std::string::npos && jobFile() != before)
+                    wrong += "the earlier job file changed\n";
+                if (a.ok && jobFile() != "0\r\nL1\r\nL2\r\n1\r\nL1\r\nS1\r\n") wrong += "job file " + jobFile() + "\n";
+                return a;
+            },
+            withoutExchangeFile);
+        tamo::testsupport::printFaultLoop("circuit lines job file", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const auto& e : sfs::directory_iterator(temp))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 TEST_F(CircuitLines, TheCallbackStoresTheReturnedObjectsOnlyOnJob) {

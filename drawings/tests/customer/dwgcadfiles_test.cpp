@@ -28,6 +28,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -280,17 +281,42 @@ TEST_F(DwgCadFilesTest, TheHandOverWritesUnlessADrawingWasOpened) {
     man_.groups[0] = {entry("IN-0001", "IN-0001", "Z-100")};
 
     man_.launched = true;
-    tamo::drawings::NOTIFYCAD(man_);
+    EXPECT_TRUE(tamo::drawings::NOTIFYCAD(man_));
     EXPECT_FALSE(cfs::exists(cadFile()));
 
     man_.launched = false;
-    tamo::drawings::NOTIFYCAD(man_);
+    EXPECT_TRUE(tamo::drawings::NOTIFYCAD(man_));
     EXPECT_NE(read(cadFile()).find("ZV_ZNR=Z-100"), std::string::npos);
     EXPECT_EQ(read(cadFile()).find("ZUV_G_DWG"), std::string::npos);
 
     app::setZuvEditionSwitch(true);
-    tamo::drawings::NOTIFYCAD(man_);
+    EXPECT_TRUE(tamo::drawings::NOTIFYCAD(man_));
     EXPECT_NE(read(cadFile()).find("ZUV_G_DWG=Z-100"), std::string::npos);
+}
+
+// Each write of the hand-over fails in turn, as a full disk and as one I/O
+// error: the drawing-name file stays as it was, the hand-over answers FALSE
+// and the failure noted names the file and why.
+TEST_F(DwgCadFilesTest, EveryWriteOfTheHandOverFailsInTurnAndTheFileStays) {
+    registerNumber(*reg_, "Z-100", "Grundriss EG");
+    rows({{"IN", 1, "Z-100"}});
+    openList();
+    man_.reg = reg_.get();
+    man_.groups[0] = {entry("IN-0001", "IN-0001", "Z-100")};
+    app::setZuvEditionSwitch(true);
+    write(cadFile(), "[ID]\r\nIN-0009=IN-0009\r\n");
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(proj_.string(), error, onwards, [&] {
+            tamo::testsupport::RunAnswer a;
+            a.ok = tamo::drawings::NOTIFYCAD(man_);
+            if (!a.ok) a.box = tamo::testsupport::notSavedBox(tamo::drawings::cadDrawingFile());
+            return a;
+        });
+        tamo::testsupport::printFaultLoop("customer drawing names", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
 }
 
 TEST_F(DwgCadFilesTest, TheCadRefreshKeepsRowsOfMissingFiles) {

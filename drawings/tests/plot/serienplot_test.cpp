@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/faultloop.h"
 
 namespace {
 
@@ -180,6 +182,49 @@ TEST_F(BatchPlotFiles, DialogStartsOrStaysOpenWhenNoScriptWasWritten) {
     EXPECT_TRUE(d.isEnded());
     EXPECT_EQ(d._XSIRC, 0);
     EXPECT_EQ(script(), "_PLOT\r\nN\r\n_FILEDIA 1\r\n");
+}
+
+// Each write of the batch plot fails in turn (the work table, the script,
+// the exchange file), as a disk that fills there and as one I/O error: the
+// old script and plot file stay byte for byte, the dialog stays open, and a
+// box names the file and why.
+TEST_F(BatchPlotFiles, EveryWriteFailsInTurnAndTheOldScriptStays) {
+    format("WINPLOT1.FMT", "A4 quer\r\nJ\r\n");
+    setup->SICADSYSTEM(0);  // no CAD system: nothing is sent
+    std::ofstream(project / "Plan1.PLT", std::ios::binary) << "alter Plot";
+    std::ofstream(project / "PLOTJOB.SCR", std::ios::binary) << "_PLOT\r\nalt\r\n_FILEDIA 1\r\n";
+    BatchPlotTestOwner owner;
+    owner.add("Plan1");
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    // The work table is made anew for each format file read.
+    const auto withoutWorkTable = [](std::map<std::string, std::string>& state) { state.erase("PLOTFMT.TMP"); };
+    std::string wrong;
+    for (const auto& [error, onwards] : tamo::testsupport::kFaultModes) {
+        const auto counts = tamo::testsupport::faultLoop(
+            project.string(), error, onwards,
+            [&] {
+                const std::size_t shown = gui::test::shownBoxes().size();
+                tamo::testsupport::RunAnswer a;
+                {
+                    tamo::drawings::SERIENPLOTDIALOG d(nullptr, owner);
+                    if (d.control("PBSTART")->isEnabled()) d.PBSTART();
+                    a.ok = d.isEnded() && d._XSIRC == 0;
+                }
+                a.box = tamo::testsupport::boxesSince(shown);
+                if (a.ok != a.box.empty()) wrong += "the dialog ended and said: " + a.box + "\n";
+                if (a.ok && script() != "_PLOT\r\nJ\r\n_FILEDIA 1\r\n") wrong += "script " + script() + "\n";
+                return a;
+            },
+            withoutWorkTable);
+        tamo::testsupport::printFaultLoop("batch plot", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 8);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const auto& e : pfs::directory_iterator(project))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 TEST_F(BatchPlotFiles, OpenedByNameForAnOwnerWindowWithItsDrawings) {

@@ -15,6 +15,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "symbols/symman.h"
+#include "testsupport/faultloop.h"
 
 using namespace docman_test;
 
@@ -522,6 +523,38 @@ TEST_F(DrawingSettings, SavedDefaultsHoldTheLibraryButNoBuildingAndLoadingWithou
     again.PBLOADDEFAULT();
     EXPECT_EQ(field(again.pageSym(), "SLESYMFACTOR"), "2.000");
     EXPECT_EQ(again.settingsObject()->GETPROPVALUE(1004), "01");
+}
+
+// Each write of the defaults fails in turn, as a disk that fills there and as
+// one I/O error: the defaults before stay byte for byte, and the box names
+// the file and why.
+TEST_F(DrawingSettings, EveryWriteOfTheSavedDefaultsFailsInTurnAndTheOldFileStays) {
+    writeDefaults("1000|100\r\n0098|002\r\n");
+    sendNormalSettings();
+    OXISETTINGSDIALOG d(nullptr, true);
+    d.pageSym().get<gui::ListBox>("LBLIB").setCurrentItemNo(2);
+    gui::test::setActive(true);
+    gui::test::setFailureHandler([](const std::string&) {});
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(links_.master, error, onwards, [&] {
+            const std::size_t shown = gui::test::shownBoxes().size();
+            testsupport::RunAnswer a;
+            a.ok = d.PBSAVEDEFAULT();
+            a.box = testsupport::boxesSince(shown);
+            if (a.ok != a.box.empty()) wrong += "the save answered " + std::to_string(a.ok) + " and said: " + a.box;
+            const std::string saved = testsupport::readAll(links_.master + "/OXSETTINGS.CAD");
+            if (a.ok && saved.find("0098|003\r\n") == std::string::npos) wrong += "saved " + saved;
+            return a;
+        });
+        testsupport::printFaultLoop("drawing settings saved as default", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+        for (const auto& e : sfs::directory_iterator(links_.master))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 // ---- drawing page and distance dialog
