@@ -343,6 +343,52 @@ std::vector<std::string> changedFiles(const std::map<std::string, std::pair<std:
 
 }  // namespace
 
+namespace {
+
+// Bus daemons of this test process that no run holds: a run takes one that
+// is as a fresh daemon is (nobody on it) instead of starting its own. A
+// forked child that ends through exit() leaves its parent's daemons alone.
+class BusPool {
+public:
+    ~BusPool() {
+        const std::lock_guard lock(mutex_);
+        if (::getpid() != owner_)
+            for (auto& b : free_) (void)b.release();
+    }
+    std::unique_ptr<automation::PrivateBus> take() {
+        const std::lock_guard lock(mutex_);
+        if (free_.empty() || ::getpid() != owner_) return nullptr;
+        auto b = std::move(free_.back());
+        free_.pop_back();
+        return b;
+    }
+    void give(std::unique_ptr<automation::PrivateBus> b) {
+        if (!b || !b->running()) return;
+        const std::lock_guard lock(mutex_);
+        if (::getpid() == owner_ && free_.size() < 4) free_.push_back(std::move(b));
+    }
+
+private:
+    std::mutex mutex_;
+    pid_t owner_ = ::getpid();
+    std::vector<std::unique_ptr<automation::PrivateBus>> free_;
+};
+
+BusPool& busPool() {
+    static BusPool pool;
+    return pool;
+}
+
+// Nobody on the bus but the daemon and `probe` itself.
+bool emptyBus(automation::Bus& probe) {
+    if (!probe.connected()) return false;
+    for (const std::string& n : probe.names())
+        if (n != "org.freedesktop.DBus" && n != probe.uniqueName()) return false;
+    return true;
+}
+
+}  // namespace
+
 std::string Program::writtenBeforeReason(const std::string& file) const {
     if (const auto it = writtenBefore_.find(file); it != writtenBefore_.end()) return it->second;
     // "projects/Demo/in-0001.*": every file whose path begins so.
@@ -411,7 +457,7 @@ Program::~Program() {
     stop();
     recordCensus();
     cad_.reset();
-    bus_.reset();
+    busPool().give(std::move(bus_));
     std::error_code ec;
     if (keep_) return;
     if (laidOut_) (void)processScratch(demoSources().programFile).handBack(layout_.root);
@@ -436,7 +482,9 @@ bool Program::start(bool withScript) {
     }
     // A second run of the same layout: the CAD side of the first goes first.
     cad_.reset();
-    bus_ = std::make_unique<automation::PrivateBus>(false);
+    busPool().give(std::move(bus_));
+    bus_ = busPool().take();
+    if (!bus_) bus_ = std::make_unique<automation::PrivateBus>(false);
     if (!bus_->running()) {
         problem_ = "no private bus: " + bus_->error();
         return false;
@@ -454,6 +502,16 @@ bool Program::start(bool withScript) {
     if (!runDir_.empty()) shmNamespace += "-" + stdfs::path(runDir_).filename().string();
     ::setenv("TAMO_SHM_NAMESPACE", shmNamespace.c_str(), 1);
     auto bus = automation::Bus::connect(bus_->address(), "cadsim-" + name_);
+    // A reused daemon where a connection of a run before lingers: a fresh one.
+    if (!emptyBus(bus)) {
+        bus.disconnect();
+        bus_ = std::make_unique<automation::PrivateBus>(false);
+        if (!bus_->running()) {
+            problem_ = "no private bus: " + bus_->error();
+            return false;
+        }
+        bus = automation::Bus::connect(bus_->address(), "cadsim-" + name_);
+    }
     cad_ = cadTitle_.empty() ? std::make_unique<cadsim::CadSim>(bus)
                              : std::make_unique<cadsim::CadSim>(bus, cadsim::CadSim::kDefaultWindow, cadTitle_);
     if (!cad_->start()) {
@@ -493,6 +551,7 @@ bool Program::start(bool withScript) {
     };
     if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
     if (!fault_.empty()) env.push_back("TAMO_FAULT=" + fault_);
+    if (!faultTrace_.empty()) env.push_back("TAMO_FAULT_TRACE=" + faultTrace_);
     // A wrapper (below) is found on the harness's own PATH.
     if (!envOr("TAMO_PROGRAM_WRAP", "").empty()) env.push_back("PATH=" + envOr("PATH", "/usr/bin:/bin"));
     std::vector<char*> envp;

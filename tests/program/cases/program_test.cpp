@@ -153,6 +153,34 @@ TEST(Program, NavigatorOpensTheVersionDialog) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// Runs of one test process share bus daemons, but a run never meets what a
+// run before it left on its bus: a connection that lingers there sends the
+// next run to a daemon of its own.
+TEST(Program, ARunNeverMeetsAConnectionARunBeforeLeftOnItsBus) {
+    std::string first;
+    automation::Bus lingering;
+    {
+        Program p("bus-first");
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        ASSERT_TRUE(p.start()) << p.problem();
+        first = p.busAddress();
+        lingering = automation::Bus::connect(first, "bus-lingering");
+        ASSERT_TRUE(lingering.requestName("org.tamo.Lingering"));
+        EXPECT_TRUE(p.end()) << p.problem();
+    }
+    Program p("bus-second");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(p.start()) << p.problem();
+    EXPECT_NE(p.busAddress(), first);
+    auto probe = automation::Bus::connect(p.busAddress(), "bus-probe");
+    const auto names = probe.names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "org.tamo.Lingering"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "MVLT.OLE"), 1);
+    probe.disconnect();
+    lingering.disconnect();
+    EXPECT_TRUE(p.end()) << p.problem();
+}
+
 // A picture folder the caller names gets a folder per run, with the pictures
 // of its dialogs and pages, and keeps them after the run.
 TEST(Program, PicturesStayInTheCallersFolder) {
