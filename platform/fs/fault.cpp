@@ -1,11 +1,9 @@
 #include "platform/fs/fault.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,55 +33,31 @@ int gTriggerError = 0;
 long gTriggerFirst = 0, gTriggerCount = 0;
 std::atomic<bool> gScoped{false};
 
-std::string fileOf(int fd, const char* path) {
-    if (path) return path;
-    if (fd < 0) return {};
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[4096];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
-}
-
-bool underScope(const std::string& file) {
+bool underScope(int fd, const char* path) {
+    std::string file;
+    if (path) {
+        file = path;
+    } else if (fd >= 0) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        char target[4096];
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n <= 0) return false;
+        file.assign(target, static_cast<std::size_t>(n));
+    }
     const std::lock_guard lock(gTriggerMutex);
     return file.size() > gScope.size() && file.compare(0, gScope.size(), gScope) == 0 && file[gScope.size()] == '/';
 }
 
-// TAMO_FAULT_TRACE names a file that gets a line per counted call: its
-// number, the file it changes and the call site (library and offset), so
-// that a test can tell which writer the Nth call is without failing it.
-std::mutex gTraceMutex;
-std::FILE* gTrace = nullptr;
-
-void traceCall(long n, const std::string& file, const void* site) {
-    Dl_info info{};
-    const char* module = "?";
-    std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(site);
-    if (::dladdr(site, &info) != 0 && info.dli_fbase && info.dli_fname) {
-        const char* slash = std::strrchr(info.dli_fname, '/');
-        module = slash ? slash + 1 : info.dli_fname;
-        offset -= reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-    }
-    const std::lock_guard lock(gTraceMutex);
-    std::fprintf(gTrace, "%ld\t%s+%#zx\t%s\n", n, module, static_cast<std::size_t>(offset), file.c_str());
-    std::fflush(gTrace);
-}
-
 }  // namespace
 
-__attribute__((noinline)) bool detail::faultDue(int fd, const char* path) {
+bool detail::faultDue(int fd, const char* path) {
     const int saved = errno;
-    const bool scoped = gScoped.load(std::memory_order_relaxed);
-    std::string file;
-    if (scoped || gTrace) file = fileOf(fd, path);
-    if (scoped && !underScope(file)) {
+    if (gScoped.load(std::memory_order_relaxed) && !underScope(fd, path)) {
         errno = saved;
         return false;
     }
     const long n = gCalls.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (gTrace) traceCall(n, file, __builtin_return_address(0));
-    errno = saved;
     const long last = gLast.load(std::memory_order_relaxed);
     if (n < gFirst.load(std::memory_order_relaxed) || (last >= 0 && n > last)) return false;
     gInjected.fetch_add(1, std::memory_order_relaxed);
@@ -159,17 +133,10 @@ void faultRequestBoundary() {
         count = gTriggerCount;
     }
     struct stat st {};
-    const bool armed = ::stat(trigger.c_str(), &st) == 0;
-    if (armed)
+    if (::stat(trigger.c_str(), &st) == 0)
         failCalls(error, first, count);
     else
         clearFault();
-    if (gTrace) {
-        // The count starts again here.
-        const std::lock_guard lock(gTraceMutex);
-        std::fprintf(gTrace, "request\t%s\n", armed ? "armed" : "off");
-        std::fflush(gTrace);
-    }
     gScoped = true;
 }
 
@@ -206,7 +173,6 @@ namespace {
 // The program under test arms its failure from the environment, once, as it
 // loads (after every value above is made).
 [[maybe_unused]] const bool gFromEnvironment = [] {
-    if (const char* trace = std::getenv("TAMO_FAULT_TRACE"); trace && *trace) gTrace = std::fopen(trace, "we");
     const char* text = std::getenv("TAMO_FAULT");
     return text && *text && armFault(text);
 }();

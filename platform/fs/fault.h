@@ -25,17 +25,16 @@ bool faultDue(int fd, const char* path);
 // True, with errno set to the injected error, when this call is to fail.
 // Every write, sync, rename, create and truncate of the file layer and the
 // table engine asks first, naming the file it changes by its descriptor or
-// its path (for a failure limited to one folder). Always inlined, also
-// unoptimised, so that the seam sees the writer's own call site.
-[[gnu::always_inline]] inline bool injectedFault(int fd) {
+// its path (for a failure limited to one folder).
+inline bool injectedFault(int fd) {
     if (__builtin_expect(detail::gFaultArmed.load(std::memory_order_relaxed), 0)) return detail::faultDue(fd, nullptr);
     return false;
 }
-[[gnu::always_inline]] inline bool injectedFault(const char* path) {
+inline bool injectedFault(const char* path) {
     if (__builtin_expect(detail::gFaultArmed.load(std::memory_order_relaxed), 0)) return detail::faultDue(-1, path);
     return false;
 }
-[[gnu::always_inline]] inline bool injectedFault(const std::string& path) { return injectedFault(path.c_str()); }
+inline bool injectedFault(const std::string& path) { return injectedFault(path.c_str()); }
 
 // Counts calls from now on: call number `first` (1-based) fails with
 // `error`, and so do the `count - 1` after it (count < 0: every later one).

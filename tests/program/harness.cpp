@@ -551,7 +551,6 @@ bool Program::start(bool withScript) {
     };
     if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
     if (!fault_.empty()) env.push_back("TAMO_FAULT=" + fault_);
-    if (!faultTrace_.empty()) env.push_back("TAMO_FAULT_TRACE=" + faultTrace_);
     // A wrapper (below) is found on the harness's own PATH.
     if (!envOr("TAMO_PROGRAM_WRAP", "").empty()) env.push_back("PATH=" + envOr("PATH", "/usr/bin:/bin"));
     std::vector<char*> envp;

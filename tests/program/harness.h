@@ -61,10 +61,6 @@ public:
     // TAMO_FAULT (platform/fs/fault.h), e.g. "ENOSPC:1+@<project>/.full",
     // which fails the writes of the project folder while that file exists.
     void setFault(const std::string& text) { fault_ = text; }
-    // A file (before start()) that gets a line per call the failure seam
-    // counts: its number, the call site and the file it changes
-    // (TAMO_FAULT_TRACE), so that a case knows which writer the Nth call is.
-    void setFaultTrace(const std::string& file) { faultTrace_ = file; }
     // Milliseconds from starting the program to the automation server's
     // first answer, of the last start() that came up.
     double startMs() const { return startMs_; }
@@ -173,7 +169,6 @@ private:
     std::string cadTitle_;
     std::string display_;
     std::string fault_;
-    std::string faultTrace_;
     std::string locale_;
     pid_t pid_ = -1;  // negative once ended: its process group
     int lastStatus_ = 0;

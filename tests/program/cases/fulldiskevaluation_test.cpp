@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,7 +71,7 @@ bool sameTable(const std::string& name, const std::string& a, const std::string&
 // with `error` (ENOSPC, EIO).
 Outcome runAt(const RiserRun& r, long fillAt, bool roomAfterwards,
               const std::map<std::string, std::string>* fresh = nullptr, const std::string& error = "ENOSPC",
-              bool onwards = true, const std::string& trace = "") {
+              bool onwards = true) {
     Outcome o;
     Program p("fulldiskeval-" + r.edition + (r.locale.empty() ? "" : "-de") + "-" + std::to_string(fillAt), r.edition);
     if (!p.laidOut()) {
@@ -84,7 +82,6 @@ Outcome runAt(const RiserRun& r, long fillAt, bool roomAfterwards,
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string full = demo + "/.disk-full";
     if (fillAt > 0) p.setFault(error + ":" + std::to_string(fillAt) + (onwards ? "+" : "") + "@" + full);
-    if (!trace.empty()) p.setFaultTrace(trace);
     p.setScript(std::string(kChooseDemo) + "dialog OYLANGDIALOG\n  set LBLANG English\n  press PBOK\n");
     if (!p.start() || !p.chooseProject()) {
         o.problems = p.problem() + dump(p);
@@ -190,102 +187,26 @@ Outcome runAt(const RiserRun& r, long fillAt, bool roomAfterwards,
 
 const RiserRun kGerman{"DE", "", "Steigetrassen", "Steigetrassen.xlsx"};
 
-// Armed on the project folder and counting, but past every call the step makes.
-constexpr long kNever = 1000000;
-
-// One call of the failure seam during the step: where it was asked and the
-// file it changes (below the project folder).
-struct SeamCall {
-    std::string site, file;
-    bool operator==(const SeamCall&) const = default;
-};
-
-// The calls the step made, from the trace of a run that counted them and
-// failed none: those of the one request the trigger file armed.
-std::vector<SeamCall> stepCalls(const std::string& trace, std::string& problems) {
-    const std::string demo = "/projects/Demo/";
-    std::vector<SeamCall> calls;
-    int armed = 0;
-    std::istringstream in(readBytes(trace));
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
-        if (f.size() == 2 && f[0] == "request") {
-            if (f[1] == "armed") ++armed;
-            continue;
-        }
-        if (f.size() != 3 || armed != 1) continue;
-        if (std::to_string(calls.size() + 1) != f[0]) problems += "the trace counts out of turn: " + line + "\n";
-        const auto at = f[2].find(demo);
-        std::string file = at == std::string::npos ? f[2] : f[2].substr(at + demo.size());
-        // A writer's temporary file is numbered per process and write.
-        if (const auto tmp = file.rfind(".tmp");
-            tmp != std::string::npos && file.find_first_not_of("0123456789-", tmp + 4) == std::string::npos)
-            file.resize(tmp + 4);
-        calls.push_back({f[1], file});
-    }
-    if (armed != 1) problems += "the step was " + std::to_string(armed) + " armed requests, not one\n";
-    return calls;
-}
-
-// The calls to fail: of each writer (its call site: creating, writing,
-// syncing, renaming) on each file the first and the last call, so that each
-// meets its failure with the least and with the most of the step done
-// before it. A call left out lies between two of the same writer on the same
-// file and fails there as they do.
-std::vector<long> callsToFail(const std::vector<SeamCall>& calls) {
-    std::map<std::pair<std::string, std::string>, std::pair<long, long>> span;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        const long n = static_cast<long>(i) + 1;
-        const auto [it, added] = span.try_emplace({calls[i].site, calls[i].file}, n, n);
-        if (!added) it->second.second = n;
-    }
-    std::set<long> kept;
-    for (const auto& [writer, ends] : span) kept.insert({ends.first, ends.second});
-    return {kept.begin(), kept.end()};
-}
-
 // Each write in turn fails: as a disk that fills there (every later write
 // fails too) and as a single failed write (an I/O error, the writes after it
-// done); past the last the step runs through.
+// done), until the step runs through.
 TEST(ProgramFullDiskEvaluation, EveryWriteFailsInTurnAndTheRiserRoutesAreWhollyOldOrWhollyNew) {
-    testsupport::TempFolder folder("fulldiskeval");
-    const std::string trace = folder.file("seam.trace");
-    const Outcome room = runAt(kGerman, kNever, false, nullptr, "ENOSPC", true, trace);
+    const Outcome room = runAt(kGerman, 0, false);
     ASSERT_TRUE(room.written) << room.problems;
     ASSERT_EQ(room.problems, "");
-    std::string problems;
-    const auto calls = stepCalls(trace, problems);
-    ASSERT_EQ(problems, "");
-    const std::vector<long> kept = callsToFail(calls);
-    std::set<std::pair<std::string, std::string>> writers;
-    for (const SeamCall& c : calls) writers.insert({c.site, c.file});
-    std::printf("riser routes: the step makes %zu calls of %zu writer and file pairs; %zu of them fail in turn\n",
-                calls.size(), writers.size(), kept.size());
-    ASSERT_GT(writers.size(), 10U) << "the step wrote less than it should";
-    std::vector<long> runs = kept;
-    runs.push_back(static_cast<long>(calls.size()) + 1);
-    // The first call whose failure on a full disk the step runs through: the
-    // writes after the document that it may do without.
     long end = 0;
     for (const auto& [error, onwards] : {std::pair<std::string, bool>{"ENOSPC", true}, {"EIO", false}}) {
         SCOPED_TRACE(error);
         long failed = 0, mixed = 0, successes = 0, boxesWithoutReason = 0, errorDialogs = 0, absorbed = 0;
         std::string sample;
-        bool through = false;
-        for (const long n : runs) {
+        long n = 1;
+        for (;; ++n) {
             SCOPED_TRACE(n);
             const Outcome o = runAt(kGerman, n, false, &room.tables, error, onwards);
-            const std::string call = n <= static_cast<long>(calls.size()) ? calls[n - 1].file : "past the last";
             // A single failed write may be one the step can do without (blocks of
             // the memo file given back on close): then everything is new.
             if (o.written && o.problems.empty()) {
-                if (onwards || n > end) {
-                    if (onwards) end = n;
-                    through = true;
-                    break;
-                }
+                if (onwards || n > end) break;
                 ++absorbed;
                 continue;
             }
@@ -294,10 +215,11 @@ TEST(ProgramFullDiskEvaluation, EveryWriteFailsInTurnAndTheRiserRoutesAreWhollyO
             if (!o.failedBox) ++boxesWithoutReason;
             if (o.errorDialog) ++errorDialogs;
             if (o.problems.find("neither as before") != std::string::npos) ++mixed;
-            EXPECT_EQ(o.problems, "") << error << " at write " << n << " (" << call << ")";
+            EXPECT_EQ(o.problems, "") << error << " at write " << n;
             if (sample.empty()) sample = o.box;
+            ASSERT_LT(n, 600) << "the step never ran through";
         }
-        EXPECT_TRUE(through) << "the step never ran through";
+        if (onwards) end = n;
         std::printf(
             "riser routes (%s, %s): %ld writes failed in turn (%ld more failed and done without), %ld tables "
             "mixed, %ld documents reported, %ld boxes without file or reason (%ld of them the error handler's "
