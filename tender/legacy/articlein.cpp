@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
@@ -124,7 +125,10 @@ public:
             if (!(r.isGroup ? writeGroup(r.number, r.title) : writeItem(r.item))) return false;
         if (!items_->flush()) return writeFailed(*items_);
         if (!groups_->flush()) return writeFailed(*groups_);
+        const std::string itemsFile = items_->path();
         close();
+        // A commit that fails has put the files back.
+        if (!unit_.commit()) return writeFailed(itemsFile);
         if (!tooLong_.empty()) errorBox(owner_, tooLongList());
         return true;
     }
@@ -140,9 +144,21 @@ private:
         if (app::MBOX(app::mainWindowHandle(), kClearQuestion, "Anfage",
                       gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) != gui::IDYES)
             return false;
+        // The database is emptied and filled as one unit: a write that fails
+        // (a full disk, an I/O error) puts both tables back as they were.
+        const std::string dir = app::masterDataDirectory();
+        const LegacyTable di = diTable(), digr = digrTable();
+        fs::clearWriteFailure();
+        if (!unit_.begin(dir, {di.file, fs::fileNameOf(fs::withExtension(di.file, ".DBT")), di.index, digr.file,
+                               fs::fileNameOf(fs::withExtension(digr.file, ".DBT")), digr.index}))
+            return writeFailed(fs::join(dir, di.file).string());
         prompt_ = std::make_unique<app::PROMPTDIALOG>(app::ownWidgetOf(app::mainWindowHandle()), "davuVEZ");
         prompt_->show();
-        if (!IMPORTINOPENDBFS(items_, groups_, *prompt_)) return false;
+        if (!IMPORTINOPENDBFS(items_, groups_, *prompt_)) {
+            close();
+            unit_.rollback();
+            return false;
+        }
         if (!items_->zap()) return writeFailed(*items_);
         if (!groups_->zap()) return writeFailed(*groups_);
         prompt_->DISPLAY(readingText_);
@@ -172,11 +188,13 @@ private:
         return list;
     }
 
-    bool writeFailed(const app::OXDBSERVER& table) {
-        // The text names the table before closing lets it go.
-        const std::string text = app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + table.path();
+    // The text names the table before closing lets it go.
+    bool writeFailed(const app::OXDBSERVER& table) { return writeFailed(table.path()); }
+    bool writeFailed(std::string file) {
         close();
-        errorBox(owner_, text);
+        unit_.rollback();
+        errorBox(owner_,
+                 app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + app::notSavedDetail(file));
         return false;
     }
     void close() {
@@ -192,6 +210,7 @@ private:
     const char* readingText_;
     std::unique_ptr<app::PROMPTDIALOG> prompt_;
     app::OXDBSERVERPTR items_, groups_;
+    app::TableSetChange unit_;
     std::vector<Row> rows_;
     std::string lastGroup_;
     std::vector<std::string> tooLong_;
