@@ -16,6 +16,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/legacy/lvtables.h"
@@ -190,7 +191,8 @@ private:
 
     // The text names the table before closing lets it go.
     bool writeFailed(const app::OXDBSERVER& table) { return writeFailed(table.path()); }
-    bool writeFailed(std::string file) {
+    bool writeFailed(const std::string& path) {
+        const std::string file = path;  // may be a closing handle's own
         close();
         unit_.rollback();
         errorBox(owner_,
