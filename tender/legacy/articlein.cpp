@@ -191,12 +191,12 @@ private:
 
     // The text names the table before closing lets it go.
     bool writeFailed(const app::OXDBSERVER& table) { return writeFailed(table.path()); }
-    bool writeFailed(const std::string& path) {
-        const std::string file = path;  // may be a closing handle's own
+    bool writeFailed(const std::string& file) {
+        const std::string text = app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" +
+                                 app::notSavedDetail(file);
         close();
         unit_.rollback();
-        errorBox(owner_,
-                 app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + app::notSavedDetail(file));
+        errorBox(owner_, text);
         return false;
     }
     void close() {
