@@ -130,6 +130,9 @@ void TELLREADONLY(const std::string& file);
 bool TOLDREADONLY(const std::string& file);
 // True when the folder does not accept a test file.
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet);
+// Why the folder does not accept that test file: 0 when it does, else the
+// errno (a full disk is no read-only folder).
+int dirProbeError(const std::string& dir);
 // True when the managed-workspace mode is on and the calling tool must not run.
 bool CHECK_MANAGED_WORKSPACE(bool quiet);
 
