@@ -79,6 +79,8 @@ MASSEN::MASSEN(const std::string& table, const std::string& directory, int revis
     db_->closeIndexes();
     for (const std::string& path : paths)
         if (!db_->openIndex(path, true)) {
+            // A stale order that could not be built anew: said as above.
+            (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), path);
             DESTROY();
             _XSIRC = -1;
             return;
