@@ -55,15 +55,23 @@ std::string retryText(const char* head, const std::string& path, const char* tai
     return text;
 }
 
+// Why the folder takes no test file: None when it does; a full disk and a
+// failing device are no read-only folder.
+dbf::Cause folderCause(const std::string& folder) {
+    const int error = dirProbeError(folder);
+    if (error == 0) return dbf::Cause::None;
+    if (fs::diskFullError(error)) return dbf::Cause::DiskFull;
+    return error == EIO ? dbf::Cause::IoFailure : dbf::Cause::FolderReadOnly;
+}
+
 // A missing table in an existing folder that takes no new files could not be created.
 dbf::Cause missingCause(const std::string& table) {
     std::string folder = fs::folderOf(fs::resolvePath(table).string());
     if (folder.empty()) folder = ".";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return dbf::Cause::Missing;
-    const int error = dirProbeError(folder);
-    if (error == 0) return dbf::Cause::Missing;
-    return fs::diskFullError(error) ? dbf::Cause::DiskFull : dbf::Cause::FolderReadOnly;
+    const dbf::Cause cause = folderCause(folder);
+    return cause == dbf::Cause::None ? dbf::Cause::Missing : cause;
 }
 
 // True when something stands under this (already resolved) path.
@@ -358,9 +366,9 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         if (!isFile(path)) {
             const dbf::Cause cause = missingCause(table);
             failed(cause, table,
-                   cause == dbf::Cause::Missing    ? "file not found"
-                   : cause == dbf::Cause::DiskFull ? "disk full"
-                                                   : "folder not writable");
+                   cause == dbf::Cause::Missing         ? "file not found"
+                   : cause == dbf::Cause::FolderReadOnly ? "folder not writable"
+                                                         : "folder takes no new file");
             // It could only be made there, and the folder takes nothing new: no retry helps.
             if (cause == dbf::Cause::FolderReadOnly) {
                 if (!silent) TELLREADONLY(path);
@@ -514,7 +522,9 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
     if (missing && !exclusive) {
         std::string folder = fs::folderOf(fs::resolvePath(table).string());
         if (folder.empty()) folder = ".";
-        if (std::filesystem::is_directory(folder) && CHECK_DIR_READONLY(folder, true))
+        // On a full disk the indexes are built in the folder all the same, so
+        // that the failure is said.
+        if (std::filesystem::is_directory(folder) && folderCause(folder) == dbf::Cause::FolderReadOnly)
             return openWithPrivateIndexes(table, indexes, out);
     }
     if (missing) {

@@ -202,13 +202,14 @@ TEST_F(TableLayer, CloseAndDirectoryChecks) {
 
 // The test file goes through the file layer: a full disk or a failing
 // device there counts as a folder that takes no files (the information box
-// as asked), while a table that cannot be made for a full disk is not said
-// to lie in a read-only folder.
+// as asked), while a table that cannot be made for a full disk or an I/O
+// error is not said to lie in a read-only folder.
 TEST_F(TableLayer, AFolderThatTakesNoTestFile) {
     struct Case {
         int error;
         dbf::Cause missingTable;
-    } cases[] = {{ENOSPC, dbf::Cause::DiskFull}, {EDQUOT, dbf::Cause::DiskFull}, {EIO, dbf::Cause::FolderReadOnly}};
+    } cases[] = {{ENOSPC, dbf::Cause::DiskFull}, {EDQUOT, dbf::Cause::DiskFull}, {EIO, dbf::Cause::IoFailure},
+                  {EACCES, dbf::Cause::FolderReadOnly}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         drv::reset();
@@ -229,6 +230,14 @@ TEST_F(TableLayer, AFolderThatTakesNoTestFile) {
     }
     EXPECT_EQ(dirProbeError(dir.string()), 0);
     EXPECT_FALSE(stdfs::exists(dir / "Check.dat"));
+    // Missing indexes of a shared open after a probe that met a full disk:
+    // built in the folder, not kept privately as for a read-only folder.
+    fs::failCalls(ENOSPC, 1, 1);
+    OXDBSERVERPTR db;
+    EXPECT_TRUE(OPENDBSHARED(table, {{path("A.NTX"), "NAME"}}, false, db));
+    EXPECT_EQ(fs::faultsInjected(), 1);
+    fs::clearFault();
+    EXPECT_TRUE(stdfs::exists(dir / "A.NTX"));
 }
 
 TEST_F(TableLayer, ManagedWorkspaceCheck) {
