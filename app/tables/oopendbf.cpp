@@ -366,7 +366,7 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         if (!isFile(path)) {
             const dbf::Cause cause = missingCause(table);
             failed(cause, table,
-                   cause == dbf::Cause::Missing         ? "file not found"
+                   cause == dbf::Cause::Missing          ? "file not found"
                    : cause == dbf::Cause::FolderReadOnly ? "folder not writable"
                                                          : "folder takes no new file");
             // It could only be made there, and the folder takes nothing new: no retry helps.

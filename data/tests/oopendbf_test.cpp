@@ -208,8 +208,10 @@ TEST_F(TableLayer, AFolderThatTakesNoTestFile) {
     struct Case {
         int error;
         dbf::Cause missingTable;
-    } cases[] = {{ENOSPC, dbf::Cause::DiskFull}, {EDQUOT, dbf::Cause::DiskFull}, {EIO, dbf::Cause::IoFailure},
-                  {EACCES, dbf::Cause::FolderReadOnly}};
+    } cases[] = {{ENOSPC, dbf::Cause::DiskFull},
+                 {EDQUOT, dbf::Cause::DiskFull},
+                 {EIO, dbf::Cause::IoFailure},
+                 {EACCES, dbf::Cause::FolderReadOnly}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         drv::reset();
