@@ -19,6 +19,7 @@
 #include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/import/importpipeline.h"
 #include "tender/legacy/lvtables.h"
 
 namespace tamo::tender::legacy {
@@ -116,20 +117,31 @@ public:
     // the file gave no article (nothing changed), on No, or when the tables
     // could not be opened or written.
     bool finish() {
-        if (count_ == 0) {
+        // The database is emptied and filled as one unit: a No, or a write
+        // that fails (a full disk, an I/O error), puts both tables back.
+        const LegacyTable di = diTable(), digr = digrTable();
+        const IMPORTUNITFILES unit{app::masterDataDirectory(),
+                                   {di.file, fs::fileNameOf(fs::withExtension(di.file, ".DBT")), di.index, digr.file,
+                                    fs::fileNameOf(fs::withExtension(digr.file, ".DBT")), digr.index}};
+        IMPORTSTEPS steps;
+        steps.check = [&]() -> std::optional<IMPORTFAULT> {
+            if (count_ > 0) return std::nullopt;
             errorBox(owner_, app::_T("Die Datei enthält keinen Artikel.", "MBOX") +
                                  (tooLong_.empty() ? std::string() : "\r\n" + tooLongList()));
-            return false;
-        }
-        if (!begin()) return false;
-        for (const Row& r : rows_)
-            if (!(r.isGroup ? writeGroup(r.number, r.title) : writeItem(r.item))) return false;
-        if (!items_->flush()) return writeFailed(*items_);
-        if (!groups_->flush()) return writeFailed(*groups_);
-        const std::string itemsFile = items_->path();
+            return IMPORTFAULT{};
+        };
+        steps.ask = [] {
+            return app::MBOX(app::mainWindowHandle(), kClearQuestion, "Anfage",
+                             gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) == gui::IDYES
+                       ? IMPORTOUTCOME::Done
+                       : IMPORTOUTCOME::Cancelled;
+        };
+        steps.apply = [&] { return write() ? IMPORTOUTCOME::Done : IMPORTOUTCOME::NotSaved; };
+        steps.notSavedText = "Die Datei konnte nicht geschrieben werden:";
+        app::TableSetChange change;
+        const IMPORTOUTCOME outcome = RUNIMPORT(owner_, {}, unit, change, steps);
         close();
-        // A commit that fails has put the files back.
-        if (!unit_.commit()) return writeFailed(itemsFile);
+        if (outcome != IMPORTOUTCOME::Done) return false;
         if (!tooLong_.empty()) errorBox(owner_, tooLongList());
         return true;
     }
@@ -141,28 +153,23 @@ private:
         Item item;
     };
 
-    bool begin() {
-        if (app::MBOX(app::mainWindowHandle(), kClearQuestion, "Anfage",
-                      gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) != gui::IDYES)
-            return false;
-        // The database is emptied and filled as one unit: a write that fails
-        // (a full disk, an I/O error) puts both tables back as they were.
-        const std::string dir = app::masterDataDirectory();
-        const LegacyTable di = diTable(), digr = digrTable();
-        fs::clearWriteFailure();
-        if (!unit_.begin(dir, {di.file, fs::fileNameOf(fs::withExtension(di.file, ".DBT")), di.index, digr.file,
-                               fs::fileNameOf(fs::withExtension(digr.file, ".DBT")), digr.index}))
-            return writeFailed(fs::join(dir, di.file).string());
+    // Empties the tables and writes the rows; the handles are closed on
+    // every way out, before the unit ends.
+    bool write() {
         prompt_ = std::make_unique<app::PROMPTDIALOG>(app::ownWidgetOf(app::mainWindowHandle()), "davuVEZ");
         prompt_->show();
         if (!IMPORTINOPENDBFS(items_, groups_, *prompt_)) {
             close();
-            unit_.rollback();
             return false;
         }
         if (!items_->zap()) return writeFailed(*items_);
         if (!groups_->zap()) return writeFailed(*groups_);
         prompt_->DISPLAY(readingText_);
+        for (const Row& r : rows_)
+            if (!(r.isGroup ? writeGroup(r.number, r.title) : writeItem(r.item))) return false;
+        if (!items_->flush()) return writeFailed(*items_);
+        if (!groups_->flush()) return writeFailed(*groups_);
+        close();
         return true;
     }
 
@@ -195,7 +202,6 @@ private:
         const std::string text = app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" +
                                  app::notSavedDetail(file);
         close();
-        unit_.rollback();
         errorBox(owner_, text);
         return false;
     }
@@ -212,7 +218,6 @@ private:
     const char* readingText_;
     std::unique_ptr<app::PROMPTDIALOG> prompt_;
     app::OXDBSERVERPTR items_, groups_;
-    app::TableSetChange unit_;
     std::vector<Row> rows_;
     std::string lastGroup_;
     std::vector<std::string> tooLong_;
