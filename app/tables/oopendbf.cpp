@@ -55,15 +55,6 @@ std::string retryText(const char* head, const std::string& path, const char* tai
     return text;
 }
 
-// Why the folder takes no test file: None when it does; a full disk and a
-// failing device are no read-only folder.
-dbf::Cause folderCause(const std::string& folder) {
-    const int error = dirProbeError(folder);
-    if (error == 0) return dbf::Cause::None;
-    if (fs::diskFullError(error)) return dbf::Cause::DiskFull;
-    return error == EIO ? dbf::Cause::IoFailure : dbf::Cause::FolderReadOnly;
-}
-
 // A missing table in an existing folder that takes no new files could not be created.
 dbf::Cause missingCause(const std::string& table) {
     std::string folder = fs::folderOf(fs::resolvePath(table).string());
@@ -523,8 +514,9 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
         std::string folder = fs::folderOf(fs::resolvePath(table).string());
         if (folder.empty()) folder = ".";
         // On a full disk the indexes are built in the folder all the same, so
-        // that the failure is said.
-        if (std::filesystem::is_directory(folder) && folderCause(folder) == dbf::Cause::FolderReadOnly)
+        // that the failure is said. Only a look before the build, which meets
+        // the disk as it is: no write the failure seam counts.
+        if (std::filesystem::is_directory(folder) && folderCause(folder, false) == dbf::Cause::FolderReadOnly)
             return openWithPrivateIndexes(table, indexes, out);
     }
     if (missing) {
@@ -611,11 +603,18 @@ void TELLREADONLY(const std::string& file) {
     user().showMessage(text, user().translateIn("Info"), kNotice, true);
 }
 
-int dirProbeError(const std::string& dir) {
+int dirProbeError(const std::string& dir, bool seen) {
     const auto file = fs::join(fs::resolvePath(dir), "Check.dat");
-    if (const int error = fs::createFileOnly(file)) return error;
+    if (const int error = fs::createFileOnly(file, seen)) return error;
     common::DELETE_IF_EXIST(file.string());
     return 0;
+}
+
+dbf::Cause folderCause(const std::string& dir, bool seen) {
+    const int error = dirProbeError(dir, seen);
+    if (error == 0) return dbf::Cause::None;
+    if (fs::diskFullError(error)) return dbf::Cause::DiskFull;
+    return error == EIO ? dbf::Cause::IoFailure : dbf::Cause::FolderReadOnly;
 }
 
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {

@@ -232,14 +232,24 @@ TEST_F(TableLayer, AFolderThatTakesNoTestFile) {
     }
     EXPECT_EQ(dirProbeError(dir.string()), 0);
     EXPECT_FALSE(stdfs::exists(dir / "Check.dat"));
-    // Missing indexes of a shared open after a probe that met a full disk:
-    // built in the folder, not kept privately as for a read-only folder.
+    // Missing indexes of a shared open on a disk that fails once: built in
+    // the folder (or said), never kept privately as for a read-only folder.
+    drv::reset();
+    drv::setActive(true);
+    drv::setFailureHandler([](const std::string&) {});
+    for (int i = 0; i < 4; ++i) drv::queueAnswer(gui::IDNO);
     fs::failCalls(ENOSPC, 1, 1);
     OXDBSERVERPTR db;
-    EXPECT_TRUE(OPENDBSHARED(table, {{path("A.NTX"), "NAME"}}, false, db));
+    bool opened = true;
+    try {
+        opened = OPENDBSHARED(table, {{path("A.NTX"), "NAME"}}, false, db);
+    } catch (const tamo::Error&) {
+        opened = false;
+    }
     EXPECT_EQ(fs::faultsInjected(), 1);
     fs::clearFault();
-    EXPECT_TRUE(stdfs::exists(dir / "A.NTX"));
+    EXPECT_EQ(opened, stdfs::exists(dir / "A.NTX"));
+    EXPECT_EQ(opened, db != nullptr);
 }
 
 TEST_F(TableLayer, ManagedWorkspaceCheck) {

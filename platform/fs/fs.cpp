@@ -587,9 +587,9 @@ void FileInUse::release() {
 
 std::string toUncPath(std::string_view path) { return std::string(path); }
 
-int createFileOnly(const Path& file) {
+int createFileOnly(const Path& file, bool seen) {
     const std::string path = file.string();
-    if (injectedFault(path.c_str())) return errno;
+    if (seen && injectedFault(path.c_str())) return errno;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     ::close(fd);
