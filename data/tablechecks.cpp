@@ -189,7 +189,8 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     // A project folder that takes no files: one message, instead of a
     // retry question for every table that could not be created.
     std::error_code ec;
-    if (std::filesystem::is_directory(p, ec) && app::CHECK_DIR_READONLY(p, true)) {
+    // A full disk or a failing device is no read-only folder: the checks below say it.
+    if (std::filesystem::is_directory(p, ec) && app::folderCause(p) == dbf::Cause::FolderReadOnly) {
         app::MBOX(
             app::OYPARENTWINDOW(),
             app::_T("Das Projektverzeichnis") + " " + p + "\r\n" +

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/ui/errorhandler.h"
 #include "app/ui/mbox.h"
@@ -20,6 +21,7 @@
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
@@ -128,13 +130,27 @@ std::string cvOverflow(const std::string& projectDir, int revision, const std::s
     return {};
 }
 
-// What steps 1 and 3 created: removed when the conversion fails before any
-// term is written, so the revision stays of version 1.0.
-void cvRemoveNewItemTable(const std::string& projectDir, int revision) {
-    for (const char* name : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) {
-        std::error_code ec;
-        std::filesystem::remove(fs::resolvePath(cvIn(projectDir, KXDBNAME(revision, name))), ec);
+// Every file the conversion may change, by its name in the project folder:
+// the new item table, the quantity records, the work table and its order,
+// and the revision's indexes, which the reorganisation deletes.
+std::vector<std::string> cvUnitFiles(const std::string& projectDir, int revision) {
+    std::vector<std::string> files;
+    for (const char* name : {"KXOBS.DBF", "KXOBS.DBT", "KXMA.DBF", "KXMA.DBT"})
+        files.push_back(KXDBNAME(revision, name));
+    files.push_back(fs::fileNameOf(classification::itemIndexFile(KXDBNAME(revision, "KXOBS.DBF"))));
+    for (const char* name : {"CVOBS.DBF", "CVOBS.DBT", "OBCV.NTX"}) files.emplace_back(name);
+    for (const std::string& name : MASSEN::INDEXFILES(revision)) files.push_back(name);
+    const std::string prefix = KXDBNAME(revision, "");
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(fs::resolvePath(projectDir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+            common::upperAscii(name.substr(name.size() - 4)) == ".NTX" &&
+            std::find(files.begin(), files.end(), name) == files.end())
+            files.push_back(name);
     }
+    return files;
 }
 
 struct CvTriple {
@@ -201,64 +217,67 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         return false;
     }
 
-    // Steps 1 to 3: the new item table, the stale indexes gone, the tree on it.
-    CHECKKXOBS(table("KXOBS.DBF"));
-    KXREORG(revision, projectDir, true);
-    auto tree = std::make_unique<classification::OYOBS>(table("KXOBS.DBF"), system);
-    const auto fail = [&] {
+    // The conversion is one unit: a step that fails (a full disk, an I/O
+    // error, a table held elsewhere) puts every file back, so the revision
+    // stays of version 1.0 and the next opening converts it again.
+    const app::WindowHandle owner = app::OYPARENTWINDOW();
+    fs::clearWriteFailure();
+    app::TableSetChange unit;
+    if (!unit.begin(fs::resolvePath(projectDir).string(), cvUnitFiles(projectDir, revision)))
+        return app::NOTSAVED(owner, table("KXMA.DBF"));
+
+    std::unique_ptr<classification::OYOBS> tree;
+    std::unique_ptr<MASSEN> massen;
+    app::OXDBSERVERPTR old, work;
+    std::unique_ptr<app::PROMPTDIALOG> prompt;
+    // The handles go before their files are put back. A write that failed is
+    // named with its reason; a table that could not be opened was said by
+    // the opening (held elsewhere) unless a write failed there.
+    const auto fail = [&](const std::string& file, bool written) {
+        if (old) app::CLOSEDB(old.get());
+        if (work) app::CLOSEDB(work.get());
+        massen.reset();
         tree.reset();
-        cvRemoveNewItemTable(projectDir, revision);
+        if (prompt) prompt->hide();
+        unit.rollback();
+        if (written || fs::lastWriteFailure()) (void)app::NOTSAVED(owner, file);
         return false;
     };
-    if (tree->_XSIRC == -1) return fail();
 
-    app::OXDBSERVERPTR old;
-    if (!app::OOPEN_DBF(table("KXOB1OB3.DBF"), "", false, old)) return fail();
+    // Steps 1 to 3: the new item table, the stale indexes gone, the tree on it.
+    if (!CHECKKXOBS(table("KXOBS.DBF"))) return fail(table("KXOBS.DBF"), true);
+    // Without a current revision the reorganisation does nothing; the
+    // indexes of the old numbers must go all the same.
+    if (!KXREORG(revision, projectDir, true)) REMOVEREVISIONINDEXES(revision, projectDir);
+    tree = std::make_unique<classification::OYOBS>(table("KXOBS.DBF"), system);
+    if (tree->_XSIRC == -1) return fail(table("KXOBS.DBF"), false);
+
+    if (!app::OOPEN_DBF(table("KXOB1OB3.DBF"), "", false, old)) return fail(table("KXOB1OB3.DBF"), false);
     // The numbers are given in this order: without it they would follow the
     // records' order and the conversion would end as if done.
     if (!old->createIndex(cvIn(projectDir, "OBCV.NTX"), "OB1 + OB3")) {
-        (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), cvIn(projectDir, "OBCV.NTX"));
         app::CLOSEDB(old.get());
-        std::error_code ec;
-        std::filesystem::remove(cvIn(projectDir, "OBCV.NTX"), ec);
-        return fail();
+        old.reset();
+        unit.rollback();
+        return app::FILENOTCREATED(owner, cvIn(projectDir, "OBCV.NTX"));
     }
 
-    app::PROMPTDIALOG prompt(app::ownWidgetOf(app::OYPARENTWINDOW()), "Datenkonvertierung");
-    prompt.show();
-    prompt.DISPLAY("Datenkonvertierung: Ordnungsbegriffe 1.0 -> 1.1 ...");
+    prompt = std::make_unique<app::PROMPTDIALOG>(app::ownWidgetOf(owner), "Datenkonvertierung");
+    prompt->show();
+    prompt->DISPLAY("Datenkonvertierung: Ordnungsbegriffe 1.0 -> 1.1 ...");
 
-    auto massen = std::make_unique<MASSEN>(table("KXMA.DBF"), projectDir, revision);
-    if (massen->_XSIRC != 0) {
-        massen.reset();
-        app::CLOSEDB(old.get());
-        prompt.hide();
-        return fail();
-    }
+    massen = std::make_unique<MASSEN>(table("KXMA.DBF"), projectDir, revision);
+    if (massen->_XSIRC != 0) return fail(table("KXMA.DBF"), false);
 
     const std::string workFile = cvIn(projectDir, "CVOBS.DBF");
-    CHECKKXOB1OB3(workFile);
     dbf::Structure withOz = layouts::kxob1ob3();
     withOz.push_back({"OZ", 'C', 20, 0});
-    data::CHECKDBFSTRUCTURE(workFile, withOz);
-    app::OXDBSERVERPTR work;
-    if (!app::OOPEN_DBF(workFile, "", false, work)) {
-        massen.reset();
-        app::CLOSEDB(old.get());
-        prompt.hide();
-        return fail();
-    }
+    if (!CHECKKXOB1OB3(workFile)) return fail(workFile, true);
+    // Held elsewhere, the table stays as it is and the opening below asks.
+    if (data::CHECKDBFSTRUCTURE(workFile, withOz) < 0 && fs::lastWriteFailure()) return fail(workFile, true);
+    if (!app::OOPEN_DBF(workFile, "", false, work)) return fail(workFile, false);
     app::OXDBSERVER& ma = *massen->ODB();
     ma.closeIndexes();
-    // A write that fails stops the conversion; the new item table goes, so
-    // that the next start converts again.
-    const auto stop = [&] {
-        massen.reset();
-        app::CLOSEDB(old.get());
-        app::CLOSEDB(work.get());
-        prompt.hide();
-        return fail();
-    };
 
     std::vector<std::pair<int, int>> numbers;  // old level-1 number, new one
     std::vector<CvTriple> ozList;
@@ -274,14 +293,14 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         if (n1old == 0 || n3old != 0 || common::trimSpaces(old->getString("OB1")).empty()) continue;
         const std::string t1 = common::rtrimSpaces(old->getString("OB1"));
         const std::string n1 = CVDBGETOB1(*work, t1);
-        if (n1.empty()) return stop();
+        if (n1.empty()) return fail(workFile, true);
         numbers.emplace_back(n1old, std::stoi(n1));
         const std::string oz = fullOz(cvExternal(prefix, n1));
         const std::string itemOz = oz.substr(system->_XCOZ.size());
         ozList.push_back({n1old, -1, itemOz});
         if (!tree->THISOBEXISTS(itemOz)) tree->INSERTOB(std::make_shared<classification::OYOB>(system, oz, t1, "", ""));
     }
-    if (!tree->SAVE2DB()) return stop();
+    if (!tree->SAVE2DB()) return fail(table("KXOBS.DBF"), true);
 
     // Pass 2: level-3 terms. Every old pair gets its triple, also one whose
     // item another pair with the same texts already made.
@@ -294,7 +313,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         const auto pair = std::find_if(numbers.begin(), numbers.end(), [&](const auto& p) { return p.first == n1old; });
         if (pair == numbers.end()) continue;
         const std::string n3 = CVDBGETOB3(*work, pair->second, common::trimSpaces(ob1), common::trimSpaces(ob3));
-        if (n3.empty()) return stop();
+        if (n3.empty()) return fail(workFile, true);
         std::string descr = common::trimSpaces(ob1);
         if (!common::trimSpaces(ob3).empty()) descr += ", " + common::trimSpaces(ob3);
         const std::string oz = fullOz(cvExternal(prefix, std::to_string(pair->second), n3));
@@ -303,25 +322,31 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
             tree->INSERTOB(std::make_shared<classification::OYOB>(system, oz, descr, "", ""));
         ozList.push_back({n1old, n3old, itemOz});
     }
-    if (!tree->SAVE2DB()) return stop();
+    if (!tree->SAVE2DB()) return fail(table("KXOBS.DBF"), true);
 
     // Pass 3: the quantity records.
-    prompt.DISPLAY("Datenkonvertierung: Massendatensätze 1.0 -> 1.1 ...");
+    prompt->DISPLAY("Datenkonvertierung: Massendatensätze 1.0 -> 1.1 ...");
     for (ma.goTop(); !ma.eof(); ma.skip(1)) {
         if (!common::trimSpaces(ma.getString("OBOZ1")).empty()) continue;
         const int n1 = static_cast<int>(ma.getNumber("NROB1"));
         const int n3 = static_cast<int>(ma.getNumber("NROB3"));
         const auto t = std::find_if(ozList.begin(), ozList.end(),
                                     [&](const CvTriple& c) { return c.nrob1 == n1 && c.nrob3 == n3; });
-        if (!ma.putString("OBOZ1", t == ozList.end() ? std::string("0") : t->oz) || !ma.commit()) return stop();
+        if (!ma.putString("OBOZ1", t == ozList.end() ? std::string("0") : t->oz) || !ma.commit())
+            return fail(table("KXMA.DBF"), true);
     }
+    if (!ma.flush() || !work->flush()) return fail(table("KXMA.DBF"), true);
 
     app::CLOSEDB(old.get());
     app::CLOSEDB(work.get());
+    old.reset();
+    work.reset();
     massen.reset();
     tree.reset();
-    KXREORG(revision, projectDir, true);
-    prompt.hide();
+    if (!KXREORG(revision, projectDir, true)) REMOVEREVISIONINDEXES(revision, projectDir);
+    prompt->hide();
+    // A commit that fails has put the files back.
+    if (!unit.commit()) return app::NOTSAVED(owner, table("KXMA.DBF"));
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include <set>
 
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "common/fileutil.h"
 #include "common/numtext.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
@@ -61,7 +61,8 @@ dbf::Cause missingCause(const std::string& table) {
     if (folder.empty()) folder = ".";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return dbf::Cause::Missing;
-    return CHECK_DIR_READONLY(folder, true) ? dbf::Cause::FolderReadOnly : dbf::Cause::Missing;
+    const dbf::Cause cause = folderCause(folder);
+    return cause == dbf::Cause::None ? dbf::Cause::Missing : cause;
 }
 
 // True when something stands under this (already resolved) path.
@@ -355,7 +356,10 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         }
         if (!isFile(path)) {
             const dbf::Cause cause = missingCause(table);
-            failed(cause, table, cause == dbf::Cause::Missing ? "file not found" : "folder not writable");
+            failed(cause, table,
+                   cause == dbf::Cause::Missing          ? "file not found"
+                   : cause == dbf::Cause::FolderReadOnly ? "folder not writable"
+                                                         : "folder takes no new file");
             // It could only be made there, and the folder takes nothing new: no retry helps.
             if (cause == dbf::Cause::FolderReadOnly) {
                 if (!silent) TELLREADONLY(path);
@@ -509,7 +513,10 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
     if (missing && !exclusive) {
         std::string folder = fs::folderOf(fs::resolvePath(table).string());
         if (folder.empty()) folder = ".";
-        if (std::filesystem::is_directory(folder) && CHECK_DIR_READONLY(folder, true))
+        // On a full disk the indexes are built in the folder all the same, so
+        // that the failure is said. Only a look before the build, which meets
+        // the disk as it is: no write the failure seam counts.
+        if (std::filesystem::is_directory(folder) && folderCause(folder, false) == dbf::Cause::FolderReadOnly)
             return openWithPrivateIndexes(table, indexes, out);
     }
     if (missing) {
@@ -596,21 +603,26 @@ void TELLREADONLY(const std::string& file) {
     user().showMessage(text, user().translateIn("Info"), kNotice, true);
 }
 
-bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
+int dirProbeError(const std::string& dir, bool seen) {
     const auto file = fs::join(fs::resolvePath(dir), "Check.dat");
-    bool ok = false;
-    {
-        std::ofstream probe(file, std::ios::binary | std::ios::trunc);
-        ok = probe.good();
-    }
-    if (!ok) {
-        if (!quiet)
-            user().showMessage("Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.",
-                               "Info", kNotice);
-        return true;
-    }
+    if (const int error = fs::createFileOnly(file, seen)) return error;
     common::DELETE_IF_EXIST(file.string());
-    return false;
+    return 0;
+}
+
+dbf::Cause folderCause(const std::string& dir, bool seen) {
+    const int error = dirProbeError(dir, seen);
+    if (error == 0) return dbf::Cause::None;
+    if (fs::diskFullError(error)) return dbf::Cause::DiskFull;
+    return error == EIO ? dbf::Cause::IoFailure : dbf::Cause::FolderReadOnly;
+}
+
+bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
+    if (dirProbeError(dir) == 0) return false;
+    if (!quiet)
+        user().showMessage("Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.",
+                           "Info", kNotice);
+    return true;
 }
 
 bool CHECK_MANAGED_WORKSPACE(bool quiet) {

@@ -130,6 +130,12 @@ void TELLREADONLY(const std::string& file);
 bool TOLDREADONLY(const std::string& file);
 // True when the folder does not accept a test file.
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet);
+// Why the folder does not accept that test file: 0 when it does, else the
+// errno (a full disk is no read-only folder). `seen`: see fs::createFileOnly.
+int dirProbeError(const std::string& dir, bool seen = true);
+// The same as a cause: None when the folder takes the file, DiskFull or
+// IoFailure for a full disk or a failing device, else FolderReadOnly.
+dbf::Cause folderCause(const std::string& dir, bool seen = true);
 // True when the managed-workspace mode is on and the calling tool must not run.
 bool CHECK_MANAGED_WORKSPACE(bool quiet);
 

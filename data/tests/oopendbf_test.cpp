@@ -10,6 +10,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/error.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
@@ -197,6 +198,58 @@ TEST_F(TableLayer, CloseAndDirectoryChecks) {
     EXPECT_TRUE(CHECK_DIR_READONLY(path("plainfile"), false));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
     EXPECT_EQ(drv::shownBoxes()[0].caption, "MVLT Database Server Info");
+}
+
+// The test file goes through the file layer: a full disk or a failing
+// device there counts as a folder that takes no files (the information box
+// as asked), while a table that cannot be made for a full disk or an I/O
+// error is not said to lie in a read-only folder.
+TEST_F(TableLayer, AFolderThatTakesNoTestFile) {
+    struct Case {
+        int error;
+        dbf::Cause missingTable;
+    } cases[] = {{ENOSPC, dbf::Cause::DiskFull},
+                 {EDQUOT, dbf::Cause::DiskFull},
+                 {EIO, dbf::Cause::IoFailure},
+                 {EACCES, dbf::Cause::FolderReadOnly}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        drv::reset();
+        drv::setActive(true);
+        fs::failCalls(c.error, 1, -1);
+        EXPECT_EQ(dirProbeError(dir.string()), c.error);
+        drv::queueAnswer(gui::IDOK);
+        EXPECT_TRUE(CHECK_DIR_READONLY(dir.string(), false));
+        EXPECT_GT(fs::faultsInjected(), 0);
+        ASSERT_EQ(drv::shownBoxes().size(), 1u);
+        EXPECT_EQ(drv::shownBoxes()[0].text,
+                  "Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.");
+        OXDBSERVERPTR db;
+        EXPECT_FALSE(OOPEN_DBF(path("NEW.DBF"), "", true, db, true));
+        EXPECT_EQ(lastOpenFailure().cause, c.missingTable);
+        fs::clearFault();
+        EXPECT_FALSE(stdfs::exists(dir / "Check.dat"));
+    }
+    EXPECT_EQ(dirProbeError(dir.string()), 0);
+    EXPECT_FALSE(stdfs::exists(dir / "Check.dat"));
+    // Missing indexes of a shared open on a disk that fails once: built in
+    // the folder (or said), never kept privately as for a read-only folder.
+    drv::reset();
+    drv::setActive(true);
+    drv::setFailureHandler([](const std::string&) {});
+    for (int i = 0; i < 4; ++i) drv::queueAnswer(gui::IDNO);
+    fs::failCalls(ENOSPC, 1, 1);
+    OXDBSERVERPTR db;
+    bool opened = true;
+    try {
+        opened = OPENDBSHARED(table, {{path("A.NTX"), "NAME"}}, false, db);
+    } catch (const tamo::Error&) {
+        opened = false;
+    }
+    EXPECT_EQ(fs::faultsInjected(), 1);
+    fs::clearFault();
+    EXPECT_EQ(opened, stdfs::exists(dir / "A.NTX"));
+    EXPECT_EQ(opened, db != nullptr);
 }
 
 TEST_F(TableLayer, ManagedWorkspaceCheck) {

@@ -1247,7 +1247,12 @@ struct Table::Impl {
         if (intact) commit();
         // What the handle still holds goes to the files only after a full look.
         if (intact && !shared && !readOnly) intact = fileStillOurs(true) && (memoFd < 0 || memoStillOurs(true)) && !cut;
-        for (auto& ix : indexes) ix->ntx.close();
+        // A page that cannot go out leaves the index to be rebuilt: that is
+        // the table's failure, noted with the index's file for the box.
+        for (auto& ix : indexes) {
+            if (intact && !readOnly && !ix->ntx.flush()) (void)indexError(*ix);
+            ix->ntx.close();
+        }
         indexes.clear();
         order = 0;
         if (intact) {

@@ -587,6 +587,15 @@ void FileInUse::release() {
 
 std::string toUncPath(std::string_view path) { return std::string(path); }
 
+int createFileOnly(const Path& file, bool seen) {
+    const std::string path = file.string();
+    if (seen && injectedFault(path.c_str())) return errno;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
 bool renameNoReplace(const Path& from, const Path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;

@@ -86,6 +86,11 @@ std::optional<Path> writeTarget(const Path& file, std::string* why = nullptr);
 // On failure answers false and leaves neither a partial file nor the temporary.
 bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync = true);
 
+// Creates `file` when it is missing (an existing one is left as it is) and
+// closes it at once, through the failure seam unless `seen` is false: 0, or
+// the errno of the failure (a full disk, a folder that takes no files).
+int createFileOnly(const Path& file, bool seen = true);
+
 // Gives a file a new name that does not exist yet: false, with both files
 // as they were, when the target exists (a plain rename would replace it
 // silently) or the file cannot be moved. The paths are taken as given.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
@@ -15,8 +16,10 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/import/importpipeline.h"
 #include "tender/legacy/lvtables.h"
 
 namespace tamo::tender::legacy {
@@ -114,17 +117,31 @@ public:
     // the file gave no article (nothing changed), on No, or when the tables
     // could not be opened or written.
     bool finish() {
-        if (count_ == 0) {
+        // The database is emptied and filled as one unit: a No, or a write
+        // that fails (a full disk, an I/O error), puts both tables back.
+        const LegacyTable di = diTable(), digr = digrTable();
+        const IMPORTUNITFILES unit{app::masterDataDirectory(),
+                                   {di.file, fs::fileNameOf(fs::withExtension(di.file, ".DBT")), di.index, digr.file,
+                                    fs::fileNameOf(fs::withExtension(digr.file, ".DBT")), digr.index}};
+        IMPORTSTEPS steps;
+        steps.check = [&]() -> std::optional<IMPORTFAULT> {
+            if (count_ > 0) return std::nullopt;
             errorBox(owner_, app::_T("Die Datei enthält keinen Artikel.", "MBOX") +
                                  (tooLong_.empty() ? std::string() : "\r\n" + tooLongList()));
-            return false;
-        }
-        if (!begin()) return false;
-        for (const Row& r : rows_)
-            if (!(r.isGroup ? writeGroup(r.number, r.title) : writeItem(r.item))) return false;
-        if (!items_->flush()) return writeFailed(*items_);
-        if (!groups_->flush()) return writeFailed(*groups_);
+            return IMPORTFAULT{};
+        };
+        steps.ask = [] {
+            return app::MBOX(app::mainWindowHandle(), kClearQuestion, "Anfage",
+                             gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) == gui::IDYES
+                       ? IMPORTOUTCOME::Done
+                       : IMPORTOUTCOME::Cancelled;
+        };
+        steps.apply = [&] { return write() ? IMPORTOUTCOME::Done : IMPORTOUTCOME::NotSaved; };
+        steps.notSavedText = "Die Datei konnte nicht geschrieben werden:";
+        app::TableSetChange change;
+        const IMPORTOUTCOME outcome = RUNIMPORT(owner_, {}, unit, change, steps);
         close();
+        if (outcome != IMPORTOUTCOME::Done) return false;
         if (!tooLong_.empty()) errorBox(owner_, tooLongList());
         return true;
     }
@@ -136,16 +153,23 @@ private:
         Item item;
     };
 
-    bool begin() {
-        if (app::MBOX(app::mainWindowHandle(), kClearQuestion, "Anfage",
-                      gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) != gui::IDYES)
-            return false;
+    // Empties the tables and writes the rows; the handles are closed on
+    // every way out, before the unit ends.
+    bool write() {
         prompt_ = std::make_unique<app::PROMPTDIALOG>(app::ownWidgetOf(app::mainWindowHandle()), "davuVEZ");
         prompt_->show();
-        if (!IMPORTINOPENDBFS(items_, groups_, *prompt_)) return false;
+        if (!IMPORTINOPENDBFS(items_, groups_, *prompt_)) {
+            close();
+            return false;
+        }
         if (!items_->zap()) return writeFailed(*items_);
         if (!groups_->zap()) return writeFailed(*groups_);
         prompt_->DISPLAY(readingText_);
+        for (const Row& r : rows_)
+            if (!(r.isGroup ? writeGroup(r.number, r.title) : writeItem(r.item))) return false;
+        if (!items_->flush()) return writeFailed(*items_);
+        if (!groups_->flush()) return writeFailed(*groups_);
+        close();
         return true;
     }
 
@@ -172,9 +196,11 @@ private:
         return list;
     }
 
-    bool writeFailed(const app::OXDBSERVER& table) {
-        // The text names the table before closing lets it go.
-        const std::string text = app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + table.path();
+    // The text names the table before closing lets it go.
+    bool writeFailed(const app::OXDBSERVER& table) { return writeFailed(table.path()); }
+    bool writeFailed(const std::string& file) {
+        const std::string text = app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" +
+                                 app::notSavedDetail(file);
         close();
         errorBox(owner_, text);
         return false;

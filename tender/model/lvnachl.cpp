@@ -68,7 +68,9 @@ LVNACHL::LVNACHL(const std::string& table, const std::string& index, classificat
         // Said here: the editor would only find its discounts page empty.
         if (!ok) (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), fs::resolvePath(index).string());
     } else if (ok && !index.empty()) {
+        // A stale index is built anew: one that cannot be is said as above.
         ok = db_->openIndex(fs::resolvePath(index).string(), true);
+        if (!ok) (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), fs::resolvePath(index).string());
     }
     if (!ok) {
         DESTROY();

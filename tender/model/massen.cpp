@@ -36,6 +36,12 @@ const Order kOrders[] = {
 
 }  // namespace
 
+std::vector<std::string> MASSEN::INDEXFILES(int revision) {
+    std::vector<std::string> out;
+    for (const Order& o : kOrders) out.push_back(KXDBNAME(revision, o.file));
+    return out;
+}
+
 MASSEN::MASSEN(const std::string& table, const std::string& directory, int revision)
     : directory_(directory), revision_(revision) {
     auto indexPath = [&](const Order& o) {
@@ -73,6 +79,8 @@ MASSEN::MASSEN(const std::string& table, const std::string& directory, int revis
     db_->closeIndexes();
     for (const std::string& path : paths)
         if (!db_->openIndex(path, true)) {
+            // A stale order that could not be built anew: said as above.
+            (void)app::FILENOTCREATED(app::OYPARENTWINDOW(), path);
             DESTROY();
             _XSIRC = -1;
             return;

@@ -42,6 +42,8 @@ public:
     // Deletes the revision's index files of the quantity records, so that
     // the next opening builds them afresh (after the records were replaced).
     static void REMOVEINDEXES(const std::string& directory, int revision);
+    // The names of those index files in the folder ("3__KXMAOZ.NTX", ...).
+    static std::vector<std::string> INDEXFILES(int revision);
     // The order of the index named by its file name without extension
     // ("3__KXMAOZ"); FALSE for an unknown name.
     bool setOrderByName(const std::string& name);

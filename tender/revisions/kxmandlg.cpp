@@ -316,6 +316,8 @@ void KXMANDIALOG::PBOK() {
         common::setCurrentRevisionNumber(number);
         common::setCurrentRevisionDescription(textOf(entry, kRevDescr));
     }
+    // A failed conversion has said which file and why and left the revision as
+    // it was; the revision opens all the same and converts at its next opening.
     (void)KXCONVERTOLDDATA(app::currentProjectDirectory(), common::currentRevisionNumber());
     ENDDIALOG(0);
 }

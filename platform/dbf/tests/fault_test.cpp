@@ -353,6 +353,59 @@ TEST(FailedWrite, EveryCallOfASaveFailsInTurn) {
     }
 }
 
+// An index page that cannot be written (one I/O error, at each call of the
+// end of a run in turn, by flush or by closing): wherever the index is left
+// to be rebuilt, the failure is the table's, with the index's file and
+// cause, and noted for the box that reports it.
+TEST(FailedWrite, AnIndexPageNotWrittenNamesTheIndex) {
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "closing" : "flush");
+        long pageFailures = 0;
+        for (long n = 1; n < 200; ++n) {
+            TempDir dir;
+            makeFaultRows(dir, 300);
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive));
+            ASSERT_TRUE(t.openIndex(dir / "ROWS.NTX"));
+            for (std::uint32_t r = 1; r <= 300; r += 7)
+                ASSERT_TRUE(t.goTo(r) && t.putString(1, "Z" + std::to_string(r)) && t.commit()) << t.lastError();
+            bool flushed = true;
+            long injected = 0;
+            {
+                const Fault fault(EIO, n);
+                if (byClose)
+                    t.close();
+                else
+                    flushed = t.flush();
+                injected = fs::faultsInjected();
+            }
+            const Status status = t.status();
+            const Cause cause = t.cause();
+            const std::string failed = t.failedFile();
+            t.close();
+            const auto noted = fs::takeWriteFailure();
+            if (injected == 0) break;
+            Table again;
+            ASSERT_TRUE(again.open(dir / "ROWS.DBF", Share::Exclusive));
+            if (again.openIndex(dir / "ROWS.NTX")) {
+                EXPECT_TRUE(again.verifyIndex(1)) << "call " << n << ": " << again.lastError();
+                continue;
+            }
+            ++pageFailures;
+            ASSERT_TRUE(noted) << "call " << n << ": the index is left to be rebuilt, and nothing said so";
+            EXPECT_EQ(noted->file, dir / "ROWS.NTX") << "call " << n;
+            EXPECT_EQ(noted->error, EIO) << "call " << n;
+            if (!byClose) {
+                EXPECT_FALSE(flushed) << "call " << n;
+                EXPECT_EQ(status, Status::IoError) << "call " << n;
+                EXPECT_EQ(cause, Cause::IoFailure) << "call " << n;
+                EXPECT_EQ(failed, dir / "ROWS.NTX") << "call " << n;
+            }
+        }
+        EXPECT_GT(pageFailures, 0);
+    }
+}
+
 TEST(FaultVariable, TheEnvironmentTextArmsTheNthCall) {
     const struct {
         const char* text;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "platform/codepage/codepage.h"
@@ -317,6 +318,7 @@ TEST_F(ArticleImportEnv, AnIndexThatCannotBeBuiltIsSaid) {
             }
             const long injected = fs::faultsInjected();
             fs::clearFault();
+            app::recoverTableSets(master.string());
             if (injected == 0) break;
             ++failed;
             const std::string boxes = testsupport::boxesSince(0);
@@ -328,6 +330,40 @@ TEST_F(ArticleImportEnv, AnIndexThatCannotBeBuiltIsSaid) {
         EXPECT_GT(failed, 5);
         EXPECT_GT(indexBoxes, 0) << "no run said the index it could not build";
     }
+}
+
+// The database emptied and filled on a disk that fills up, and with one I/O
+// error, from each call on: after every failed run both tables with memo
+// and indexes are byte for byte as before, and the box names the file and
+// the reason.
+TEST_F(ArticleImportEnv, AFailedWriteLeavesTheDatabaseAsItWas) {
+    earlierImport();
+    const std::string file = source("v.txt", "Kopf\r\n" + many(
+                                                              [](int i) {
+                                                                  return "10000" + std::to_string(i) + "\t\tText " +
+                                                                         std::to_string(i) + "\tZwei\t\t\t\t\t\t12,50";
+                                                              },
+                                                              30));
+    const auto run = [&] {
+        gt::reset();
+        gt::setActive(true);
+        gt::setFailureHandler([](const std::string&) {});
+        gt::queueAnswer(gui::IDYES);
+        testsupport::RunAnswer a;
+        a.ok = IMPORTVT(0, file, false);
+        a.box = testsupport::boxesSince(0);
+        return a;
+    };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto c = testsupport::faultLoop(master.string(), error, onwards, run);
+        testsupport::printFaultLoop("article import", error, c);
+        EXPECT_GT(c.failedCalls, 20) << c.problems;
+        EXPECT_EQ(c.mixed, 0) << c.problems;
+        EXPECT_EQ(c.empty, 0) << c.problems;
+        EXPECT_EQ(c.successes, 0) << c.problems;
+        EXPECT_EQ(c.unnamed, 0) << c.problems;
+    }
+    EXPECT_EQ(groups(), (std::vector<std::string>{"'01'|'alt'"}));
 }
 
 TEST_F(ArticleImportEnv, MissingFileIsToldAndNothingChanges) {

@@ -258,6 +258,40 @@ TEST_F(Conversion, EveryFailedCallEndsInTheRightNumbersOrInAFailure) {
     }
 }
 
+// The conversion is one unit: after each failed call the project's tables
+// are wholly as before (the revision still of version 1.0) or wholly
+// converted, and the box names the file and the reason.
+TEST_F(Conversion, AFailedCallLeavesEveryTableAsBeforeAndSaysWhichFileAndWhy) {
+    oldRevision(1, {{false, 1, 0, "Keller", ""}, {false, 1, 1, "Keller", "Wand"}, {false, 2, 0, "Dach", ""}},
+                {{1, 1, ""}, {2, -1, ""}, {1, -1, ""}});
+    {
+        // Indexes of the revision from before, which the conversion deletes.
+        dbf::Table ma;
+        ASSERT_TRUE(ma.open(rev(1, "KXMA.DBF"), dbf::Share::Exclusive));
+        ASSERT_TRUE(ma.createIndex(rev(1, "KXMAOZ.NTX"), "STR(NROB1,4)+STR(NROB3,4)"));
+    }
+    const auto run = [&] {
+        gt::reset();
+        gt::setActive(true);
+        gt::setFailureHandler([](const std::string&) {});
+        testsupport::RunAnswer a;
+        a.ok = KXCONVERTOLDDATA(project.string(), 1);
+        a.box = testsupport::boxesSince(0);
+        return a;
+    };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto c = testsupport::faultLoop(project.string(), error, onwards, run);
+        testsupport::printFaultLoop("term conversion", error, c);
+        EXPECT_GT(c.failedCalls, 10) << c.problems;
+        EXPECT_EQ(c.mixed, 0) << c.problems;
+        EXPECT_EQ(c.empty, 0) << c.problems;
+        EXPECT_EQ(c.successes, 0) << c.problems;
+        EXPECT_EQ(c.unnamed, 0) << c.problems;
+    }
+    EXPECT_FALSE(exists(rev(1, "KXOBS.DBF")));
+    EXPECT_TRUE(exists(rev(1, "KXMAOZ.NTX")));
+}
+
 TEST_F(Conversion, ASecondEqualLevel3PairFindsTheItemToo) {
     oldRevision(1, {{false, 1, 0, "Keller", ""}, {false, 1, 1, "Keller", "Wand"}, {false, 1, 2, "Keller", "Wand"}},
                 {{1, 2, ""}, {1, 1, ""}});

@@ -15,6 +15,7 @@
 #include "platform/gui/testdriver.h"
 #include "tender/model/titelsumme.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -341,6 +342,48 @@ TEST_F(Discounts, AnIndexThatCannotBeBuiltIsSaid) {
     }
     EXPECT_GT(failed, 0);
     EXPECT_GT(indexBoxes, 0);
+}
+
+// The discounts' index found stale on opening (a record it misses) is built
+// anew; on a disk that fills up, and with one I/O error, at each call in
+// turn: the table opens with it, or the opening fails with a box that names
+// the index and the reason.
+TEST_F(Discounts, AStaleIndexThatCannotBeRebuiltIsSaid) {
+    {
+        auto n = open();
+        n->ADDNACHL(nullptr, "02", "", false, 0, -1);
+    }
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("3__KXNACHL.DBF"), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank() && t.putString("OZ", "01") && t.commit());
+    }
+    namespace fl = testsupport::faultloop_detail;
+    const fl::Files kept = fl::snapshot(project.string());
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0;
+        for (long n = 1; n < 500; ++n) {
+            fl::restore(project.string(), kept);
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                LVNACHL opened(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), mask, *list);
+                if (opened._XSIRC != 0 || opened.ODB()->indexCount() != 1) return false;
+                opened.ODB()->goTop();
+                return opened.ODB()->getString("OZ", true) == "01";
+            });
+            if (!run.faulted) {
+                EXPECT_TRUE(run.ok) << run.said;
+                break;
+            }
+            if (run.ok) continue;
+            ++failed;
+            EXPECT_NE(run.said.find(in("3__KXNACHL.NTX")), std::string::npos) << "call " << n << ": " << run.said;
+            EXPECT_NE(run.said.find(reason), std::string::npos) << "call " << n << ": " << run.said;
+        }
+        EXPECT_GT(failed, 0);
+    }
 }
 
 }  // namespace

@@ -124,6 +124,45 @@ TEST_F(QuantityRecords, AnOrderThatCannotBeBuiltIsSaid) {
     }
 }
 
+// Orders found stale on opening (a record they miss) are built anew; on a
+// disk that fills up, and with one I/O error, at each call in turn: the
+// records open with all six, or the opening fails with a box that names
+// the index and the reason.
+TEST_F(QuantityRecords, AStaleOrderThatCannotBeRebuiltIsSaid) {
+    write();
+    { MASSEN m(table(), project.string(), 3); }
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank() && t.putString("OZ", "00") && t.commit());
+    }
+    namespace fl = testsupport::faultloop_detail;
+    const fl::Files kept = fl::snapshot(project.string());
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        SCOPED_TRACE(error);
+        const std::string reason = app::writeFailureReason(error);
+        long failed = 0;
+        for (long n = 1; n < 2000; ++n) {
+            fl::restore(project.string(), kept);
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                MASSEN m(table(), project.string(), 3);
+                return m._XSIRC == 0 && m.ODB()->indexCount() == 6 && firstOz(*m.ODB()) == "00";
+            });
+            if (!run.faulted) {
+                EXPECT_TRUE(run.ok) << run.said;
+                break;
+            }
+            if (run.ok) continue;
+            ++failed;
+            EXPECT_NE(run.said.find(in("3__KXMA")), std::string::npos) << "call " << n << ": " << run.said;
+            EXPECT_NE(run.said.find(".NTX"), std::string::npos) << "call " << n << ": " << run.said;
+            EXPECT_NE(run.said.find(reason), std::string::npos) << "call " << n << ": " << run.said;
+        }
+        EXPECT_GT(failed, 5);
+    }
+}
+
 TEST_F(QuantityRecords, ATableHeldElsewhereGivesTheRetryPromptAndMinusOne) {
     write();
     { MASSEN m(table(), project.string(), 3); }

@@ -711,6 +711,27 @@ TEST_F(RevManager, UpdateDataAnswersFalseWhenTheConversionFails) {
     EXPECT_FALSE(d.UPDATEDATA(MergeSource{1, project.string(), 0, "Quelle"}));
 }
 
+// A conversion that fails is said with the file, leaves the revision of
+// version 1.0 to be converted at its next opening, and the revision opens.
+TEST_F(RevManager, OpenAfterAFailedConversionSaysWhyAndLeavesTheRevisionToBeConverted) {
+    revision(1, "Alt");
+    stdfs::create_directories(setup->CPROF());
+    testsupport::writeAll(stdfs::path(setup->CPROF()) / "OYOS.INI",
+                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nLevels=3\r\nOZMask=112233\r\n"
+                          "Descr=Ordnungsbegriffe\r\nDBField=OBOZ1\r\n[CONVERT]\r\nOBS10OZ=01\r\n");
+    KXMANDIALOG& d = open(false, 1);
+    stdfs::remove(in(KXDBNAME(1, "KXOBS.DBF")));
+    stdfs::remove(in(KXDBNAME(1, "KXOB1OB3.DBF")));
+    stdfs::create_directory(in(KXDBNAME(1, "KXOB1OB3.DBF")));
+    for (int i = 0; i < 6; ++i) gt::queueAnswer(gui::IDNO);
+    d.PBOK();
+    EXPECT_NE(testsupport::boxesSince(0).find(in(KXDBNAME(1, "KXOB1OB3.DBF"))), std::string::npos)
+        << testsupport::boxesSince(0);
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(common::currentRevisionNumber(), 1);
+    EXPECT_FALSE(stdfs::exists(in(KXDBNAME(1, "KXOBS.DBF"))));
+}
+
 TEST_F(RevManager, EnglishEditionUsesItsSettingsTable) {
     setup->_XLUK = true;
     settings("11PPPI", 20, "PROJECT.DBF");
