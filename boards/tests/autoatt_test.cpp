@@ -10,6 +10,7 @@
 
 #include "app/tests/workbook_readback.h"
 #include "boards/schematicsetup.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -90,6 +91,28 @@ TEST_F(History, StoringMovesTheLastValueMark) {
     EXPECT_FALSE(vals.STOREATTRIB(attrib(1041, "5")));
     EXPECT_EQ(vals.GETDEFAULT(attrib(1041, "")), "");
     EXPECT_EQ(historyRows(projectTable()).size(), 2u);
+}
+
+// A value whose write fails, or whose clearing of the former mark fails, is
+// not answered as stored, at whichever call the disk gives up.
+TEST_F(History, AValueThatCannotBeWrittenIsNotAnsweredAsStored) {
+    long failed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("EIO at call " + std::to_string(n));
+        OXATTVALS vals(md.string(), proj);
+        ASSERT_TRUE(vals.STOREATTRIB(attrib(1027, "B16")));
+        fs::failCalls(EIO, n, 1);
+        const bool stored = vals.STOREATTRIB(attrib(1027, "C" + std::to_string(n)));
+        const long injected = fs::faultsInjected();
+        fs::clearFault();
+        if (injected == 0) {
+            EXPECT_TRUE(stored);
+            break;
+        }
+        EXPECT_FALSE(stored);
+        ++failed;
+    }
+    EXPECT_GT(failed, 1);
 }
 
 TEST_F(History, ValuesInAPickList) {

@@ -331,6 +331,13 @@ TEST_F(UvGen, CircuitsNamingOneDetailMakeOneDetailPage) {
     // The details structure was made below the board.
     ASSERT_TRUE(dlg().structure()->SEEKOB("00199"));
     EXPECT_EQ(dlg().structure()->SEEKOB("00199")->_XCDESCR, "Details");
+    // The tree shown again follows the user's choice of board as before.
+    const int circuits = lv().itemCount();
+    ASSERT_GT(circuits, 0);
+    showBoard("002");
+    EXPECT_EQ(lv().itemCount(), 0);
+    showBoard("001");
+    EXPECT_EQ(lv().itemCount(), circuits);
 }
 
 // ---- the job file -------------------------------------------------------------------------------

@@ -353,6 +353,9 @@ TEST(FireDetectorPosition, CalculationGivesWhatItsStepsGiveInTurn) {
     const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),       OXGPOINT3D(12000, 0),    OXGPOINT3D(12000, 4000),
                                          OXGPOINT3D(4000, 4000), OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
                                          OXGPOINT3D(0, 0)};
+    // The ceiling is 3000 up to x = 250, then 2950, then 2000 beyond x = 700.
+    const std::vector<OXGPOINT3D> stepped{{0, 0},      {1000, 0},   {1000, 2000}, {700, 2000}, {700, 2950},
+                                          {250, 2950}, {250, 3000}, {0, 3000},    {0, 0}};
     struct Case {
         const char* name;
         std::vector<OXGPOINT3D> region;
@@ -369,6 +372,9 @@ TEST(FireDetectorPosition, CalculationGivesWhatItsStepsGiveInTurn) {
         {"ell, too few: spread from the first as laid", ell, 3, 3, 7000, 4000, 5, 12, 12, 4500},
         {"rectangle, too few", fdtRect(8000, 4000), 1, 1, 100000, 100000, 3, 8, 4, 1500},
         {"comb", testsupport::growth::combRoom(256), 8, 32, 700, 900, 1, 32, 9, 300},
+        // Moved along its row past x = 250, a place is kept off the walls of
+        // the column it is moved into, not of the one it was laid in.
+        {"stepped ceiling, laid at x = 100, moved to 300", stepped, 1, 1, 200, 600, 1, 1, 1, 300},
     };
     auto text = [](const std::vector<OXGPOINT3D>& pts) {
         std::string t;

@@ -5,7 +5,9 @@
 #include "building/roommanager.h"
 
 #include <cerrno>
+#include <utility>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/oysetup.h"
@@ -72,6 +74,22 @@ TEST_F(RoomManagerTest, AMissingIndexIsBuilt) {
     EXPECT_EQ(shown(d), kRooms);
     EXPECT_TRUE(gt::shownBoxes().empty());
     EXPECT_GT(sfs::file_size(index()), 0u);
+}
+
+// Every button says what it does when the pointer rests on it.
+TEST_F(RoomManagerTest, EveryButtonHasItsTooltip) {
+    BMDIALOG d(nullptr, false);
+    const std::pair<const char*, const char*> tips[] = {
+        {"PBCADREGION", "Raumpolygon in CAD Punkt punktweise erfassen"},
+        {"PBSTRUCT", "Gebäudestruktur anlegen, editieren"},
+        {"PBVIS", "Raumpolygon in CAD anzeigen"},
+        {"PBDEL", "Raumpolygon für selektierten Raum löschen"},
+        {"PBCLOSE", "Dialog schliessen"},
+    };
+    for (const auto& [name, tip] : tips) {
+        EXPECT_FALSE(d.control(name)->tooltip().empty()) << name;
+        EXPECT_EQ(d.control(name)->tooltip(), app::_T(tip)) << name;
+    }
 }
 
 // Each call of the build failing in turn: no room manager with an empty tree,

@@ -275,6 +275,21 @@ TEST_F(Connect, RacewayFeetShortenTheEndSegments) {
     EXPECT_DOUBLE_EQ(c._XFLENGTH, 11.0);
 }
 
+// The first segment is counted from the foot to the end where the next one
+// joins, also when that end lies farther from the to-end than the other.
+TEST_F(Connect, TheFirstSegmentRunsToTheEndTheNextJoins) {
+    dwg->symbol("A", "4000,0,0");
+    dwg->symbol("B", "6000,9000,0");
+    // Drawn backwards: R1's end (1000,5000) is where R2 starts.
+    dwg->raceways["R1"] = OXCMTR{"R1", "", "", 4000, {5000, 5000, 0}, {1000, 5000, 0}};
+    dwg->raceways["R2"] = OXCMTR{"R2", "", "", 4000, {1000, 5000, 0}, {1000, 9000, 0}};
+    auto c = cable("A", "B");
+    c._XATRHANDLES = {"R1", "R2"};
+    c.CONNECT();
+    ASSERT_EQ(c._XATROBJECTS.size(), 2u);
+    EXPECT_DOUBLE_EQ(c._XATROBJECTS[0]->lengthProjectUnit, 3.0);
+}
+
 TEST_F(Connect, TransitionPairsFirstWithFirst) {
     dwg->symbol("A", "0,0,0", "020101");
     auto mk = [&](const char* knr, const char* ft, const char* tt, const char* dim) {

@@ -10,6 +10,7 @@
 #include "ox_c2.h"
 #include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "testsupport/testsupport.h"
@@ -155,6 +156,22 @@ TEST_F(CadHostTest, AutoCadStartScriptIsWrittenAndTheStartRecorded) {
     EXPECT_TRUE(l.LAUNCHAUTOCAD(&notice, {"x"}, true));
     EXPECT_EQ(fs::readFile(dir_ / "OXSTART.SCR").value_or(""), "x\r\n");
     EXPECT_FALSE(started().empty());
+}
+
+// A start script the disk does not take starts nothing: the launch fails,
+// the user is not told AutoCAD is starting, no script is left.
+TEST_F(CadHostTest, AStartScriptThatCannotBeWrittenStartsNothing) {
+    Notice notice;
+    auto l = link();
+    for (const int error : {ENOSPC, EIO}) {
+        fs::failCalls(error, 1, -1);
+        const bool launched = l.LAUNCHAUTOCAD(&notice, {"oxOpen"}, true);
+        fs::clearFault();
+        EXPECT_FALSE(launched) << error;
+    }
+    EXPECT_EQ(notice.shown, 0);
+    EXPECT_FALSE(stdfs::exists(dir_ / "OXSTART.SCR"));
+    EXPECT_FALSE(stdfs::exists(dir_ / "started.txt"));
 }
 
 // Starting AutoCAD tells the user so while it comes up; a running one is

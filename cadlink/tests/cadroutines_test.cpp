@@ -625,29 +625,37 @@ TEST_F(CadRoutinesTest, AddressesOrPlantCodesAreRemoved) {
     EXPECT_EQ(props.count(82), 1u);
 }
 
+// Closed with OK after the pick the CAD side ends; closed with Escape it
+// gets a cancel, never the line command again.
 TEST_F(CadRoutinesTest, TestDialogShowsWhatTheCadSidePicked) {
-    std::string result;
-    int rounds = 0;
-    gui::test::onDialog("R5TESTDIALOG", [&](gui::Dialog& d) {
-        ++rounds;
-        auto& dlg = static_cast<R5TESTDIALOG&>(d);
-        if (rounds == 1) {
-            d.press("PBDRAWLINE");
-        } else {
-            result = dlg.result();
-            d.press("PBOK");
-        }
-    });
-    sim_->writeRequest("CALL_INITIAL", {});
-    call(775);
-    auto a = sim_->readAnswer();
-    EXPECT_EQ(a.status, "JOB");
-    ASSERT_FALSE(a.parameters.empty());
-    EXPECT_EQ(a.parameters.front(), "LINE");
-    auto c = sim_->answerJob({"  4A2  "});
-    ASSERT_TRUE(c.wait(5000));
-    EXPECT_EQ(result, "LINE COMMAND STARTED.\r\n4A2 PICKED.\r\n");
-    EXPECT_EQ(sim_->readAnswer().status, "TERMINATE");
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Escape");
+        std::string result;
+        int rounds = 0;
+        gui::test::onDialog("R5TESTDIALOG", [&](gui::Dialog& d) {
+            ++rounds;
+            auto& dlg = static_cast<R5TESTDIALOG&>(d);
+            if (rounds == 1) {
+                d.press("PBDRAWLINE");
+            } else {
+                result = dlg.result();
+                if (ok)
+                    d.press("PBOK");
+                else
+                    dlg.PBCANCEL();
+            }
+        });
+        sim_->writeRequest("CALL_INITIAL", {});
+        call(775);
+        auto a = sim_->readAnswer();
+        EXPECT_EQ(a.status, "JOB");
+        ASSERT_FALSE(a.parameters.empty());
+        EXPECT_EQ(a.parameters.front(), "LINE");
+        auto c = sim_->answerJob({"  4A2  "});
+        ASSERT_TRUE(c.wait(5000));
+        EXPECT_EQ(result, "LINE COMMAND STARTED.\r\n4A2 PICKED.\r\n");
+        EXPECT_EQ(sim_->readAnswer().status, ok ? "TERMINATE" : "CANCEL");
+    }
 }
 
 TEST_F(CadRoutinesTest, ReorganisationDialogOpensInItsMode) {

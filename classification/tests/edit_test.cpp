@@ -197,6 +197,29 @@ TEST_F(EditTest, PatchOnlyOntoAFreeOz) {
     EXPECT_EQ(t->SEEKOB("03")->_XCDESCR, "D01");
 }
 
+// The patched item goes right after the item that holds its new OZ, or to
+// the place its new OZ sorts to, not to the end.
+TEST_F(EditTest, RawPatchPlacesTheItemByItsNewOz) {
+    struct Case {
+        const char* from;
+        const char* to;
+        Ozs expected;
+        int at;
+    };
+    const Case cases[] = {
+        {"0104", "0101", {"01", "0101", "0101", "0102", "0103"}, 3},
+        {"0104", "0100", {"01", "0100", "0101", "0102", "0103"}, 2},
+        {"0101", "0105", {"01", "0102", "0103", "0104", "0105"}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        auto t = tree({"01", "0101", "0102", "0103", "0104"});
+        ASSERT_TRUE(t->PATCHOBOZRAW(*t->SEEKOB(c.from), c.to));
+        EXPECT_EQ(ozs(*t), c.expected);
+        EXPECT_EQ(t->GETOBBYINDEX(c.at)->_XCDESCR, std::string("D") + c.from);
+    }
+}
+
 TEST_F(EditTest, RawPatchLeavesTwoItemsOnOneOz) {
     auto t = tree({"01", "0101", "0102", "0103"});
     ASSERT_TRUE(t->PATCHOBOZRAW(*t->SEEKOB("0103"), "0102"));

@@ -66,6 +66,21 @@ TEST_F(DefinitionTest, SectionsKeysAndDefaults) {
     EXPECT_EQ(systems.GETOSYSTEMBYINDEX(2), nullptr);
 }
 
+// A level without class ids, or with only empty entries, gives class 0 for any item.
+TEST_F(DefinitionTest, ALevelWithoutClassIdsGivesClassZero) {
+    OYOSYSTEMS systems(writeFile("NOCLASS.INI",
+                                 "[OSYSTEMDEF]\r\nHowMany=1\r\n"
+                                 "[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\nDescr=Gebaeude\r\n"
+                                 "LEVEL1Descr=Haus\r\nLEVEL2Descr=Geschoss\r\nLEVEL2ClassID=,,\r\n"));
+    ASSERT_EQ(systems.IHOWMANY(), 1);
+    const auto system = systems.GETOSYSTEMBYINDEX(1);
+    for (const int level : {1, 2}) {
+        ASSERT_NE(system->GETLEVEL(level), nullptr) << level;
+        EXPECT_TRUE(system->GETLEVEL(level)->_ACLASSID.empty()) << level;
+        for (const char* part : {"", "01", "02"}) EXPECT_EQ(system->GETLEVEL(level)->GETCLASSID(part), 0) << level;
+    }
+}
+
 TEST_F(DefinitionTest, CountsAreBoundedByWhatTheFileHolds) {
     // A system without keys of its own is still a system ("002", nothing else).
     OYOSYSTEMS plain(writeFile("PLAIN.INI", "[OSYSTEMDEF]\r\nHowMany=2\r\n[OSYSTEM1]\r\nOZ=001\r\n[OSYSTEM2]\r\n"));

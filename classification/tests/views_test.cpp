@@ -87,6 +87,12 @@ TEST_F(ViewsTest, OhneWithoutRootAndSelections) {
     EXPECT_EQ(tv.selectedItem(), "0201");
     OBS2TV(*t, tv, 99, opt);  // beyond the list: the first visible entry
     EXPECT_EQ(tv.selectedItem(), "0");
+    // No selection asked for, or none that is there: the first visible entry too.
+    for (const TvSelection& none : {TvSelection{}, TvSelection{OYOBPTR{}}, TvSelection{0}}) {
+        tv.selectItem("0201");
+        OBS2TV(*t, tv, none, opt);
+        EXPECT_EQ(tv.selectedItem(), "0") << none.index();
+    }
 }
 
 TEST_F(ViewsTest, EmptyTreeLeavesControlEmpty) {

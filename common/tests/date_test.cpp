@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 using tamo::Date;
 
 namespace {
@@ -30,6 +33,22 @@ TEST(Date, CalendarArithmetic) {
     EXPECT_EQ(Date().dayOfWeek(), 0);
     const Date back = Date::fromJulian(Date::fromYmd(1583, 10, 5).julian());
     EXPECT_EQ(back.year() * 10000 + back.month() * 100 + back.day(), 15831005);
+}
+
+// The days about the end of February of a century year that is no leap
+// year (1800, 1900, 2100) and of one that is (2000) come back as the dates
+// they were made from.
+TEST(Date, DaysAboutTheEndOfFebruaryOfCenturyYearsRoundTrip) {
+    for (const int year : {1800, 1900, 2000, 2100})
+        for (const auto& [month, day] : {std::pair{2, 28}, std::pair{3, 1}, std::pair{3, 2}}) {
+            const Date d = Date::fromYmd(year, month, day);
+            ASSERT_FALSE(d.isEmpty());
+            const Date back = Date::fromJulian(d.julian());
+            EXPECT_EQ(back.year() * 10000 + back.month() * 100 + back.day(), year * 10000 + month * 100 + day);
+            EXPECT_EQ(d.dtos(), std::to_string(year * 10000 + month * 100 + day));
+        }
+    EXPECT_EQ((Date::fromYmd(1900, 2, 28) + 1).dtos(), "19000301");
+    EXPECT_EQ((Date::fromYmd(2000, 2, 28) + 2).dtos(), "20000301");
 }
 
 TEST(Date, DtosAndStod) {

@@ -120,6 +120,8 @@ TEST_F(OxIconTest, SlideRendererPixels) {
         {"moved up by the offset", {{10, 20, 110, 70}}, 5, {{9, 52}, {89, 12}}, {{9, 57}, {89, 17}}},
         // rangeX 0: sx = 1, s = min(1, 0.64); offX 49, offY 8
         {"vertical line", {{50, 0, 50, 100}}, 0, {{49, 69}, {49, 5}, {49, 40}}, {{50, 40}, {49, 70}, {49, 4}}},
+        // rangeY 0: sy = 1, s = min(4, 1); offX 39, offY 40
+        {"horizontal line", {{40, 30, 60, 30}}, 0, {{39, 37}, {59, 37}, {49, 37}}, {{38, 37}, {60, 37}, {49, 36}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -255,6 +255,31 @@ TEST_F(Rltc, FreedRecordIsReusedAndNeverHandedOutTwice) {
     EXPECT_EQ(usedRecords().size(), 3u);
 }
 
+// A record this station freed and another process of the station took
+// again meanwhile (a second program run collecting the free records) is not
+// handed out a second time: both locks stay, each on its own record.
+TEST_F(Rltc, AFreedRecordTakenMeanwhileByAnotherRunIsNotReused) {
+    OYRLTC a(master.string());
+    auto d1 = drawing(a, "IN-0001");
+    ASSERT_TRUE(a.LOCKRES(*d1));
+    ASSERT_TRUE(a.UNLOCKRES(*d1));
+    ASSERT_EQ(a.freeList(), std::vector<std::uint32_t>{d1->_XIREC});
+    const pid_t pid = tamo::testsupport::forkWithTimeLimit();
+    if (pid == 0) {
+        OYRLTC other(master.string());
+        auto d = drawing(other, "IN-0005");
+        const bool ok = other.UNLOCKSTATION(true) && other.LOCKRES(*d) && d->_XIREC == 1;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto d6 = drawing(a, "IN-0006");
+    ASSERT_TRUE(a.LOCKRES(*d6));
+    EXPECT_NE(d6->_XIREC, d1->_XIREC);
+    EXPECT_EQ(usedRecords(), (std::vector<std::pair<std::string, std::string>>{{"A", "IN-0005"}, {"A", "IN-0006"}}));
+}
+
 // The CAD side's release frees only this station's drawing locks; leaving
 // the station frees the shared table locks too; another station's lock stays.
 TEST_F(Rltc, CadReleaseFreesOnlyTheDrawingLocksOfThisStation) {

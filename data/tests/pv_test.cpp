@@ -5,9 +5,11 @@
 
 #include <QListWidget>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
@@ -288,6 +290,29 @@ TEST_F(Register, ALevelTooWideForItsFieldIsRefused) {
     EXPECT_FALSE(pv.NEWPROJECT(100, base, "4711", "Neubau", "G1", "A", "Haus A"));
     EXPECT_EQ(pv.ODB()->lastRec(), before);
     EXPECT_FALSE(pv.SEEKPNR("4711"));
+}
+
+// Each write of a new entry failing in turn (a full disk, a failing
+// device): the call answers false, never a success without the entry.
+TEST_F(Register, ANewEntryThatCannotBeWrittenAnswersFalse) {
+    long failed = 0;
+    for (const int error : {ENOSPC, EIO})
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE(std::to_string(error) + " at call " + std::to_string(n));
+            PV pv;
+            ASSERT_EQ(pv._XSIRC, 0);
+            fs::failCalls(error, n, 1);
+            const bool made = pv.NEWPROJECT(1, base, "4711", "Neubau", "G1");
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) {
+                EXPECT_TRUE(made);
+                break;
+            }
+            EXPECT_FALSE(made);
+            ++failed;
+        }
+    EXPECT_GT(failed, 2);
 }
 
 // A register from elsewhere whose group field takes no text: the entry

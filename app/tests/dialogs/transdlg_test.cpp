@@ -107,10 +107,14 @@ TEST_F(TransDialogs, ListColumnsAndItems) {
     EXPECT_EQ(dlg.selectedItems(), std::vector<int>{1});
     EXPECT_EQ(dlg.get<gui::Edit>("SLETNAT").text(), "Leuchte");
     EXPECT_TRUE(dlg.get<gui::Edit>("SLETFOR").isEnabled());
+    dlg.LVTERMS.CURRENTITEMNO(2);
+    dlg.DISPATCHLVS("LVTERMS");
+    EXPECT_EQ(dlg.get<gui::Edit>("SLETFOR").text(), "Project");
     // Several selected: nothing shown, nothing to edit.
-    dlg.LVTERMS.selectItem(2);
+    dlg.LVTERMS.selectItem(3);
     dlg.DISPATCHLVS("LVTERMS");
     EXPECT_EQ(dlg.get<gui::Edit>("SLETNAT").text(), "");
+    EXPECT_EQ(dlg.get<gui::Edit>("SLETFOR").text(), "");
     EXPECT_FALSE(dlg.get<gui::Edit>("SLETFOR").isEnabled());
 }
 

@@ -410,6 +410,38 @@ TEST(TableSet, FilesAddedToARunningChangeGoBackWithTheRest) {
     EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
 }
 
+// Tables named for the opener's handles: a handle opened on any of them
+// while the change runs is journaled, so each goes back when it fails.
+TEST(TableSet, EveryTableNamedForTheOpenersHandlesGoesBack) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path& dir = work.path();
+    const std::vector<std::string> names{"ONE.DBF", "TWO.DBF", "THREE.DBF"};
+    for (const std::string& n : names) {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.create((dir / n).string(), {{"NAME", 'C', 10, 0}}));
+        ASSERT_TRUE(t.appendBlank() && t.putString("NAME", "old") && t.commit());
+    }
+    {
+        TableSetChange set;
+        ASSERT_TRUE(set.begin(dir.string(), {}, {}, {}, names));
+        for (const std::string& n : names) {
+            tamo::dbf::Table h;
+            ASSERT_TRUE(h.open((dir / n).string(), tamo::dbf::Share::Shared));
+            tamo::app::attachTableSetJournal(h);
+            ASSERT_TRUE(h.flock());
+            ASSERT_TRUE(h.goTo(1) && h.putString("NAME", "new") && h.commit()) << n;
+            h.unlock();
+        }
+    }
+    for (const std::string& n : names) {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open((dir / n).string()));
+        ASSERT_TRUE(t.goTo(1));
+        EXPECT_EQ(t.getString("NAME", true), "old") << n;
+    }
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
 // The one recovery entry runs both recoveries: a cut-off change of several
 // tables of the folder first, then the interrupted rebuild of the table.
 // A change of A.DBF cut off after its write, and a rebuild of T.DBF cut off

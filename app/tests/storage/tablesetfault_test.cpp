@@ -187,6 +187,43 @@ TEST(TableSetFaults, TheBoxOfAFailedCopyNamesTheCopyWhateverTheError) {
     }
 }
 
+// The commit syncs the shared table it wrote in place, as every other file
+// of the change: when that sync fails the change goes back and the box
+// names the table.
+TEST(TableSetFaults, ACommitWhoseSyncOfASharedTableFailsGoesBackAndNamesIt) {
+    bool named = false;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("EIO at call " + std::to_string(n));
+        tamo::testsupport::TempFolder work;
+        prepare(work.path());
+        const std::string table = (work.path() / "CMDATA.DBF").string();
+        const std::string before = tamo::testsupport::readAll(table);
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table, dbf::Share::Shared));
+        TableSetChange unit;
+        ASSERT_TRUE(unit.begin(work.path().string(), {}, {}, {&t}));
+        ASSERT_TRUE(t.goTo(3) && t.rlock() && t.putString(1, "CHANGED") && t.commit());
+        tamo::fs::clearWriteFailure();
+        tamo::fs::failCalls(EIO, n, 1);
+        const bool committed = unit.commit();
+        const long injected = tamo::fs::faultsInjected();
+        tamo::fs::clearFault();
+        if (injected == 0) {
+            EXPECT_TRUE(committed);
+            break;
+        }
+        EXPECT_FALSE(committed);
+        const auto failure = tamo::fs::lastWriteFailure();
+        ASSERT_TRUE(failure);
+        if (failure->file == table) named = true;
+        t.unlock();
+        t.close();
+        tamo::app::recoverTableSets(work.path().string());
+        EXPECT_EQ(tamo::testsupport::readAll(table), before);
+    }
+    EXPECT_TRUE(named);
+}
+
 }  // namespace tablesetfault
 
 namespace tablesetfault {
