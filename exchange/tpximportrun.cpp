@@ -112,11 +112,14 @@ bool TPX::IMPORTPROJECT(const std::function<int(TPX&)>& choose, std::uintptr_t o
     if (installed) {
         fs::clearWriteFailure();
         // A table that could not be made or adapted fails the import: the
-        // check goes on past it, the file layer noted it.
-        (void)data::CADCHECK_DATABASES();
+        // check goes on past it, the file layer noted it. A project folder
+        // that took no file at all the check said in its own box.
+        const bool checked = data::CADCHECK_DATABASES();
         if (fs::lastWriteFailure())
             reportWriteFailure(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX"),
                                fs::lastWriteFailure()->file);
+        else if (!checked)
+            reportWriteFailure(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX"), projectFolder_);
         installed = !installFailed_ && commitInstall();
     }
     progress("");

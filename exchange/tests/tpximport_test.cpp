@@ -854,6 +854,26 @@ TEST_P(TpxImportFaultTest, AFailedWriteLeavesEverythingAsItWas) {
         EXPECT_EQ(c.successes, 0);
         EXPECT_EQ(c.unnamed, 0);
     }
+    // The project folder taking no file at the project check's probe (the
+    // calls before it pass): the check says so, and the import fails whole
+    // rather than end with the project's tables unchecked.
+    bool probed = false;
+    for (long n = 1; n < 2000 && !probed; ++n) {
+        tpxPutBack(folders, old);
+        profile::clearCache();
+        (void)setup->_XODEFAULTS->LOADFROMFILE();
+        ASSERT_NO_FATAL_FAILURE(once(EROFS, n, false, ok, boxes));
+        const long injected = fs::faultsInjected();
+        fs::clearFault();
+        tpxRecoverAll(folders);
+        if (injected == 0) break;
+        if (boxes.find("schreibgeschützt") == std::string::npos) continue;
+        probed = true;
+        EXPECT_FALSE(ok) << "at call " << n << ": " << boxes;
+        EXPECT_TRUE(tpxSameFiles(tpxInstalled(folders), old)) << "at call " << n;
+        EXPECT_EQ(boxes.find("abgeschlossen"), std::string::npos) << n;
+    }
+    EXPECT_TRUE(probed) << "no call reached the project check's probe";
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, TpxImportFaultTest, ::testing::Values(1, 2));
