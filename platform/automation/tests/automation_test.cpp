@@ -249,6 +249,25 @@ TEST_F(BusTest, MethodCalledWithItsInterfaceOrNone) {
     }
 }
 
+// The session bus is one connection the whole process shares: a handle let
+// go leaves it to the others. A handle never connected lets go quietly.
+TEST(BusSession, DisconnectingOneHandleLeavesTheSharedConnection) {
+    app();
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running()) << bus.error();
+    Bus first = Bus::session();
+    Bus second = Bus::session();
+    ASSERT_TRUE(first.connected());
+    ASSERT_TRUE(second.connected());
+    first.disconnect();
+    EXPECT_FALSE(first.connected());
+    EXPECT_TRUE(second.connected());
+    EXPECT_FALSE(second.names().empty());
+    Bus never;
+    never.disconnect();
+    EXPECT_FALSE(never.connected());
+}
+
 TEST(BusEvents, WaitingEndsFalseWhenTheTimeIsUp) {
     app();
     EXPECT_FALSE(processEventsUntil([] { return false; }, 50));
