@@ -500,8 +500,8 @@ TEST_F(TpxImportTest, NestedTableTooLargeUnpackedEndsTheCheck) {
     bytes.replace(central + 24, 4, std::string("\xFF\xFF\xFF\x7F", 4));
     writeAll(stage / "V.DTA", bytes);
     std::vector<std::pair<std::string, xfs::path>> entries;
-    for (const char* f : {"PROJECT.DWG", "NOTES.TXT", "TPXDATA.INF", "TPXDATA.TXT", "EIB.DTA", "CABLE.DTA", "ILIB.DTA",
-                          "V.DTA"})
+    for (const char* f :
+         {"PROJECT.DWG", "NOTES.TXT", "TPXDATA.INF", "TPXDATA.TXT", "EIB.DTA", "CABLE.DTA", "ILIB.DTA", "V.DTA"})
         entries.emplace_back(f, stage / f);
     tpxZip(root / "Q.TPX", entries);
     exchange::TPX tpx(project.string());
@@ -519,11 +519,8 @@ TEST_F(TpxImportTest, SchematicSymbolFolderWithAnEmptyPartIsRefused) {
     const struct {
         const char* fname;
         bool taken;
-    } cases[] = {{"\\SUB\\A", true},
-                 {"\\SUB\\\\A", false},
-                 {"\\\\SUB\\A", false},
-                 {"\\SUB\\..\\A", false},
-                 {"\\C:\\A", false}};
+    } cases[] = {
+        {"\\SUB\\A", true}, {"\\SUB\\\\A", false}, {"\\\\SUB\\A", false}, {"\\SUB\\..\\A", false}, {"\\C:\\A", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fname);
         makeMasterData();

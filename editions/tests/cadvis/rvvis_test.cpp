@@ -133,13 +133,14 @@ TEST_F(RvVisDataTest, CableCountBeyondItsLinesIsNotRead) {
     std::string handles;
     for (int i = 0; i < 1000000; ++i) handles += "H\r\n";
     RVVIS vis;
-    for (const auto& [count, read] : std::vector<std::pair<std::string, bool>>{{"1000000", true}, {"10000000", false}}) {
+    for (const auto& [count, read] :
+         std::vector<std::pair<std::string, bool>>{{"1000000", true}, {"10000000", false}}) {
         SCOPED_TRACE(count);
         vis.REINIT();
         vis.ADDVISDATA("[CABLE]\r\nIN-0001\r\nK\r\nW\r\n17\r\n1\r\n" + count + "\r\n" + handles +
                        "0\r\n[ENDOBJECT]\r\n");
-        EXPECT_EQ(rvVisSets(vis),
-                  read ? std::vector<std::string>{"IN-0001|oxCMCable|K|Kabel/Rohr W|050|H|"} : std::vector<std::string>{});
+        EXPECT_EQ(rvVisSets(vis), read ? std::vector<std::string>{"IN-0001|oxCMCable|K|Kabel/Rohr W|050|H|"}
+                                       : std::vector<std::string>{});
     }
 }
 

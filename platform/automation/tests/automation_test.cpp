@@ -231,19 +231,19 @@ TEST_F(BusTest, RefusedCallsAreAnsweredOnce) {
         ss << in.rdbuf();
         return ss.str();
     };
-    // Probed until the monitor sees the server's errors.
     const auto refused = [&](const std::string& iface, const std::string& method, const Values& args) {
         auto c = callMethod(client_, svc, "/t", iface, method, args);
         EXPECT_TRUE(c.wait(5000)) << method;
         EXPECT_TRUE(c.isError()) << method;
     };
+    // Probed until the monitor sees the server's errors.
     bool watching = false;
     for (int i = 0; i < 100 && !watching; ++i) {
         refused("org.tamocad.Test", "Probe", {});
         watching = processEventsUntil([&] { return logText().find("no method Probe") != std::string::npos; }, 50);
     }
     EXPECT_TRUE(watching);
-    refused("org.tamocad.Test", "Echo", {Value{std::int32_t{1}}});              // wrong signature
+    refused("org.tamocad.Test", "Echo", {Value{std::int32_t{1}}});                         // wrong signature
     refused("org.freedesktop.DBus.Properties", "Forget", {Value{std::string("Answer")}});  // no such member
     refused("org.tamocad.Test", "Last", {});
     EXPECT_TRUE(processEventsUntil([&] { return logText().find("no method Last") != std::string::npos; }, 5000));
