@@ -158,6 +158,32 @@ TEST_F(DwgTest, DrawingInformationFile) {
     EXPECT_EQ(text.find("[IN-0008]"), std::string::npos);
 }
 
+// With the program's settings the order comes from the defaults; a value
+// that is no number counts as the default order and is stored so.
+TEST_F(DwgTest, DrawingInformationFileOrderFromTheSettings) {
+    const sfs::path data = dir_ / "data";
+    sfs::create_directories(data / "METADATA");
+    const std::string iniBefore = app::iniDirectory();  // NOLINT(performance-unnecessary-copy-initialization)
+    app::OYSETUP setup("MVLT.INI", "LOCAL");
+    app::setIniDirectory(dir_.string());
+    ASSERT_TRUE(profile::writeString(app::OYSETUP::startupFile(), setup.directorySection(), "DATA", data.string()));
+    setup.SETUP();
+    app::setAppObject(&setup);
+    ASSERT_NE(setup._XODEFAULTS, nullptr);
+    const std::vector<std::pair<Value, const char*>> cases = {
+        {Value(1), "zv_3_reverse.cad"}, {Value(0), "zv_3.cad"}, {Value("ja"), "zv_3.cad"}, {Value(true), "zv_3.cad"}};
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(expected);
+        setup._XODEFAULTS->SETDEFAULT("DWGINFO_REVERSE", stored);
+        man().WRITEDWGINFO(nullptr, drawing(3), false);
+        EXPECT_EQ(fs::readFile(setup.CTEMP() + "/ZV.CAD").value_or(""), golden(expected));
+        EXPECT_EQ(setup._XODEFAULTS->GETDEFAULT("DWGINFO_REVERSE", Value()).numberOr(-1),
+                  std::string(expected) == "zv_3.cad" ? 0 : 1);
+    }
+    app::setAppObject(nullptr);
+    app::setIniDirectory(iniBefore);
+}
+
 TEST_F(DwgTest, CadFilesOfADrawing) {
     touch("E01.DWG");
     touch("e01.flx");

@@ -590,6 +590,15 @@ TEST_F(DwgExportCfgTest, DeletingAsksAndTheLastDisablesLoading) {
     EXPECT_EQ(t.lastRec(), 0u);
 }
 
+TEST_F(DwgExportCfgTest, LoadDialogWithoutMappingsOffersNothingToLoad) {
+    writeCfgs({});
+    for (const bool any : {false, true}) {
+        drawings::EXPORTDWGLOADCFGDIALOG load(nullptr, any ? common::StringArray{"Plan"} : common::StringArray{});
+        ASSERT_NE(load._XSIRC, -1);
+        for (const char* b : {"PBLOAD", "PBEDIT", "PBDEL"}) EXPECT_EQ(load.control(b)->isEnabled(), any) << b;
+    }
+}
+
 TEST_F(DwgExportCfgTest, TableHeldElsewhereGivesTheRetryPromptsAndStoresNothing) {
     writeCfgs({{"Plan", "A", "A"}});
     auto dlg = open();

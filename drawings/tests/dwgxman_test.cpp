@@ -1717,6 +1717,17 @@ TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
         auto& tv = d.get<gui::TreeView>("TVPARTNER");
         EXPECT_EQ(tv.text(tv.selectedItem()), "<ohne>");
         d.savePng(pngDir() + "/DWGXMANINOUTDIALOG.png");
+        // A link to a file gone: browsing and cancelling says so at once,
+        // a file chosen then clears the line.
+        d.get<gui::Edit>("SLELINK").setText((proj_ / "GONE.DWG").string());
+        gui::test::queueFileAnswer({});
+        d.press("PBBROWSE");
+        EXPECT_EQ(errLine(d), "Verknüpfte Datei nicht gefunden.");
+        touch("INOUT.DWG");
+        gui::test::queueFileAnswer({(proj_ / "INOUT.DWG").string()});
+        d.press("PBBROWSE");
+        EXPECT_EQ(errLine(d), "");
+        d.get<gui::Edit>("SLELINK").setText("");
         d.press("PBOK");
     });
     w.PBINDEXIN();

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QWidget>
+
+#include "app/ui/promptdlg.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "classification/oyob.h"
@@ -162,6 +166,24 @@ TEST_F(Tpi2cvTest, SubfoldersInNameOrderNumberTheCalculations) {
     }
     EXPECT_EQ(boxes(before), std::vector<std::string>{"Mehrere Berechnungen: " + (root_ / "B2/OXINSU.DBF").string()});
     EXPECT_EQ(stored(), (std::vector<std::string>{"01 Netz A1|A1|1", "02 Netz C3|C3|1"}));
+}
+
+// The progress window stands while the calculations are read: a box shown
+// on the way finds it open with the table being read.
+TEST_F(Tpi2cvTest, ProgressWindowShowsTheTableBeingRead) {
+    calc("A1", {node("Netz A1", 1, "Trafo"), node("Andere", 2, "X")});
+    std::vector<std::string> progress;
+    gui::test::setFailureHandler([&](const std::string&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = dynamic_cast<app::PROMPTDIALOG*>(gui::Dialog::fromWindow(w)); p && w->isVisible())
+                progress.push_back(p->messageLine());
+    });
+    {
+        exchange::TPI2CV cv;
+        EXPECT_TRUE(cv.IMPORTFILES());
+    }
+    EXPECT_EQ(boxes(0), std::vector<std::string>{"Mehrere Berechnungen: " + (root_ / "A1/OXINSU.DBF").string()});
+    EXPECT_EQ(progress, std::vector<std::string>{"1/1  > " + (root_ / "A1/OXINSU.DBF").string()});
 }
 
 TEST_F(Tpi2cvTest, FeedingNodesAndTheirBranches) {

@@ -312,6 +312,23 @@ TEST_F(TpxExportTest, MissingMandatoryFileIsCountedAndTheExportGoesOn) {
     EXPECT_TRUE(xfs::exists(work() / "TPXDATA.INF")) << "the later groups ran";
 }
 
+// A library table that is missing cannot be reduced to the current library:
+// the preparation ends there, with the file named, and writes no information file.
+TEST_F(TpxExportTest, MissingLibraryTableEndsThePreparation) {
+    for (const char* table : {"OXSLGR.DBF", "OXSL.DBF"}) {
+        SCOPED_TRACE(table);
+        makeMasterData();
+        xfs::remove(md / table);
+        exchange::TPX tpx(project.string());
+        gui::test::queueAnswer(gui::IDNO);  // the table layer's "Wiederholen ?"
+        EXPECT_FALSE(tpx.PREPAREZIP(""));
+        EXPECT_EQ(tpx._XCERRMSG, std::string("Fehler beim Kopieren der Datei: ") + table + "\r\n");
+        EXPECT_EQ(gui::test::pendingAnswers(), 0);
+        EXPECT_FALSE(xfs::exists(work() / "TPXDATA.INF"));
+        EXPECT_FALSE(xfs::exists(work() / "ILIB.DTA"));
+    }
+}
+
 TEST_F(TpxExportTest, MissingSettingsFileIsNamedAsAsked) {
     xfs::remove(md / "OXDIAG.INI");
     exchange::TPX tpx(project.string());

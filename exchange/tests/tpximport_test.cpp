@@ -489,6 +489,53 @@ TEST_F(TpxImportTest, SchematicSymbolNeedsAFolderInItsName) {
     EXPECT_EQ(tpx._XIERRORS, 0) << tpx._XCERRMSG;
 }
 
+// A table inside a nested archive that would unpack too large ends the
+// check with its error: nothing is checked or installed from that package.
+TEST_F(TpxImportTest, NestedTableTooLargeUnpackedEndsTheCheck) {
+    stageTables();
+    (void)pack("P.TPX");
+    std::string bytes = readAll(stage / "V.DTA");
+    const std::size_t central = bytes.rfind("OXVDATA.DBF") - 46;
+    ASSERT_EQ(bytes.compare(central, 4, std::string("PK\x01\x02", 4)), 0);
+    bytes.replace(central + 24, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    writeAll(stage / "V.DTA", bytes);
+    std::vector<std::pair<std::string, xfs::path>> entries;
+    for (const char* f :
+         {"PROJECT.DWG", "NOTES.TXT", "TPXDATA.INF", "TPXDATA.TXT", "EIB.DTA", "CABLE.DTA", "ILIB.DTA", "V.DTA"})
+        entries.emplace_back(f, stage / f);
+    tpxZip(root / "Q.TPX", entries);
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN((root / "Q.TPX").string()));
+    EXPECT_FALSE(tpx.CHECKDATA());
+    EXPECT_EQ(tpx._XIERRORS, 1);
+    EXPECT_NE(tpx._XCERRMSG.find("Das Archiv ist entpackt zu groß und wird nicht entpackt: OXVDATA.DBF"),
+              std::string::npos)
+        << tpx._XCERRMSG;
+    EXPECT_TRUE(tpx._XATODO.empty());
+}
+
+// A symbol's folder is taken only when every part of it is a plain name.
+TEST_F(TpxImportTest, SchematicSymbolFolderWithAnEmptyPartIsRefused) {
+    const struct {
+        const char* fname;
+        bool taken;
+    } cases[] = {
+        {"\\SUB\\A", true}, {"\\SUB\\\\A", false}, {"\\\\SUB\\A", false}, {"\\SUB\\..\\A", false}, {"\\C:\\A", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fname);
+        makeMasterData();
+        xfs::remove(md / "OXVDATA.NTX");
+        stageTables();
+        tpxTable(stage / "OXVDATA.DBF", kTpxVData, {{"1P", c.fname, "t", "u"}});
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+        ASSERT_TRUE(tpx.CHECKDATA()) << tpx._XCERRMSG;
+        (void)tpx.ADDDB(md.string(), "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME", {1}, &exchange::TPX::ADDDBCALLBACK_V);
+        EXPECT_EQ(tpxColumn(md / "OXVDATA.DBF", "FNAME"),
+                  (c.taken ? std::vector<std::string>{"\\SUB\\OLD", c.fname} : std::vector<std::string>{"\\SUB\\OLD"}));
+    }
+}
+
 TEST_F(TpxImportTest, StandardInstallationAppendsOnlyNewRecords) {
     stageTables();
     exchange::TPX tpx(project.string());

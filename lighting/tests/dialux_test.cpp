@@ -507,4 +507,22 @@ TEST_F(DialuxDialogTest, ACancelNoteThatCannotBeWrittenIsSaid) {
     }
 }
 
+// A note the link layer refuses to write (a link to a file outside the
+// project) gives the box without a reason: none left from an earlier write.
+TEST_F(DialuxDialogTest, ARefusedCancelNoteTellsNoReasonOfAnEarlierWrite) {
+    const std::string outside = dir_.string() + "/outside.txt";
+    writeText(outside, "kept\r\n");
+    std::filesystem::remove(inProject("DIALUX.CAD"));
+    std::filesystem::create_symlink(outside, inProject("DIALUX.CAD"));
+    auto d = open(0);
+    const std::size_t shown = gt::shownBoxes().size();
+    gt::setFailureHandler([](const std::string&) {});
+    fs::noteWriteFailure(dir_.string() + "/OTHER.DBF", EIO);
+    d->PBCANCEL();
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+    EXPECT_EQ(readText(outside), "kept\r\n");
+    ASSERT_GT(gt::shownBoxes().size(), shown);
+    EXPECT_EQ(gt::shownBoxes()[shown].text, "Kann Datei " + inProject("DIALUX.CAD") + " nicht erzeugen.");
+}
+
 }  // namespace exchange_test

@@ -146,6 +146,14 @@ TEST_F(MatchEngine, ReluxAndDialuxKeepTablesOfTheirOwn) {
     }
     EXPECT_TRUE(stdfs::exists(libraryFolder() + "/RLXSYM.DBF"));
     EXPECT_TRUE(stdfs::exists(libraryFolder() + "/RLXSYM.NTX"));
+    // The match table is made in the DOS code page; tables made after it
+    // are marked for Windows again.
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(libraryFolder() + "/RLXSYM.DBF", dbf::Share::Shared));
+        EXPECT_EQ(t.codePage(), dbf::CodePage::CP850);
+    }
+    EXPECT_TRUE(dbf::ansi());
     for (bool relux : {true, false}) {
         DLXMATCHSYM again({luminaire("Alpha", "1")}, relux);
         ASSERT_EQ(again._XSIRC, 0);

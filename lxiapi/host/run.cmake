@@ -20,3 +20,10 @@ execute_process(COMMAND ${BINARY}/lxihost answer ${REQUEST} ${ANSWER} RESULT_VAR
 if(rc)
   message(FATAL_ERROR "the host program did not answer the request")
 endif()
+# A request that cannot be read gets no answer, and the program says it failed.
+file(REMOVE ${BINARY}/unanswered.lxi)
+execute_process(COMMAND ${BINARY}/lxihost answer ${BINARY}/missing.lxi ${BINARY}/unanswered.lxi
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR EXISTS ${BINARY}/unanswered.lxi OR NOT err MATCHES "not an interchange file")
+  message(FATAL_ERROR "an unreadable request was answered: ${rc} ${err}")
+endif()

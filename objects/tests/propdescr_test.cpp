@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "objects/oxiobject.h"
 #include "platform/gui/application.h"
@@ -65,7 +67,8 @@ protected:
                 gui::parseDialogResource("DIALOG PROPSTESTWIN 0 0 200 120 \"Eigenschaften\"\n"
                                          "FONT \"MS Sans Serif\" 8\n"
                                          "100 LISTVIEW LVPROPS \"\" 2 2 196 80\n"
-                                         "101 LISTBOX LBUV \"\" 2 84 100 30\n",
+                                         "101 LISTBOX LBUV \"\" 2 84 100 30\n"
+                                         "102 COMBOLIST CBUV \"\" 104 84 90 60\n",
                                          "PROPSTESTWIN.dlg"));
         }
         dlg_ = std::make_unique<gui::Dialog>(nullptr, "PROPSTESTWIN");
@@ -115,6 +118,18 @@ TEST_F(PropListTest, BoardClassesListBox) {
     EXPECT_EQ(lb.itemValue(1), "0");
     EXPECT_EQ(lb.itemText(2), "Zentrale / Haupt-Verteiler");
     EXPECT_EQ(lb.itemValue(3), "2");
+}
+
+// The combo box of the board's tab: the same classes, "<ohne>" chosen.
+TEST_F(PropListTest, BoardClassesComboBox) {
+    auto& cb = dlg_->adopt<gui::ComboBox>("CBUV");
+    cb.addItem("alt", "x");
+    SETUPUVTYPELB(cb);
+    std::vector<std::string> items;
+    for (int i = 1; i <= cb.itemCount(); ++i) items.push_back(cb.itemText(i) + "=" + cb.itemValue(i));
+    EXPECT_EQ(items, (std::vector<std::string>{"<ohne>=0", "Zentrale / Haupt-Verteiler=1", "Unterverteiler=2"}));
+    EXPECT_EQ(cb.currentItemNo(), 1);
+    EXPECT_EQ(cb.currentValue(), "0");
 }
 
 }  // namespace

@@ -142,6 +142,28 @@ TEST_F(TagTexts, GoldenUpdateKeepsTheDatabasePosition) {
     EXPECT_EQ(o->GETPROPVALUE(OXI::KPROPTAGSTYLE), "3");
 }
 
+// Fewer than ten user texts: the missing ones count as not given, as in a
+// full list.
+TEST_F(TagTexts, ShortUserTextListCountsTheRestAsNotGiven) {
+    tags = {"071", "075", "080"};
+    std::vector<std::string> full(10, kTagNil);
+    full[0] = "eins";
+    auto padded = device();
+    EXPECT_TRUE(padded->UPDATEATTRIBUTES(building_.get(), nullptr, full));
+    for (const std::vector<std::string>& given : {std::vector<std::string>{"eins"}, std::vector<std::string>{}}) {
+        auto o = device();
+        EXPECT_TRUE(o->UPDATEATTRIBUTES(building_.get(), nullptr, given));
+        if (given.empty()) {
+            auto none = device();
+            EXPECT_TRUE(none->UPDATEATTRIBUTES(building_.get(), nullptr, std::vector<std::string>(10, kTagNil)));
+            EXPECT_EQ(tagProps(*o), tagProps(*none));
+        } else {
+            EXPECT_EQ(tagProps(*o), tagProps(*padded));
+            EXPECT_EQ(o->GETPROPVALUE(5079), "eins");
+        }
+    }
+}
+
 TEST_F(TagTexts, LabelsWithoutStoredData) {
     tags = {"081", "088"};
     auto o = device();

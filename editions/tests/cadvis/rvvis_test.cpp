@@ -127,6 +127,23 @@ TEST_F(RvVisDataTest, ReadsRecordsIntoDataSets) {
     EXPECT_FALSE(vis.SEEKDATASET("IN-0002", "oxISym", "-"));
 }
 
+// A cable's handle count is read up to seven digits and a little beyond:
+// a count of ten million over a million handle lines is a text cut short.
+TEST_F(RvVisDataTest, CableCountBeyondItsLinesIsNotRead) {
+    std::string handles;
+    for (int i = 0; i < 1000000; ++i) handles += "H\r\n";
+    RVVIS vis;
+    for (const auto& [count, read] :
+         std::vector<std::pair<std::string, bool>>{{"1000000", true}, {"10000000", false}}) {
+        SCOPED_TRACE(count);
+        vis.REINIT();
+        vis.ADDVISDATA("[CABLE]\r\nIN-0001\r\nK\r\nW\r\n17\r\n1\r\n" + count + "\r\n" + handles +
+                       "0\r\n[ENDOBJECT]\r\n");
+        EXPECT_EQ(rvVisSets(vis), read ? std::vector<std::string>{"IN-0001|oxCMCable|K|Kabel/Rohr W|050|H|"}
+                                       : std::vector<std::string>{});
+    }
+}
+
 TEST_F(RvVisDataTest, SortsByDrawingGroupAndSubclass) {
     RVVIS vis;
     vis.ADDVISDATA(rvVisCable("IN-0002", "K2", "B", {"1"}, {}) + rvVisCable("IN-0001", "K9", "C", {"2"}, {}) +
@@ -188,6 +205,10 @@ TEST_F(RvVisDataTest, DrawingsListShowsEachKnownDrawingOnce) {
 
     EXPECT_FALSE(vis.DATA2LV(data, nullptr));
     EXPECT_EQ(data.itemCount(), 0);
+    // A single data set is the current row as well.
+    EXPECT_TRUE(vis.DATA2LV(data, vis.drawingOf("IN-0001")));
+    EXPECT_EQ(data.itemCount(), 1);
+    EXPECT_EQ(data.currentItemNo(), 1);
     vis.SEEKDATASET("IN-0002", "oxISym", "-")->_XLTAGGED = false;
     EXPECT_TRUE(vis.DATA2LV(data, vis.drawingOf("in-0002")));
     std::vector<std::string> shown;

@@ -138,6 +138,12 @@ static void testLaunchDialog(LaunchDialogFn launch) {
     remove(OXUC_WORK_DIR "/dialogtable.txt");
     CHECK(writeBytes(OXUC_WORK_DIR "/answers.txt", script, sizeof script - 1));
     remove(OXUC_WORK_DIR "/answers.txt.log");
+    /* Without a script the headless driver finds nobody to answer the dialog:
+     * the failure stays inside the library, the host still gets 0 and the
+     * table is not written. */
+    unsetenv("TAMO_GUI_SCRIPT");
+    CHECK(launch(0, OXUC_WORK_DIR "/work.txt", OXUC_WORK_DIR "/dialogtable.txt") == 0);
+    CHECK(access(OXUC_WORK_DIR "/dialogtable.txt", F_OK) != 0);
     setenv("TAMO_GUI_SCRIPT", OXUC_WORK_DIR "/answers.txt", 1);
     CHECK(launch(0, OXUC_WORK_DIR "/work.txt", OXUC_WORK_DIR "/dialogtable.txt") == 0);
     n = readBytes(OXUC_WORK_DIR "/answers.txt.log", out, sizeof out - 1);

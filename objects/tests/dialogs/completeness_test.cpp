@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QWidget>
 
 #include "app/values/exchangefile.h"
 #include "objects/completeness.h"
@@ -12,6 +14,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/fonts.h"
 
 using namespace docman_test;
 
@@ -292,6 +295,9 @@ TEST_F(Completeness, ManagerWithAnEmptySelectionShowsZerosAndOnlyTicks) {
     CHECKMANDIALOG d(nullptr, false);
     ASSERT_EQ(d._XSIRC, 2);
     EXPECT_EQ(d.get<gui::FixedText>("ERRMSG").caption(), "0 gewählt, 0 geprüft, 0 Unvollständigkeiten.");
+    // The counts stand out in bold, eight points.
+    EXPECT_EQ(d.control("ERRMSG")->widget()->font(), gui::windowsFont("", 8, true));
+    EXPECT_TRUE(d.control("ERRMSG")->widget()->font().bold());
     EXPECT_EQ(d.get<gui::ListView>("LVPROPS").itemCount(), 0);
     EXPECT_FALSE(d.get<gui::Button>("PBVIS").isEnabled());
     EXPECT_FALSE(d.get<gui::Button>("PBOK").isEnabled());

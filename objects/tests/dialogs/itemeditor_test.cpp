@@ -717,6 +717,10 @@ TEST_F(ItemEditorTest, CircuitWritesItsSetNameOnceAndLast) {
     EXPECT_EQ(e.fieldText("SLEMACRO"), "F($N2)");
     e.savePng(pngDir() + "/OXCIRCUITDIALOG.png");
     EXPECT_TRUE(e.PBOK());
+    // Closed with OK: the explorer stores what the dialog took.
+    EXPECT_TRUE(e.isEnded());
+    EXPECT_EQ(e.endCode(), 0);
+    EXPECT_EQ(e._XSIRC, 0);
     EXPECT_EQ(editorData(*e._XOOB),
               "3001|CIRCUIT_NO\r\n3002|F1\r\n3003|VOLTAGE\r\n3004|400\r\n3005|MOUNTING\r\n3006|\r\n"
               "3007|INT_UDASET\r\n3008|MVLT_CIRCUIT\r\n");

@@ -12,13 +12,18 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace tamo::automation;
@@ -199,6 +204,62 @@ TEST_F(BusTest, ErrorsAnsweredNotHung) {
     }
 }
 
+// A refused call gets one answer, the server's own: a monitor on the bus
+// sees no second reply to any call.
+TEST_F(BusTest, RefusedCallsAreAnsweredOnce) {
+    Server s(server_, "/t", "org.tamocad.Test", kEcho);
+    s.addMethod("Echo", {"s"}, [](const Values& a, const ReplyHandle& r) { r->send({a[0]}); });
+    s.addProperty("Answer", "i", [] { return Value{std::int32_t{42}}; });
+    ASSERT_TRUE(s.publish());
+    const std::string svc = server_.uniqueName();
+    char dir[] = "/tmp/tamo-monitor-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string log = std::string(dir) + "/monitor.txt";
+    const pid_t monitor = ::fork();
+    ASSERT_GE(monitor, 0);
+    if (monitor == 0) {
+        std::FILE* out = std::freopen(log.c_str(), "w", stdout);
+        if (!out) ::_exit(127);
+        const std::string rule = "type='error',sender='" + svc + "'";
+        ::execlp("dbus-monitor", "dbus-monitor", "--address", bus_.address().c_str(), "--monitor", rule.c_str(),
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto logText = [&] {
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const auto refused = [&](const std::string& iface, const std::string& method, const Values& args) {
+        auto c = callMethod(client_, svc, "/t", iface, method, args);
+        EXPECT_TRUE(c.wait(5000)) << method;
+        EXPECT_TRUE(c.isError()) << method;
+    };
+    // Probed until the monitor sees the server's errors.
+    bool watching = false;
+    for (int i = 0; i < 100 && !watching; ++i) {
+        refused("org.tamocad.Test", "Probe", {});
+        watching = processEventsUntil([&] { return logText().find("no method Probe") != std::string::npos; }, 50);
+    }
+    EXPECT_TRUE(watching);
+    refused("org.tamocad.Test", "Echo", {Value{std::int32_t{1}}});                         // wrong signature
+    refused("org.freedesktop.DBus.Properties", "Forget", {Value{std::string("Answer")}});  // no such member
+    refused("org.tamocad.Test", "Last", {});
+    EXPECT_TRUE(processEventsUntil([&] { return logText().find("no method Last") != std::string::npos; }, 5000));
+    ::kill(monitor, SIGTERM);
+    ::waitpid(monitor, nullptr, 0);
+    std::map<std::string, int> answers;  // reply serial -> errors sent to it
+    std::istringstream lines(logText());
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("reply_serial=");
+        if (line.rfind("error ", 0) == 0 && at != std::string::npos) ++answers[line.substr(at + 13)];
+    }
+    EXPECT_GE(answers.size(), 4u);
+    for (const auto& [serial, n] : answers) EXPECT_EQ(n, 1) << "reply serial " << serial << "\n" << logText();
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(BusTest, PropertyReadWithItsInterfaceOrNone) {
     Server s(server_, "/t", "org.tamocad.Test", kEcho);
     s.addProperty("Answer", "i", [] { return Value{std::int32_t{42}}; });
@@ -247,6 +308,25 @@ TEST_F(BusTest, MethodCalledWithItsInterfaceOrNone) {
             EXPECT_EQ(toText(c.result()), "hin");
         }
     }
+}
+
+// The session bus is one connection the whole process shares: a handle let
+// go leaves it to the others. A handle never connected lets go quietly.
+TEST(BusSession, DisconnectingOneHandleLeavesTheSharedConnection) {
+    app();
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running()) << bus.error();
+    Bus first = Bus::session();
+    Bus second = Bus::session();
+    ASSERT_TRUE(first.connected());
+    ASSERT_TRUE(second.connected());
+    first.disconnect();
+    EXPECT_FALSE(first.connected());
+    EXPECT_TRUE(second.connected());
+    EXPECT_FALSE(second.names().empty());
+    Bus never;
+    never.disconnect();
+    EXPECT_FALSE(never.connected());
 }
 
 TEST(BusEvents, WaitingEndsFalseWhenTheTimeIsUp) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <random>
 #include <set>
@@ -136,6 +137,43 @@ TEST(Fields, AnIndexOnDescriptorZeroIsPackedWithItsTable) {
     ASSERT_TRUE(t.open(dir / "T.DBF") && t.openIndex(dir / "T.NTX"));
     EXPECT_EQ(t.lastRec(), 1u);
     EXPECT_FALSE(t.seek("B"));
+    EXPECT_TRUE(t.seek("A"));
+}
+
+// A new table's header carries the day it was made (years since 1900,
+// month, day), as other dBase programs read it.
+TEST(Fields, NewTableHeaderCarriesTheDayItWasMade) {
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        return std::string{static_cast<char>(tm.tm_year), static_cast<char>(tm.tm_mon + 1),
+                           static_cast<char>(tm.tm_mday)};
+    };
+    TempDir dir;
+    const std::string before = today();
+    {
+        Table t;
+        ASSERT_TRUE(t.create(dir / "T.DBF", kParts));
+    }
+    const std::string after = today();
+    const std::string stamp = readFile(dir / "T.DBF").substr(1, 3);
+    EXPECT_TRUE(stamp == before || stamp == after);
+}
+
+// Writing what is already written changes nothing in the index file, not
+// even its update counter.
+TEST(Fields, AFlushWithNothingNewLeavesTheIndexFileAlone) {
+    TempDir dir;
+    Table t;
+    ASSERT_TRUE(t.create(dir / "T.DBF", kParts));
+    ASSERT_TRUE(t.createIndex(dir / "T.NTX", "CODE"));
+    ASSERT_TRUE(t.appendBlank() && t.putString("CODE", "A") && t.commit());
+    ASSERT_TRUE(t.flush());
+    const std::string before = readFile(dir / "T.NTX");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(t.flush());
+    ASSERT_TRUE(t.goTo(1) && t.rlock() && t.commit());
+    EXPECT_EQ(readFile(dir / "T.NTX"), before);
     EXPECT_TRUE(t.seek("A"));
 }
 
