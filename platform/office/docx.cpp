@@ -198,7 +198,10 @@ Package wordTemplate(const std::vector<std::string>& headerLines) {
 bool WordDocument::fromTemplate(const std::string& path) {
     error_.clear();
     sections_.clear();
+    // Nothing of a paragraph begun in the document before stays.
     open_ = false;
+    pPr_.clear();
+    runs_.clear();
     if (!package_.load(path)) {
         error_ = package_.error();
         return false;

@@ -535,6 +535,25 @@ TEST_F(RouteGraph, RowsNodesAndRuns) {
     EXPECT_EQ(engine._XAFITTINGHANDLES[0].edges, (std::vector<int>{14, 15}));
 }
 
+// An edge whose type the CAD side left out has none: it is not taken for
+// a part of another type.
+TEST_F(RouteGraph, AnEdgeWithoutATypeHasNone) {
+    graph("CSSGEN.CAD", temp_ / "CSSGEN.CAD");
+    std::string text = testsupport::readAll(temp_ / "CSSGEN.CAD");
+    const auto at = text.find("TYPE=200\n", text.find("[EDGE_3]"));
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, 9);
+    testsupport::writeAll(temp_ / "CSSGEN.CAD", text);
+    OXTRDBGEN engine(folders());
+    ASSERT_TRUE(engine.IMPORTCADDATA());
+    OXTREDGE second, third;
+    ASSERT_TRUE(engine.GETEDGEDATABYINDEX(2, second));
+    ASSERT_TRUE(engine.GETEDGEDATABYINDEX(3, third));
+    EXPECT_EQ(second._XITYPE, 200);
+    EXPECT_EQ(third._XITYPE, 0);
+    EXPECT_EQ(third._XIMODEL, 1);
+}
+
 TEST_F(RouteGraph, ProjectGraphWhenTheExchangeFolderHasNone) {
     graph("CSSGEN.CAD", project_ / "CGEN.CAD");
     OXTRDBGEN engine(folders());

@@ -363,7 +363,9 @@ TEST_F(CableData, ARowThatCannotBeWrittenEndsTheExportAsNotSaved) {
     cables({{"RACEWAY", "005", "0101", "001", "NYM", "3x1,5", "A", 1, 1.0, "H1\r\n", "E\r\n", tooLong},
             {"VERTICAL", "005", "0101", "002", "NYM", "3x1,5", "A", 1, 1.0, "H1\r\n", "E\r\n", "5.000\r\n", "E1\r\n",
              tooLong},
-            {"LINK", "005", "0101", "003", "NYM", "3x1,5", "A", 1, 1.0, "", "", "", "", "", "010101", "020101"}});
+            {"LINK", "005", "0101", "003", "NYM", "3x1,5", "A", 1, 1.0, "", "", "", "", "", "010101", "020101"},
+            // Its own free length, times the count, too wide.
+            {"FREE", "005", "0101", "004", "NYM", "3x1,5", "A", 999, 999999.0}});
     auto e = engine();
     e->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(tree(4, {{"01", "EG", "999999999999.0"},
                                                                      {"0101", "S1-EG"},
@@ -373,7 +375,7 @@ TEST_F(CableData, ARowThatCannotBeWrittenEndsTheExportAsNotSaved) {
                                                                      {"020101", "T1-OG1", "", "E2"}}),
                                                             e->_XOVAS);
     const int order = e->_XODB->order();
-    for (const char* dwg : {"RACEWAY", "VERTICAL", "LINK"}) {
+    for (const char* dwg : {"RACEWAY", "VERTICAL", "LINK", "FREE"}) {
         SCOPED_TRACE(dwg);
         oxm._XODWGS = tamo::drawings::OXDWGS();
         oxm._XODWGS.ADDDWG(drawing(dwg));

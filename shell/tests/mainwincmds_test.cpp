@@ -363,17 +363,25 @@ TEST_F(MainWindowCommands, ServesTheCadSideRoutines) {
 }
 
 // Revision 1 is a base like any other: the Excel import opens on it.
-TEST_F(MainWindowCommands, FirstRevisionAsBaseOpensTheExcelImport) {
+TEST_F(MainWindowCommands, FirstRevisionAsBaseOpensTheEditorAndTheExcelImport) {
     baseLv("1");
     positions(1, 2);
-    int opened = 0;
-    registerLaterDialog("EXCELIMPORTDIALOG", [&](WindowHandle, const std::vector<Value>&) {
-        ++opened;
-        return DialogOutcome{0, {}};
-    });
-    EXPECT_TRUE(runMainWindowCommand("LVEXCELIMPORTEVENT"));
-    EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(gt::shownBoxes().empty());
+    const struct {
+        const char* command;
+        const char* dialog;
+    } cases[] = {{"OXLVEVENT", "LVDIALOG"}, {"LVEXCELIMPORTEVENT", "EXCELIMPORTDIALOG"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        int opened = 0;
+        registerLaterDialog(c.dialog, [&](WindowHandle, const std::vector<Value>&) {
+            ++opened;
+            return DialogOutcome{0, {}};
+        });
+        EXPECT_TRUE(runMainWindowCommand(c.command));
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(gt::shownBoxes().empty());
+        unregisterLaterDialog(c.dialog);
+    }
 }
 
 // A stored base beyond the 16-bit revision numbers reads there as revision 1,

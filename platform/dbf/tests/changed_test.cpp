@@ -269,6 +269,36 @@ TEST(ChangedUnderHandle, AnExclusiveHandleWritesNothingIntoAFileChangedUnderIt) 
     setHeaderMapping(true);
 }
 
+// Keys an exclusive handle changed wait in memory: a PACK or ZAP that
+// finds their index copied over meanwhile is refused, and leaves the table
+// and the file the other program put there as they were.
+TEST(ChangedUnderHandle, APackOrZapOnAnIndexCopiedOverIsRefused) {
+    TempDir dir;
+    makeCutTable(dir, "FRESH.DBF", kCutRows, "FRESH.NTX", "KEY", 40);
+    makeCutTable(dir, "OLDER.DBF", kCutRows, "OLDER.NTX", "KEY", 12);
+    const struct {
+        const char* name;
+        std::function<bool(Table&)> call;
+    } cases[] = {{"pack", [](Table& t) { return t.pack(); }}, {"zap", [](Table& t) { return t.zap(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [from, to] : {std::pair{"FRESH.DBF", "ROWS.DBF"}, std::pair{"FRESH.NTX", "ROWKEY.NTX"}})
+            ASSERT_TRUE(copyOver(dir / from, dir / to));
+        Table t;
+        ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive) && t.openIndex(dir / "ROWKEY.NTX"));
+        ASSERT_TRUE(t.goTo(3) && t.rlock() && t.putString(1, "CHANGED") && t.commit()) << t.lastError();
+        const std::string table = readFile(dir / "ROWS.DBF");
+        std::this_thread::sleep_for(std::chrono::milliseconds(12));
+        ASSERT_TRUE(copyOver(dir / "OLDER.NTX", dir / "ROWKEY.NTX"));
+        pause();
+        EXPECT_FALSE(c.call(t)) << "answered as if nothing happened";
+        EXPECT_TRUE(t.changedUnderHandle());
+        t.close();
+        EXPECT_EQ(readFile(dir / "ROWKEY.NTX"), readFile(dir / "OLDER.NTX")) << "the handle wrote into the file";
+        EXPECT_EQ(readFile(dir / "ROWS.DBF"), table);
+    }
+}
+
 // A file copied over right after the handle's last call, before its idle
 // check is due: the lock of a shared handle and the write of an exclusive
 // one, whose header is mapped, find it all the same and write nothing.

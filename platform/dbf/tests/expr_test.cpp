@@ -90,5 +90,24 @@ TEST(ExpressionValues, NumericDecimals) {
     }
 }
 
+// Numbers past the exact rounding range are written in full where they fit
+// their field and as stars where they do not, never as blanks.
+TEST(ExpressionValues, LargeNumbersFillTheirFieldOrStars) {
+    const struct {
+        double value;
+        int width, decimals;
+        const char* text;
+    } cases[] = {{1e16, 20, 0, "   10000000000000000"},
+                 {-2.5e16, 20, 1, "-25000000000000000.0"},
+                 {1e16, 10, 0, "**********"},
+                 {1e300, 8, 2, "********"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string out;
+        formatNumber(c.value, c.width, c.decimals, out);
+        EXPECT_EQ(out, c.text);
+    }
+}
+
 }  // namespace
 }  // namespace tamo::dbf::detail

@@ -375,18 +375,25 @@ TEST_F(FsTest, AnAtomicWriteFailingAtAnyCallKeepsTheOldFile) {
     for (long n = 1;; ++n) {
         SCOPED_TRACE(n);
         fs::failCalls(ENOSPC, n, 1);
+        fs::clearWriteFailure();
         errno = 0;
         const bool written = fs::writeFileAtomic(f.string(), big);
         const int error = errno;
         const long injected = fs::faultsInjected();
         fs::clearFault();
+        const auto note = fs::takeWriteFailure();
         if (injected == 0) {
             EXPECT_TRUE(written);
+            EXPECT_FALSE(note);
             break;
         }
         ++failing;
         EXPECT_FALSE(written);
         EXPECT_EQ(error, ENOSPC);
+        // The box of the refused save names the file and why.
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->file, f.string());
+        EXPECT_EQ(note->error, ENOSPC);
         EXPECT_EQ(tamo::testsupport::readAll(f), "old");
         EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
         ASSERT_LT(n, 20);

@@ -537,6 +537,7 @@ TEST_F(GuiTest, EditsComboAndListBox) {
     EXPECT_TRUE(m.isMultiLine());
     m.setText("Zeile 1\r\nZeile 2");
     EXPECT_EQ(m.text(), "Zeile 1\r\nZeile 2");
+    EXPECT_EQ(m.lineCount(), 2);
     m.setMaxLength(5);
     m.setText("");
     for (char c : std::string("abcdefg")) m.sendChar(c);

@@ -180,6 +180,22 @@ TEST_F(GuiTest, ColumnIsNeverNarrowerThanItsHeaderCaption) {
     EXPECT_EQ(findings[0].what, LayoutFinding::What::Header);
     EXPECT_EQ(findings[0].control, "LVDATA");
     EXPECT_EQ(findings[0].text, "Installation method");
+    EXPECT_EQ(findings[0].detail.rfind("column 1 ", 0), 0u) << findings[0].detail;
+}
+
+// A list's first entry without its term is found like any other.
+TEST_F(GuiTest, LayoutCheckFindsTheFirstComboEntryWithoutItsTerm) {
+    Dialog dlg(nullptr, resource("DIALOG LAYOUTTESTWIN 0 0 200 80 \"T\"\n"
+                                 "100 COMBOBOX CBKIND \"\" 4 4 150 60\n"));
+    auto& cb = dlg.get<ComboBox>("CBKIND");
+    cb.addItem("Leuchte <<untranslated>>");
+    cb.addItem("Socket");
+    cb.setCurrentItemNo(2);
+    const auto findings = checkLayout(dlg);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].what, LayoutFinding::What::Untranslated);
+    EXPECT_EQ(findings[0].control, "CBKIND");
+    EXPECT_EQ(findings[0].text, "Leuchte <<untranslated>>");
 }
 
 // What the program fills in counts as much as the resource's texts: a row's

@@ -114,6 +114,33 @@ TEST(WordSections, PlaceholdersReplacedAsWholeWordsInHeaderAndBody) {
     EXPECT_EQ(texts("word/document.xml"), std::vector<std::string>{"Projekt Müller & Söhne"});
 }
 
+// A document begun anew from its template keeps nothing of the one begun
+// before: no section, no paragraph, no text.
+TEST(WordSections, ADocumentBegunAnewKeepsNothingOfTheLast) {
+    TempFolder dir;
+    const std::string dotx = (dir.path() / "vorlage.dotx").string();
+    const std::string docx = (dir.path() / "bericht.docx").string();
+    ASSERT_TRUE(wordTemplate({"Kopf"}).save(dotx));
+    WordDocument d;
+    ASSERT_TRUE(d.fromTemplate(dotx)) << d.error();
+    d.newSection();
+    d.type("alt");
+    ASSERT_TRUE(d.fromTemplate(dotx)) << d.error();
+    d.newSection();
+    d.type("neu");
+    ASSERT_TRUE(d.save(docx));
+    Package saved;
+    ASSERT_TRUE(saved.load(docx));
+    const std::string* body = saved.part("word/document.xml");
+    ASSERT_NE(body, nullptr);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(body->c_str()));
+    std::vector<std::string> texts;
+    for (const pugi::xpath_node& t : doc.select_nodes("//w:t")) texts.emplace_back(t.node().text().get());
+    EXPECT_EQ(texts, std::vector<std::string>{"neu"});
+    EXPECT_EQ(doc.select_nodes("//w:sectPr").size(), 1u);
+}
+
 // A cover goes before the first section on a page of its own, under a
 // header of its own that is empty: every part of the document stays one
 // that a word processor opens.

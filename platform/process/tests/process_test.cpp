@@ -8,6 +8,7 @@
 #include "testsupport/testsupport.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,6 +54,21 @@ TEST_F(ProcessTest, RunsWithArgumentListAndWaits) {
 
 // The process moved to another handle is that handle's alone: the one it
 // left can neither stop it nor take its end.
+// A program started again and again, as a long session does, keeps
+// nothing of the earlier starts in memory.
+TEST_F(ProcessTest, StartingProgramsAgainAndAgainKeepsNoMemory) {
+    const auto startOnce = [&] {
+        Process p;
+        ASSERT_EQ(p.start("sh", {"-c", "exit 0"}, dir_.string()), 0);
+        ASSERT_TRUE(p.wait());
+    };
+    startOnce();
+    const std::size_t before = ::mallinfo2().uordblks;
+    for (int i = 0; i < 100; ++i) startOnce();
+    const std::size_t after = ::mallinfo2().uordblks;
+    EXPECT_LT(after > before ? after - before : 0, 2048u);
+}
+
 TEST_F(ProcessTest, AMoveAssignedProcessBelongsToItsNewHandle) {
     Process a, b;
     ASSERT_EQ(a.start("sleep", {"30"}), 0);

@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -439,6 +440,15 @@ TEST_F(ProfileTest, SeesChangesOfOtherWriters) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
     ::utimensat(AT_FDCWD, f.c_str(), times, 0);
     EXPECT_EQ(profile::getString(f, "A", "k", ""), "2");
+    // Rewritten again with its time put back, as a copy keeping times does:
+    // only the change time tells.
+    struct stat before {};
+    ASSERT_EQ(::stat(f.c_str(), &before), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the file system's clock tick
+    { std::ofstream(f, std::ios::binary) << "[A]\nk=3\n"; }
+    struct timespec kept[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), kept, 0), 0);
+    EXPECT_EQ(profile::getString(f, "A", "k", ""), "3");
 }
 
 TEST_F(ProfileTest, ValueWithLineBreakStaysOneLine) {

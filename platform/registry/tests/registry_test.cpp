@@ -178,6 +178,37 @@ TEST_F(RegistryStore, ALockOnDescriptorZeroIsGivenBack) {
     EXPECT_EQ(openKey(HKEY_CURRENT_USER, "B"), ERROR_SUCCESS);
 }
 
+// Two programs setting values of one key at the same time: each write
+// takes the store for itself, so neither undoes the other's.
+TEST_F(RegistryStore, TwoProcessesSettingValuesLoseNone) {
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Software\\Tamo", ""), ERROR_SUCCESS);
+    constexpr int kEach = 150;
+    std::vector<pid_t> children;
+    for (const char* prefix : {"a", "b"}) {
+        const pid_t child = tamo::testsupport::forkWithTimeLimit();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < kEach; ++i)
+                ok = setValue(HKEY_CURRENT_USER, "Software\\Tamo", prefix + std::to_string(i), REG_SZ, "x") ==
+                         ERROR_SUCCESS &&
+                     ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    RegValue v;
+    int found = 0;
+    while (enumValue(HKEY_CURRENT_USER, "Software\\Tamo", static_cast<uint32_t>(found), v) == ERROR_SUCCESS) ++found;
+    EXPECT_EQ(found, 2 * kEach) << "values lost";
+}
+
 // A key name needs room for its end as well, as the original's call says.
 TEST_F(RegistryStore, AKeyNameLongerThanTheRoomGivenIsMoreData) {
     ASSERT_EQ(createKey(HKEY_CURRENT_USER, "K\\abc", ""), ERROR_SUCCESS);
@@ -281,7 +312,16 @@ TEST_F(RegistryStore, LinesThatAreNoValueOfAKeyAddNothing) {
     ASSERT_EQ(setValue(HKEY_CURRENT_USER, "Software\\Tamo", "Pfad", REG_SZ, "C:\\x"), ERROR_SUCCESS);
     const fsys::path file = dir_ / "cfg" / "registry.txt";
     const std::string text = tamo::testsupport::readAll(file);
-    { std::ofstream(file, std::ios::binary) << "K 1234 Fremd\nV 1 Pfad 41\n" << text << "\n# Notiz\nX 1 Pfad 42\n"; }
+    // A key of no known root takes the values that follow it, wherever it
+    // stands: after our key's line as well.
+    const auto at = text.find("Tamo\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string ourKey = text.substr(text.rfind('\n', at) + 1, at + 5 - text.rfind('\n', at) - 1);
+    {
+        std::ofstream(file, std::ios::binary)
+            << "K 1234 Fremd\nV 1 Pfad 41\n"
+            << text << ourKey << "K 1234 Fremd\nV 1 Name 43\n\n# Notiz\nX 1 Pfad 42\n";
+    }
     RegValue v;
     ASSERT_EQ(queryValue(HKEY_CURRENT_USER, "Software\\Tamo", "Pfad", v), ERROR_SUCCESS);
     EXPECT_EQ(v.data, "C:\\x");

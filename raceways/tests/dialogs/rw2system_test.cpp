@@ -153,6 +153,16 @@ TEST_F(Rw2Dialogs, AValueTypedWithoutEnterIsNotWritten) {
     EXPECT_EQ(written("Width"), "-1");
 }
 
+// The save button stores the typed value in its row as Enter does; OK writes it.
+TEST_F(Rw2Dialogs, TheSaveButtonStoresTheTypedValue) {
+    auto d = openSystem();
+    d->get<gui::Edit>("SLEVALUE").setText("275");
+    d->press("PBSAVE");
+    EXPECT_EQ(d->get<app::OXLV>("LVATTS").text(1, "ATTRIB_VALUE"), "275");
+    d->press("PBOK");
+    EXPECT_EQ(written("Width"), "275");
+}
+
 TEST_F(Rw2Dialogs, MemoTemplateStoresLinesAsBackslashN) {
     templateWith("Att1Type=M\nAtt1Class=CLASS_VAL\nAtt1AllowEmpty=1\n");
     auto d = openSystem();

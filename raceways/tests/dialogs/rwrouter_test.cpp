@@ -749,6 +749,7 @@ TEST_F(Router, Service796InsertsTheCurrentPart) {
     const RWFITTING& f = *d->currentFitting();
     EXPECT_EQ(f._XFANGLE, 90);
     EXPECT_FALSE(f._XLCHECKHINGES);
+    EXPECT_EQ(f._XFVERTICALANGLE, 0);
     EXPECT_EQ(d->_XOCURRENTPOINT.ASSTRING(), f._XCCONTINUEPOINT);
     EXPECT_EQ(d->_XIUNDOCOUNT, 1);
     EXPECT_EQ(d->_XAUNDO[0].point.ASSTRING(), "1,1,0");
@@ -773,6 +774,18 @@ TEST_F(Router, Service796InsertsTheCurrentPart) {
     ASSERT_EQ(d->_XAUNDO.size(), stack.size());
     EXPECT_TRUE(d->_XAUNDO[0].erase);
     EXPECT_EQ(d->statusToSend(), "CANCEL");
+}
+
+// A fixed part the CAD side places on a sloping run takes the run's slope,
+// as the part placed from the dialog does.
+TEST_F(Router, Service796GivesAFixedPartTheSlopeOfTheRun) {
+    auto d = open();
+    pick(*d, "Kabelrinne RKS 60", "RKS 60 x 300", "Bogen 90");
+    d->_XFVANGLE = 5;
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"1,1,0", "90"}));
+    ASSERT_TRUE(d->CSSINSERTPART()) << text(*d, "ERRMSG");
+    EXPECT_EQ(d->currentFitting()->_XFVERTICALANGLE, 5);
+    EXPECT_EQ(sent().status, "JOB");
 }
 
 TEST_F(Router, Service796InsertsAVariableStraight) {

@@ -668,6 +668,7 @@ TEST_F(LabellingSettingsDialog, EditorChecksItsInputOneAtATime) {
         {"0", "   ", "", "Beschreibung eingeben"},
         {"999999", "Neu", " ", "Makro eingeben"},
         {"5", " zwei ", "", "Beschreibung bereits vorhanden"},
+        {"5", "DREI", "", "Beschreibung bereits vorhanden"},  // the system's last rule
     };
     auto d = open();
     for (const auto& c : cases) {

@@ -393,6 +393,31 @@ TEST_F(LabellingEngine, MissingIndexIsRebuiltAndTheTableClosesWithTheEngine) {
     EXPECT_TRUE(t.open(oxlabelTable(proj.string()), dbf::Share::Exclusive));
 }
 
+// Rebuilding the missing index packs nothing: a row deleted in the table
+// keeps its place, so every other row keeps its record number.
+TEST_F(LabellingEngine, RebuildingTheMissingIndexKeepsDeletedRows) {
+    setRules({{1, {"00200"}}});
+    writeLabelRows({{"001", "00003"}, {"001", "00012"}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(oxlabelTable(proj.string()), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(1) && t.rlock() && t.deleteRecord() && t.commit());
+    }
+    ASSERT_FALSE(stdfs::exists(oxlabelIndex(proj.string())));
+    openDrawing();
+    save(OXI::KOBJECTTYPESYM, {{2, "1A"}, {3, "00200"}});
+    run(true);
+    EXPECT_TRUE(stdfs::exists(oxlabelIndex(proj.string())));
+    engine.reset();
+    dbf::Table t;
+    ASSERT_TRUE(t.open(oxlabelTable(proj.string()), dbf::Share::Shared));
+    ASSERT_TRUE(t.goTo(1));
+    EXPECT_TRUE(t.deleted());
+    EXPECT_EQ(t.getString("LINDEX", true), "00003");
+    ASSERT_TRUE(t.goTo(2));
+    EXPECT_EQ(t.getString("LINDEX", true), "00012");
+}
+
 TEST_F(LabellingEngine, ResultTableThatCannotBeMadeFailsTheLoad) {
     setRules({{1, {"00200"}}});
     openDrawing();

@@ -384,6 +384,23 @@ TEST_F(PullingCardsEnv, MoreCablesThanSheetsWriteTheFirstAndSaySo) {
     EXPECT_EQ(got.cells.at("CPC254_K254").at("B2"), "K254");
 }
 
+// The cards only read the run list: another workstation that has it open
+// keeps nobody from printing them.
+TEST_F(PullingCardsEnv, ARunListAnotherStationHasOpenIsRead) {
+    writeCards({{"1", "K1", 12}});
+    testsupport::HoldingChild other([&] {
+        static dbf::Table held;
+        return held.open((proj / "OXKL.DBF").string(), dbf::Share::Shared) ? 'y' : 'n';
+    });
+    ASSERT_EQ(other.answer(), 'y');
+    const std::size_t shown = cpcdrv::shownBoxes().size();
+    OXCPC cpc(base());
+    EXPECT_TRUE(print(cpc));
+    EXPECT_EQ(cpcdrv::shownBoxes().size(), shown);
+    other.release();
+    EXPECT_EQ(readBack().names, (std::vector<std::string>{"CPC1_K1"}));
+}
+
 TEST_F(PullingCardsEnv, MissingRunListGivesFalseAfterThePrompt) {
     OXCPC cpc(base());
     cpcdrv::queueAnswer(gui::IDNO);

@@ -165,6 +165,13 @@ TEST(StlbBrowseTest, UnreadableT1KeepsThePreviousPosition) {
     EXPECT_EQ(f.ordinals(), chain);
     EXPECT_EQ(f._XATINDEX, path);
     EXPECT_EQ(f._XSIT1MODE, 6);
+    // The same T1 taken with a text code to show.
+    f.errors.clear();
+    EXPECT_FALSE(f.TAKEDEFAULT(2, "1231001"));
+    EXPECT_EQ(f.errors, (std::vector<std::string>{"Kann Position 123 nicht finden oder anzeigen."}));
+    EXPECT_EQ(f.ordinals(), chain);
+    EXPECT_EQ(f._XATINDEX, path);
+    EXPECT_EQ(f._XSIT1MODE, 6);
 }
 
 // Stepping T2 and T3 from a given chain: the chain and index path after.
