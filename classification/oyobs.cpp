@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "classification/textutil.h"
 #include "common/numtext.h"
@@ -308,16 +309,34 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     if (_XSIRC != 0 || !_XOOSYSTEM) return false;
     const std::string path = tablePath.empty() ? _XCTABLEFILE : tablePath;
     if (path.empty()) return false;
+    if (table && (!table->isOpen() || table->isShared())) return false;
+    // The table, its memo and its index (made on opening where missing)
+    // change as one unit: a write that fails (a full disk) or a kill puts all
+    // three back as they were, so no new record stays beside the old one it
+    // was to replace. A unit the caller runs in the folder takes them in; a
+    // caller's own handle is the caller's to put back.
+    app::TableSetChange ownUnit;
+    app::TableSetChange* unit = nullptr;
+    if (!table) {
+        const std::string folder = fs::folderOf(path);
+        const std::vector<std::string> files = {fs::fileNameOf(path), fs::fileNameOf(withoutExtension(path) + ".DBT"),
+                                                fs::fileNameOf(itemIndexFile(path))};
+        unit = app::runningTableSetChange(folder);
+        if (!(unit ? unit->extend(files) : ownUnit.begin(folder, files))) return false;
+        if (!unit) unit = &ownUnit;
+    }
     app::OXDBSERVERPTR own;
     app::OXDBSERVER* db = table;
     if (!db) {
         if (!openForWriting(path, own)) return false;
         db = own.get();
-    } else if (!db->isOpen() || db->isShared()) {
-        return false;
     }
     auto finish = [&](bool result) {
-        if (own) app::CLOSEDB(own.get());
+        if (own) result = app::CLOSEDB(own.get()) && result;
+        if (unit == &ownUnit) {
+            if (result) return ownUnit.commit();
+            ownUnit.rollback();
+        }
         return result;
     };
 
@@ -345,8 +364,9 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     // The new rows are written first, while the old ones stay: a failure
     // part-way (disk full, a lost lock) leaves the old scope as it was.
     std::vector<std::uint32_t> written;
-    // Undoing is best effort: the answer is FALSE either way.
+    // Without a unit of its own undoing is best effort: the answer is FALSE either way.
     auto dropWritten = [&] {
+        if (unit == &ownUnit) return;
         for (const auto recno : written)
             if (db->goTo(recno)) (void)db->deleteRecord();
     };
@@ -363,8 +383,9 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     for (const auto recno : doomed) replaced = db->goTo(recno) && db->deleteRecord() && replaced;
     if (!replaced) {
         // Bring the old rows back and drop the new ones.
-        for (const auto recno : doomed)
-            if (db->goTo(recno)) (void)db->recall();  // best effort, as dropWritten
+        if (unit != &ownUnit)
+            for (const auto recno : doomed)
+                if (db->goTo(recno)) (void)db->recall();  // best effort, as dropWritten
         dropWritten();
         return finish(false);
     }

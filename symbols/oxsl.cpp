@@ -77,6 +77,9 @@ OYOBSPTR OXSL::openTree(const OYOSYSTEMPTR& system, std::string_view partial) co
 void OXSL::INITOBS() {
     _XSIRC = 0;
     {
+        // The key is written back only to show in the file (the file is
+        // replaced whole or kept as it was); the load goes on with the value
+        // read, so a failed write-back needs no box.
         app::OYINIFILE startup(app::OYSETUP::startupFile());
         _XCGROUPDATAREDIRPATH = common::trimSpaces(
             startup.GETSTRINGVALUE("MVLT Settings", "SYMBOLMANAGER_REDIRPATH", "", true));

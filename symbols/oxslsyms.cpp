@@ -8,6 +8,7 @@
 
 #include <QPixmap>
 
+#include "app/storage/tableset.h"
 #include "app/values/oyinifile.h"
 #include "app/values/settingslinks.h"
 #include "classification/ozmaske.h"
@@ -16,6 +17,7 @@
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
+#include "platform/fs/fs.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -191,8 +193,35 @@ bool OXSLSYMS::WRITECURRENTSYMGROUP() {
     noted_.clear();
     std::vector<std::uint32_t> appended;
     std::vector<std::pair<OXSLSYMPTR, std::int32_t>> before;
+    // The new records and the deleted originals come as one unit: a write
+    // that fails (a full disk) puts the table, its memo and its index back,
+    // where deleting the new records again would meet the same full disk and
+    // leave them beside the originals. A unit the caller runs takes them in.
+    const std::string folder = fs::folderOf(_XODB->path());
+    app::TableSetChange ownUnit;
+    app::TableSetChange* unit = app::runningTableSetChange(folder);
+    if (!unit) {
+        std::vector<std::string> files;
+        if (!_XODB->isShared()) {
+            files = {fs::fileNameOf(_XODB->path())};
+            if (!_XODB->memoPath().empty()) files.push_back(fs::fileNameOf(_XODB->memoPath()));
+            for (int order = 1; order <= _XODB->indexCount(); ++order)
+                files.push_back(fs::fileNameOf(_XODB->indexFile(order)));
+        }
+        const std::vector<dbf::Table*> shared = _XODB->isShared() ? std::vector<dbf::Table*>{_XODB.get()}
+                                                                  : std::vector<dbf::Table*>{};
+        if (!ownUnit.begin(folder, files, {}, shared)) {
+            _XODB->unlock();
+            return false;
+        }
+        unit = &ownUnit;
+    }
     auto fail = [&] {
-        rollBack(appended);
+        if (unit == &ownUnit)
+            ownUnit.rollback();
+        else
+            rollBack(appended);
+        _XODB->unlock();
         for (auto& [symbol, recno] : before) symbol->_XIRECNO = recno;
         return false;
     };
@@ -215,8 +244,9 @@ bool OXSLSYMS::WRITECURRENTSYMGROUP() {
         _XODB->goTo(recno);
         ok = _XODB->deleteRecord() && _XODB->commit() && ok;
     }
+    if (!ok || (unit == &ownUnit && !ownUnit.commit())) return fail();
     _XODB->unlock();
-    return ok;
+    return true;
 }
 
 std::vector<OXSLSYMPTR> OXSLSYMS::DELETESYMS(const std::vector<OXSLSYMPTR>& symbols, bool keepFiles) {

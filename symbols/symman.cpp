@@ -26,6 +26,7 @@
 #include "common/zebconfigfile.h"
 #include "data/stationid.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "symbols/libraryfilecopies.h"
@@ -321,11 +322,14 @@ int SYMMANDIALOG::GETINSERTINDEX() const {
 
 void SYMMANDIALOG::PBNEW() {
     if (!currentOb_) return;
+    fs::clearWriteFailure();
     tabSym_->SAVEDATA();
     const int at = syms_->NEWSYM(currentGroupOz(), GETINSERTINDEX());
     syms_->SYMS2LV(OLVSYMS(), currentGroupOz(), std::max(at, 1));
     SETSELECTED();
     MODECONTROLS();
+    // A declined lock has had its box already; a write that failed is said here.
+    if (at == 0 && fs::lastWriteFailure()) (void)app::NOTSAVED(app::handleOf(window()), syms_->_XODB->path());
 }
 
 std::vector<OXSLSYMPTR> SYMMANDIALOG::SELECTED2SYMARRAY() const {
@@ -368,14 +372,19 @@ std::string SYMMANDIALOG::GETCLIPBOARDLIB() const {
 void SYMMANDIALOG::PBPASTE() {
     if (clipboard_.empty() || !currentOb_ || !currentLib_) return;
     const std::string fromLib = GETCLIPBOARDLIB();
+    fs::clearWriteFailure();
     tabSym_->SAVEDATA();
-    // A declined record lock leaves the group as it was.
-    if (!syms_->DELETECURRENTSYMGROUP()) return;
+    // A declined record lock leaves the group as it was; a write that failed is said.
+    if (!syms_->DELETECURRENTSYMGROUP()) {
+        if (fs::lastWriteFailure()) (void)app::NOTSAVED(app::handleOf(window()), syms_->_XODB->path());
+        return;
+    }
     const int last = syms_->INSERTSYMS(clipboard_, GETINSERTINDEX(), currentGroupOz());
     const bool written = syms_->WRITECURRENTSYMGROUP();
     syms_->SYMS2LV(OLVSYMS(), currentGroupOz(), written ? std::max(last, 1) : 1);
     SETSELECTED();
     MODECONTROLS();
+    if (!written && fs::lastWriteFailure()) (void)app::NOTSAVED(app::handleOf(window()), syms_->_XODB->path());
     // Nothing pasted (the table is as it was): the CAD side copies no cells.
     if (!written || fromLib == *currentLib_) return;
     std::vector<std::string> params{fromLib, *currentLib_};

@@ -648,6 +648,32 @@ TableSetLeft tableSetLeftUndone(const std::string& folderIn, const std::string& 
     return ::access(folder.c_str(), W_OK) == 0 ? TableSetLeft::LockedElsewhere : TableSetLeft::FolderReadOnly;
 }
 
+namespace {
+
+std::mutex gRunningLock;
+std::map<std::string, TableSetChange*> gRunning;
+
+std::string runningKey(const std::string& folder) {
+    return fs::resolvePath(stdfs::path(folder.empty() ? std::string(".") : folder)).lexically_normal().string();
+}
+
+void setRunning(const std::string& folder, TableSetChange* change) {
+    std::lock_guard<std::mutex> g(gRunningLock);
+    const std::string key = runningKey(folder);
+    if (change)
+        gRunning[key] = change;
+    else
+        gRunning.erase(key);
+}
+
+}  // namespace
+
+TableSetChange* runningTableSetChange(const std::string& folder) {
+    std::lock_guard<std::mutex> g(gRunningLock);
+    const auto it = gRunning.find(runningKey(folder));
+    return it == gRunning.end() || !it->second->active() ? nullptr : it->second;
+}
+
 TableSetChange::~TableSetChange() {
     if (active_) rollback();
     detach();
@@ -812,6 +838,7 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
                 {fs::resolvePath(inFolder(folder_, shared_[i].table)).string(), shared_[i].table, journal_});
     }
     active_ = true;
+    setRunning(folder_, this);
     return true;
 }
 
@@ -888,6 +915,7 @@ bool TableSetChange::commit() {
     detach();
     hold_.release();
     active_ = false;
+    setRunning(folder_, nullptr);
     for (const auto* list : {&kept_, &inPlace_})
         for (const std::string& k : *list) removeFile(inFolder(folder_, tableSetCopyName(k)));
     removeFile(inFolder(folder_, kJournal));
@@ -914,6 +942,7 @@ void TableSetChange::rollback() {
     detach();
     hold_.release();
     active_ = false;
+    setRunning(folder_, nullptr);
     if (failed) {
         fs::clearWriteFailure();
         fs::noteWriteFailure(failed->file, failed->error);

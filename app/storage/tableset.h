@@ -92,6 +92,11 @@ private:
     bool active_ = false;
 };
 
+// The change this process runs in `folder`, null when none: a write that
+// would be a unit of its own joins it (extend) instead, since the folder's
+// marker refuses a second one while it runs.
+TableSetChange* runningTableSetChange(const std::string& folder);
+
 // Journals a handle the program's table opener just opened, when it is on a
 // table a running change of this process named in `sharedFiles`.
 void attachTableSetJournal(dbf::Table& table);

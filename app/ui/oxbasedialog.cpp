@@ -264,9 +264,12 @@ bool _OXBASEDIALOG::RESTOREPOSITION() {
 void _OXBASEDIALOG::SAVEPOSITION() {
     const std::string file = positionFile();
     const gui::Rect r = geometry();
-    // The position is a convenience for the next opening; the dialog closes either way.
-    (void)profile::writeString(file, kPositionSection, className() + "_X", std::to_string(r.x));
-    (void)profile::writeString(file, kPositionSection, className() + "_Y", std::to_string(r.y));
+    // Both keys go in with one replacement of the file: a failed write keeps
+    // the old pair whole, never one coordinate new and the other old. The
+    // position is a convenience for the next opening and the CAD side waits
+    // for the dialog's answer: the dialog closes either way, without a box.
+    (void)profile::writeStrings(file, {{kPositionSection, className() + "_X", std::to_string(r.x)},
+                                       {kPositionSection, className() + "_Y", std::to_string(r.y)}});
 }
 
 void _OXBASEDIALOG::aboutToShow() { (void)TRANSLATE(); }

@@ -6,11 +6,13 @@
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace tamo;
 using namespace tamo::cadlink;
@@ -111,6 +113,44 @@ TEST_F(BaseDialogTest, PositionMissingOrIncompleteLeavesDialogWhereItIs) {
     EXPECT_TRUE(d.RESTOREPOSITION());
     EXPECT_EQ(d.geometry().x, 40);
     EXPECT_EQ(d.geometry().y, -7);
+}
+
+// A position written on a failing disk: the file keeps the old pair or takes
+// the new one whole, and nothing is left beside it.
+TEST_F(BaseDialogTest, PositionOnAFailingDiskIsOldOrNewWhole) {
+    const std::string gui = (dir_ / "MVLT.GUI").string();
+    BASETESTDIALOG d(false);
+    ASSERT_TRUE(profile::writeString(gui, "oxCD", "BASETESTDIALOG_X", "40"));
+    ASSERT_TRUE(profile::writeString(gui, "oxCD", "BASETESTDIALOG_Y", "-7"));
+    ASSERT_TRUE(d.RESTOREPOSITION());
+    const std::string old = "[oxCD]\r\nOTHERDIALOG_X=1\r\nBASETESTDIALOG_X=10\r\nBASETESTDIALOG_Y=20\r\n";
+    const auto names = [&] {
+        std::set<std::string> out;
+        for (const auto& e : stdfs::directory_iterator(dir_)) out.insert(e.path().filename().string());
+        return out;
+    };
+    testsupport::writeAll(gui, old);
+    const auto before = names();
+    d.SAVEPOSITION();
+    const std::string fresh = testsupport::readAll(gui);
+    ASSERT_NE(fresh, old);
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            testsupport::writeAll(gui, old);
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                d.SAVEPOSITION();
+                return true;
+            });
+            if (!run.faulted) break;
+            ++failed;
+            const std::string now = testsupport::readAll(gui);
+            EXPECT_TRUE(now == old || now == fresh) << "call " << n << ": " << now;
+            EXPECT_EQ(names(), before) << "call " << n;
+        }
+        EXPECT_GE(failed, 1) << error;
+    }
 }
 
 TEST_F(BaseDialogTest, TranslationOnceByCategory) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "class_fixture.h"
 #include "common/strings.h"
@@ -15,6 +16,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "testsupport/faultloop.h"
 
 namespace tamo::classification {
 namespace {
@@ -426,6 +428,94 @@ TEST_F(TreeTest, WriteBackThatFailsPartWayKeepsTheOldScope) {
     // With room again the same list is written whole.
     EXPECT_TRUE(tree.SAVE2DB());
     EXPECT_EQ(records(table_).size(), before.size() + 50);
+}
+
+// A save that meets a full disk or an I/O error at any call of the file
+// layer leaves table, memo and index wholly old, says so with the file and
+// the reason, and the same tree saves whole once there is room again.
+class TreeFaultTest : public TreeTest {
+protected:
+    // Every description starred, one item gone, one new with a long text.
+    void edit(OYOBS& tree) const {
+        for (auto& item : tree._XAOBLIST) item->CDESCR(item->_XCDESCR + "*");
+        if (const int at = tree.GETOBINDEX("010301")) tree._XAOBLIST.erase(tree._XAOBLIST.begin() + at - 1);
+        tree._XAOBLIST.push_back(
+            std::make_shared<OYOB>(building_, "0010104", "Keller", "", "", false, Value(std::string(900, 'k'))));
+    }
+    testsupport::RunAnswer save(OYOBS& tree) const {
+        const bool ok = tree.SAVE2DB();
+        return {ok, ok ? std::string() : testsupport::notSavedBox(tree._XCTABLEFILE)};
+    }
+};
+
+TEST_F(TreeFaultTest, SaveOnAFailingDiskIsOneUnit) {
+    ASSERT_EQ(OYOBS(table_, building_)._XSIRC, 0);  // its index made, as in a project
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(dir_.string(), error, onwards, [&] {
+            OYOBS tree(table_, building_);
+            edit(tree);
+            return save(tree);
+        });
+        testsupport::printFaultLoop("object tree save", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 5);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+}
+
+TEST_F(TreeFaultTest, TheSameSaveSucceedsWithRoomAfterAFailedOne) {
+    const auto old = testsupport::faultloop_detail::snapshot(dir_.string());
+    const auto before = records(table_);
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            testsupport::faultloop_detail::restore(dir_.string(), old);
+            OYOBS tree(table_, building_);
+            edit(tree);
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                return tree.SAVE2DB();
+            });
+            if (!run.faulted) break;
+            if (run.ok) continue;  // a failed call done without
+            ++failed;
+            ASSERT_EQ(records(table_), before) << "call " << n;
+            ASSERT_TRUE(tree.SAVE2DB()) << "call " << n << ": " << tree._XCERRMSG;
+            ASSERT_EQ(records(table_).size(), kRecords.size()) << "call " << n;
+            OYOBS back(table_, building_);
+            EXPECT_EQ(back.SEEKOB("0104")->_XUDATA.text(), std::string(900, 'k')) << "call " << n;
+            EXPECT_EQ(back.SEEKOB("0102")->_XCDESCR, "OG*") << "call " << n;
+            EXPECT_FALSE(back.SEEKOB("010301")) << "call " << n;
+        }
+        EXPECT_GE(failed, 5) << error;
+    }
+}
+
+// Inside a unit the caller runs in the folder the save joins it: the
+// caller's put-back takes the tree's records back too.
+TEST_F(TreeFaultTest, SaveInsideTheCallersUnitGoesBackWithIt) {
+    const auto before = records(table_);
+    const std::string other = writeFile("OTHER.TXT", "alt");
+    {
+        app::TableSetChange unit;
+        ASSERT_TRUE(unit.begin(dir_.string(), {"OTHER.TXT"}));
+        writeFile("OTHER.TXT", "neu");
+        OYOBS tree(table_, building_);
+        edit(tree);
+        ASSERT_TRUE(tree.SAVE2DB());
+        unit.rollback();
+    }
+    EXPECT_EQ(records(table_), before);
+    EXPECT_EQ(testsupport::readAll(other), "alt");
+
+    app::TableSetChange unit;
+    ASSERT_TRUE(unit.begin(dir_.string(), {"OTHER.TXT"}));
+    OYOBS tree(table_, building_);
+    edit(tree);
+    ASSERT_TRUE(tree.SAVE2DB());
+    ASSERT_TRUE(unit.commit());
+    EXPECT_EQ(records(table_).size(), kRecords.size());
+    EXPECT_EQ(OYOBS(table_, building_).SEEKOB("0102")->_XCDESCR, "OG*");
 }
 
 TEST_F(TreeTest, WriteBackWhileTheTableIsOpenElsewhere) {

@@ -2,11 +2,14 @@
 // the redirected tree table, lookups and the tag layer.
 #include "symbols/oxsl.h"
 
+#include <set>
+
 #include "app/values/oyinifile.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/faultloop.h"
 
 namespace tamo::symbols::testing {
 namespace {
@@ -66,6 +69,47 @@ TEST_F(Library, MissingDefinitionOrTableGivesStatusMinusOne) {
             for (int i = 0; i < 2; ++i) gui::test::queueAnswer(gui::IDNO);
         OXSL lib;
         EXPECT_EQ(lib._XSIRC, -1);
+    }
+}
+
+// The redirect key written back into the start-up file on a failing disk:
+// the file keeps its old bytes or takes the key whole, nothing is left beside
+// it, and the library loads all the same (the key is shown in the file for
+// convenience only), without a box.
+TEST_F(Library, RedirectWriteBackOnAFailingDiskKeepsTheStartupFileWhole) {
+    (void)load();
+    const std::string old = "[LOCALIZATION]\r\nMVLTVER=DE\r\n[CAD]\r\nQT=1\r\n";
+    testsupport::writeAll(startupFile(), old);
+    const auto names = [&] {
+        std::set<std::string> out;
+        for (const auto& e : stdfs::directory_iterator(folder_.path())) out.insert(e.path().filename().string());
+        return out;
+    };
+    const auto before = names();
+    (void)load();
+    const std::string fresh = testsupport::readAll(startupFile());
+    ASSERT_NE(fresh.find("SYMBOLMANAGER_REDIRPATH="), std::string::npos);
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        long failed = 0;
+        for (long n = 1;; ++n) {
+            testsupport::writeAll(startupFile(), old);
+            bool redirected = true;
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                OXSL lib;
+                redirected = lib._XLGROUPDATAREDIRECTED;
+                return lib._XSIRC == 0;
+            });
+            if (!run.faulted) break;
+            ++failed;
+            EXPECT_TRUE(run.ok) << "call " << n << ": " << run.said;
+            EXPECT_EQ(run.said, "") << "call " << n;
+            EXPECT_FALSE(redirected);
+            const std::string now = testsupport::readAll(startupFile());
+            EXPECT_TRUE(now == old || now == fresh) << "call " << n << ": " << now;
+            EXPECT_EQ(names(), before) << "call " << n;
+        }
+        EXPECT_GE(failed, 1) << error;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 #include <sys/stat.h>
@@ -427,6 +428,53 @@ TEST_F(SymbolTable, GroupListWithPicturesAndThePlaceholderFirst) {
     EXPECT_EQ(lv.itemCount(), 0);
     EXPECT_EQ(lv.currentItemNo(), 0);
     EXPECT_TRUE(syms->_XACURRENT.empty());
+}
+
+// "Neu" rewrites the group: a full disk or an I/O error at any call leaves
+// the table as it was (no new record beside the old ones), the box names the
+// file and the reason, and the same command goes through with room again.
+TEST_F(SymbolTable, ANewSymbolOnAFailingDiskLeavesTheGroupAsItWas) {
+    const std::string g = "0020101";
+    makeTable({{g + "0001", "Eins", "C1", ""},
+               {g + "0002", "Zwei", "C2", ""},
+               {"0020102" + std::string("0001"), "other", "C", ""}});
+    (void)open();  // its index made, as in an installation
+    const auto newSymbol = [&](OXSLSYMS& syms) {
+        syms._XACURRENT = syms.SYMS2ARRAY(g);
+        return syms.NEWSYM(g, 2) > 0;
+    };
+    for (const auto& [error, onwards] : testsupport::kFaultModes) {
+        const auto counts = testsupport::faultLoop(
+            settings_.master, error, onwards,
+            [&] {
+                auto syms = open();
+                const bool ok = syms && newSymbol(*syms);
+                return testsupport::RunAnswer{ok, ok ? std::string() : testsupport::notSavedBox(table())};
+            },
+            [](std::map<std::string, std::string>& files) {
+                // Undoing in place moves the index's update counter on, never back.
+                if (auto it = files.find("OXSL.IX1"); it != files.end() && it->second.size() > 4)
+                    it->second[2] = it->second[3] = 0;
+            });
+        testsupport::printFaultLoop("new symbol", error, counts);
+        EXPECT_EQ(counts.problems, "");
+        EXPECT_GE(counts.failedCalls, 3);
+        EXPECT_EQ(counts.mixed + counts.empty + counts.successes + counts.unnamed, 0);
+    }
+    // After a failed one the same handle writes the group whole.
+    auto syms = open();
+    const auto run = testsupport::runWithFailedCall(ENOSPC, true, 2, [&](const auto& arm) {
+        syms->_XACURRENT = syms->SYMS2ARRAY(g);
+        arm();
+        return syms->NEWSYM(g, 2) > 0;
+    });
+    ASSERT_TRUE(run.faulted);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(numbers(*syms, g), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(newSymbol(*syms));
+    EXPECT_EQ(numbers(*syms, g), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(numbers(*syms, "0020102"), std::vector<int>{1});
+    EXPECT_TRUE(syms->_XODB->verifyIndex(1));
 }
 
 TEST_F(SymbolTable, ARewriteThatCannotWriteASymbolLeavesTheGroupAsItWas) {

@@ -359,6 +359,56 @@ TEST_F(SymbolManager, InsertPositionAndNewSymbols) {
 }
 
 // "Neu" first stores what the page shows of the current symbol.
+// "Neu" and pasting on a failing disk: the group stays as it was (no new
+// record beside the old ones), the box names the table and the reason, and
+// the next "Neu" with room goes through.
+TEST_F(SymbolManager, NewAndPasteOnAFailingDisk) {
+    {
+        // "Neu" first saves the page of the shown symbol: the runs start after that.
+        auto first = open("0040101");
+        selectRows(*first, {2});
+        selectRows(*first, {3});
+    }
+    std::unique_ptr<SYMMANDIALOG> w;
+    for (const bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "paste" : "new");
+        const auto [failed, old] = libraryFaultLoop(
+            {settings_.master},
+            [&](const std::function<void()>& arm) {
+                w = open("0040101");
+                selectRows(*w, {2});
+                if (paste) w->PBCOPY();
+                arm();
+                if (paste)
+                    w->PBPASTE();
+                else
+                    w->PBNEW();
+                return gt::shownBoxes().empty();
+            },
+            [&] { w.reset(); });
+        std::printf("%s: %ld calls failed in turn, %ld left all as before\n", paste ? "paste" : "new symbol", failed,
+                    old);
+        EXPECT_GT(failed, 10);
+        EXPECT_EQ(failed, old);
+    }
+    w = open("0040101");
+    selectRows(*w, {2});
+    const auto full = testsupport::runWithFailedCall(ENOSPC, true, 1, [&](const auto& arm) {
+        arm();
+        w->PBNEW();
+        return gt::shownBoxes().empty();
+    });
+    EXPECT_FALSE(full.ok);
+    EXPECT_NE(full.said.find(settings_.master + "/OXSL.DBF"), std::string::npos) << full.said;
+    EXPECT_NE(full.said.find(app::writeFailureReason(ENOSPC)), std::string::npos) << full.said;
+    w = open("0040101");
+    selectRows(*w, {2});
+    EXPECT_EQ(w->OLVSYMS().itemCount(), 4);
+    w->PBNEW();
+    EXPECT_EQ(w->OLVSYMS().itemCount(), 5);
+    EXPECT_EQ(descriptions(*w).size(), 5u);
+}
+
 TEST_F(SymbolManager, NewSymbolKeepsTheEditOfTheShownOne) {
     auto w = open("0040101");
     selectRows(*w, {2});
