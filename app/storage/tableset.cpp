@@ -687,12 +687,16 @@ namespace {
 bool keepFiles(const std::string& folder, Listing& l, const std::vector<std::string>& files,
                const std::vector<std::string>& prefixes, const std::vector<SharedTable>& sharedTables) {
     const std::vector<std::string> inPlace = filesOf(sharedTables);
+    // A file under a prefix the change already takes is the change's since
+    // it began (made by it, or kept then): its state now is not the old one.
+    const std::vector<std::string> coveredPrefixes = l.prefixes;
     std::set<std::string> seen(l.kept.begin(), l.kept.end());
     seen.insert(l.missing.begin(), l.missing.end());
     seen.insert(l.inPlace.begin(), l.inPlace.end());
     std::vector<std::string> copied;
     const auto keep = [&](const std::string& name, bool shared) {
-        if (ownName(name) || rebuildLeftover(name) || !seen.insert(name).second) return true;
+        if (ownName(name) || rebuildLeftover(name) || matchesPrefix(name, coveredPrefixes) || !seen.insert(name).second)
+            return true;
         if (!copySynced(inFolder(folder, name), inFolder(folder, tableSetCopyName(name)))) return false;
         copied.push_back(name);
         (shared ? l.inPlace : l.kept).push_back(name);
@@ -705,7 +709,7 @@ bool keepFiles(const std::string& folder, Listing& l, const std::vector<std::str
             const stdfs::path found = fs::resolvePath(stdfs::path(folder) / name);
             if (isRegularFile(found.string()))
                 ok = ok && keep(found.filename().string(), shared);
-            else if (seen.insert(name).second)
+            else if (!matchesPrefix(name, coveredPrefixes) && seen.insert(name).second)
                 l.missing.push_back(name);
         }
     };

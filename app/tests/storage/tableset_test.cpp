@@ -410,6 +410,26 @@ TEST(TableSet, FilesAddedToARunningChangeGoBackWithTheRest) {
     EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
 }
 
+// A file the change made under one of its prefixes, named again later (a
+// save that joins the running change): it is still the change's own and
+// goes, rather than come back as it was when named.
+TEST(TableSet, AFileMadeUnderAPrefixAndNamedLaterGoesBackToNone) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path& dir = work.path();
+    prepare(dir);
+    {
+        TableSetChange set;
+        ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}, {"3__"}));
+        put(dir / "3__C.DBF", "made");
+        ASSERT_TRUE(set.extend({"3__C.DBF", "3__C.DBT"}));
+        put(dir / "3__C.DBF", "made and saved");
+    }
+    EXPECT_FALSE(stdfs::exists(dir / "3__C.DBF"));
+    EXPECT_FALSE(stdfs::exists(dir / "3__C.DBT"));
+    EXPECT_EQ(get(dir / "3__A.DBF"), std::string(4000, 'a'));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
 // Tables named for the opener's handles: a handle opened on any of them
 // while the change runs is journaled, so each goes back when it fails.
 TEST(TableSet, EveryTableNamedForTheOpenersHandlesGoesBack) {
