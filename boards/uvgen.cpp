@@ -35,6 +35,7 @@
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -856,7 +857,9 @@ void UVMANDIALOG::PBCAD() {
         }
     }
     const app::OYSETUP* s = app::appObject();
-    if (s && s->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD && !startSchematicGeneration(mode_, pages)) return;
+    if (s && s->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD &&
+        !startSchematicGeneration(mode_, pages, app::handleOf(window())))
+        return;
     CLEARERRMSG();
 }
 
@@ -872,7 +875,8 @@ std::string vgenAcadCommand(int acadVersion) {
     return acadVersion == app::OYSETUP::KAUTOCADR2K || acadVersion == 16 ? "[^3^3oxMDIGen^13]" : "[^3^3oxGen^13]";
 }
 
-bool startSchematicGeneration(const std::string& mode, const std::vector<std::string>& pagePaths) {
+bool startSchematicGeneration(const std::string& mode, const std::vector<std::string>& pagePaths,
+                              std::uintptr_t owner) {
     const app::OYSETUP* s = app::appObject();
     const std::string ext = genCadExt();
     const std::string gen = app::GCDOC() + "/VGEN" + ext;
@@ -882,10 +886,16 @@ bool startSchematicGeneration(const std::string& mode, const std::vector<std::st
     std::vector<std::string> pars = {"OXGEN", gen};
     pars.insert(pars.end(), pagePaths.begin(), pagePaths.end());
     // Without its parameters the CAD side would start on an old request.
-    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) return false;
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) return app::NOTSAVED(owner, app::exchangeFilePath());
     const auto lines = schematicStartLines(s ? s->SIACADVER() : 0, s && s->LLT());
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (link.LAUNCHAUTOCAD(nullptr, lines, false)) return true;
+    // Started without its start script the CAD program would not generate.
+    if (link.startScriptFailed()) {
+        app::FILENOTCREATED(owner, link.startScript());
+        return false;
+    }
     if (!link.LOAD_ADS_APP(nullptr)) return false;
     return START_VGEN(nullptr, mode);
 }

@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/oysetup.h"
@@ -18,6 +21,7 @@
 #include "common/strings.h"
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
+#include "platform/automation/bus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
@@ -25,6 +29,8 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/forklimit.h"
 
 using namespace tamo;
@@ -552,6 +558,55 @@ TEST(UvGenStart, StartLinesAndCommandByVersion) {
     EXPECT_EQ(vgenAcadCommand(15), "[^3^3oxMDIGen^13]");
     EXPECT_EQ(vgenAcadCommand(16), "[^3^3oxMDIGen^13]");
     EXPECT_EQ(vgenAcadCommand(14), "[^3^3oxGen^13]");
+}
+
+// Each call of the file layer fails in turn as the generation starts AutoCAD
+// (a small script recording its start), as a full disk and as one I/O error:
+// no CAD program starts without its exchange file or its start script, and
+// the box names the file that failed and why.
+class UvGenStartOnAFailedWrite : public board_test::BoardEnv {};
+
+TEST_F(UvGenStartOnAFailedWrite, StartsNoCadAndSaysWhy) {
+    const stdfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
+    std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n";
+    stdfs::permissions(fakeCad, stdfs::perms::owner_all);
+    lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
+                                              "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\nVersion=16\r\n");
+    tamo::profile::clearCache();
+    setup->SETUP();
+    setup->SICADSYSTEM(tamo::app::OYSETUP::KRUNNINGONACAD);
+    const auto starts = [&] {
+        const std::string text = fs::readFile(started).value_or("");
+        return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    };
+    const std::vector<std::string> pages = {proj + "/UV 1_1P_0001.DWG"};
+    long expected = 0, failed = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            stdfs::remove(stdfs::path(setup->CTEMP()) / "OXSTART.SCR");
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                return startSchematicGeneration("1P", pages, 0) && gui::test::shownBoxes().empty();
+            });
+            if (run.ok) ++expected;
+            automation::processEventsUntil([&] { return starts() >= expected; }, 3000);
+            automation::processEventsUntil([&] { return starts() > expected; }, 200);
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (starts() != expected) wrong += at + "a CAD program started as the start failed: " + run.said + "\n";
+            expected = starts();
+            if (!run.faulted) {
+                if (!run.ok) wrong += "no start without a fault: " + run.said + "\n";
+                break;
+            }
+            if (run.ok) continue;
+            ++failed;
+            if (run.said.find(setup->CTEMP()) == std::string::npos ||
+                run.said.find(tamo::app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+        }
+    EXPECT_EQ(wrong, "");
+    EXPECT_GT(failed, 2);
 }
 
 // ---- labelling dialog ---------------------------------------------------------------------------
