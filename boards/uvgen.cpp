@@ -781,10 +781,8 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
             ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
         return false;
     }
-    {
-        app::OYINIFILE ini(zv);
-        engine.WRITEDWGINFO(&ini, *first);
-    }
+    fs::clearWriteFailure();
+    if (!engine.WRITEDWGINFOFILE(*first)) return app::FILENOTCREATED(app::handleOf(window()), zv);
     {
         drawings::DWGXMANSETINDEXDIALOG dlg(window(), false, first);
         dlg.SHOW();
@@ -794,10 +792,10 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
         first->_XIBLATT = static_cast<int>(db->getNumber("IST"));
         first->_XIVON = static_cast<int>(db->getNumber("VON"));
     }
-    // The dialog rewrote ZV.CAD with its own drawing: the file is built anew.
-    common::DELETE_IF_EXIST(zv);
-    app::OYINIFILE ini(zv);
-    engine.WRITEDWGINFO(&ini, *first);
+    // The dialog rewrote ZV.CAD with its own drawing: the file is built anew,
+    // in one piece after the list.
+    std::vector<std::pair<const drawings::OXDWG*, bool>> titleBlocks = {{first.get(), false}};
+    std::vector<drawings::OXDWGPTR> sheets = {first};
     kept_ = first;
     bool failed = false;
     for (int j = 2; j <= n; ++j) {
@@ -821,12 +819,20 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
             failed = true;
             continue;
         }
-        engine.WRITEDWGINFO(&ini, *e, true);
+        titleBlocks.emplace_back(e.get(), true);
+        sheets.push_back(e);
         kept_ = e;
     }
-    engine.WRITECADFILE();
+    // The CAD side fills the pages from both files: one the disk does not take
+    // stops the generation.
+    fs::clearWriteFailure();
+    const bool titlesWritten = engine.WRITEDWGINFOFILE(titleBlocks);
+    if (titlesWritten) fs::clearWriteFailure();
+    const bool namesWritten = titlesWritten && engine.WRITECADFILE();
     engine.DESTROY();
     if (kept_) kept_->_XCPATH = app::currentProjectDirectory();
+    if (!titlesWritten) return app::FILENOTCREATED(app::handleOf(window()), zv);
+    if (!namesWritten) return app::FILENOTCREATED(app::handleOf(window()), drawings::DWGMAN::drawingNameFile());
     if (failed) {
         ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
         return false;

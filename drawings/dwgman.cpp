@@ -576,8 +576,15 @@ bool DWGMAN::WRITEDWGINFOFILE(const OXDWG& d, bool singleEntry) {
 }
 
 bool DWGMAN::WRITEDWGINFOFILE(const std::vector<const OXDWG*>& dwgs, bool singleEntry) {
+    std::vector<std::pair<const OXDWG*, bool>> each;
+    each.reserve(dwgs.size());
+    for (const OXDWG* d : dwgs) each.emplace_back(d, singleEntry);
+    return WRITEDWGINFOFILE(each);
+}
+
+bool DWGMAN::WRITEDWGINFOFILE(const std::vector<std::pair<const OXDWG*, bool>>& dwgs) {
     std::vector<profile::Entry> entries;
-    for (const OXDWG* d : dwgs) {
+    for (const auto& [d, singleEntry] : dwgs) {
         auto more = dwgInfoEntries(*d, singleEntry);
         entries.insert(entries.end(), more.begin(), more.end());
     }

@@ -19,6 +19,7 @@
 #include "boards/uvpagesetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "drawings/dwgman.h"
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
 #include "platform/automation/bus.h"
@@ -512,6 +513,66 @@ TEST_F(UvGenPlanList, AFirstRunCreatesThePagesAndASecondReusesThem) {
     ASSERT_TRUE(run()) << errorLine();
     EXPECT_EQ(plan(), first);
     EXPECT_EQ(groups().size(), 3u);
+}
+
+// The number of keys in each section of an INI text, in their order.
+std::vector<int> keysPerSection(const std::string& text) {
+    std::vector<int> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.front() == '[')
+            out.push_back(0);
+        else if (!out.empty() && line.find('=') != std::string::npos)
+            ++out.back();
+        at = end + 2;
+    }
+    return out;
+}
+
+// Each call of the file layer fails in turn as the pages are entered, as a
+// full disk and as one I/O error: never a success without the title-block
+// data of every page, never a section of it cut, and a file for the CAD side
+// that cannot be written is named in a box with the reason.
+TEST_F(UvGenPlanList, AFailedWriteNeverLeavesTheTitleBlocksCut) {
+    const std::string zvFile = app::appObject()->CTEMP() + "/ZV.CAD";
+    const auto before = testsupport::faultloop_detail::snapshot(proj);
+    ASSERT_TRUE(run()) << errorLine();
+    const std::string whole = fs::readFile(zvFile).value_or("<missing>");
+    const std::vector<int> keys = keysPerSection(whole);
+    ASSERT_EQ(keys.size(), 3u) << whole;
+    long namedCadFile = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 400; ++n) {
+            dlg_.reset();
+            testsupport::faultloop_detail::restore(proj, before);
+            stdfs::remove(zvFile);
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                gui::test::onDialog("DWGXMANSETINDEXDIALOG", [](gui::Dialog& d) { d.press("PBCLOSE"); });
+                if (!dlg().PBGEN()) return false;
+                const std::string base = dlg().PAGEBASENAME();
+                arm();
+                return dlg().WRITEPLANLIS(base);
+            });
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            const auto zv = fs::readFile(zvFile);
+            if (run.ok && zv != whole) wrong += at + "entered without the whole title-block data\n";
+            if (!run.ok && zv)
+                for (int k : keysPerSection(*zv))
+                    if (k != keys.front()) wrong += at + "title-block data cut: " + *zv + "\n";
+            if (!run.faulted) break;
+            for (const std::string& file : {zvFile, drawings::DWGMAN::drawingNameFile()})
+                if (!run.ok && run.said.find(file) != std::string::npos) {
+                    ++namedCadFile;
+                    if (run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                        wrong += at + "no reason: " + run.said + "\n";
+                }
+        }
+    EXPECT_EQ(wrong, "");
+    EXPECT_GT(namedCadFile, 0);
 }
 
 TEST_F(UvGenPlanList, TheSheetSetForTheFirstPageCountsOn) {
