@@ -251,6 +251,43 @@ TEST_F(DwgManWindow, DeleteRemovesFilesAndSelectsTheRowAbove) {
     EXPECT_EQ(list(w).itemCount(), 3);
 }
 
+// The first opening builds the list's index; each call of the file layer
+// fails in turn as it does, as a full disk and as one I/O error: the window
+// shows the drawings, or ends with a box naming the index and why, never an
+// empty list as if the project had no drawings.
+TEST_F(DwgManWindow, AnIndexTheDiskDoesNotTakeIsSaidNotShownAsAnEmptyList) {
+    addRows({{"IN", 1, "01", "Keller"}, {"IN", 2, "01"}});
+    const std::string index = (proj_ / "PLAN_LIS.NTX").string();
+    long refused = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            sfs::remove(index);
+            bool ended = false;
+            int shown = 0;
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                DWGXMANDIALOG w(nullptr, false, true);
+                ended = w.isEnded();
+                shown = list(w).itemCount();
+                return !ended;
+            });
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (!ended && shown != 2) wrong += at + "the window shows " + std::to_string(shown) + " drawings\n";
+            if (!run.faulted) {
+                if (ended) wrong += "no window without a fault: " + run.said + "\n";
+                break;
+            }
+            if (!ended) continue;
+            ++refused;
+            if (run.said.find(index) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no index or reason: " + run.said + "\n";
+        }
+    EXPECT_GT(refused, 1);
+    EXPECT_EQ(wrong, "");
+}
+
 TEST_F(DwgManWindow, CutPasteMovesCopyPasteNumbersAnew) {
     addRows({{"IN", 1, "01", "Keller"}, {"IN", 2, "01"}, {"SO", 1, "02", "Schnitt"}});
     touch("Keller.DWG");
