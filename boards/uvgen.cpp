@@ -35,6 +35,7 @@
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -780,10 +781,8 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
             ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
         return false;
     }
-    {
-        app::OYINIFILE ini(zv);
-        engine.WRITEDWGINFO(&ini, *first);
-    }
+    fs::clearWriteFailure();
+    if (!engine.WRITEDWGINFOFILE(*first)) return app::FILENOTCREATED(app::handleOf(window()), zv);
     {
         drawings::DWGXMANSETINDEXDIALOG dlg(window(), false, first);
         dlg.SHOW();
@@ -793,10 +792,10 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
         first->_XIBLATT = static_cast<int>(db->getNumber("IST"));
         first->_XIVON = static_cast<int>(db->getNumber("VON"));
     }
-    // The dialog rewrote ZV.CAD with its own drawing: the file is built anew.
-    common::DELETE_IF_EXIST(zv);
-    app::OYINIFILE ini(zv);
-    engine.WRITEDWGINFO(&ini, *first);
+    // The dialog rewrote ZV.CAD with its own drawing: the file is built anew,
+    // in one piece after the list.
+    std::vector<std::pair<const drawings::OXDWG*, bool>> titleBlocks = {{first.get(), false}};
+    std::vector<drawings::OXDWGPTR> sheets = {first};
     kept_ = first;
     bool failed = false;
     for (int j = 2; j <= n; ++j) {
@@ -820,12 +819,20 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
             failed = true;
             continue;
         }
-        engine.WRITEDWGINFO(&ini, *e, true);
+        titleBlocks.emplace_back(e.get(), true);
+        sheets.push_back(e);
         kept_ = e;
     }
-    engine.WRITECADFILE();
+    // The CAD side fills the pages from both files: one the disk does not take
+    // stops the generation.
+    fs::clearWriteFailure();
+    const bool titlesWritten = engine.WRITEDWGINFOFILE(titleBlocks);
+    if (titlesWritten) fs::clearWriteFailure();
+    const bool namesWritten = titlesWritten && engine.WRITECADFILE();
     engine.DESTROY();
     if (kept_) kept_->_XCPATH = app::currentProjectDirectory();
+    if (!titlesWritten) return app::FILENOTCREATED(app::handleOf(window()), zv);
+    if (!namesWritten) return app::FILENOTCREATED(app::handleOf(window()), drawings::DWGMAN::drawingNameFile());
     if (failed) {
         ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
         return false;
@@ -856,7 +863,9 @@ void UVMANDIALOG::PBCAD() {
         }
     }
     const app::OYSETUP* s = app::appObject();
-    if (s && s->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD && !startSchematicGeneration(mode_, pages)) return;
+    if (s && s->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD &&
+        !startSchematicGeneration(mode_, pages, app::handleOf(window())))
+        return;
     CLEARERRMSG();
 }
 
@@ -872,7 +881,8 @@ std::string vgenAcadCommand(int acadVersion) {
     return acadVersion == app::OYSETUP::KAUTOCADR2K || acadVersion == 16 ? "[^3^3oxMDIGen^13]" : "[^3^3oxGen^13]";
 }
 
-bool startSchematicGeneration(const std::string& mode, const std::vector<std::string>& pagePaths) {
+bool startSchematicGeneration(const std::string& mode, const std::vector<std::string>& pagePaths,
+                              std::uintptr_t owner) {
     const app::OYSETUP* s = app::appObject();
     const std::string ext = genCadExt();
     const std::string gen = app::GCDOC() + "/VGEN" + ext;
@@ -882,10 +892,16 @@ bool startSchematicGeneration(const std::string& mode, const std::vector<std::st
     std::vector<std::string> pars = {"OXGEN", gen};
     pars.insert(pars.end(), pagePaths.begin(), pagePaths.end());
     // Without its parameters the CAD side would start on an old request.
-    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) return false;
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) return app::NOTSAVED(owner, app::exchangeFilePath());
     const auto lines = schematicStartLines(s ? s->SIACADVER() : 0, s && s->LLT());
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (link.LAUNCHAUTOCAD(nullptr, lines, false)) return true;
+    // Started without its start script the CAD program would not generate.
+    if (link.startScriptFailed()) {
+        app::FILENOTCREATED(owner, link.startScript());
+        return false;
+    }
     if (!link.LOAD_ADS_APP(nullptr)) return false;
     return START_VGEN(nullptr, mode);
 }

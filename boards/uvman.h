@@ -234,8 +234,10 @@ std::vector<std::string> schematicStartLines(int acadVersion, bool lightEdition)
 // The generation command AutoCAD receives by DDE.
 std::string vgenAcadCommand(int acadVersion);
 // Prepares VGEN, hands over the page drawings and starts the generation;
-// FALSE when AutoCAD is running and the CAD-side module cannot be loaded.
-bool startSchematicGeneration(const std::string& mode, const std::vector<std::string>& pagePaths);
+// FALSE when AutoCAD is running and the CAD-side module cannot be loaded, and,
+// after a box to `owner` naming the file and why, when the exchange file or
+// the start script could not be written.
+bool startSchematicGeneration(const std::string& mode, const std::vector<std::string>& pagePaths, std::uintptr_t owner);
 // Sends the generation command; `name` is the mode or "SO".
 bool START_VGEN(cadlink::CadNotice* notice, const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/storage/tableset.h"
 #include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
 #include "app/ui/errorhandler.h"
@@ -227,14 +228,23 @@ bool DWGMAN::SAVEDWG(OXDWG& d, bool isNew) {
             return false;
         }
     }
+    // The row, its memo and its index entry go in as one: a write the disk
+    // does not take puts all of them back, so "not entered" is true.
+    app::TableSetChange unit;
+    if (!unit.begin(fs::folderOf(db_->path()), {}, {}, {db_.get()})) {
+        db_->unlock();
+        return false;
+    }
     if (isNew) {
         if (!db_->appendBlank()) {
+            unit.rollback();
             db_->unlock();
             return false;
         }
     } else {
         db_->goTo(rec);
         if (!db_->LOCKREC()) {
+            unit.rollback();
             db_->unlock();
             return false;
         }
@@ -260,6 +270,11 @@ bool DWGMAN::SAVEDWG(OXDWG& d, bool isNew) {
     db_->FIELDPUT("VON", Value(static_cast<double>(d._XIVON)));
     db_->FIELDPUT("EXTDWG", Value(d._XCEXTDWG));
     ok = ok && db_->commit();
+    if (ok) {
+        ok = unit.commit();
+    } else {
+        unit.rollback();
+    }
     db_->unlock();
     if (!ok) return false;
     d._XIRECNO = static_cast<std::int32_t>(db_->recNo());
@@ -576,8 +591,15 @@ bool DWGMAN::WRITEDWGINFOFILE(const OXDWG& d, bool singleEntry) {
 }
 
 bool DWGMAN::WRITEDWGINFOFILE(const std::vector<const OXDWG*>& dwgs, bool singleEntry) {
+    std::vector<std::pair<const OXDWG*, bool>> each;
+    each.reserve(dwgs.size());
+    for (const OXDWG* d : dwgs) each.emplace_back(d, singleEntry);
+    return WRITEDWGINFOFILE(each);
+}
+
+bool DWGMAN::WRITEDWGINFOFILE(const std::vector<std::pair<const OXDWG*, bool>>& dwgs) {
     std::vector<profile::Entry> entries;
-    for (const OXDWG* d : dwgs) {
+    for (const auto& [d, singleEntry] : dwgs) {
         auto more = dwgInfoEntries(*d, singleEntry);
         entries.insert(entries.end(), more.begin(), more.end());
     }

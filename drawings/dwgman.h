@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tables/oopendbf.h"
@@ -91,6 +92,8 @@ public:
     [[nodiscard]] bool WRITEDWGINFOFILE(const OXDWG& dwg, bool singleEntry = false);
     // The same with a section for each drawing, in their order.
     [[nodiscard]] bool WRITEDWGINFOFILE(const std::vector<const OXDWG*>& dwgs, bool singleEntry = false);
+    // The same with each drawing's own singleEntry.
+    [[nodiscard]] bool WRITEDWGINFOFILE(const std::vector<std::pair<const OXDWG*, bool>>& dwgs);
     static std::string dwgInfoFile();
     // "PLAN_LIS.CAD" of the project, written by WRITECADFILE.
     static std::string drawingNameFile();

@@ -414,7 +414,9 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
     }
 
     tree_ = groupTree(1);
+    fs::clearWriteFailure();
     engine_ = std::make_shared<DWGMAN>(tree_.get());
+    listNotOpened_ = engine_->_XSIRC != 0 && fs::lastWriteFailure().has_value();
     auto& lv = get<OXLVDWGXMAN>("LVDWGS");
     lv.setGridLines(true);
     engine_->SETUPLV(lv, basic_);
@@ -479,6 +481,11 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
     on("PBCHECKIN", gui::Event::Clicked, [this] { PBCHECKIN(); });
     on("PBCHECKOUT", gui::Event::Clicked, [this] { PBCHECKOUT(); });
     MODECONTROLS();
+    // An empty list would look like a project without drawings.
+    if (listNotOpened_) {
+        app::FILENOTCREATED(handle(*this), app::currentProjectDirectory() + "/PLAN_LIS.NTX");
+        ENDDIALOG(2);
+    }
 }
 
 DWGXMANDIALOG::~DWGXMANDIALOG() {
@@ -859,7 +866,7 @@ void DWGXMANDIALOG::SAVESETTINGS() {
 
 void DWGXMANDIALOG::CLEANUP() {
     if (engine_) engine_->DESTROY();
-    SAVESETTINGS();
+    if (!listNotOpened_) SAVESETTINGS();
 }
 
 // ---- base data ----------------------------------------------------------------------------------

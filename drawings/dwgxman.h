@@ -203,6 +203,9 @@ private:
     bool cut_ = false;
     std::unique_ptr<app::_OXBASEDIALOG> base_;
     std::unique_ptr<DWGHISTORYPAGES> history_;
+    // The drawing list could not be opened as the disk took no index: the
+    // window ends at once and keeps the settings it started with.
+    bool listNotOpened_ = false;
     std::vector<std::pair<int, std::vector<std::string>>> seekHistory_;
     std::vector<OXDWGPTR> plotList_;
     std::string sortCol_ = "DWGS_DWGNR";

@@ -322,8 +322,7 @@ std::string OXIDOCMANAGER::GETCURRENTSYMLIBOZ() {
 
 bool OXIDOCMANAGER::SETCURRENTSYMLIBOZ(const std::string& number) {
     app::OYINIFILE ini(docManLinks().projectSettingsFile());
-    ini.SETSTRINGVALUE("SymLib", symLibKey(), number);
-    return true;
+    return ini.PUTDATA("SymLib", symLibKey(), number);
 }
 
 bool OXIDOCMANAGER::SEEKREGION() {

@@ -60,9 +60,10 @@ public:
     DrawingList* GETINDWGS();
     bool RESETINDWGS();
 
-    // The number of the current symbol library.
+    // The number of the current symbol library. SETCURRENTSYMLIBOZ answers
+    // FALSE, with the failure noted, when the settings file did not take it.
     std::string GETCURRENTSYMLIBOZ();
-    bool SETCURRENTSYMLIBOZ(const std::string& number);
+    [[nodiscard]] bool SETCURRENTSYMLIBOZ(const std::string& number);
 
     // CAD service 704: the room under a point.
     bool SEEKREGION();

@@ -6,9 +6,11 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
@@ -22,6 +24,7 @@
 #include "common/strings.h"
 #include "drawings/dwgman.h"
 #include "drawings/oxdwg.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::boards::schematic {
@@ -94,7 +97,9 @@ bool OXDIAG::REGFILE(QWidget* /*owner*/, const classification::OYOSYSTEM& system
     const app::OYSETUP* setup = app::appObject();
     const std::string zv = (setup ? setup->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
     common::DELETE_IF_EXIST(zv);
-    app::OYINIFILE ini(zv);
+    // The title-block data of every sheet, written in one piece after the list.
+    std::vector<std::pair<const drawings::OXDWG*, bool>> titleBlocks;
+    std::vector<drawings::OXDWGPTR> sheets;  // keeps the new sheets alive for titleBlocks
     const std::string today = dtoc(Date::today());
 
     drawings::OXDWGPTR first;
@@ -128,15 +133,24 @@ bool OXDIAG::REGFILE(QWidget* /*owner*/, const classification::OYOSYSTEM& system
         if (!engine.SAVEDWG(*d, isNew)) return fail(engine._XCERRMSG);
         d->_XCLOGICALNAME = drawings::logicalDwgName(d->_XCID, d->_XINR);
         d->deriveNames();
-        engine.WRITEDWGINFO(&ini, *d, i > 1);
+        titleBlocks.emplace_back(d.get(), i > 1);
+        sheets.push_back(d);
         sheetNames.push_back(d->_XCPHYSICALNAME);
         if (i == 1) first = d;
     }
     for (std::size_t k = static_cast<std::size_t>(pages); k < earlier.size(); ++k)
         if (!engine.DELETEDWG(*earlier[k])) return fail(engine._XCERRMSG);
+    // The CAD side would fill the sheets from the files: one the disk does not
+    // take stops the generation, named with the reason.
+    const auto notCreated = [](const std::string& file) {
+        return app::withFailureReason(app::_T("Kann Datei ", "MBOX") + file + app::_T(" nicht erzeugen.", "MBOX"));
+    };
+    fs::clearWriteFailure();
+    if (!engine.WRITEDWGINFOFILE(titleBlocks)) return fail(notCreated(drawings::DWGMAN::dwgInfoFile()));
+    fs::clearWriteFailure();
     const bool written = engine.WRITECADFILE();
     engine.DESTROY();
-    if (!written) return fail(engine._XCERRMSG);
+    if (!written) return fail(notCreated(drawings::DWGMAN::drawingNameFile()));
     return true;
 }
 

@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/oysetup.h"
@@ -16,8 +19,10 @@
 #include "boards/uvpagesetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "drawings/dwgman.h"
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
+#include "platform/automation/bus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
@@ -25,6 +30,8 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/forklimit.h"
 
 using namespace tamo;
@@ -515,6 +522,66 @@ TEST_F(UvGenPlanList, AFirstRunCreatesThePagesAndASecondReusesThem) {
     EXPECT_EQ(groups().size(), 3u);
 }
 
+// The number of keys in each section of an INI text, in their order.
+std::vector<int> keysPerSection(const std::string& text) {
+    std::vector<int> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.front() == '[')
+            out.push_back(0);
+        else if (!out.empty() && line.find('=') != std::string::npos)
+            ++out.back();
+        at = end + 2;
+    }
+    return out;
+}
+
+// Each call of the file layer fails in turn as the pages are entered, as a
+// full disk and as one I/O error: never a success without the title-block
+// data of every page, never a section of it cut, and a file for the CAD side
+// that cannot be written is named in a box with the reason.
+TEST_F(UvGenPlanList, AFailedWriteNeverLeavesTheTitleBlocksCut) {
+    const std::string zvFile = app::appObject()->CTEMP() + "/ZV.CAD";
+    const auto before = testsupport::faultloop_detail::snapshot(proj);
+    ASSERT_TRUE(run()) << errorLine();
+    const std::string whole = fs::readFile(zvFile).value_or("<missing>");
+    const std::vector<int> keys = keysPerSection(whole);
+    ASSERT_EQ(keys.size(), 3u) << whole;
+    long namedCadFile = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 400; ++n) {
+            dlg_.reset();
+            testsupport::faultloop_detail::restore(proj, before);
+            stdfs::remove(zvFile);
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                gui::test::onDialog("DWGXMANSETINDEXDIALOG", [](gui::Dialog& d) { d.press("PBCLOSE"); });
+                if (!dlg().PBGEN()) return false;
+                const std::string base = dlg().PAGEBASENAME();
+                arm();
+                return dlg().WRITEPLANLIS(base);
+            });
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            const auto zv = fs::readFile(zvFile);
+            if (run.ok && zv != whole) wrong += at + "entered without the whole title-block data\n";
+            if (!run.ok && zv)
+                for (int k : keysPerSection(*zv))
+                    if (k != keys.front()) wrong += at + "title-block data cut: " + *zv + "\n";
+            if (!run.faulted) break;
+            for (const std::string& file : {zvFile, drawings::DWGMAN::drawingNameFile()})
+                if (!run.ok && run.said.find(file) != std::string::npos) {
+                    ++namedCadFile;
+                    if (run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                        wrong += at + "no reason: " + run.said + "\n";
+                }
+        }
+    EXPECT_EQ(wrong, "");
+    EXPECT_GT(namedCadFile, 0);
+}
+
 TEST_F(UvGenPlanList, TheSheetSetForTheFirstPageCountsOn) {
     ASSERT_TRUE(run("5", "12")) << errorLine();
     EXPECT_EQ(plan(), (std::vector<std::string>{"1P-1|UV 1_1P_0001|5/12|0201", "1P-2|UV 1_1P_0002|6/12|0201",
@@ -559,6 +626,55 @@ TEST(UvGenStart, StartLinesAndCommandByVersion) {
     EXPECT_EQ(vgenAcadCommand(15), "[^3^3oxMDIGen^13]");
     EXPECT_EQ(vgenAcadCommand(16), "[^3^3oxMDIGen^13]");
     EXPECT_EQ(vgenAcadCommand(14), "[^3^3oxGen^13]");
+}
+
+// Each call of the file layer fails in turn as the generation starts AutoCAD
+// (a small script recording its start), as a full disk and as one I/O error:
+// no CAD program starts without its exchange file or its start script, and
+// the box names the file that failed and why.
+class UvGenStartOnAFailedWrite : public board_test::BoardEnv {};
+
+TEST_F(UvGenStartOnAFailedWrite, StartsNoCadAndSaysWhy) {
+    const stdfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
+    std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/started.txt\"\n";
+    stdfs::permissions(fakeCad, stdfs::perms::owner_all);
+    lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
+                                              "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\nVersion=16\r\n");
+    tamo::profile::clearCache();
+    setup->SETUP();
+    setup->SICADSYSTEM(tamo::app::OYSETUP::KRUNNINGONACAD);
+    const auto starts = [&] {
+        const std::string text = fs::readFile(started).value_or("");
+        return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    };
+    const std::vector<std::string> pages = {proj + "/UV 1_1P_0001.DWG"};
+    long expected = 0, failed = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            stdfs::remove(stdfs::path(setup->CTEMP()) / "OXSTART.SCR");
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                return startSchematicGeneration("1P", pages, 0) && gui::test::shownBoxes().empty();
+            });
+            if (run.ok) ++expected;
+            automation::processEventsUntil([&] { return starts() >= expected; }, 3000);
+            automation::processEventsUntil([&] { return starts() > expected; }, 200);
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (starts() != expected) wrong += at + "a CAD program started as the start failed: " + run.said + "\n";
+            expected = starts();
+            if (!run.faulted) {
+                if (!run.ok) wrong += "no start without a fault: " + run.said + "\n";
+                break;
+            }
+            if (run.ok) continue;
+            ++failed;
+            if (run.said.find(setup->CTEMP()) == std::string::npos ||
+                run.said.find(tamo::app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+        }
+    EXPECT_EQ(wrong, "");
+    EXPECT_GT(failed, 2);
 }
 
 // ---- labelling dialog ---------------------------------------------------------------------------

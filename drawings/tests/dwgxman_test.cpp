@@ -251,6 +251,43 @@ TEST_F(DwgManWindow, DeleteRemovesFilesAndSelectsTheRowAbove) {
     EXPECT_EQ(list(w).itemCount(), 3);
 }
 
+// The first opening builds the list's index; each call of the file layer
+// fails in turn as it does, as a full disk and as one I/O error: the window
+// shows the drawings, or ends with a box naming the index and why, never an
+// empty list as if the project had no drawings.
+TEST_F(DwgManWindow, AnIndexTheDiskDoesNotTakeIsSaidNotShownAsAnEmptyList) {
+    addRows({{"IN", 1, "01", "Keller"}, {"IN", 2, "01"}});
+    const std::string index = (proj_ / "PLAN_LIS.NTX").string();
+    long refused = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            sfs::remove(index);
+            bool ended = false;
+            int shown = 0;
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                DWGXMANDIALOG w(nullptr, false, true);
+                ended = w.isEnded();
+                shown = list(w).itemCount();
+                return !ended;
+            });
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (!ended && shown != 2) wrong += at + "the window shows " + std::to_string(shown) + " drawings\n";
+            if (!run.faulted) {
+                if (ended) wrong += "no window without a fault: " + run.said + "\n";
+                break;
+            }
+            if (!ended) continue;
+            ++refused;
+            if (run.said.find(index) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no index or reason: " + run.said + "\n";
+        }
+    EXPECT_GT(refused, 1);
+    EXPECT_EQ(wrong, "");
+}
+
 TEST_F(DwgManWindow, CutPasteMovesCopyPasteNumbersAnew) {
     addRows({{"IN", 1, "01", "Keller"}, {"IN", 2, "01"}, {"SO", 1, "02", "Schnitt"}});
     touch("Keller.DWG");
@@ -514,7 +551,13 @@ TEST_F(DwgManWindow, EveryWriteOfASaveFailsInTurnAndIsSaid) {
     const std::string oldNames = "[ID]\r\nalt=IN-0009\r\n";
     gui::test::setActive(true);
     gui::test::setFailureHandler([](const std::string&) {});
-    const auto withoutNames = [](std::map<std::string, std::string>& state) { state.erase("PLAN_LIS.CAD"); };
+    // A list put back after a failed save keeps its index's update counter
+    // moved on, so that other workstations read the index anew.
+    const auto withoutNames = [](std::map<std::string, std::string>& state) {
+        state.erase("PLAN_LIS.CAD");
+        if (auto it = state.find("PLAN_LIS.NTX"); it != state.end() && it->second.size() > 4)
+            it->second.replace(2, 2, 2, '\0');
+    };
     std::string wrong;
     for (const auto& [error, onwards] : testsupport::kFaultModes) {
         const auto counts = testsupport::faultLoop(
@@ -1456,6 +1499,52 @@ TEST_F(DgnRegService, AFullProjectDiskIsSaidWithTheFileThatFailed) {
         if (!registered && named) wrong += at + "names of a drawing not registered\n";
     }
     EXPECT_GE(n, 3);
+    EXPECT_EQ(wrong, "");
+}
+
+// Each call of the file layer fails in turn as a drawing is registered, as a
+// full disk and as one I/O error: a drawing the box says was not entered has
+// no row in the list (after the recovery the next opening does), and the
+// list's index holds every row.
+TEST_F(DgnRegService, ADrawingSaidNotEnteredLeavesNoRow) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    const std::string notEntered = "Die Zeichnung konnte nicht in die Zeichnungsliste eingetragen werden:";
+    long saidNotEntered = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 200; ++n) {
+            const auto rowsBefore = rows();
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                bool ended = false;
+                gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
+                    arm();
+                    d.press("PBOK");
+                    ended = d.isEnded();
+                    if (!ended) d.press("PBCANCEL");
+                });
+                (void)serve786({"NEU" + std::to_string(n) + ".DGN", proj_.string()});
+                return ended;
+            });
+            app::recoverTableSets(proj_.string());
+            const auto rowsAfter = rows();
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (run.said.find(notEntered) != std::string::npos) {
+                ++saidNotEntered;
+                if (rowsAfter != rowsBefore) wrong += at + "said not entered, but the row stays\n";
+            }
+            dbf::Table t;
+            EXPECT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Shared));
+            if (t.openIndex(proj_.string() + "/PLAN_LIS.NTX")) {
+                std::size_t indexed = 0;
+                for (t.goTop(); !t.eof(); t.skip(1)) ++indexed;
+                if (indexed != rowsAfter.size()) wrong += at + "the index misses a row\n";
+            }
+            if (!run.faulted) {
+                if (!run.ok) wrong += "not registered without a fault: " + run.said + "\n";
+                break;
+            }
+        }
+    EXPECT_GT(saidNotEntered, 1);
     EXPECT_EQ(wrong, "");
 }
 

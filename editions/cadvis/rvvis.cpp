@@ -11,6 +11,7 @@
 #include "cadlink/acadlink.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -298,16 +299,22 @@ std::vector<std::string> rvVisStartCommands(int acadVersion, bool lightEdition) 
     return lines;
 }
 
-bool rvVisHandOver(const drawings::OXDWG& drawing) {
+bool rvVisHandOver(const drawings::OXDWG& drawing, std::uintptr_t owner) {
     const app::OYSETUP* s = app::appObject();
     const std::vector<std::string> request = {"_OXOPEN", drawing._XCFULLNAMEWITHOUTEXTENSION + ".DWG", "oxrVVis"};
     // Without its request the CAD side would open an old one.
-    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, request)) return false;
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, request)) return app::NOTSAVED(owner, app::exchangeFilePath());
     auto link = cadlink::cadHostLink();
+    fs::clearWriteFailure();
     if (link.LAUNCHAUTOCAD(nullptr, rvVisStartCommands(s ? s->SIACADVER() : 0, s && s->LLT()), false)) return true;
+    // Started without its start script the CAD program would not open the drawing.
+    if (link.startScriptFailed()) {
+        app::FILENOTCREATED(owner, link.startScript());
+        return false;
+    }
     (void)link.LOAD_ADS_APP(nullptr);
     // Loading the module may have run a CAD-side start that used the file.
-    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, request)) return false;
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, request)) return app::NOTSAVED(owner, app::exchangeFilePath());
     (void)link.CALL_ACAD("[^3^3oxMDIOpen^13]", nullptr);
     return true;
 }

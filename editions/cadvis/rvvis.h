@@ -106,7 +106,8 @@ std::vector<std::string> rvVisStartCommands(int acadVersion, bool lightEdition);
 // Hands a drawing to the CAD side: the exchange file with "_OXOPEN", the
 // drawing file and "oxrVVis", then AutoCAD started with the start commands,
 // or, when it runs, the module loaded, the exchange file written again and
-// the open command sent. FALSE when the exchange file could not be written.
-bool rvVisHandOver(const drawings::OXDWG& drawing);
+// the open command sent. FALSE, after a box to `owner` naming the file and
+// why, when the exchange file or the start script could not be written.
+bool rvVisHandOver(const drawings::OXDWG& drawing, std::uintptr_t owner);
 
 }  // namespace tamo::editions

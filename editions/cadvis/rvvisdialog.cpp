@@ -110,7 +110,7 @@ void RVVISDIALOG::PBOK() {
     if (!drawing_) return;
     _XCDWG = drawing_->_XCLOGICALNAME;
     if (!data_.WRITEIPCDATA(_XCDWG, window(), get<gui::Button>("CBZOOM").isChecked())) return;
-    if (!rvVisHandOver(*drawing_)) app::NOTSAVED(app::handleOf(window()), app::exchangeFilePath());
+    (void)rvVisHandOver(*drawing_, app::handleOf(window()));
 }
 
 void RVVISDIALOG::CLEANUP() {

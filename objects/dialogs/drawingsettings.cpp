@@ -85,7 +85,12 @@ OXISETTINGSTABSYMDIALOG::OXISETTINGSTABSYMDIALOG(OXISETTINGSDIALOG& owner)
 void OXISETTINGSTABSYMDIALOG::PBSYMMAN() {
     OXIDOCMANAGER* dm = docManager();
     const std::string lib = owner_.selectedLibrary();
-    if (dm && !lib.empty()) dm->SETCURRENTSYMLIBOZ(lib);
+    fs::clearWriteFailure();
+    // The symbol manager would open another library than the one chosen.
+    if (dm && !lib.empty() && !dm->SETCURRENTSYMLIBOZ(lib)) {
+        app::NOTSAVED(app::handleOf(window()), docManLinks().projectSettingsFile());
+        return;
+    }
     // The symbol manager of the symbol subsystem; it refuses when it cannot open.
     app::showLaterDialog("SYMMANDIALOG", app::handleOf(window()), {Value(false)});
     owner_.DISPLAYSYMLIB();
@@ -169,7 +174,8 @@ OXISETTINGSDIALOG::OXISETTINGSDIALOG(QWidget* owner, bool calledByCad) : OXISETT
         return;
     }
     // The settings as the CAD side has them; OK stores them again and reports a failure.
-    (void)ipc_.SAVE2DB();
+    fs::clearWriteFailure();
+    if (!ipc_.SAVE2DB()) app::NOTSAVED(app::OYPARENTWINDOW(), drawingDatabaseName());
 
     const std::string mainFile = docManLinks().mainSettingsFile();
     const std::string userFile = drawingSettingsFiles().userSettingsFile;
@@ -333,7 +339,9 @@ bool OXISETTINGSDIALOG::SAVEDATA(bool writeUserSwitches) {
     ipc_.SETPROPVALUE(OXI::KPROPSETTINGS2D3D, mode);
     // Without any library the project keeps its current one.
     const std::string lib = selectedLibrary();
-    if (OXIDOCMANAGER* dm = docManager(); dm && !lib.empty()) dm->SETCURRENTSYMLIBOZ(lib);
+    fs::clearWriteFailure();
+    if (OXIDOCMANAGER* dm = docManager(); dm && !lib.empty() && !dm->SETCURRENTSYMLIBOZ(lib))
+        return app::NOTSAVED(app::handleOf(window()), docManLinks().projectSettingsFile());
     if (writeUserSwitches) {
         app::OYINIFILE user(drawingSettingsFiles().userSettingsFile);
         bool ok = user.SETBOOLVALUE(kSwitchSection, "OldInsertMode",

@@ -1,8 +1,11 @@
 #include "raceways/dialogs/rw2system.h"
 
+#include <QDialog>
 #include <QWidget>
+#include <vector>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oyinifile.h"
@@ -11,8 +14,10 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/uda.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/profile/profile.h"
 #include "raceways/racewaydefaults.h"
 #include "raceways/rwdata.h"
 
@@ -204,15 +209,21 @@ bool RW2SYSTEMDIALOG::PBSAVE(bool check) {
 }
 
 bool RW2SYSTEMDIALOG::SAVEDATA2INIFILE() {
-    app::OYINIFILE file(systemsFile());
-    for (const auto& a : _XOATTRIBS->_XAATTRIBS) file.SETSTRINGVALUE(kRw2Section, a->_XCNAME, a->_XCVALUE);
-    return true;
+    // Every value in one replacement of the file: a full disk keeps the values before.
+    const app::OYINIFILE file(systemsFile());
+    std::vector<profile::Entry> entries;
+    entries.reserve(_XOATTRIBS->_XAATTRIBS.size());
+    for (const auto& a : _XOATTRIBS->_XAATTRIBS) entries.push_back({kRw2Section, a->_XCNAME, a->_XCVALUE});
+    fs::clearWriteFailure();
+    if (profile::writeStrings(file.CFILE(), entries)) return true;
+    return app::NOTSAVED(app::handleOf(window()), file.CFILE());
 }
 
 void RW2SYSTEMDIALOG::end(const char* status) {
     if (_XSIRC == -1) return;
     // What is written is each value last stored: no check, no pending input.
-    SAVEDATA2INIFILE();
+    // Not written, the dialog stays and the CAD side gets no answer yet.
+    if (!SAVEDATA2INIFILE()) return;
     setStatusToSend(status);
     ENDDIALOG(0);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
@@ -10,8 +11,10 @@
 #include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
+#include "platform/fs/fault.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
+#include "platform/profile/profile.h"
 #include "raceways/racewaydefaults.h"
 
 namespace tamo::raceways {
@@ -35,11 +38,11 @@ RwEnvelope readRwEnvelope(const std::string& file) {
 }
 
 bool writeRwEnvelope(const std::string& file, const RwEnvelope& envelope) {
-    app::OYINIFILE ini(file);
-    ini.SETSTRINGVALUE(kEnvSection, "WIDTH", envelope.width);
-    ini.SETSTRINGVALUE(kEnvSection, "HEIGHT", envelope.height);
-    ini.SETSTRINGVALUE(kEnvSection, "OFFSET", envelope.offset);
-    return ini._XSIRC == 0;
+    // The three keys in one replacement of the file: never a new width with an old height.
+    const app::OYINIFILE ini(file);
+    return profile::writeStrings(ini.CFILE(), {{kEnvSection, "WIDTH", envelope.width},
+                                               {kEnvSection, "HEIGHT", envelope.height},
+                                               {kEnvSection, "OFFSET", envelope.offset}});
 }
 
 RWENVWIN::RWENVWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "RWENVWIN", calledByCad) {}
@@ -113,7 +116,8 @@ void RWENVDIALOG::PBSAVE() {
     const std::string file = gui::saveFileDialog(window(), opt);
     if (file.empty()) return;
     // Saved as typed: the check comes on OK.
-    writeRwEnvelope(file, stored(true));
+    fs::clearWriteFailure();
+    if (!writeRwEnvelope(file, stored(true))) app::NOTSAVED(app::handleOf(window()), file);
 }
 
 void RWENVDIALOG::PBLOAD() {

@@ -13,8 +13,9 @@ struct RwEnvelope {
     std::string width, height, offset;
 };
 RwEnvelope readRwEnvelope(const std::string& file);
-// Replaces the three keys only; other sections and keys stay.
-bool writeRwEnvelope(const std::string& file, const RwEnvelope& envelope);
+// Replaces the three keys only; other sections and keys stay. FALSE, with
+// the failure noted, when the file could not be written (it stays as it was).
+[[nodiscard]] bool writeRwEnvelope(const std::string& file, const RwEnvelope& envelope);
 
 class RWENVWIN : public app::_OXBASEDIALOG {
 public:

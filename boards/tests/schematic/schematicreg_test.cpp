@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "app/ui/mbox.h"
 #include "app/values/oydefaults.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "drawings/dwgman.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/faultloop.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -138,6 +141,45 @@ TEST_F(SchematicRegister, EveryCablingSystemGetsItsGroupAndRootsKeepTheirSheets)
     EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/2|050101|UV1|",
                                                 "SO-2|Diag_Strom_UV1_0002|2/2|050101|UV1|",
                                                 "SO-3|Diag_Strom_UV10_0001|1/1|050102|UV10|"}));
+}
+
+// Each call of the file layer fails in turn as two sheets are registered, as
+// a full disk and as one I/O error: the title-block data for the CAD side is
+// there whole or not at all, never a success without it, and a file for the
+// CAD side that cannot be written is named with the reason.
+TEST_F(SchematicRegister, AFailedWriteNeverLeavesTheTitleBlocksCut) {
+    const std::string zvFile = app::appObject()->CTEMP() + "/ZV.CAD";
+    const auto before = testsupport::faultloop_detail::snapshot(proj);
+    ASSERT_TRUE(reg(2)) << gen_->_XCERRMSG;
+    const std::string whole = fs::readFile(zvFile).value_or("<missing>");
+    long namedCadFile = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 400; ++n) {
+            testsupport::faultloop_detail::restore(proj, before);
+            stdfs::remove(zvFile);
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                gen_ = generator();
+                gen_->log = std::make_unique<schematic_test::sch::OXDIAGLOG>(true);
+                gen_->_XASKIPLINES.push_back(30);
+                arm();
+                return gen_->REGFILE(nullptr, *system_, "Diag_Strom_UV1", "UV1");
+            });
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            const auto zv = fs::readFile(zvFile);
+            if (run.ok && zv != whole) wrong += at + "registered without the whole title-block data\n";
+            if (!run.ok && zv && *zv != whole) wrong += at + "title-block data cut: " + *zv + "\n";
+            if (!run.faulted) break;
+            const std::string& said = gen_->_XCERRMSG;
+            for (const std::string& file : {zvFile, drawings::DWGMAN::drawingNameFile()})
+                if (!run.ok && said.find(file) != std::string::npos) {
+                    ++namedCadFile;
+                    if (said.find(app::writeFailureReason(error)) == std::string::npos)
+                        wrong += at + "no reason: " + said + "\n";
+                }
+        }
+    EXPECT_EQ(wrong, "");
+    EXPECT_GT(namedCadFile, 0);
 }
 
 TEST_F(SchematicRegister, ABaseNameIsMadeAValidFileName) {

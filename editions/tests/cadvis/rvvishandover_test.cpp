@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/tests/placefixture.h"
+#include "testsupport/faultloop.h"
 
 using namespace tamo;
 using namespace tamo::editions;
@@ -183,6 +185,58 @@ TEST_F(RvVisHandOverTest, WithoutAnAutocadWindowTheStartScriptOpensTheDrawing) {
         automation::processEventsUntil([&] { return rvVisHandOverRead(started_).ends_with("\n"); }, 3000);
         EXPECT_EQ(rvVisHandOverRead(started_), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
     }
+}
+
+// Each call of the file layer fails in turn during "> CAD" without an AutoCAD
+// window, as a full disk and as one I/O error: no CAD program starts without
+// its start script, and the box names the file that failed and why.
+TEST_F(RvVisHandOverTest, AFailedWriteStartsNoCadAndSaysWhy) {
+    library();
+    const auto starts = [&] {
+        const std::string text = rvVisHandOverRead(started_);
+        return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    };
+    // A first hand-over with room opens the library, so that the faults meet
+    // the writes of the hand-over.
+    {
+        RVVIS vis;
+        fill(vis);
+        RVVISDIALOG d(nullptr, false, vis);
+        d.press("PBOK");
+        ASSERT_TRUE(gui::test::shownBoxes().empty());
+    }
+    automation::processEventsUntil([&] { return starts() >= 1; }, 3000);
+    long expected = starts(), failed = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            std::filesystem::remove(startScript());
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                RVVIS vis;
+                fill(vis);
+                RVVISDIALOG d(nullptr, false, vis);
+                arm();
+                d.press("PBOK");
+                return gui::test::shownBoxes().empty();
+            });
+            if (run.ok) ++expected;
+            automation::processEventsUntil([&] { return starts() >= expected; }, 3000);
+            automation::processEventsUntil([&] { return starts() > expected; }, 200);
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (starts() != expected) wrong += at + "a CAD program started as the hand-over failed: " + run.said + "\n";
+            expected = starts();
+            if (!run.faulted) {
+                if (!run.ok) wrong += "no hand-over without a fault: " + run.said + "\n";
+                break;
+            }
+            if (run.ok) continue;
+            ++failed;
+            if (run.said.find(fs::exchangeFolder().string()) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+        }
+    EXPECT_EQ(wrong, "");
+    EXPECT_GT(failed, 2);
 }
 
 TEST_F(RvVisHandOverTest, WithAnAutocadWindowTheModuleLoadsAndTheOpenCommandGoesThroughDde) {

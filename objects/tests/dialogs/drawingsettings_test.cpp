@@ -457,6 +457,76 @@ TEST_F(DrawingSettings, SymbolManagerButtonMakesTheSelectedLibraryCurrentAndRefi
     EXPECT_EQ(d.selectedLibrary(), "003");
 }
 
+// Each call of the file layer fails in turn as OK or the symbol manager's
+// button makes the chosen library current, as a full disk and as one I/O
+// error: OK ends only with the library current, and a library choice not
+// written is said with the settings file and why.
+TEST_F(DrawingSettings, ALibraryChoiceTheDiskDoesNotTakeIsSaid) {
+    const std::string settings = links_.projectSettingsFile();
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "symbol manager");
+        long failed = 0;
+        std::string wrong;
+        for (const auto& [error, onwards] : testsupport::kFaultModes)
+            for (long n = 1; n < 200; ++n) {
+                setCurrentLibrary("002");
+                sendNormalSettings();
+                const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                    OXISETTINGSDIALOG d(nullptr, true);
+                    d.pageSym().get<gui::ListBox>("LBLIB").setCurrentItemNo(2);
+                    arm();
+                    if (!ok) {
+                        // Without a writable symbol folder here the manager refuses with its box.
+                        gui::test::queueAnswer(1);
+                        d.pageSym().PBSYMMAN();
+                        return true;
+                    }
+                    d.PBOK();
+                    return d.isEnded();
+                });
+                const std::string at = "at call " + std::to_string(n) + ": ";
+                const bool current = dm_.GETCURRENTSYMLIBOZ() == "003";
+                if (ok && run.ok && !current) wrong += at + "ended with the library not current\n";
+                if (!current && (run.said.find(settings) == std::string::npos ||
+                                 run.said.find(app::writeFailureReason(error)) == std::string::npos))
+                    wrong += at + "the library not current and not said: " + run.said + "\n";
+                if (!run.faulted) {
+                    if (!current) wrong += "not current without a fault\n";
+                    break;
+                }
+                if (ok && !run.ok && run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                    wrong += at + "OK refused without the reason: " + run.said + "\n";
+                if (!current) ++failed;
+            }
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(wrong, "");
+    }
+}
+
+// The settings stored as the dialog opens: a drawing database the disk does
+// not take is said with the reason.
+TEST_F(DrawingSettings, SettingsNotStoredAtTheOpeningAreSaid) {
+    const std::string database = drawingDatabaseName();
+    long said = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 200; ++n) {
+            sendNormalSettings();
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                OXISETTINGSDIALOG d(nullptr, true);
+                return gui::test::shownBoxes().empty();
+            });
+            if (!run.faulted) break;
+            if (run.said.find(database) == std::string::npos) continue;
+            ++said;
+            if (run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += "at call " + std::to_string(n) + ": no reason: " + run.said + "\n";
+        }
+    EXPECT_GT(said, 0);
+    EXPECT_EQ(wrong, "");
+}
+
 // ---- base angle
 
 TEST_F(DrawingSettings, BaseAngleJobAndItsAnswers) {

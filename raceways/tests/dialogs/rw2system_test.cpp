@@ -4,6 +4,7 @@
 // and the stored part values in a memory store.
 #include <map>
 
+#include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
 #include "objects/dialogs/slcontrols.h"
 #include "objects/uda.h"
@@ -11,6 +12,7 @@
 #include "raceways/racewaydefaults.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
+#include "testsupport/faultloop.h"
 
 namespace tamo::raceways {
 namespace {
@@ -144,6 +146,43 @@ TEST_F(Rw2Dialogs, AClearedValueShowsADashAndIsWrittenEmpty) {
     EXPECT_EQ(d->get<app::OXLV>("LVATTS").text(3, "ATTRIB_VALUE"), "-");
     d->PBOK();
     EXPECT_EQ(written("CapStyle"), "");
+}
+
+// Each call of the file layer fails in turn as OK writes the values, as a
+// full disk and as one I/O error: the dialog ends only with every value
+// written; otherwise it stays, the file keeps the values before and a box
+// names it and why.
+TEST_F(Rw2Dialogs, ValuesTheDiskDoesNotTakeKeepTheFileAndAreSaid) {
+    const std::string old = "[100]\r\nWidth=300\r\n";
+    long failed = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            testsupport::writeAll(systems(), old);
+            auto d = openSystem();
+            select(*d, 1);
+            enter(*d, "250");
+            select(*d, 3);
+            enter(*d, "");
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                d->PBOK();
+                return d->isEnded();
+            });
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            const std::string now = testsupport::readAll(systems());
+            if (run.ok && (written("Width") != "250" || written("CapStyle") != ""))
+                wrong += at + "ended with the file " + now + "\n";
+            if (!run.ok && now != old) wrong += at + "the file changed as OK failed: " + now + "\n";
+            if (!run.faulted) break;
+            if (run.ok) continue;
+            ++failed;
+            if (run.said.find(systems()) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+        }
+    EXPECT_GT(failed, 1);
+    EXPECT_EQ(wrong, "");
 }
 
 TEST_F(Rw2Dialogs, AValueTypedWithoutEnterIsNotWritten) {

@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <filesystem>
 
+#include "app/ui/mbox.h"
 #include "app/values/oyinifile.h"
 #include "common/numtext.h"
 #include "raceways/tests/circuitingfixture.h"
+#include "testsupport/faultloop.h"
 
 namespace tamo::raceways {
 namespace {
@@ -117,6 +119,48 @@ TEST_F(ClashEnvelope, SaveChangeLoadRestores) {
     // Nothing stored before OK, and the dialog stays open.
     EXPECT_TRUE(defaults_.written.empty());
     EXPECT_FALSE(d->isEnded());
+}
+
+// Each call of the file layer fails in turn as an envelope is saved over an
+// older one, as a full disk and as one I/O error: the file is the old one or
+// the new one whole, its other sections kept, and a failure is said with the
+// file and why.
+TEST_F(ClashEnvelope, ASaveTheDiskDoesNotTakeKeepsTheOldFileAndIsSaid) {
+    const std::string saved = file("Trasse.RWENV");
+    const std::string old = "[NOTE]\r\nBy=Planer\r\n[ENVELOPE]\r\nWIDTH=1\r\nHEIGHT=1\r\nOFFSET=0\r\n";
+    long failed = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            testsupport::writeAll(saved, old);
+            auto d = open<RWENVDIALOG>();
+            set(*d, "SLEWIDTH", "2");
+            set(*d, "SLEHEIGHT", "0.8");
+            set(*d, "SLEOFFSET", "-0.5");
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                gui::test::queueFileAnswer({saved});
+                arm();
+                d->PBSAVE();
+                return gui::test::shownBoxes().empty();
+            });
+            const std::string now = testsupport::readAll(saved);
+            app::OYINIFILE ini(saved);
+            const bool whole = ini.GETSTRINGVALUE("ENVELOPE", "WIDTH") == "2" &&
+                               ini.GETSTRINGVALUE("ENVELOPE", "HEIGHT") == "0.8" &&
+                               ini.GETSTRINGVALUE("ENVELOPE", "OFFSET") == "-0.5" &&
+                               ini.GETSTRINGVALUE("NOTE", "By") == "Planer";
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (run.ok && !whole) wrong += at + "saved without a box but the file is " + now + "\n";
+            if (!run.ok && now != old && !whole) wrong += at + "the file is neither old nor new: " + now + "\n";
+            if (!run.faulted) break;
+            if (run.ok) continue;
+            ++failed;
+            if (run.said.find(saved) == std::string::npos ||
+                run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the box names no file or reason: " + run.said + "\n";
+        }
+    EXPECT_GT(failed, 1);
+    EXPECT_EQ(wrong, "");
 }
 
 TEST_F(ClashEnvelope, SavedInvalidTextLoadsAndIsRefusedOnOk) {
