@@ -4,7 +4,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/storage/tableset.h"
 #include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
 #include "app/ui/errorhandler.h"
@@ -228,23 +227,14 @@ bool DWGMAN::SAVEDWG(OXDWG& d, bool isNew) {
             return false;
         }
     }
-    // The row, its memo and its index entry go in as one: a write the disk
-    // does not take puts all of them back, so "not entered" is true.
-    app::TableSetChange unit;
-    if (!unit.begin(fs::folderOf(db_->path()), {}, {}, {db_.get()})) {
-        db_->unlock();
-        return false;
-    }
     if (isNew) {
         if (!db_->appendBlank()) {
-            unit.rollback();
             db_->unlock();
             return false;
         }
     } else {
         db_->goTo(rec);
         if (!db_->LOCKREC()) {
-            unit.rollback();
             db_->unlock();
             return false;
         }
@@ -270,11 +260,6 @@ bool DWGMAN::SAVEDWG(OXDWG& d, bool isNew) {
     db_->FIELDPUT("VON", Value(static_cast<double>(d._XIVON)));
     db_->FIELDPUT("EXTDWG", Value(d._XCEXTDWG));
     ok = ok && db_->commit();
-    if (ok) {
-        ok = unit.commit();
-    } else {
-        unit.rollback();
-    }
     db_->unlock();
     if (!ok) return false;
     d._XIRECNO = static_cast<std::int32_t>(db_->recNo());

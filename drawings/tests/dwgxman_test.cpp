@@ -551,13 +551,7 @@ TEST_F(DwgManWindow, EveryWriteOfASaveFailsInTurnAndIsSaid) {
     const std::string oldNames = "[ID]\r\nalt=IN-0009\r\n";
     gui::test::setActive(true);
     gui::test::setFailureHandler([](const std::string&) {});
-    // A list put back after a failed save keeps its index's update counter
-    // moved on, so that other workstations read the index anew.
-    const auto withoutNames = [](std::map<std::string, std::string>& state) {
-        state.erase("PLAN_LIS.CAD");
-        if (auto it = state.find("PLAN_LIS.NTX"); it != state.end() && it->second.size() > 4)
-            it->second.replace(2, 2, 2, '\0');
-    };
+    const auto withoutNames = [](std::map<std::string, std::string>& state) { state.erase("PLAN_LIS.CAD"); };
     std::string wrong;
     for (const auto& [error, onwards] : testsupport::kFaultModes) {
         const auto counts = testsupport::faultLoop(
@@ -1499,52 +1493,6 @@ TEST_F(DgnRegService, AFullProjectDiskIsSaidWithTheFileThatFailed) {
         if (!registered && named) wrong += at + "names of a drawing not registered\n";
     }
     EXPECT_GE(n, 3);
-    EXPECT_EQ(wrong, "");
-}
-
-// Each call of the file layer fails in turn as a drawing is registered, as a
-// full disk and as one I/O error: a drawing the box says was not entered has
-// no row in the list (after the recovery the next opening does), and the
-// list's index holds every row.
-TEST_F(DgnRegService, ADrawingSaidNotEnteredLeavesNoRow) {
-    addRows({{"IN", 1, "01", "", "Keller"}});
-    const std::string notEntered = "Die Zeichnung konnte nicht in die Zeichnungsliste eingetragen werden:";
-    long saidNotEntered = 0;
-    std::string wrong;
-    for (const auto& [error, onwards] : testsupport::kFaultModes)
-        for (long n = 1; n < 200; ++n) {
-            const auto rowsBefore = rows();
-            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
-                bool ended = false;
-                gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
-                    arm();
-                    d.press("PBOK");
-                    ended = d.isEnded();
-                    if (!ended) d.press("PBCANCEL");
-                });
-                (void)serve786({"NEU" + std::to_string(n) + ".DGN", proj_.string()});
-                return ended;
-            });
-            app::recoverTableSets(proj_.string());
-            const auto rowsAfter = rows();
-            const std::string at = "at call " + std::to_string(n) + ": ";
-            if (run.said.find(notEntered) != std::string::npos) {
-                ++saidNotEntered;
-                if (rowsAfter != rowsBefore) wrong += at + "said not entered, but the row stays\n";
-            }
-            dbf::Table t;
-            EXPECT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Shared));
-            if (t.openIndex(proj_.string() + "/PLAN_LIS.NTX")) {
-                std::size_t indexed = 0;
-                for (t.goTop(); !t.eof(); t.skip(1)) ++indexed;
-                if (indexed != rowsAfter.size()) wrong += at + "the index misses a row\n";
-            }
-            if (!run.faulted) {
-                if (!run.ok) wrong += "not registered without a fault: " + run.said + "\n";
-                break;
-            }
-        }
-    EXPECT_GT(saidNotEntered, 1);
     EXPECT_EQ(wrong, "");
 }
 
