@@ -67,8 +67,12 @@ TEST_P(ProgramDialuxFullDisk, TheFileBeforeStaysAndWithRoomTheImportRewritesIt) 
         {"Lum1", "L1"}, {"Lum1.Pos", "1.5 1 2.75"}, {"Lum1.Rot", "180.0 0.0 135.0"}};
     for (const auto& [key, value] : placed) ASSERT_TRUE(profile::writeString(file, "Room1", key, value));
     const std::vector<std::pair<std::string, std::string>> type = {
-        {"Manufacturer", "Demo-Licht"}, {"OrderNr", "DL-258"}, {"Name", "Anbauleuchte"}, {"Load", "116"},
-        {"Box", "0.2 1.5 0.1"},         {"Shape", "0"}};
+        {"Manufacturer", "Demo-Licht"},
+        {"OrderNr", "DL-258"},
+        {"Name", GetParam() == "DE" ? "Anbauleuchte" : "Surface luminaire"},
+        {"Load", "116"},
+        {"Box", "0.2 1.5 0.1"},
+        {"Shape", "0"}};
     for (const auto& [key, value] : type) ASSERT_TRUE(profile::writeString(file, "L1", key, value));
     const std::string before = testsupport::readAll(file);
 
