@@ -131,21 +131,8 @@ bool DWGMANCADCONF::WRITE2FILE(const std::string& path, const std::string& block
         entries.push_back({"Attribs", key + "Val", _XAATTS[i]->_XCTAG});
         entries.push_back({"Attribs", key + "Descr", _XAATTS[i]->_XCDESCR});
     }
-    // Written beside the file first: the old file is replaced only by a
-    // complete new one. A failure is the file's, not its temporary's.
-    const std::string temp = path + ".new";
-    common::DELETE_IF_EXIST(temp);
-    bool ok = profile::writeStrings(temp, entries);
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(fs::resolvePath(temp), fs::resolvePath(path), ec);
-        if (ec) fs::noteWriteFailure(path, ec.value());
-        ok = !ec;
-    } else if (const auto failure = fs::takeWriteFailure()) {
-        fs::noteWriteFailure(path, failure->error);
-    }
-    if (!ok) common::DELETE_IF_EXIST(temp);
-    return ok;
+    // The old file is replaced only by a complete new one.
+    return profile::replaceStrings(path, entries);
 }
 
 }  // namespace tamo::drawings

@@ -588,22 +588,8 @@ bool DWGMAN::WRITEDWGINFOFILE(const std::vector<std::pair<const OXDWG*, bool>>& 
         auto more = dwgInfoEntries(*d, singleEntry);
         entries.insert(entries.end(), more.begin(), more.end());
     }
-    // Made new beside the old file and put in its place whole: the CAD side
-    // never reads a cut file, and a failure is the file's, not its temporary's.
-    const std::string path = dwgInfoFile();
-    const std::string temp = path + ".new";
-    common::DELETE_IF_EXIST(temp);
-    bool ok = profile::writeStrings(temp, entries);
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(fs::resolvePath(temp), fs::resolvePath(path), ec);
-        if (ec) fs::noteWriteFailure(path, ec.value());
-        ok = !ec;
-    } else if (const auto failure = fs::takeWriteFailure()) {
-        fs::noteWriteFailure(path, failure->error);
-    }
-    if (!ok) common::DELETE_IF_EXIST(temp);
-    return ok;
+    // Made anew and put in place whole: the CAD side never reads a cut file.
+    return profile::replaceStrings(dwgInfoFile(), entries);
 }
 
 std::string DWGMAN::drawingNameFile() { return tableDir() + "/PLAN_LIS.CAD"; }

@@ -690,7 +690,8 @@ bool writeString(const Path& file, std::string_view section, std::string_view ke
     });
 }
 
-bool writeStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly) {
+namespace {
+bool writeEntries(const Path& file, const std::vector<Entry>& entries, bool ansiOnly, bool fresh) {
     bool refused = false;
     std::size_t valid = 0;
     for (const Entry& e : entries) {
@@ -699,15 +700,26 @@ bool writeStrings(const Path& file, const std::vector<Entry>& entries, bool ansi
         else
             ++valid;
     }
-    // Nothing to write: as many refused single writes, the file stays untouched.
-    if (valid == 0) return !refused;
+    // Nothing to write: as many refused single writes, the file stays
+    // untouched (a file made anew holds nothing then).
+    if (valid == 0 && !fresh) return !refused;
     const bool written = modify(file, true, [&](Parsed& p) {
+        if (fresh) p = *parse({});
         for (const Entry& e : entries)
             if (!trimView(e.section).empty() && !trimView(e.key).empty())
                 applyWrite(p, e.section, e.key, e.value, ansiOnly);
         return true;
     });
     return written && !refused;
+}
+}  // namespace
+
+bool writeStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly) {
+    return writeEntries(file, entries, ansiOnly, false);
+}
+
+bool replaceStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly) {
+    return writeEntries(file, entries, ansiOnly, true);
 }
 
 bool deleteKey(const Path& file, std::string_view section, std::string_view key) {

@@ -44,6 +44,10 @@ struct Entry {
 // `ansiOnly` for files of outside programs that read cp1252 alone: a
 // character cp1252 lacks becomes "?" there, never a line in UTF-8.
 [[nodiscard]] bool writeStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly = false);
+// As writeStrings, but the file holds these entries alone afterwards: for a
+// file another program reads as one answer (made anew and put in place
+// whole; a failure is noted for the file itself).
+[[nodiscard]] bool replaceStrings(const Path& file, const std::vector<Entry>& entries, bool ansiOnly = false);
 
 // Removes one key / a whole section (true also when there was nothing to remove).
 [[nodiscard]] bool deleteKey(const Path& file, std::string_view section, std::string_view key);

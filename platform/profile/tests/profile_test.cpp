@@ -268,6 +268,41 @@ TEST_F(ProfileTest, DeletesKeyAndSection) {
     EXPECT_EQ(profile::sections(f), (std::vector<std::string>{"A", "C"}));
 }
 
+// A file made anew from a batch holds that batch alone; on a disk that fails
+// at any call it stays as it was, and the failure names the file itself.
+TEST_F(ProfileTest, ReplacedStringsAreTheWholeFileOrNothingChanged) {
+    const std::string old = "[A]\r\nx=1\r\n[B]\r\ny=2\r\n";
+    const auto f = put("r.ini", old);
+    const std::vector<profile::Entry> batch = {{"B", "z", "3"}, {"C", "w", "4"}};
+    for (const int error : {ENOSPC, EIO}) {
+        for (long n = 1;; ++n) {
+            fs::clearWriteFailure();
+            fs::failCalls(error, n, 1);
+            const bool ok = profile::replaceStrings(f, batch);
+            const long injected = fs::faultsInjected();
+            fs::clearFault();
+            if (injected == 0) {
+                ASSERT_TRUE(ok);
+                break;
+            }
+            EXPECT_FALSE(ok) << n;
+            EXPECT_EQ(bytesOf(f), old) << n;
+            const auto failure = fs::takeWriteFailure();
+            ASSERT_TRUE(failure) << n;
+            EXPECT_TRUE(fs::equalPaths(failure->file, f.string())) << failure->file;
+            ASSERT_LT(n, 50);
+        }
+        EXPECT_EQ(bytesOf(f), "[B]\r\nz=3\r\n[C]\r\nw=4\r\n");
+        EXPECT_EQ(profile::getString(f, "A", "x", "gone"), "gone");
+        ASSERT_TRUE(fs::writeFileAtomic(f.string(), old, false));
+    }
+    // Nothing valid to write: the file made anew holds nothing.
+    EXPECT_FALSE(profile::replaceStrings(f, {{"", "k", "v"}}));
+    EXPECT_EQ(bytesOf(f), "");
+    for (const auto& e : stdfs::directory_iterator(f.parent_path()))
+        EXPECT_EQ(e.path().filename(), f.filename()) << "left: " << e.path();
+}
+
 // Deleting what is not there changes nothing: the file keeps its bytes and
 // its inode, and the call succeeds even on a disk that takes no write.
 TEST_F(ProfileTest, DeletingWhatIsNotThereLeavesTheFileAlone) {
