@@ -260,10 +260,27 @@ bool DWGMAN::SAVEDWG(OXDWG& d, bool isNew) {
     db_->FIELDPUT("VON", Value(static_cast<double>(d._XIVON)));
     db_->FIELDPUT("EXTDWG", Value(d._XCEXTDWG));
     ok = ok && db_->commit();
+    // A new row whose write failed (the record, its memo or an index) is
+    // taken back under its lock, so the list holds no drawing the box says
+    // was not entered.
+    if (!ok && isNew && !withdrawAppended()) {
+        _XCERRMSG = app::_T("Die Zeile der Zeichnung ist womöglich in der Zeichnungsliste geblieben.", "MBOX");
+    }
     db_->unlock();
     if (!ok) return false;
     d._XIRECNO = static_cast<std::int32_t>(db_->recNo());
     return true;
+}
+
+// The failure that stopped the save stays the one noted for the box.
+bool DWGMAN::withdrawAppended() {
+    const auto failure = fs::lastWriteFailure();
+    db_->dropChange();
+    if (db_->eof()) return true;  // the append itself was given up
+    const bool gone = db_->deleteRecord() && db_->commit();
+    if (!gone) db_->dropChange();
+    if (failure) fs::noteWriteFailure(failure->file, failure->error);
+    return gone;
 }
 
 bool DWGMAN::DELETEDWG(const OXDWG& d) {

@@ -122,6 +122,8 @@ private:
     int highestNumber(const std::string& type, std::uint32_t exceptRecord = 0);
     bool numberTaken(const std::string& type, int number, std::uint32_t exceptRecord);
     bool fitsFields(const OXDWG& dwg);
+    // Marks the row just appended deleted after its write failed; false when even that failed.
+    bool withdrawAppended();
 
     classification::OYOBS* tree_ = nullptr;
     app::OXDBSERVERPTR db_;

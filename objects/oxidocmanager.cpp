@@ -172,11 +172,16 @@ bool OXIDOCMANAGER::CHECKSETTINGS(QWidget* owner) {
 SymbolLibrary* OXIDOCMANAGER::GETSLOBJECT() {
     if (!symbolLibraryTried_) {
         BuildPrompt prompt("Initialisierung", "Lade Symbolbibliothek in Cache-Speicher ...");
+        const auto earlier = fs::takeWriteFailure();
         symbolLibrary_ = docManLinks().createSymbolLibrary();
-        symbolLibraryTried_ = true;
         ++counts_.symbolLibrary;
+        // A library the disk did not let open (an index not written) is
+        // tried anew next time; the failure stays noted for the caller's box.
+        const bool failed = !symbolLibrary_ || symbolLibrary_->_XSIRC != 0;
+        symbolLibraryTried_ = !(failed && fs::lastWriteFailure());
+        if (earlier && !fs::lastWriteFailure()) fs::noteWriteFailure(earlier->file, earlier->error);
     }
-    // A failed library stays cached: no new attempt until it is reset.
+    // A library that failed otherwise stays cached: no new attempt until it is reset.
     if (!symbolLibrary_ || symbolLibrary_->_XSIRC != 0) return nullptr;
     return symbolLibrary_.get();
 }

@@ -1496,6 +1496,60 @@ TEST_F(DgnRegService, AFullProjectDiskIsSaidWithTheFileThatFailed) {
     EXPECT_EQ(wrong, "");
 }
 
+// Each call of the file layer fails in turn as a drawing is registered, as a
+// full disk and as one I/O error: a drawing the box says was not entered has
+// no live row in the list, the box names the file and why, and with room
+// again the drawing is entered and found through the list's index.
+TEST_F(DgnRegService, ADrawingSaidNotEnteredLeavesNoRow) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    const std::string notEntered = "Die Zeichnung konnte nicht in die Zeichnungsliste eingetragen werden:";
+    const std::string mayBeLeft = "Die Zeile der Zeichnung ist womöglich in der Zeichnungsliste geblieben.";
+    long saidNotEntered = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 200; ++n) {
+            const auto rowsBefore = rows();
+            const std::string file = "NEU" + std::to_string(n) + (onwards ? "F" : "E") + ".DGN";
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                bool ended = false;
+                gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
+                    arm();
+                    d.press("PBOK");
+                    ended = d.isEnded();
+                    if (!ended) d.press("PBCANCEL");
+                });
+                (void)serve786({file, proj_.string()});
+                return ended;
+            });
+            const auto rowsAfter = rows();
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (run.said.find(notEntered) != std::string::npos) {
+                ++saidNotEntered;
+                if (rowsAfter != rowsBefore && run.said.find(mayBeLeft) == std::string::npos)
+                    wrong += at + "said not entered, but the row stays\n";
+                if (run.said.find("PLAN_LIS") == std::string::npos ||
+                    run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                    wrong += at + "the box names no file or no reason: " + run.said + "\n";
+            }
+            if (!run.faulted) {
+                if (!run.ok) wrong += "not registered without a fault: " + run.said + "\n";
+                dbf::Table t;
+                EXPECT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Shared));
+                EXPECT_TRUE(t.openIndex(proj_.string() + "/PLAN_LIS.NTX", true));
+                std::size_t indexed = 0;
+                bool found = false;
+                for (t.goTop(); !t.eof(); t.skip(1)) {
+                    ++indexed;
+                    found = found || GETPHYSICALDWGNAME(t) == file;
+                }
+                if (indexed != rowsAfter.size() || !found) wrong += "the index misses a row\n";
+                break;
+            }
+        }
+    EXPECT_GT(saidNotEntered, 1);
+    EXPECT_EQ(wrong, "");
+}
+
 class SetIndexService : public DwgManService {
 protected:
     void SetUp() override {

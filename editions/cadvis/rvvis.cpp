@@ -274,8 +274,14 @@ std::string rvVisFileText(const std::vector<RVVISDATASETPTR>& sets, const std::s
 }
 
 bool RVVIS::WRITEIPCDATA(const std::string& drawing, QWidget* caller, bool zoom) const {
+    fs::clearWriteFailure();
     symbols::OXSL* library = symbols::documentLibrary();
     if (!library) {
+        // A library the disk did not let open: the file and why.
+        if (const auto failure = fs::lastWriteFailure()) {
+            app::NOTSAVED(app::handleOf(caller), failure->file);
+            return false;
+        }
         // Without a symbol library no layer is configured: the same notice
         // as for a library without the preview layer.
         app::MBOX(app::handleOf(caller),

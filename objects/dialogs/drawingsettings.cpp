@@ -436,8 +436,17 @@ void OXISETTINGSDIALOG::DISPLAYSYMLIB(const std::string& number) {
         // In the managed workspace only its own library is loaded.
         std::string start;
         if (const auto managed = docManLinks().managedWorkspaceSymLib()) start = *managed;
+        // A library tree the disk did not let open (its index not written)
+        // is said as such, never as a library not found.
+        const auto earlier = fs::takeWriteFailure();
         libraries_ = std::make_unique<classification::OYOBS>(fs::resolvePath(table).string(), system, false, false,
                                                              start);
+        if (libraries_->_XSIRC == -1 && fs::lastWriteFailure()) {
+            libraries_.reset();
+            app::NOTSAVED(app::handleOf(window()), table);
+            return;
+        }
+        if (earlier && !fs::lastWriteFailure()) fs::noteWriteFailure(earlier->file, earlier->error);
     }
     std::string show = number;
     if (show.empty())

@@ -18,6 +18,7 @@
 
 #include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
+#include "classification/oyob.h"
 #include "data/tablechecks.h"
 #include "ox_c2.h"
 #include "platform/automation/window.h"
@@ -237,6 +238,46 @@ TEST_F(RvVisHandOverTest, AFailedWriteStartsNoCadAndSaysWhy) {
         }
     EXPECT_EQ(wrong, "");
     EXPECT_GT(failed, 2);
+}
+
+// Each call of the file layer fails in turn as "> CAD" opens the symbol
+// library first, as a full disk and as one I/O error: the box names the file
+// and why (never a layer not configured), and the next "> CAD" with room
+// opens the library and hands over.
+TEST_F(RvVisHandOverTest, ALibraryTheDiskDidNotLetOpenIsSaidAndOpenedNextTime) {
+    library();
+    const auto handOver = [&] {
+        RVVIS vis;
+        fill(vis);
+        RVVISDIALOG d(nullptr, false, vis);
+        d.press("PBOK");
+        return gui::test::shownBoxes().empty();
+    };
+    long failed = 0;
+    std::string wrong;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 100; ++n) {
+            docs_->RESETSL();
+            std::filesystem::remove(classification::itemIndexFile(master() + "/OXSLGR.DBF"));
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                return handOver();
+            });
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (run.said.find("nicht konfiguriert") != std::string::npos)
+                wrong += at + "said not configured: " + run.said + "\n";
+            if (!run.ok) {
+                ++failed;
+                if (run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                    wrong += at + "the box names no reason: " + run.said + "\n";
+            }
+            const auto again = testsupport::runWithFailedCall(error, onwards, 100000,
+                                                              [&](const auto&) { return handOver(); });
+            if (!again.ok) wrong += at + "no hand-over with room again: " + again.said + "\n";
+            if (!run.faulted) break;
+        }
+    EXPECT_EQ(wrong, "");
+    EXPECT_GT(failed, 0);
 }
 
 TEST_F(RvVisHandOverTest, WithAnAutocadWindowTheModuleLoadsAndTheOpenCommandGoesThroughDde) {

@@ -527,6 +527,38 @@ TEST_F(DrawingSettings, SettingsNotStoredAtTheOpeningAreSaid) {
     EXPECT_EQ(wrong, "");
 }
 
+// Each call of the file layer fails in turn as the dialog opens the symbol
+// library: a library the disk did not let open is said with its file and
+// why, never as not found, and the next opening with room finds it.
+TEST_F(DrawingSettings, ALibraryTheDiskDidNotLetOpenIsSaidAndFoundNextTime) {
+    const std::string notFound = "nicht gefunden";
+    std::string wrong;
+    long said = 0;
+    for (const auto& [error, onwards] : testsupport::kFaultModes)
+        for (long n = 1; n < 200; ++n) {
+            setCurrentLibrary("002");
+            sendNormalSettings();
+            const auto run = testsupport::runWithFailedCall(error, onwards, n, [&](const auto& arm) {
+                arm();
+                OXISETTINGSDIALOG d(nullptr, true);
+                return d.selectedLibrary() == "002";
+            });
+            const std::string at = "at call " + std::to_string(n) + ": ";
+            if (run.said.find(notFound) != std::string::npos) wrong += at + "said not found: " + run.said + "\n";
+            if (!run.ok && run.said.find(app::writeFailureReason(error)) == std::string::npos)
+                wrong += at + "the library not shown and no reason: " + run.said + "\n";
+            if (!run.ok) ++said;
+            const auto again = testsupport::runWithFailedCall(error, onwards, 100000, [&](const auto&) {
+                OXISETTINGSDIALOG d(nullptr, true);
+                return d.selectedLibrary() == "002";
+            });
+            if (!again.ok || !again.said.empty()) wrong += at + "not found with room again: " + again.said + "\n";
+            if (!run.faulted) break;
+        }
+    EXPECT_GT(said, 0);
+    EXPECT_EQ(wrong, "");
+}
+
 // ---- base angle
 
 TEST_F(DrawingSettings, BaseAngleJobAndItsAnswers) {
